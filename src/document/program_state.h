@@ -1,0 +1,86 @@
+#pragma once
+// The program-wide state: the document table, the column property list, the program-wide values, the
+// folders, the random source and the Ui. One object, owned by main() and passed by reference, so every
+// test builds its own.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/records.h"
+#include "engine/util/random_source.h"
+#include "platform/sheet/sheet.h"
+
+namespace lf {
+
+class Ui;
+
+// A lexicon window as the logic sees it. The desktop program shows one real window per LexiconWindow;
+// the logic never needs the widget.
+struct LexiconWindow {
+  std::string tag;              // the document number as decimal text
+  std::string caption = "Lexicon";
+  std::unique_ptr<Sheet> sheet = std::make_unique<Sheet>();
+  std::string text1;            // the plain text area shown instead of the sheet
+  bool sheetVisible = false;
+  bool open = true;             // false once the window was closed
+};
+
+struct DocumentSlot {
+  std::unique_ptr<LexiconWindow> window;  // null when the slot was discarded
+  DocumentRecord record;
+};
+
+// Where the program finds and keeps its files.
+struct ProgramFolders {
+  std::string data;      // NEWLANG.WZD, README.TXT, the manual (the installed data folder)
+  std::string userData;  // NEWLANG.LMT ($XDG_DATA_HOME/lexiforge)
+  std::string config;    // LEXIFORG.INI ($XDG_CONFIG_HOME/lexiforge)
+  std::string temp;      // the system's temporary folder
+
+  // The folders of this user and installation, from the environment and the executable's location.
+  static ProgramFolders FromEnvironment(const std::string& executablePath);
+};
+
+class ProgramState {
+ public:
+  ProgramState(Ui& ui, ProgramFolders folders);
+
+  Ui& ui;
+  ProgramFolders folders;
+  RandomSource random;
+
+  // Program-wide values.
+  std::string VersionLabel;
+  const std::string AppTitle = "Lexiforge";
+  const std::string SettingsFile = "LEXIFORG.INI";
+  int16 UntitledCounter = 0;
+  bool SheetEventsEnabled = true;
+  std::string WizardScriptPath;
+  std::string WizardTemplatePath;
+  std::string WindowsDirectory;
+  std::string SupportAddress = "support@lexiforge.invalid";
+
+  // Document table: documents[0] is document 1.
+  std::vector<DocumentSlot> documents;
+  int16 DocumentCount() const { return static_cast<int16>(documents.size()); }
+  DocumentSlot& Document(int number) { return documents.at(static_cast<std::size_t>(number - 1)); }
+
+  // Column property list: columns[0] is record 1. Only ever appended.
+  std::vector<ColumnPropertyRecord> columns;
+  int16 ColumnRecordCount() const { return static_cast<int16>(columns.size()); }
+
+  // The active lexicon window's document number, 0 when none is active.
+  int activeDocument = 0;
+
+  // Full path of the settings file.
+  std::string SettingsPath() const;
+};
+
+bool HasActiveLexicon(const ProgramState& state);
+int16 ActiveDocumentNumber(const ProgramState& state);
+Sheet& ActiveSheetHandle(ProgramState& state);  // only while HasActiveLexicon
+bool CreateDocument(ProgramState& state);
+ColumnPropertyRecord& NewColumnRecord(ProgramState& state);
+
+}  // namespace lf

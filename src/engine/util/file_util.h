@@ -1,0 +1,30 @@
+#pragma once
+// File-name and file helpers. The path separator is "/"; a file's extension is the text after the last
+// point of its file name (a point in a folder name never counts).
+
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+std::string FileNamePart(std::string_view path);   // after the last "/"; the whole path when none
+std::string DirectoryPart(std::string_view path);  // before the last "/"; empty for an empty path
+std::string StripExtension(std::string_view path); // without the last point of the file name and what follows
+std::string FileExtension(std::string_view path);  // after that point, in capitals; empty when none
+
+bool FileExists(const std::string& path);
+std::string ReadWholeFile(const std::string& path);
+bool CanWriteDirectory(const std::string& directory);
+// Keeps up to nine numbered backups beside the file (prefix "LX": name.lx1 newest .. name.lx9 oldest);
+// the backups take the letter case of the file's extension. False when a delete or rename failed.
+bool RotateBackups(const std::string& file, const std::string& prefix);
+// Comma-separated text to tab-separated text, lines ending in CR LF. False when a file failed.
+bool CsvToTabText(const std::string& inputPath, const std::string& outputPath);
+// Writes content to a new file beside path and renames it over path, so a failed write leaves the old
+// file. False on any failure, with the system's reason in error.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+
+// Returns after n seconds without burning a processor.
+void WaitSeconds(int n);
+
+}  // namespace lf

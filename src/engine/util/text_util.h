@@ -1,0 +1,47 @@
+#pragma once
+// Small text helpers the whole program shares. Texts are UTF-8; wherever a helper counts, compares or
+// changes characters, one character is one Unicode code point.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+class RandomSource;
+
+inline constexpr const char* kCrLf = "\r\n";
+
+// The pieces of text between separators, each trimmed of blanks; never empty (an empty text gives one
+// empty piece, a text ending in the separator a last empty piece). Index 0 is the design's entry 1.
+std::vector<std::string> SplitList(std::string_view text, std::string_view separator);
+std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
+std::string RemoveAll(std::string_view text, std::string_view part);
+// Without the characters of code 32 or less at both ends.
+std::string TrimText(std::string_view text);
+// Head before the first separator and tail after it; no separator: head is the text, tail empty.
+void SplitAt(std::string_view text, std::string_view separator, std::string& head, std::string& tail);
+// First character upper case, the rest lower case (code points).
+std::string Capitalize(std::string_view text);
+std::string ToUpper(std::string_view text);
+std::string ToLower(std::string_view text);
+// 1..n, each equally likely: integer part of (u * n) + 1.
+int RandomInt(RandomSource& random, int n);
+// Ascending, ignoring case, by the design's exchange sort.
+void SortStrings(std::vector<std::string>& list);
+
+// The number at the start of a text (after leading blanks, with an optional sign); 0 when there is none.
+double LeadingNumber(std::string_view text);
+
+// Code points.
+std::u32string ToCodePoints(std::string_view utf8);
+std::string FromCodePoints(std::u32string_view text);
+std::size_t CodePointCount(std::string_view utf8);
+std::string Nfc(std::string_view utf8);
+bool IsValidUtf8(std::string_view bytes);
+// A stored text as UTF-8: valid UTF-8 as it is, anything else read as Windows-1252.
+std::string StoredTextToUtf8(std::string_view bytes);
+// A UTF-8 text in Windows-1252; a character it cannot hold becomes "?" and counts in lost.
+std::string Utf8ToWindows1252(std::string_view utf8, int* lost = nullptr);
+
+}  // namespace lf

@@ -1,0 +1,93 @@
+#pragma once
+// The spreadsheet component's function library as the program calls it: thin functions over Sheet that
+// take the sheet first and return a 16-bit status (0 success, 23 a dialog the user cancelled, others from
+// the one table that SSErrorNumberToText reads).
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "platform/sheet/sheet.h"
+
+namespace lf {
+
+class Ui;
+
+using SSStatus = std::int16_t;
+
+inline constexpr SSStatus kSSOk = 0;
+inline constexpr SSStatus kSSCancelled = 23;
+
+// The status codes and their texts live in ss_status.cpp; this reads them.
+std::string SSErrorNumberToText(SSStatus status);
+
+int SSMaxRow();
+int SSMaxCol();
+
+SSStatus SSGetColText(const Sheet& sheet, int col, std::string& label, int maxLength = Sheet::kMaxLabel);
+SSStatus SSSetColText(Sheet& sheet, int col, const std::string& label);
+SSStatus SSGetLastRow(const Sheet& sheet, int& row);
+SSStatus SSGetLastCol(const Sheet& sheet, int& col);
+SSStatus SSGetLastColForRow(const Sheet& sheet, int row, int& col);
+// type: 0 empty, 1 number, 2 text, larger for other kinds; negated for a formula cell.
+SSStatus SSGetTypeRC(const Sheet& sheet, int row, int col, int& type);
+
+struct SSFont {
+  std::string name;
+  int size = 200;  // twentieths of a point
+  bool bold = false, italic = false, underline = false, strikeout = false;
+  std::uint32_t colour = 0;  // 0x00BBGGRR
+  bool outline = false, shadow = false;
+};
+// The current cell's font; SSSetFont sets the selection's font, size in whole points.
+SSStatus SSGetFont(const Sheet& sheet, SSFont& font);
+SSStatus SSSetFont(Sheet& sheet, const std::string& name, int sizePoints, bool bold, bool italic,
+                   bool underline, bool strikeout, std::uint32_t colour, bool outline, bool shadow);
+
+struct SSAlignment {
+  int horizontal = 1;  // 1 general, 2 left, 3 centre, 4 right, 5 fill, 6 justify, 7 centre across selection
+  bool wordWrap = false;
+  int vertical = 3;     // 1 top, 2 centre, 3 bottom
+  int orientation = 0;  // 0 horizontal, 1 vertical letters, 2 upward, 3 downward
+};
+SSStatus SSGetAlignment(const Sheet& sheet, SSAlignment& alignment);
+SSStatus SSSetAlignment(Sheet& sheet, const SSAlignment& alignment);  // the selection
+
+// Edit commands on the selection. Clipboard text goes through the Ui.
+SSStatus SSEditCut(Sheet& sheet, Ui& ui);
+SSStatus SSEditCopy(Sheet& sheet, Ui& ui);
+SSStatus SSEditPaste(Sheet& sheet, Ui& ui);
+SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui);
+// kind: 1 contents, 2 formats, 3 both.
+SSStatus SSEditClear(Sheet& sheet, int kind);
+// kind: 1 cells shifting down (insert) or up (delete), 2 cells shifting right/left, 3 whole rows, 4 whole columns.
+SSStatus SSEditInsert(Sheet& sheet, int kind);
+SSStatus SSEditDelete(Sheet& sheet, int kind);
+SSStatus SSEditCopyDown(Sheet& sheet);
+SSStatus SSEditCopyRight(Sheet& sheet);
+// Sorts rows top..bottom on up to three key columns (0 = unused; negative sorts that key descending).
+SSStatus SSSort3(Sheet& sheet, int top, int left, int bottom, int right, bool byRows, int key1, int key2,
+                 int key3);
+SSStatus SSSetPrintAreaFromSelection(Sheet& sheet);
+SSStatus SSInitTable(Sheet& sheet);
+
+// View options; each returns the value through the out argument.
+SSStatus SSGetShowSelections(const Sheet& sheet, int& mode);  // 0 never, 1 always, 2 when active
+SSStatus SSGetShowHScrollBar(const Sheet& sheet, int& mode);  // 0 never, 1 always, 2 when needed
+SSStatus SSGetShowVScrollBar(const Sheet& sheet, int& mode);
+
+// The whole sheet written into a file the program has opened, at its current position, and read back
+// from there; afterwards the position is just behind the sheet data.
+SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out);
+SSStatus SSReadFromStream(Sheet& sheet, std::istream& in);
+
+// Files by path. SSReadFile recognises the component's own file (VTS), XLS of every generation and
+// tab-separated text; it sets the file name. The writers leave the old file in place when they fail.
+SSStatus SSReadFile(Sheet& sheet, const std::string& path);
+SSStatus SSWriteFile(Sheet& sheet, const std::string& path);    // own format (VTS)
+SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path);  // Excel 4 worksheet
+// The number of cells whose text the last SSWriteExcel4 had to write with "?" for characters outside
+// Windows-1252.
+int SSLastExcelLossyCells(const Sheet& sheet);
+
+}  // namespace lf

@@ -1,0 +1,69 @@
+#pragma once
+// What the program's logic asks of the windowing system. The desktop program implements it with Qt;
+// tests use ScriptedUi, which records every call and answers from a script; the command line prints.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lf {
+
+enum class MsgIcon { None, Stop, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+const char* ToString(MsgIcon icon);
+const char* ToString(MsgButtons buttons);
+const char* ToString(MsgAnswer answer);
+
+// One request for the open or save file dialog. `filter` is the design's filter text
+// ("Lexicon Files (*.lex)|*.lex|..."), `filterIndex` 1-based.
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;
+  std::string filter;
+  int filterIndex = 1;
+  std::string defaultExtension;
+  std::string fileName;    // the name shown at first, may be empty
+  std::uint32_t flags = 0; // the design's dialog flags, carried as data
+};
+
+struct FileDialogAnswer {
+  std::string path;
+  int filterIndex = 1;
+};
+
+// A dialog's behaviour as a plain object. The Qt dialog binds widgets to it; the test double hands it to a
+// script step. `FormName` is the design's window name ("frmColumnProperties").
+class Form {
+ public:
+  virtual ~Form() = default;
+  virtual std::string FormName() const = 0;
+};
+
+class Ui {
+ public:
+  virtual ~Ui() = default;
+
+  virtual MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
+                               MsgButtons buttons) = 0;
+  // Empty when the user cancelled.
+  virtual std::optional<FileDialogAnswer> FileDialog(const FileDialogRequest& request) = 0;
+  // The typed text; empty when cancelled.
+  virtual std::string LineInputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) = 0;
+  // Shows the form modally and returns when it was closed; the form carries its own result.
+  virtual void ShowModal(Form& form) = 0;
+
+  virtual void SetBusy(bool busy) = 0;
+  virtual void Beep() = 0;
+  // False when the clipboard could not be opened.
+  virtual bool SetClipboardText(const std::string& text) = 0;
+  virtual std::optional<std::string> ClipboardText() = 0;
+  virtual void ProcessEvents() = 0;
+  // The main window's status bar label; ignored while there is none.
+  virtual void SetStatusText(const std::string& text) = 0;
+};
+
+}  // namespace lf
