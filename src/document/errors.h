@@ -1,0 +1,21 @@
+#pragma once
+// The three shapes in which the program reports a failure, and the status-bar notice. None of them
+// returns a value or fails itself.
+
+#include <cstdint>
+#include <string>
+
+namespace lf {
+
+class ProgramState;
+
+// "An error occurred while " + action + ...; error 7 and 20003 add the out-of-memory advice.
+void ReportError(ProgramState& state, int number, const std::string& text, const std::string& action);
+// The unexpected-error report, also put on the clipboard.
+void ReportUnexpectedError(ProgramState& state, std::int32_t number, const std::string& text,
+                           const std::string& place);
+// A spreadsheet component status other than 0 and 23.
+void ReportSheetError(ProgramState& state, std::int16_t status);
+void ShowStatus(ProgramState& state, const std::string& text);
+
+}  // namespace lf

@@ -1,0 +1,19 @@
+#pragma once
+// One key of the settings file read and written with the private-profile rules: sections and keys are
+// found regardless of letter case and written as given, every other line of the file is kept. The file
+// name is resolved in the program's configuration folder.
+
+#include <string>
+
+namespace lf {
+
+class ProgramState;
+
+// The value passed through TrimText; default when the key (or the file) is missing or unreadable.
+std::string GetIni(const ProgramState& state, const std::string& file, const std::string& section,
+                   const std::string& key, const std::string& defaultValue);
+// Errors are ignored.
+void WriteIni(const ProgramState& state, const std::string& file, const std::string& section,
+              const std::string& key, const std::string& value);
+
+}  // namespace lf
