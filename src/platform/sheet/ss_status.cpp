@@ -1,3 +1,5 @@
+#include "platform/sheet/ss_status.h"
+
 #include "platform/sheet/ss_api.h"
 
 namespace lf {
@@ -7,10 +9,30 @@ struct StatusText {
   SSStatus status;
   const char* text;
 };
-// The component's one table of status codes.
 constexpr StatusText kStatusTexts[] = {
-    {0, "No error"},
-    {23, "The dialog was cancelled"},
+    {kSSOk, "No error"},
+    {kSSInvalidCell, "The row or column is outside the sheet"},
+    {kSSInvalidRange, "The range is not valid"},
+    {kSSFormulaSyntax, "The formula contains an error"},
+    {kSSOutOfMemory, "Not enough memory for this operation"},
+    {kSSClipboardEmpty, "The clipboard holds no text to paste"},
+    {kSSClipboardUnavailable, "The clipboard cannot be opened"},
+    {kSSPasteDoesNotFit, "The pasted cells do not fit on the sheet"},
+    {kSSInsertPushesOff, "Cells that are not empty would be pushed off the sheet"},
+    {kSSInvalidName, "The name is not valid"},
+    {kSSNameNotDefined, "The name is not defined"},
+    {kSSInvalidReference, "The reference is not valid"},
+    {kSSBadSelection, "This command cannot be used on the current selection"},
+    {kSSNothingToSort, "There is nothing to sort"},
+    {kSSDialogCancelled, "The dialog was cancelled"},
+    {kSSFileOpenFailed, "The file cannot be opened"},
+    {kSSFileReadFailed, "The file cannot be read"},
+    {kSSFileWriteFailed, "The file cannot be written"},
+    {kSSFileUnknownFormat, "The file is not in a format the spreadsheet can read"},
+    {kSSFileDamaged, "The file is damaged or incomplete"},
+    {kSSFileNewerVersion, "The file was written by a newer version of the spreadsheet"},
+    {kSSFileEncrypted, "The file is protected by a password"},
+    {kSSFileTooLarge, "The file holds more than the sheet can take"},
 };
 }  // namespace
 

@@ -1,0 +1,35 @@
+#pragma once
+// The spreadsheet component's status codes. Their texts are in ss_status.cpp, the one table that
+// SSErrorNumberToText reads.
+
+#include <cstdint>
+
+namespace lf {
+
+enum SSStatusCode : std::int16_t {
+  kSSInvalidCell = 1,
+  kSSInvalidRange = 2,
+  kSSFormulaSyntax = 3,
+  kSSOutOfMemory = 4,
+  kSSClipboardEmpty = 5,
+  kSSClipboardUnavailable = 6,
+  kSSPasteDoesNotFit = 7,
+  kSSInsertPushesOff = 8,
+  kSSInvalidName = 9,
+  kSSNameNotDefined = 10,
+  kSSInvalidReference = 11,
+  kSSBadSelection = 12,
+  kSSNothingToSort = 13,
+  kSSDialogCancelled = 23,
+  // Files: 60 on.
+  kSSFileOpenFailed = 60,
+  kSSFileReadFailed = 61,
+  kSSFileWriteFailed = 62,
+  kSSFileUnknownFormat = 63,
+  kSSFileDamaged = 64,
+  kSSFileNewerVersion = 65,
+  kSSFileEncrypted = 66,
+  kSSFileTooLarge = 67,
+};
+
+}  // namespace lf
