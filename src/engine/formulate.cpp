@@ -1,0 +1,119 @@
+#include "engine/formulate.h"
+
+#include "document/error_codes.h"
+#include "document/errors.h"
+#include "document/program_state.h"
+#include "engine/sheet_events_pause.h"
+#include "engine/util/text_util.h"
+#include "platform/sheet/ss_api.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int kBlankRowsBeforeStop = 20;
+constexpr char kQuote = '"';
+
+// A label as the inside of a formula's string constant: a double quote is written twice, so that it stays
+// part of the label instead of ending the string.
+std::string QuotedInside(std::string_view label) { return ReplaceAll(label, "\"", "\"\""); }
+
+
+}  // namespace
+
+std::string ColumnName(int col) {
+  std::string name;
+  while (col > 0) {
+    --col;
+    name.insert(name.begin(), static_cast<char>('A' + col % 26));
+    col /= 26;
+  }
+  return name;
+}
+
+std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings) {
+  const std::string range = "$" + ColumnName(settings.labelsColumn) + "$1:$" + ColumnName(settings.wordsColumn) +
+                            "$" + std::to_string(Sheet::kMaxRows);
+  const std::string offset = std::to_string(settings.wordsColumn - settings.labelsColumn + 1);
+  const std::string origin = CodePointText(settings.originSymbol);
+  const bool etymologies = settings.mode == FormulateMode::Etymologies;
+  std::string formula;
+  for (const auto& element : SplitList(recipe, CodePointText(settings.concatSymbol))) {
+    if (element == origin) {
+      formula += ColumnName(settings.wordsColumn) + std::to_string(row) + " & ";
+      if (etymologies) formula += std::string(1, kQuote) + ", unknown origin + " + kQuote + " & ";
+    } else {
+      const std::string label = QuotedInside(element);
+      formula += "VLOOKUP(" + std::string(1, kQuote) + label + kQuote + "," + range + "," + offset + ") & ";
+      if (etymologies) formula += std::string(1, kQuote) + ", '" + label + "' + " + kQuote + " & ";
+    }
+  }
+  // Drop the joint after the last element: " & " in Results, ` + " & ` (and close the string) in Etymologies.
+  if (etymologies) {
+    formula.resize(formula.size() - 7);
+    formula += kQuote;
+  } else {
+    formula.resize(formula.size() - 3);
+  }
+  return formula;
+}
+
+bool FormulaSettingsOf(const ColumnPropertyRecord& record, FormulaSettings& settings) {
+  const auto concat = MarkCodePoint(record.ConcatSymbol);
+  const auto origin = MarkCodePoint(record.OriginSymbol);
+  if (!concat || !origin) return false;
+  settings.labelsColumn = record.FMLLABELS;
+  settings.wordsColumn = record.FMLWORDS;
+  settings.concatSymbol = *concat;
+  settings.originSymbol = *origin;
+  settings.mode = record.FMLPASTERESULTS == 1 ? FormulateMode::Etymologies : FormulateMode::Results;
+  return true;
+}
+
+bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
+  FormulaSettings settings;
+  if (!FormulaSettingsOf(record, settings)) {
+    ReportError(state, kErrInvalidArgument, ErrorText(kErrInvalidArgument), kFormulateAction);
+    return false;
+  }
+  if (record.FMLFORMULAS == 0 || !HasActiveLexicon(state)) return true;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const int col = sheet.CurrentCol();
+  if (col == 0) return true;
+  const int recipes = record.FMLFORMULAS;
+  if (recipes < 1 || recipes > SSMaxCol()) {
+    ReportError(state, kErrSubscript, ErrorText(kErrSubscript), kFormulateAction);
+    return false;
+  }
+
+  SSStatus failure = kSSOk;
+  {
+    SheetEventsPause pause(state);
+    // One recalculation after the last formula instead of one per formula.
+    const bool autoRecalc = sheet.AutoRecalc();
+    sheet.SetAutoRecalc(false);
+    int blankRows = 0;
+    const int lastRow = SSMaxRow() - 1;
+    for (int row = 1; row <= lastRow; ++row) {
+      const std::string recipe = sheet.Text(row, recipes);
+      if (!recipe.empty()) {
+        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, BuildFormula(recipe, row, settings)));
+        if (failure != kSSOk) break;
+        blankRows = 0;
+      } else if (!sheet.EntryText(row, col).empty()) {
+        sheet.ClearCell(row, col);
+      } else if (++blankRows > kBlankRowsBeforeStop) {
+        break;
+      }
+    }
+    sheet.SetAutoRecalc(autoRecalc);
+    sheet.Recalculate();
+  }
+  if (failure != kSSOk) {
+    ReportError(state, failure, SSErrorNumberToText(failure), kFormulateAction);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lf

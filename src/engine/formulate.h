@@ -1,0 +1,40 @@
+#pragma once
+// Formulate: turns recipes such as big+ness into lookup formulas that build the compound (Results) or
+// its etymology (Etymologies) from a labels column and a words column, and fills a column with them.
+
+#include <string>
+#include <string_view>
+
+#include "engine/engine_status.h"
+
+namespace lf {
+
+class ProgramState;
+
+inline constexpr const char* kFormulateAction = "trying to formulate column results";
+
+enum class FormulateMode { Results = 0, Etymologies = 1 };
+
+// What one run's formulas share.
+struct FormulaSettings {
+  int labelsColumn = 0;  // FMLLABELS
+  int wordsColumn = 0;   // FMLWORDS
+  char32_t concatSymbol = U'+';
+  char32_t originSymbol = U'?';
+  FormulateMode mode = FormulateMode::Results;
+};
+
+// A column's name in formulas: A to Z, then AA, AB and so on; empty for a column below 1.
+std::string ColumnName(int col);
+
+// The formula (without "=") for the recipe in the given row.
+std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings);
+
+// The settings a record gives; false when one of its marks is damaged.
+bool FormulaSettingsOf(const ColumnPropertyRecord& record, FormulaSettings& settings);
+
+// The Formulate operation on the active sheet's current column, from the recipes of column FMLFORMULAS.
+// A failure is reported here, with the action "trying to formulate column results", and gives false.
+bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record);
+
+}  // namespace lf

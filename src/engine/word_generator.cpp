@@ -1,0 +1,135 @@
+#include "engine/word_generator.h"
+
+#include <cmath>
+#include <unordered_set>
+
+#include "document/error_codes.h"
+#include "document/program_state.h"
+#include "engine/util/random_source.h"
+#include "engine/util/text_util.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/ui/ui.h"
+#include "shell/settings.h"
+
+namespace lf {
+
+namespace {
+
+void DrawOneWord(std::string& word, const WeightedList& patterns, const LetterTable& letterTable,
+                 const VariableLists& variables, RandomSource& random) {
+  word.clear();
+  AppendExpansion(word, PickWeighted(patterns, random), letterTable, variables, random);
+}
+
+}  // namespace
+
+std::string CouldNotGenerateText(int limit) {
+  return "***could not generate a word in " + std::to_string(limit) + " attempts that had not already been used";
+}
+
+std::string ParseGenerateLists(std::string_view patternText, const LetterTable& letterTable,
+                               const MemberTexts& memberTexts, WeightedList& patterns, VariableLists& variables) {
+  std::string errorText;
+  std::string message;
+  for (std::size_t k = 0; k < kVariableCount; ++k) {
+    ParseWeightedList(SplitList(memberTexts[k], kCrLf), variables[k], message);
+    if (!message.empty()) {
+      const char32_t letter = k < letterTable.size() ? letterTable[k] : U'\r';
+      errorText += "For " + CodePointText(letter) + ": " + message + kCrLf;
+    }
+  }
+  ParseWeightedList(SplitList(patternText, kCrLf), patterns, message);
+  if (!message.empty()) errorText += "For the patterns: " + message + kCrLf;
+  return errorText;
+}
+
+void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, const LetterTable& letterTable,
+               const VariableLists& variables, std::optional<int> duplicateLimit, RandomSource& random) {
+  if (!duplicateLimit) {
+    for (auto& word : words) DrawOneWord(word, patterns, letterTable, variables, random);
+    return;
+  }
+  // A set of the words so far gives the same answer as comparing with each of them, at a fraction of the cost.
+  std::unordered_set<std::string> used;
+  used.reserve(words.size());
+  std::string candidate;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    bool found = false;
+    int attempts = 0;
+    do {
+      DrawOneWord(candidate, patterns, letterTable, variables, random);
+      ++attempts;
+      if (used.insert(candidate).second) {
+        found = true;
+        break;
+      }
+    } while (attempts < *duplicateLimit);
+    if (found) {
+      words[i] = candidate;
+      continue;
+    }
+    words[i] = CouldNotGenerateText(*duplicateLimit);
+    for (std::size_t j = i + 1; j < words.size(); ++j) words[j].clear();
+    return;
+  }
+}
+
+int ReadDuplicateLimit(ProgramState& state) {
+  const std::string stored = GetIni(state, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey,
+                                    std::to_string(kDefaultDuplicateLimit));
+  // nearbyint rounds halves to the even neighbour in the default rounding mode.
+  const double rounded = std::nearbyint(LeadingNumber(stored));
+  int limit = kDefaultDuplicateLimit;
+  if (rounded >= -32768 && rounded <= 32767) limit = static_cast<int>(rounded);
+  const std::string written = limit >= 0 ? " " + std::to_string(limit) : std::to_string(limit);
+  WriteIni(state, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey, written);
+  return limit;
+}
+
+void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::string_view patternText,
+                   const LetterTable& letterTable, const MemberTexts& memberTexts, bool excludeDuplicates,
+                   std::string& errorText) {
+  WeightedList patterns;
+  VariableLists variables;
+  errorText = ParseGenerateLists(patternText, letterTable, memberTexts, patterns, variables);
+  std::optional<int> limit;
+  if (excludeDuplicates) limit = ReadDuplicateLimit(state);
+  DrawWords(words, patterns, letterTable, variables, limit, state.random);
+}
+
+OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& record, int firstRow,
+                               int lastRow) {
+  MemberTexts memberTexts;
+  for (std::size_t k = 0; k < kVariableCount; ++k) memberTexts[k] = TrimText(record.GENSYM[k][kGensymMembers - 1]);
+  LetterTable letterTable;
+  if (!BuildLetterTable(record, letterTable)) return OperationStatus::Failure(kErrInvalidArgument);
+
+  if (lastRow > SSMaxRow()) lastRow = SSMaxRow();
+  const int count = lastRow - firstRow + 1;
+  if (firstRow < 1 || count < 1) return OperationStatus::Failure(kErrSubscript);
+  if (!HasActiveLexicon(state)) return {};
+  Sheet& sheet = ActiveSheetHandle(state);
+  const int col = sheet.CurrentCol();
+  if (col < 1) return {};
+
+  std::vector<std::string> words(static_cast<std::size_t>(count));
+  std::string errorText;
+  GenerateWords(state, words, record.GENPATTERNS, letterTable, memberTexts, record.ExcludeDuplicates == 1,
+                errorText);
+  if (!errorText.empty()) {
+    state.ui.MessageBox(errorText + kCrLf + kGenerateCanceled, kGenerateTitle, MsgIcon::Exclamation,
+                        MsgButtons::Ok);
+    return {};
+  }
+
+  // Formulas elsewhere may look these words up: compute them once, after the last word is in.
+  const bool autoRecalc = sheet.AutoRecalc();
+  sheet.SetAutoRecalc(false);
+  for (int i = 0; i < count; ++i) sheet.SetText(firstRow + i, col, words[static_cast<std::size_t>(i)]);
+  sheet.SetAutoRecalc(autoRecalc);
+  if (autoRecalc) sheet.Recalculate();
+  sheet.SetCurrentCell(lastRow, col);
+  return {};
+}
+
+}  // namespace lf
