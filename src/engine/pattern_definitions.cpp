@@ -116,9 +116,12 @@ bool BuildLetterTable(const ColumnPropertyRecord& record, LetterTable& table) {
 }
 
 const std::string& PickWeighted(const WeightedList& items, RandomSource& random) {
+  return PickWeightedAt(items, (1 - random.Next()) * 100);
+}
+
+const std::string& PickWeightedAt(const WeightedList& items, double r) {
   static const std::string kNothing;
   if (items.empty()) return kNothing;
-  const double r = (1 - random.Next()) * 100;
   double sum = 0;
   for (const auto& item : items) {
     sum += item.Weight;

@@ -53,6 +53,8 @@ bool BuildLetterTable(const ColumnPropertyRecord& record, LetterTable& table);
 
 // One item's text, drawn by weight from the program's random source.
 const std::string& PickWeighted(const WeightedList& items, RandomSource& random);
+// The item a draw r (0 < r <= 100) lands on: the first whose running sum of weights reaches r, else the last.
+const std::string& PickWeightedAt(const WeightedList& items, double r);
 
 // One word: every capital A to Z that names a variable draws one of its members, every other character
 // stands for itself.

@@ -56,6 +56,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     rule.source = ToCodePoints(parts[0]);
     rule.target = ToCodePoints(target);
     if (rule.target.size() < rule.source.size()) rule.target.resize(rule.source.size(), symbols.nullSymbol);
+    rule.targetHoldsNull = rule.target.find(symbols.nullSymbol) != std::u32string::npos;
     rules_.push_back(std::move(rule));
   }
 }
@@ -66,34 +67,43 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   current += symbols_.boundary;
   current += ToCodePoints(word);
   current += symbols_.boundary;
+  // Every applied rule and every phase marker removes the null symbols; once they are gone, a rule that
+  // finds nothing leaves the word as it is and costs one search.
+  bool holdsNulls = current.find(symbols_.nullSymbol) != std::u32string::npos;
+  const auto removeNulls = [&] {
+    if (holdsNulls) RemoveNulls(current, symbols_.nullSymbol);
+    holdsNulls = false;
+  };
   // Between rules the working word and the word as it was before the rule are the same text.
   std::u32string working;
   for (const Rule& rule : rules_) {
     if (rule.phaseMarker) {
-      RemoveNulls(current, symbols_.nullSymbol);
+      removeNulls();
       continue;
     }
     bool applies = true;
     if (rule.byChance) applies = RandomInt(random, 100) <= rule.percent;
     if (rule.source.empty() || !applies) continue;
-    const std::size_t sourceLength = rule.source.size();
-    if (rule.target.size() == sourceLength) {
-      // Occurrences are found in the word as it was, overlapping ones included; each is written over the
-      // working copy in place, so a later one overwrites the characters it shares with an earlier one.
-      working = current;
-      for (std::size_t pos = current.find(rule.source); pos != std::u32string::npos;
-           pos = current.find(rule.source, pos + 1))
-        working.replace(pos, sourceLength, rule.target);
-      current.swap(working);
-    } else {
-      // Inserted text is never searched again, so a rule such as a>aa cannot run away.
-      for (std::size_t pos = current.find(rule.source); pos != std::u32string::npos;
-           pos = current.find(rule.source, pos + rule.target.size()))
-        current.replace(pos, sourceLength, rule.target);
+    std::size_t pos = current.find(rule.source);
+    if (pos != std::u32string::npos) {
+      const std::size_t sourceLength = rule.source.size();
+      if (rule.target.size() == sourceLength) {
+        // Occurrences are found in the word as it was, overlapping ones included; each is written over the
+        // working copy in place, so a later one overwrites the characters it shares with an earlier one.
+        working = current;
+        for (; pos != std::u32string::npos; pos = current.find(rule.source, pos + 1))
+          working.replace(pos, sourceLength, rule.target);
+        current.swap(working);
+      } else {
+        // Inserted text is never searched again, so a rule such as a>aa cannot run away.
+        for (; pos != std::u32string::npos; pos = current.find(rule.source, pos + rule.target.size()))
+          current.replace(pos, sourceLength, rule.target);
+      }
+      holdsNulls = holdsNulls || rule.targetHoldsNull;
     }
-    RemoveNulls(current, symbols_.nullSymbol);
+    removeNulls();
   }
-  RemoveNulls(current, symbols_.nullSymbol);
+  removeNulls();
   const auto first = current.find(symbols_.boundary);
   if (first == std::u32string::npos) return std::nullopt;
   const auto second = current.find(symbols_.boundary, first + 1);

@@ -38,6 +38,7 @@ class SoundChangeRules {
     double percent = 0;
     std::u32string source;  // empty: the rule is ignored
     std::u32string target;  // padded with null symbols to at least the source's length
+    bool targetHoldsNull = false;
   };
   std::vector<Rule> rules_;
   TransformSymbols symbols_;
