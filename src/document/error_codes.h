@@ -18,6 +18,7 @@ enum ErrorCode : int {
   kErrFileExists = 58,
   kErrDiskFull = 61,
   kErrInputPastEnd = 62,
+  kErrTooManyFiles = 67,
   kErrPermissionDenied = 70,
   kErrDiskNotReady = 71,
   kErrPathFileAccess = 75,

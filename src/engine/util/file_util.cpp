@@ -1,0 +1,217 @@
+#include "engine/util/file_util.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/util/text_util.h"
+
+namespace lf {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The position of the point that starts the file name's extension, npos when there is none. A point that
+// starts the file name (".profile") marks a hidden file, not an extension.
+std::size_t ExtensionPoint(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t point = path.rfind('.');
+  if (point == std::string_view::npos || point <= nameStart) return std::string_view::npos;
+  return point;
+}
+
+bool HasLower(std::string_view text) { return ToUpper(text) != text; }
+bool HasUpper(std::string_view text) { return ToLower(text) != text; }
+
+// The backup prefix in the letter case of the file's own extension.
+std::string PrefixInCaseOf(const std::string& file, const std::string& prefix) {
+  std::size_t point = ExtensionPoint(file);
+  if (point == std::string::npos) return prefix;
+  std::string_view extension = std::string_view(file).substr(point + 1);
+  bool lower = HasLower(extension), upper = HasUpper(extension);
+  if (lower && !upper) return ToLower(prefix);
+  if (upper && !lower) return ToUpper(prefix);
+  return prefix;
+}
+
+std::string SystemReason(int errnoValue) { return std::strerror(errnoValue); }
+
+bool WriteAll(int fd, std::string_view content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    ssize_t written = ::write(fd, content.data() + done, content.size() - done);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FileNamePart(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(slash + 1));
+}
+
+std::string DirectoryPart(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {};
+  // A file in the root folder: the root itself, as a drive's root was the drive letter.
+  if (slash == 0) return "/";
+  return std::string(path.substr(0, slash));
+}
+
+std::string StripExtension(std::string_view path) {
+  std::size_t point = ExtensionPoint(path);
+  if (point == std::string_view::npos) return std::string(path);
+  return std::string(path.substr(0, point));
+}
+
+std::string FileExtension(std::string_view path) {
+  std::size_t point = ExtensionPoint(path);
+  if (point == std::string_view::npos) return {};
+  return ToUpper(path.substr(point + 1));
+}
+
+bool FileExists(const std::string& path) {
+  if (FileNamePart(path).empty()) return false;
+  std::error_code error;
+  return fs::is_regular_file(fs::path(path), error);
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return {};
+  return content.str();
+}
+
+bool CanWriteDirectory(const std::string& directory) {
+  // A probe of a unique name, so that no file of the user's is ever overwritten.
+  std::string probe = (directory.empty() ? std::string(".") : directory) + "/zzzzzzzz.XXXXXX";
+  int fd = ::mkstemp(probe.data());
+  if (fd < 0) return false;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return true;
+}
+
+bool RotateBackups(const std::string& file, const std::string& prefix) {
+  if (!FileExists(file)) return true;
+  std::string base = StripExtension(file) + "." + PrefixInCaseOf(file, prefix);
+  auto backup = [&base](int k) { return base + std::to_string(k); };
+
+  std::error_code error;
+  int firstFree = 0;
+  for (int k = 1; k <= 9; ++k) {
+    if (!fs::exists(fs::symlink_status(backup(k), error))) {
+      firstFree = k;
+      break;
+    }
+  }
+  if (firstFree == 0) {
+    if (!fs::remove(backup(9), error) || error) return false;
+    firstFree = 9;
+  }
+  for (int j = firstFree - 1; j >= 1; --j) {
+    if (!fs::exists(fs::symlink_status(backup(j), error))) continue;
+    fs::rename(backup(j), backup(j + 1), error);
+    if (error) return false;
+  }
+  fs::copy_file(file, backup(1), fs::copy_options::overwrite_existing, error);
+  return true;
+}
+
+bool CsvToTabText(const std::string& inputPath, const std::string& outputPath) {
+  std::ifstream in(inputPath, std::ios::binary);
+  if (!in) return false;
+  std::string output;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool quoted = false;
+    for (char c : line) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == ',' && !quoted) {
+        output.push_back('\t');
+      } else {
+        output.push_back(c);
+      }
+    }
+    output += kCrLf;
+  }
+  if (in.bad()) return false;
+  return WriteFileAtomically(outputPath, output);
+}
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+  auto fail = [&](const std::string& reason) {
+    if (error) *error = reason;
+    return false;
+  };
+  if (FileNamePart(path).empty()) return fail(SystemReason(EISDIR));
+
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::string target = path;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path resolved = fs::canonical(path, ec);
+    if (!ec) target = resolved.string();
+  }
+
+  std::string folder = DirectoryPart(target);
+  std::string temporary = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(target) + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail(SystemReason(errno));
+
+  // The new file gets the old one's permissions, or those a newly created file would get.
+  mode_t mode = 0;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int writeErrno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    writeErrno = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    writeErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return fail(SystemReason(writeErrno));
+  }
+  return true;
+}
+
+void WaitSeconds(int n) {
+  if (n <= 0) return;
+  std::this_thread::sleep_for(std::chrono::seconds(n));
+}
+
+}  // namespace lf
