@@ -1,0 +1,172 @@
+#include "commands.h"
+
+#include <istream>
+#include <ostream>
+
+#include "columns/column_operation.h"
+#include "console_ui.h"
+#include "document/error_codes.h"
+#include "document/errors.h"
+#include "document/program_state.h"
+#include "engine/language_description.h"
+#include "engine/sound_changes.h"
+#include "engine/util/file_util.h"
+#include "engine/util/text_util.h"
+#include "engine/word_generator.h"
+#include "lexicon_access.h"
+#include "lexicon_json.h"
+#include "platform/sheet/ss_api.h"
+
+namespace lf {
+
+namespace {
+
+int ExitFor(OpenOutcome outcome) { return outcome == OpenOutcome::Unreadable ? kExitUsage : kExitFailed; }
+
+// Text typed on the command line, as the program stores typed text: UTF-8 in NFC.
+std::string TypedText(const std::string& text) { return Nfc(StoredTextToUtf8(text)); }
+
+// "|" separates the lines of a list on the command line, as in template files.
+std::string TypedLines(const std::string& text) { return ReplaceAll(TypedText(text), "|", kCrLf); }
+
+// The first record of the active lexicon for that column, or 0.
+int RecordOfColumn(const ProgramState& state, int column) {
+  const int16 document = ActiveDocumentNumber(state);
+  for (std::size_t i = 0; i < state.columns.size(); ++i) {
+    if (state.columns[i].OwnerDocument == document && state.columns[i].LOCATION == column)
+      return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+int NoSuchColumn(CommandStreams io, const std::string& file, int column) {
+  io.err << "--column: column " << column << " of " << file << " has no column properties\n";
+  return kExitUsage;
+}
+
+}  // namespace
+
+int DumpCommand(ProgramState& state, CommandStreams io, const std::string& file) {
+  const OpenOutcome outcome = OpenLexicon(state, file, false);
+  if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
+
+  const std::string kind = FileExtension(file);
+  Json dump{{"kind", kind}};
+  if (kind == "LEX" || (kind.size() == 3 && kind.starts_with("LX") && kind[2] >= '1' && kind[2] <= '9')) {
+    if (auto version = LexFormatVersion(file)) dump["version"] = *version;
+  }
+  dump["document"] = DocumentJson(state.Document(ActiveDocumentNumber(state)).record);
+  Json columns = Json::array();
+  for (const ColumnPropertyRecord& record : state.columns) columns.push_back(ColumnJson(record));
+  dump["columns"] = columns;
+  dump["sheet"] = SheetJson(ActiveSheetHandle(state));
+  io.out << dump.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  return kExitDone;
+}
+
+int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, int column,
+               const std::string& output) {
+  const OpenOutcome outcome = OpenLexicon(state, file, true);
+  if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
+  const int recordIndex = RecordOfColumn(state, column);
+  if (recordIndex == 0) return NoSuchColumn(io, file, column);
+
+  ActiveSheetHandle(state).SetCurrentCell(1, column);
+  const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(recordIndex - 1)];
+  const ColumnOperationResult result = RunColumnOperation(state, std::to_string(record.ACTIVETAB), recordIndex);
+  // A cancelled or failed operation may have written part of the column: the file keeps what it held.
+  if (result != ColumnOperationResult::Done) return kExitFailed;
+  return SaveLexicon(state, output.empty() ? file : output) ? kExitDone : kExitFailed;
+}
+
+int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOptions& options) {
+  if (options.variables.size() > static_cast<std::size_t>(kVariableCount)) {
+    io.err << "--var: at most " << kVariableCount << " variables, " << options.variables.size() << " given\n";
+    return kExitUsage;
+  }
+  ColumnPropertyRecord record;
+  MemberTexts memberTexts;
+  for (std::size_t i = 0; i < options.variables.size(); ++i) {
+    const std::string& variable = options.variables[i];
+    if (variable.size() < 2 || variable[0] < 'A' || variable[0] > 'Z' || variable[1] != ':') {
+      io.err << "--var: \"" << variable << "\" is not a capital letter, a colon and the members (C:p|t|k)\n";
+      return kExitUsage;
+    }
+    record.GENSYM[i][kGensymLetter - 1] = std::to_string(variable[0] - 'A');
+    memberTexts[i] = TrimText(TypedLines(variable.substr(2)));
+  }
+  LetterTable letterTable;
+  if (!BuildLetterTable(record, letterTable)) {
+    ReportError(state, kErrInvalidArgument, ErrorText(kErrInvalidArgument), kColumnOperationAction);
+    return kExitFailed;
+  }
+
+  std::vector<std::string> words(static_cast<std::size_t>(options.count));
+  std::string errorText;
+  GenerateWords(state, words, TypedLines(options.patterns), letterTable, memberTexts, options.excludeDuplicates,
+                errorText);
+  if (!errorText.empty()) {
+    state.ui.MessageBox(errorText + kCrLf + kGenerateCanceled, kGenerateTitle, MsgIcon::Exclamation,
+                        MsgButtons::Ok);
+    return kExitFailed;
+  }
+  for (const std::string& word : words) io.out << word << '\n';
+  return kExitDone;
+}
+
+int TransformCommand(ProgramState& state, CommandStreams io, const TransformOptions& options) {
+  const std::u32string marks = ToCodePoints(TypedText(options.symbols));
+  bool marksValid = marks.size() == 4;
+  for (char32_t mark : marks) marksValid = marksValid && mark >= U'!' && mark <= U'@';
+  if (!marksValid) {
+    io.err << "--symbols: \"" << options.symbols
+           << "\" is not four marks from \"!\" to \"@\" (word boundary, null, operator, phase marker)\n";
+    return kExitUsage;
+  }
+  const TransformSymbols symbols{.nullSymbol = marks[1], .boundary = marks[0], .op = marks[2], .phaseMarker = marks[3]};
+  const SoundChangeRules rules(SplitList(TrimText(TypedLines(options.rules)), kCrLf), symbols);
+
+  auto transformOne = [&](const std::string& word) {
+    const std::optional<std::string> result = rules.Apply(TypedText(word), state.random);
+    if (!result) {
+      ReportError(state, kErrSubscript, ErrorText(kErrSubscript), kColumnOperationAction);
+      io.err << "transform: the rules left no word boundary in \"" << word << "\"\n";
+      return false;
+    }
+    io.out << *result << '\n';
+    return true;
+  };
+
+  if (!options.words.empty()) {
+    for (const std::string& word : options.words)
+      if (!transformOne(word)) return kExitFailed;
+    return kExitDone;
+  }
+  std::string line;
+  while (std::getline(io.in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) {
+      io.out << '\n';  // an empty row stays empty, as in a transformed column
+      continue;
+    }
+    if (!transformOne(line)) return kExitFailed;
+  }
+  return kExitDone;
+}
+
+int DescribeCommand(ProgramState& state, CommandStreams io, const std::string& file, int column) {
+  const OpenOutcome outcome = OpenLexicon(state, file, false);
+  if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
+  const int recordIndex = RecordOfColumn(state, column);
+  if (recordIndex == 0) return NoSuchColumn(io, file, column);
+  io.out << ConsoleLines(ExpandAnnotation(state, recordIndex)) << '\n';
+  return kExitDone;
+}
+
+int ConvertCommand(ProgramState& state, CommandStreams /*io*/, const std::string& input, const std::string& output) {
+  const OpenOutcome outcome = OpenLexicon(state, input, true);
+  if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
+  return SaveLexicon(state, output) ? kExitDone : kExitFailed;
+}
+
+}  // namespace lf

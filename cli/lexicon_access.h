@@ -1,0 +1,28 @@
+#pragma once
+// Opening and saving a lexicon for a command, through the program's own open and save code.
+
+#include <optional>
+#include <string>
+
+namespace lf {
+
+class ProgramState;
+
+enum class OpenOutcome {
+  Opened,      // the file is the active lexicon
+  Unreadable,  // missing or not readable; the user has been told
+  Failed,      // the file was refused or is damaged; the user has been told
+};
+
+// Opens path into a new lexicon window as the desktop program does. Without rotateBackups a LEX file's
+// numbered backups are left as they are.
+OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotateBackups);
+
+// Saves the active lexicon to path by its extension; false when the save was refused or failed (the user
+// has been told).
+bool SaveLexicon(ProgramState& state, const std::string& path);
+
+// The LEX format version stored in the file; nothing when it cannot be read.
+std::optional<int> LexFormatVersion(const std::string& path);
+
+}  // namespace lf

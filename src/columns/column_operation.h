@@ -1,0 +1,25 @@
+#pragma once
+// What the column command does once the column properties dialog has closed: mark the lexicon changed and,
+// when the operation button was pressed, run that tab's operation over the active column. The desktop
+// program's column command and the command line both come here, so an operation runs the same way in both.
+
+#include <string>
+
+namespace lf {
+
+class ProgramState;
+
+inline constexpr const char* kColumnOperationAction = "performing a column operation";
+
+enum class ColumnOperationResult {
+  Done,       // the operation ran, or the result asked for none
+  Cancelled,  // the operation refused its input and told the user (a Generate with invalid lists)
+  Failed,     // the operation failed; the failure has been reported
+};
+
+// dialogResult is the properties dialog's result: "Cancel", "Save", or the tab index "0" to "3" of the
+// operation button. recordIndex (1-based) names the column's record in the column property list. The
+// active lexicon's current column must be that record's column: the operations write into it.
+ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string& dialogResult, int recordIndex);
+
+}  // namespace lf
