@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/util/file_util.h"
+
+namespace lf {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileNames, SlashSeparatorAndLastPointOfTheFileName) {
+  struct Case {
+    std::string path, name, directory, stripped, extension;
+  } cases[] = {
+      {"/home/ana/lang/elvish.lex", "elvish.lex", "/home/ana/lang", "/home/ana/lang/elvish", "LEX"},
+      {"LEXICON.LX1", "LEXICON.LX1", "", "LEXICON", "LX1"},
+      {"MY.OLD.LEX", "MY.OLD.LEX", "", "MY.OLD", "LEX"},
+      {"/home/ana/v1.2/words", "words", "/home/ana/v1.2", "/home/ana/v1.2/words", ""},
+      {"/home/ana/v1.2/Words.Lex", "Words.Lex", "/home/ana/v1.2", "/home/ana/v1.2/Words", "LEX"},
+      {"/home/ana/.profile", ".profile", "/home/ana", "/home/ana/.profile", ""},
+      {"/words.lex", "words.lex", "/", "/words", "LEX"},
+      {"/home/ana/lang/", "", "/home/ana/lang", "/home/ana/lang/", ""},
+      {"/lang/ʃa.lëx", "ʃa.lëx", "/lang", "/lang/ʃa", "LËX"},
+      {"", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(FileNamePart(c.path), c.name);
+    EXPECT_EQ(DirectoryPart(c.path), c.directory);
+    EXPECT_EQ(StripExtension(c.path), c.stripped);
+    EXPECT_EQ(FileExtension(c.path), c.extension);
+  }
+}
+
+class FileTest : public ::testing::Test {
+ protected:
+  FileTest() {
+    static std::atomic<int> counter{0};
+    root_ = fs::temp_directory_path() /
+            ("lexiforge-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(root_);
+  }
+  ~FileTest() override {
+    std::error_code ignored;
+    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+  }
+  std::string Path(const std::string& name) const { return (root_ / name).string(); }
+  void Write(const std::string& name, const std::string& content) const {
+    std::ofstream(Path(name), std::ios::binary) << content;
+  }
+  std::string Read(const std::string& name) const { return ReadWholeFile(Path(name)); }
+
+  fs::path root_;
+};
+
+TEST_F(FileTest, ExistsAndReadWholeFile) {
+  Write("a.lex", std::string("one\r\ntwo\0three", 13));
+  fs::create_directory(root_ / "folder.lex");
+  EXPECT_TRUE(FileExists(Path("a.lex")));
+  EXPECT_FALSE(FileExists(Path("A.LEX")));  // names tell letter case apart
+  EXPECT_FALSE(FileExists(Path("folder.lex")));
+  EXPECT_FALSE(FileExists(Path("missing.lex")));
+  EXPECT_FALSE(FileExists(Path("")));
+  EXPECT_FALSE(FileExists(""));
+  EXPECT_EQ(Read("a.lex"), std::string("one\r\ntwo\0three", 13));
+  EXPECT_EQ(Read("missing.lex"), "");
+  EXPECT_EQ(Read("folder.lex"), "");
+}
+
+TEST_F(FileTest, CanWriteDirectoryLeavesNothingBehind) {
+  Write("zzzzzzzz.zzz", "the user's own file");
+  EXPECT_TRUE(CanWriteDirectory(root_.string()));
+  EXPECT_EQ(Read("zzzzzzzz.zzz"), "the user's own file");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+  EXPECT_FALSE(CanWriteDirectory(Path("missing")));
+  if (::geteuid() != 0) {
+    fs::create_directory(root_ / "locked");
+    fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(CanWriteDirectory(Path("locked")));
+    fs::permissions(root_ / "locked", fs::perms::owner_all);
+  }
+}
+
+TEST_F(FileTest, RotateBackupsShiftsUpToTheFirstGap) {
+  Write("elvish.lex", "current");
+  Write("elvish.lx1", "b1");
+  Write("elvish.lx2", "b2");
+  Write("elvish.lx3", "b3");
+  Write("elvish.lx6", "b6");
+  EXPECT_TRUE(RotateBackups(Path("elvish.lex"), "LX"));
+  EXPECT_EQ(Read("elvish.lx1"), "current");
+  EXPECT_EQ(Read("elvish.lx2"), "b1");
+  EXPECT_EQ(Read("elvish.lx3"), "b2");
+  EXPECT_EQ(Read("elvish.lx4"), "b3");
+  EXPECT_FALSE(FileExists(Path("elvish.lx5")));
+  EXPECT_EQ(Read("elvish.lx6"), "b6");
+  EXPECT_EQ(Read("elvish.lex"), "current");
+  EXPECT_FALSE(FileExists(Path("elvish.LX1")));
+}
+
+TEST_F(FileTest, RotateBackupsWithNineDropsTheOldest) {
+  Write("ELVISH.LEX", "current");
+  for (int k = 1; k <= 9; ++k) Write("ELVISH.LX" + std::to_string(k), "b" + std::to_string(k));
+  EXPECT_TRUE(RotateBackups(Path("ELVISH.LEX"), "LX"));
+  EXPECT_EQ(Read("ELVISH.LX1"), "current");
+  for (int k = 2; k <= 9; ++k) EXPECT_EQ(Read("ELVISH.LX" + std::to_string(k)), "b" + std::to_string(k - 1));
+}
+
+TEST_F(FileTest, RotateBackupsTakesTheLetterCaseOfTheExtension) {
+  struct Case {
+    std::string file, firstBackup;
+  } cases[] = {
+      {"elvish.lex", "elvish.lx1"},
+      {"ELVISH.LEX", "ELVISH.LX1"},
+      {"Mixed.Lex", "Mixed.LX1"},
+      {"noextension", "noextension.LX1"},
+  };
+  fs::create_directory(root_ / "v1.0");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Write("v1.0/" + c.file, "x");
+    EXPECT_TRUE(RotateBackups(Path("v1.0/" + c.file), "LX"));
+    EXPECT_EQ(Read("v1.0/" + c.firstBackup), "x");
+  }
+  // A missing file has nothing to back up.
+  EXPECT_TRUE(RotateBackups(Path("missing.lex"), "LX"));
+  EXPECT_FALSE(FileExists(Path("missing.lx1")));
+}
+
+TEST_F(FileTest, RotateBackupsReportsABackupThatCannotBeRemoved) {
+  Write("a.lex", "current");
+  for (int k = 1; k <= 8; ++k) Write("a.lx" + std::to_string(k), "b" + std::to_string(k));
+  // A folder in the oldest backup's place, with something in it: it cannot be deleted.
+  fs::create_directories(root_ / "a.lx9" / "inside");
+  EXPECT_FALSE(RotateBackups(Path("a.lex"), "LX"));
+  EXPECT_EQ(Read("a.lx1"), "b1");
+  EXPECT_EQ(Read("a.lx8"), "b8");
+}
+
+TEST_F(FileTest, CsvToTabText) {
+  struct Case {
+    const char* name;
+    std::string input, expected;
+  } cases[] = {
+      {"quoted comma", "a,\"b,c\",d\n", "a\tb,c\td\r\n"},
+      {"two quotes give nothing", "a\"\"b,c\r\n", "ab\tc\r\n"},
+      {"quote state ends with the line", "\"open,x\nnext,y", "open,x\r\nnext\ty\r\n"},
+      {"empty fields", ",,\n", "\t\t\r\n"},
+      {"empty file", "", ""},
+      {"code points", "ʃa,θe\n", "ʃa\tθe\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("in.csv", c.input);
+    Write("out.txt", "old content that must go");
+    EXPECT_TRUE(CsvToTabText(Path("in.csv"), Path("out.txt")));
+    EXPECT_EQ(Read("out.txt"), c.expected);
+  }
+  EXPECT_FALSE(CsvToTabText(Path("missing.csv"), Path("out2.txt")));
+  EXPECT_FALSE(FileExists(Path("out2.txt")));
+  EXPECT_FALSE(CsvToTabText(Path("in.csv"), Path("missing/out.txt")));
+}
+
+TEST_F(FileTest, WriteFileAtomicallyReplacesOrKeepsTheOldFile) {
+  Write("a.lex", "old");
+  ::chmod(Path("a.lex").c_str(), 0640);
+  std::string error;
+  EXPECT_TRUE(WriteFileAtomically(Path("a.lex"), "new", &error));
+  EXPECT_EQ(Read("a.lex"), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(Path("a.lex").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  EXPECT_TRUE(WriteFileAtomically(Path("fresh.lex"), std::string("a\0b", 3)));
+  EXPECT_EQ(Read("fresh.lex"), std::string("a\0b", 3));
+  // No temporary file stays behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+
+  EXPECT_FALSE(WriteFileAtomically(Path("missing/a.lex"), "x", &error));
+  EXPECT_EQ(error, "No such file or directory");
+  if (::geteuid() != 0) {
+    fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_FALSE(WriteFileAtomically(Path("a.lex"), "lost?", &error));
+    EXPECT_EQ(error, "Permission denied");
+    fs::permissions(root_, fs::perms::owner_all);
+    EXPECT_EQ(Read("a.lex"), "new");
+  }
+}
+
+TEST_F(FileTest, WriteFileAtomicallyThroughALinkKeepsTheLink) {
+  Write("target.lex", "old");
+  fs::create_symlink(root_ / "target.lex", root_ / "link.lex");
+  EXPECT_TRUE(WriteFileAtomically(Path("link.lex"), "new"));
+  EXPECT_TRUE(fs::is_symlink(root_ / "link.lex"));
+  EXPECT_EQ(Read("target.lex"), "new");
+}
+
+TEST(WaitSeconds, WaitsWithoutWorking) {
+  auto wallStart = std::chrono::steady_clock::now();
+  std::clock_t cpuStart = std::clock();
+  WaitSeconds(1);
+  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  EXPECT_GE(wall, 0.99);
+  EXPECT_LT(cpu, 0.2);
+  wallStart = std::chrono::steady_clock::now();
+  WaitSeconds(0);
+  WaitSeconds(-3);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(), 0.5);
+}
+
+}  // namespace
+}  // namespace lf
