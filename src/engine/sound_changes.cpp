@@ -1,6 +1,7 @@
 #include "engine/sound_changes.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "document/error_codes.h"
 #include "document/program_state.h"
@@ -17,6 +18,16 @@ constexpr int kBlankRowsBeforeStop = 20;
 
 void RemoveNulls(std::u32string& word, char32_t nullSymbol) {
   word.erase(std::remove(word.begin(), word.end(), nullSymbol), word.end());
+}
+
+// A 64-bit summary of the characters in a text: a rule whose first character's bit is not set in the
+// word's summary cannot match, and needs no search.
+std::uint64_t CharacterBit(char32_t c) { return std::uint64_t{1} << (c % 64); }
+
+std::uint64_t CharacterSummary(std::u32string_view text) {
+  std::uint64_t summary = 0;
+  for (const char32_t c : text) summary |= CharacterBit(c);
+  return summary;
 }
 
 std::u32string_view TrimBlanks(std::u32string_view text) {
@@ -57,6 +68,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     rule.target = ToCodePoints(target);
     if (rule.target.size() < rule.source.size()) rule.target.resize(rule.source.size(), symbols.nullSymbol);
     rule.targetHoldsNull = rule.target.find(symbols.nullSymbol) != std::u32string::npos;
+    if (!rule.source.empty()) rule.firstCharacterBit = CharacterBit(rule.source[0]);
     rules_.push_back(std::move(rule));
   }
 }
@@ -70,8 +82,12 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   // Every applied rule and every phase marker removes the null symbols; once they are gone, a rule that
   // finds nothing leaves the word as it is and costs one search.
   bool holdsNulls = current.find(symbols_.nullSymbol) != std::u32string::npos;
+  std::uint64_t summary = CharacterSummary(current);
   const auto removeNulls = [&] {
-    if (holdsNulls) RemoveNulls(current, symbols_.nullSymbol);
+    if (holdsNulls) {
+      RemoveNulls(current, symbols_.nullSymbol);
+      summary = CharacterSummary(current);
+    }
     holdsNulls = false;
   };
   // Between rules the working word and the word as it was before the rule are the same text.
@@ -84,7 +100,7 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     bool applies = true;
     if (rule.byChance) applies = RandomInt(random, 100) <= rule.percent;
     if (rule.source.empty() || !applies) continue;
-    std::size_t pos = current.find(rule.source);
+    std::size_t pos = (summary & rule.firstCharacterBit) ? current.find(rule.source) : std::u32string::npos;
     if (pos != std::u32string::npos) {
       const std::size_t sourceLength = rule.source.size();
       if (rule.target.size() == sourceLength) {
@@ -100,6 +116,7 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
           current.replace(pos, sourceLength, rule.target);
       }
       holdsNulls = holdsNulls || rule.targetHoldsNull;
+      summary = CharacterSummary(current);
     }
     removeNulls();
   }

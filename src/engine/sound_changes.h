@@ -3,6 +3,7 @@
 // and phase markers, applied to one word wrapped in word-boundary symbols, and the Transform operation
 // that runs them down a column.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,7 @@ class SoundChangeRules {
     std::u32string source;  // empty: the rule is ignored
     std::u32string target;  // padded with null symbols to at least the source's length
     bool targetHoldsNull = false;
+    std::uint64_t firstCharacterBit = 0;
   };
   std::vector<Rule> rules_;
   TransformSymbols symbols_;

@@ -49,8 +49,9 @@ void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, co
     for (auto& word : words) DrawOneWord(word, patterns, letterTable, variables, random);
     return;
   }
-  // A set of the words so far gives the same answer as comparing with each of them, at a fraction of the cost.
-  std::unordered_set<std::string> used;
+  // A set of the words so far gives the same answer as comparing with each of them, at a fraction of the
+  // cost. It views the words in place: the list never grows, so they do not move.
+  std::unordered_set<std::string_view> used;
   used.reserve(words.size());
   std::string candidate;
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -59,18 +60,15 @@ void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, co
     do {
       DrawOneWord(candidate, patterns, letterTable, variables, random);
       ++attempts;
-      if (used.insert(candidate).second) {
-        found = true;
-        break;
-      }
-    } while (attempts < *duplicateLimit);
-    if (found) {
-      words[i] = candidate;
-      continue;
+      found = !used.contains(candidate);
+    } while (!found && attempts < *duplicateLimit);
+    if (!found) {
+      words[i] = CouldNotGenerateText(*duplicateLimit);
+      for (std::size_t j = i + 1; j < words.size(); ++j) words[j].clear();
+      return;
     }
-    words[i] = CouldNotGenerateText(*duplicateLimit);
-    for (std::size_t j = i + 1; j < words.size(); ++j) words[j].clear();
-    return;
+    words[i].swap(candidate);
+    used.insert(words[i]);
   }
 }
 
