@@ -13,6 +13,8 @@ namespace lf {
 struct OperationStatus {
   int number = 0;  // 0: the operation ran (or had nothing to do)
   std::string text;
+  // The operation refused its input and has told the user so (Generate with invalid weights); not a failure.
+  bool canceled = false;
 
   bool ok() const { return number == 0; }
   // A failure carrying the program's text for that error number.

@@ -117,7 +117,9 @@ OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& 
   if (!errorText.empty()) {
     state.ui.MessageBox(errorText + kCrLf + kGenerateCanceled, kGenerateTitle, MsgIcon::Exclamation,
                         MsgButtons::Ok);
-    return {};
+    OperationStatus canceled;
+    canceled.canceled = true;
+    return canceled;
   }
 
   // Formulas elsewhere may look these words up: compute them once, after the last word is in.
