@@ -8,7 +8,10 @@ namespace lf {
 
 ConsoleUi::ConsoleUi(std::ostream& err) : err_(err) {}
 
-std::string ConsoleLines(const std::string& text) { return ReplaceAll(text, kCrLf, "\n"); }
+std::string ConsoleLines(const std::string& text) {
+  // Some of the program's messages break their lines with a lone CR, which a terminal would not show.
+  return ReplaceAll(ReplaceAll(text, kCrLf, "\n"), "\r", "\n");
+}
 
 MsgAnswer SafeAnswer(MsgButtons buttons) {
   switch (buttons) {

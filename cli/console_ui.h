@@ -35,7 +35,7 @@ class ConsoleUi : public Ui {
   int messageCount_ = 0;
 };
 
-// A stored text for the terminal: its CR LF line breaks as LF.
+// A stored text for the terminal: its line breaks (CR LF, or a lone CR) as LF.
 std::string ConsoleLines(const std::string& text);
 
 // The answer a box gets when nobody is there to press a button: OK where it is the only one, otherwise

@@ -1,11 +1,36 @@
 #include "lexicon_access.h"
 
+#include <filesystem>
 #include <fstream>
 
+#include "document/file_commands.h"
+#include "document/lex_file.h"
 #include "document/program_state.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf {
+
+namespace {
+
+bool Readable(const std::string& path) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  return static_cast<bool>(in);
+}
+
+}  // namespace
+
+OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotateBackups) {
+  // The open command tells the user what went wrong; this only tells the caller which way it went.
+  const bool readable = Readable(path);
+  OpenFileOptions options;
+  options.rotateBackups = rotateBackups;
+  if (OpenFile(state, path, options) && HasActiveLexicon(state)) return OpenOutcome::Opened;
+  return readable ? OpenOutcome::Failed : OpenOutcome::Unreadable;
+}
+
+bool SaveLexicon(ProgramState& state, const std::string& path) { return SaveFile(state, path); }
 
 std::optional<int> LexFormatVersion(const std::string& path) {
   // The version stands right behind the sheet block, whose length only the sheet component knows.
@@ -13,10 +38,9 @@ std::optional<int> LexFormatVersion(const std::string& path) {
   if (!in) return std::nullopt;
   Sheet scratch;
   if (SSReadFromStream(scratch, in) != kSSOk) return std::nullopt;
-  unsigned char bytes[2] = {0, 0};
-  in.read(reinterpret_cast<char*>(bytes), 2);
-  if (in.gcount() != 2) return 0;  // beyond the end a number reads as 0
-  return static_cast<int>(static_cast<std::int16_t>(bytes[0] | (bytes[1] << 8)));
+  LexProperties properties;
+  if (ReadLexProperties(in, properties).outcome == LexReadOutcome::Failed) return std::nullopt;
+  return properties.version;
 }
 
 }  // namespace lf

@@ -1,0 +1,256 @@
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "cli_runner.h"
+
+namespace lf::cli_test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using Json = nlohmann::json;
+
+Json Parsed(const CliResult& result) {
+  Json parsed = Json::parse(result.out, nullptr, false);
+  EXPECT_FALSE(parsed.is_discarded()) << result.out;
+  return parsed;
+}
+
+// The cell of a dump at row and column; null when the dump has none there.
+Json CellAt(const Json& dump, int row, int col) {
+  for (const auto& cell : dump["sheet"]["cells"])
+    if (cell["row"] == row && cell["col"] == col) return cell;
+  return nullptr;
+}
+
+const std::vector<std::string> kTinyHeadings = {"Gloss", "Root", "Old", "New", "Recipe", "Compound"};
+
+class CliDump : public CliTest {};
+
+TEST_F(CliDump, TemplatePrintsItsColumnsAndCells) {
+  const CliResult result = Run({"dump", Fixture("tiny.lmt")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  const Json dump = Parsed(result);
+  EXPECT_EQ(dump["kind"], "LMT");
+  EXPECT_FALSE(dump.contains("version"));
+
+  ASSERT_EQ(dump["columns"].size(), kTinyHeadings.size());
+  for (std::size_t i = 0; i < kTinyHeadings.size(); ++i) {
+    SCOPED_TRACE(kTinyHeadings[i]);
+    const Json& column = dump["columns"][i];
+    EXPECT_EQ(column["LOCATION"], i + 1);
+    EXPECT_EQ(column["OwnerDocument"], 1);
+    EXPECT_EQ(column["HEADING"], kTinyHeadings[i]);
+    EXPECT_EQ(dump["sheet"]["labels"][std::to_string(i + 1)], kTinyHeadings[i]);
+    // A template carries no marks: every record has the defaults "#", "0", ">", "/", "+", "?".
+    EXPECT_EQ(column["WordBoundarySymbol"], 2);
+    EXPECT_EQ(column["NullSymbol"], 15);
+    EXPECT_EQ(column["OperatorSymbol"], 29);
+    EXPECT_EQ(column["PhaseMarkerSymbol"], 14);
+    EXPECT_EQ(column["ConcatSymbol"], 10);
+    EXPECT_EQ(column["OriginSymbol"], 30);
+    EXPECT_FALSE(column.contains("GenReservedInt"));
+  }
+  const Json& root = dump["columns"][1];
+  EXPECT_EQ(root["ACTIVETAB"], 1);
+  EXPECT_EQ(root["GENPATTERNS"], "CV\r\nCVC 30%");
+  EXPECT_EQ(root["GENWORDCNT"], 3);
+  ASSERT_EQ(root["GENSYM"].size(), 6u);
+  EXPECT_EQ(root["GENSYM"][0], Json({"2", "consonants", "p\r\nt\r\nk 50%"}));
+  EXPECT_EQ(root["GENSYM"][1], Json({"21", "vowels", "a\r\ni"}));
+  EXPECT_EQ(root["GENSYM"][5], Json({"-1", "", ""}));
+  const Json& compound = dump["columns"][5];
+  EXPECT_EQ(compound["FMLFORMULAS"], 5);
+  EXPECT_EQ(compound["FMLLABELS"], 1);
+  EXPECT_EQ(compound["FMLWORDS"], 4);
+  EXPECT_EQ(dump["columns"][3]["XFMITEMS"], "p>b\r\nt>d");
+
+  EXPECT_EQ(CellAt(dump, 1, 1), Json({{"row", 1}, {"col", 1}, {"text", "big"}}));
+  EXPECT_EQ(CellAt(dump, 2, 3)["text"], "kipi");
+  EXPECT_EQ(CellAt(dump, 3, 5)["text"], "big+ness");
+  // Row then column order.
+  std::vector<std::pair<int, int>> order;
+  for (const auto& cell : dump["sheet"]["cells"]) order.emplace_back(cell["row"], cell["col"]);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+}
+
+TEST_F(CliDump, LexFileShowsItsVersionAndDocumentAndKeepsItsBackupsAsTheyAre) {
+  const std::string lex = TinyLex();
+  const CliResult result = Run({"dump", lex});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Json dump = Parsed(result);
+  EXPECT_EQ(dump["kind"], "LEX");
+  EXPECT_EQ(dump["version"], 2);
+  const Json& document = dump["document"];
+  EXPECT_EQ(document["State"], "");
+  EXPECT_EQ(document["ShowFirst"], 0);
+  ASSERT_EQ(document["WebSettings"]["Pages"].size(), 6u);
+  EXPECT_EQ(document["WebSettings"]["Pages"][0]["New"], 1);
+  EXPECT_EQ(document["WebSettings"]["Pages"][0]["Contents"], Json({0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(document["WebSettings"]["MaxRows"], 0);
+  EXPECT_EQ(dump["columns"].size(), kTinyHeadings.size());
+  EXPECT_EQ(dump["columns"][1]["GENPATTERNS"], "CV\r\nCVC 30%");
+  EXPECT_EQ(CellAt(dump, 3, 1)["text"], "bigness");
+  EXPECT_FALSE(std::filesystem::exists(Path("tiny.lx1")));
+}
+
+TEST_F(CliDump, FilesThatCannotBeOpened) {
+  WriteBytes(Path("damaged.lex"), "this is not a lexicon");
+  struct Case {
+    const char* name;
+    std::string file;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"missing", Path("missing.lex").string(), 2,
+       "File Open: Could not find the file " + Path("missing.lex").string() + " to open."},
+      {"damaged", Path("damaged.lex").string(), 1, "Lexiforge: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliResult result = Run({"dump", c.file});
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_THAT(result.err, StartsWith(c.message));
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+class CliRun : public CliTest {};
+
+TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
+  const std::string lex = TinyLex();
+  for (const char* column : {"2", "4", "6"}) {
+    const CliResult result = Run({"run", lex, "--column", column, "--seed", "11"});
+    ASSERT_EQ(result.status, 0) << column << ": " << result.err;
+    EXPECT_EQ(result.err, "");
+  }
+  const Json dump = Parsed(Run({"dump", lex}));
+  const std::regex root("[ptk][ai][ptk]?");
+  for (int row = 1; row <= 3; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(std::regex_match(CellAt(dump, row, 2)["text"].get<std::string>(), root));
+  }
+  EXPECT_TRUE(CellAt(dump, 4, 2).is_null()) << "GENWORDCNT words, no more";
+  EXPECT_EQ(CellAt(dump, 1, 4)["text"], "bada");
+  EXPECT_EQ(CellAt(dump, 2, 4)["text"], "kibi");
+  EXPECT_EQ(CellAt(dump, 3, 6),
+            Json({{"row", 3},
+                  {"col", 6},
+                  {"formula", "=VLOOKUP(\"big\",$A$1:$D$16384,4) & VLOOKUP(\"ness\",$A$1:$D$16384,4)"},
+                  {"value", "badakibi"}}));
+  // Each run opened the LEX file, so its backups were rotated three times.
+  EXPECT_TRUE(std::filesystem::exists(Path("tiny.lx3")));
+  EXPECT_FALSE(std::filesystem::exists(Path("tiny.lx4")));
+}
+
+TEST_F(CliRun, TheSameSeedGivesTheSameWords) {
+  const std::string lex = TinyLex();
+  std::vector<std::string> roots;
+  for (const char* out : {"a.lex", "b.lex", "c.lex"}) {
+    const std::string seed = std::string(out) == "c.lex" ? "99" : "5";
+    ASSERT_EQ(Run({"run", lex, "--column", "2", "--seed", seed, "-o", Path(out).string()}).status, 0);
+    const Json dump = Parsed(Run({"dump", Path(out).string()}));
+    roots.push_back(CellAt(dump, 1, 2).dump() + CellAt(dump, 2, 2).dump() + CellAt(dump, 3, 2).dump());
+  }
+  EXPECT_EQ(roots[0], roots[1]);
+  EXPECT_NE(roots[0], roots[2]);
+}
+
+TEST_F(CliRun, OutputGoesToAnotherFileByItsExtension) {
+  const std::string lex = TinyLex();
+  const std::string before = ReadBytes(lex);
+  const CliResult result = Run({"run", lex, "--column", "4", "-o", Path("out.lmt").string()});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(ReadBytes(lex), before);
+  const std::string lmt = ReadBytes(Path("out.lmt"));
+  EXPECT_THAT(lmt, HasSubstr("HEADING=New\r\n"));
+  EXPECT_THAT(lmt, HasSubstr("XFMITEMS=p>b|t>d\r\n"));
+}
+
+TEST_F(CliRun, FailuresLeaveTheFileAsItWas) {
+  const std::string bad = Path("bad.lex").string();
+  ASSERT_EQ(Run({"convert", Fixture("bad_weights.lmt"), bad}).status, 0);
+  const std::string lex = TinyLex();
+  WriteBytes(Path("words.txt"), "pata\r\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string file;
+    int status;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"invalid weights", {"run", bad, "--column", "2"}, bad, 1, "Generate: For "},
+      {"a column without properties", {"run", lex, "--column", "9"}, lex, 2, "--column"},
+      {"text files are not saved", {"run", lex, "--column", "4", "-o", Path("x.txt").string()}, lex, 1,
+       "Save As: You cannot save files in TXT format."},
+      {"an unknown extension", {"run", lex, "--column", "4", "-o", Path("x.doc").string()}, lex, 1,
+       "Save As: That extension is for an unrecognized file format."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = ReadBytes(c.file);
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_THAT(result.err, StartsWith(c.message));
+    EXPECT_EQ(ReadBytes(c.file), before);
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("x.txt")));
+  EXPECT_FALSE(std::filesystem::exists(Path("x.doc")));
+}
+
+class CliDescribe : public CliTest {};
+
+TEST_F(CliDescribe, PrintsTheExpandedAnnotation) {
+  const std::string lex = TinyLex();
+  struct Case {
+    const char* column;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"1", "Gloss: what each word means.\n"},
+      {"2", "Root words: CV\nCVC 30%\n"},
+      {"4", "New comes from Old by p>b\nt>d\n"},
+      {"3", "\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    const CliResult result = Run({"describe", lex, "--column", c.column});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.expected);
+  }
+  EXPECT_EQ(Run({"describe", lex, "--column", "7"}).status, 2);
+}
+
+class CliConvert : public CliTest {};
+
+TEST_F(CliConvert, EveryWrittenKindReadsBackWithItsCells) {
+  const std::string lex = TinyLex();
+  for (const char* name : {"tiny.xls", "tiny.vts", "copy.lex"}) {
+    SCOPED_TRACE(name);
+    const CliResult result = Run({"convert", lex, Path(name).string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const Json dump = Parsed(Run({"dump", Path(name).string()}));
+    EXPECT_EQ(CellAt(dump, 3, 1)["text"], "bigness");
+    EXPECT_EQ(CellAt(dump, 2, 3)["text"], "kipi");
+  }
+  // Only the LEX format keeps the column properties.
+  EXPECT_EQ(Parsed(Run({"dump", Path("copy.lex").string()}))["columns"].size(), kTinyHeadings.size());
+  EXPECT_EQ(Parsed(Run({"dump", Path("tiny.xls").string()}))["columns"].size(), 0u);
+}
+
+TEST_F(CliConvert, CommaSeparatedFilesAreImported) {
+  WriteBytes(Path("words.csv"), "gloss,word\r\n\"water, fresh\",aqua\r\n");
+  ASSERT_EQ(Run({"convert", Path("words.csv").string(), Path("words.lex").string()}).status, 0);
+  const Json dump = Parsed(Run({"dump", Path("words.lex").string()}));
+  EXPECT_EQ(CellAt(dump, 2, 1)["text"], "water, fresh");
+  EXPECT_EQ(CellAt(dump, 2, 2)["text"], "aqua");
+}
+
+}  // namespace
+}  // namespace lf::cli_test

@@ -1,0 +1,116 @@
+#include <gmock/gmock.h>
+
+#include "columns/column_operation.h"
+#include "engine/engine_test_support.h"
+#include "engine/word_generator.h"
+
+namespace lf {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class ColumnOperation : public testing::EngineTest {
+ protected:
+  // A record for column col of the open lexicon, as the properties dialog leaves it.
+  int AddRecord(int col, int16 tab) {
+    ColumnPropertyRecord record;
+    record.LOCATION = static_cast<int16>(col);
+    record.OwnerDocument = ActiveDocumentNumber(state);
+    record.ACTIVETAB = tab;
+    record.WordBoundarySymbol = kDefaultWordBoundary;
+    record.NullSymbol = kDefaultNull;
+    record.OperatorSymbol = kDefaultOperator;
+    record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+    record.ConcatSymbol = kDefaultConcat;
+    record.OriginSymbol = kDefaultOrigin;
+    for (auto& variable : record.GENSYM) variable = {"-1", "", ""};
+    state.columns.push_back(record);
+    return state.ColumnRecordCount();
+  }
+  ColumnPropertyRecord& Record(int index) { return state.columns[static_cast<std::size_t>(index - 1)]; }
+  const std::string& DocumentState() { return state.Document(ActiveDocumentNumber(state)).record.State; }
+};
+
+TEST_F(ColumnOperation, ResultsWithoutAnOperationOnlyMarkTheLexiconChanged) {
+  struct Case {
+    const char* result;
+    const char* state;
+  };
+  for (const Case& c : {Case{"Cancel", ""}, Case{"Save", kStateDirty}, Case{"0", kStateDirty}}) {
+    SCOPED_TRACE(c.result);
+    Sheet& sheet = OpenLexicon(2);
+    const int index = AddRecord(2, kGenerate);
+    Record(index).GENPATTERNS = "a";
+    Record(index).GENWORDCNT = 2;
+    EXPECT_EQ(RunColumnOperation(state, c.result, index), ColumnOperationResult::Done);
+    EXPECT_EQ(DocumentState(), c.state);
+    EXPECT_EQ(sheet.LastRow(), 0);
+  }
+  EXPECT_FALSE(ui.busy);
+}
+
+TEST_F(ColumnOperation, GenerateFillsRowsOneToTheWordCountOfTheCurrentColumn) {
+  Sheet& sheet = OpenLexicon(3);
+  const int index = AddRecord(3, kGenerate);
+  Record(index).GENPATTERNS = "CV";
+  Record(index).GENSYM[0] = {"2", "consonants", "p"};
+  Record(index).GENSYM[1] = {"21", "vowels", "a"};
+  Record(index).GENWORDCNT = 4;
+  EXPECT_EQ(RunColumnOperation(state, "1", index), ColumnOperationResult::Done);
+  EXPECT_EQ(DocumentState(), kStateDirty);
+  for (int row = 1; row <= 4; ++row) EXPECT_EQ(sheet.Text(row, 3), "pa") << row;
+  EXPECT_EQ(sheet.Text(5, 3), "");
+  EXPECT_EQ(sheet.LastCol(), 3);
+  EXPECT_EQ(ui.busyChanges, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ColumnOperation, GenerateWithInvalidWeightsIsCancelledAfterItsMessage) {
+  Sheet& sheet = OpenLexicon(1);
+  const int index = AddRecord(1, kGenerate);
+  Record(index).GENPATTERNS = "a 60%\r\nb 60%";
+  Record(index).GENWORDCNT = 3;
+  ui.ExpectMessageText(HasSubstr(kGenerateCanceled));
+  EXPECT_EQ(RunColumnOperation(state, "1", index), ColumnOperationResult::Cancelled);
+  EXPECT_EQ(sheet.LastRow(), 0);
+  EXPECT_FALSE(ui.busy);
+}
+
+TEST_F(ColumnOperation, TransformAndFormulateWriteIntoTheCurrentColumn) {
+  Sheet& sheet = OpenLexicon(1);
+  sheet.SetText(1, 1, "pata");
+  sheet.SetText(1, 3, "x");
+  sheet.SetText(1, 4, "big+big");
+  const int transform = AddRecord(2, kTransform);
+  Record(transform).XFMSOURCE = 1;
+  Record(transform).XFMITEMS = "p>b";
+  const int formulate = AddRecord(5, kFormulate);
+  Record(formulate).FMLFORMULAS = 4;
+  Record(formulate).FMLLABELS = 1;
+  Record(formulate).FMLWORDS = 3;
+
+  sheet.SetCurrentCell(1, 2);
+  EXPECT_EQ(RunColumnOperation(state, "2", transform), ColumnOperationResult::Done);
+  EXPECT_EQ(sheet.Text(1, 2), "bata");
+
+  sheet.SetCurrentCell(1, 5);
+  EXPECT_EQ(RunColumnOperation(state, "3", formulate), ColumnOperationResult::Done);
+  EXPECT_THAT(sheet.Formula(1, 5), StartsWith("=VLOOKUP(\"big\""));
+}
+
+TEST_F(ColumnOperation, AFailedOperationIsReportedAsAColumnOperation) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(1, 1, "pata");
+  const int index = AddRecord(2, kTransform);
+  Record(index).XFMSOURCE = 1;
+  Record(index).XFMITEMS = "#>0";  // takes the word boundary away
+  ui.ExpectMessageText(StartsWith("An error occurred while performing a column operation."));
+  EXPECT_EQ(RunColumnOperation(state, "2", index), ColumnOperationResult::Failed);
+  EXPECT_FALSE(ui.busy);
+
+  ui.ExpectMessageText(StartsWith("An error occurred while performing a column operation."));
+  EXPECT_EQ(RunColumnOperation(state, "2", 99), ColumnOperationResult::Failed);
+}
+
+}  // namespace
+}  // namespace lf
