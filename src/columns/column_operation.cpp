@@ -1,31 +1,16 @@
 #include "columns/column_operation.h"
 
-#include <vector>
-
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"
 #include "engine/sound_changes.h"
-#include "engine/util/text_util.h"
 #include "engine/word_generator.h"
 #include "platform/ui/ui.h"
 
 namespace lf {
 
 namespace {
-
-// GenerateColumn tells the user about invalid lists itself and then writes nothing; the lists are parsed
-// here as it parses them, so that the caller learns the operation was cancelled.
-bool GenerateListsValid(const ColumnPropertyRecord& record) {
-  LetterTable letterTable;
-  if (!BuildLetterTable(record, letterTable)) return true;  // GenerateColumn reports this as a failure
-  MemberTexts memberTexts;
-  for (std::size_t k = 0; k < kVariableCount; ++k) memberTexts[k] = TrimText(record.GENSYM[k][kGensymMembers - 1]);
-  WeightedList patterns;
-  VariableLists variables;
-  return ParseGenerateLists(record.GENPATTERNS, letterTable, memberTexts, patterns, variables).empty();
-}
 
 // Clears the busy pointer on every way out.
 class BusyPointer {
@@ -57,10 +42,9 @@ ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string&
   // A copy, so that nothing an operation does to the list can move the record under it.
   const ColumnPropertyRecord record = state.columns[static_cast<std::size_t>(recordIndex - 1)];
   if (dialogResult == "1") {
-    const bool valid = GenerateListsValid(record);
     const OperationStatus status = GenerateColumn(state, record, 1, record.GENWORDCNT);
     if (!status.ok()) return Report(state, status);
-    return valid ? ColumnOperationResult::Done : ColumnOperationResult::Cancelled;
+    return status.canceled ? ColumnOperationResult::Cancelled : ColumnOperationResult::Done;
   }
   if (dialogResult == "2") {
     const OperationStatus status = TransformColumn(state, record);
