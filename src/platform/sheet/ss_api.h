@@ -32,24 +32,14 @@ SSStatus SSGetLastColForRow(const Sheet& sheet, int row, int& col);
 // type: 0 empty, 1 number, 2 text, larger for other kinds; negated for a formula cell.
 SSStatus SSGetTypeRC(const Sheet& sheet, int row, int col, int& type);
 
-struct SSFont {
-  std::string name;
-  int size = 200;  // twentieths of a point
-  bool bold = false, italic = false, underline = false, strikeout = false;
-  std::uint32_t colour = 0;  // 0x00BBGGRR
-  bool outline = false, shadow = false;
-};
+// The font and alignment as the sheet keeps them (sheet.h).
+using SSFont = CellFont;
 // The current cell's font; SSSetFont sets the selection's font, size in whole points.
 SSStatus SSGetFont(const Sheet& sheet, SSFont& font);
 SSStatus SSSetFont(Sheet& sheet, const std::string& name, int sizePoints, bool bold, bool italic,
                    bool underline, bool strikeout, std::uint32_t colour, bool outline, bool shadow);
 
-struct SSAlignment {
-  int horizontal = 1;  // 1 general, 2 left, 3 centre, 4 right, 5 fill, 6 justify, 7 centre across selection
-  bool wordWrap = false;
-  int vertical = 3;     // 1 top, 2 centre, 3 bottom
-  int orientation = 0;  // 0 horizontal, 1 vertical letters, 2 upward, 3 downward
-};
+using SSAlignment = CellAlignment;
 SSStatus SSGetAlignment(const Sheet& sheet, SSAlignment& alignment);
 SSStatus SSSetAlignment(Sheet& sheet, const SSAlignment& alignment);  // the selection
 
@@ -75,6 +65,27 @@ SSStatus SSInitTable(Sheet& sheet);
 SSStatus SSGetShowSelections(const Sheet& sheet, int& mode);  // 0 never, 1 always, 2 when active
 SSStatus SSGetShowHScrollBar(const Sheet& sheet, int& mode);  // 0 never, 1 always, 2 when needed
 SSStatus SSGetShowVScrollBar(const Sheet& sheet, int& mode);
+SSStatus SSSetShowSelections(Sheet& sheet, int mode);
+SSStatus SSSetShowHScrollBar(Sheet& sheet, int mode);
+SSStatus SSSetShowVScrollBar(Sheet& sheet, int mode);
+SSStatus SSGetShowRowHeadings(const Sheet& sheet, bool& shown);
+SSStatus SSSetShowRowHeadings(Sheet& sheet, bool shown);
+SSStatus SSGetShowColHeadings(const Sheet& sheet, bool& shown);
+SSStatus SSSetShowColHeadings(Sheet& sheet, bool shown);
+SSStatus SSGetShowGridlines(const Sheet& sheet, bool& shown);
+SSStatus SSSetShowGridlines(Sheet& sheet, bool shown);
+
+// What the format, goto and name dialogs do once the user has chosen; the dialogs come with the window.
+SSStatus SSSetBorder(Sheet& sheet, const CellBorder& border);    // the selection
+SSStatus SSSetPattern(Sheet& sheet, const CellPattern& pattern);  // the selection
+SSStatus SSSetNumberFormat(Sheet& sheet, const std::string& numberFormat);  // the selection
+SSStatus SSSetColWidth(Sheet& sheet, int width);   // the selection's columns, 1/256 of a digit
+SSStatus SSSetRowHeight(Sheet& sheet, int height);  // the selection's rows, twentieths of a point
+// Goes to a reference ("B12", "A1:C3") or a defined name: selects it and makes its first cell current.
+SSStatus SSGoto(Sheet& sheet, const std::string& reference);
+// Defines a name for a reference, or for the selection when the reference is empty.
+SSStatus SSDefineName(Sheet& sheet, const std::string& name, const std::string& reference);
+SSStatus SSDeleteName(Sheet& sheet, const std::string& name);
 
 // The whole sheet written into a file the program has opened, at its current position, and read back
 // from there; afterwards the position is just behind the sheet data.

@@ -1,0 +1,525 @@
+#include "platform/sheet/formula.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/sheet/sheet.h"
+
+namespace lf {
+
+namespace {
+
+struct FunctionInfo {
+  const char* name;
+  Fn fn;
+  int minArgs, maxArgs;  // maxArgs -1: any number
+};
+
+constexpr FunctionInfo kFunctions[] = {
+    {"SUM", Fn::Sum, 1, -1},           {"VLOOKUP", Fn::VLookup, 3, 4},   {"HLOOKUP", Fn::HLookup, 3, 4},
+    {"IF", Fn::If, 2, 3},              {"AND", Fn::And, 1, -1},          {"OR", Fn::Or, 1, -1},
+    {"NOT", Fn::Not, 1, 1},            {"LEN", Fn::Len, 1, 1},           {"LEFT", Fn::Left, 1, 2},
+    {"RIGHT", Fn::Right, 1, 2},        {"MID", Fn::Mid, 3, 3},           {"UPPER", Fn::Upper, 1, 1},
+    {"LOWER", Fn::Lower, 1, 1},        {"PROPER", Fn::Proper, 1, 1},     {"TRIM", Fn::Trim, 1, 1},
+    {"CONCATENATE", Fn::Concatenate, 1, -1}, {"COUNT", Fn::Count, 1, -1}, {"COUNTA", Fn::CountA, 1, -1},
+    {"AVERAGE", Fn::Average, 1, -1},   {"MIN", Fn::Min, 1, -1},          {"MAX", Fn::Max, 1, -1},
+    {"ROUND", Fn::Round, 2, 2},        {"ISERROR", Fn::IsError, 1, 1},   {"ISNA", Fn::IsNa, 1, 1},
+    {"ABS", Fn::Abs, 1, 1},            {"INT", Fn::Int, 1, 1},           {"MOD", Fn::Mod, 2, 2},
+    {"SQRT", Fn::Sqrt, 1, 1},          {"PRODUCT", Fn::Product, 1, -1},  {"EXACT", Fn::Exact, 2, 2},
+    {"REPT", Fn::Rept, 2, 2},          {"VALUE", Fn::Value, 1, 1},       {"TRUE", Fn::True, 0, 0},
+    {"FALSE", Fn::False, 0, 0},        {"NA", Fn::Na, 0, 0},             {"ISBLANK", Fn::IsBlank, 1, 1},
+    {"ISNUMBER", Fn::IsNumber, 1, 1},  {"ISTEXT", Fn::IsText, 1, 1},     {"SEARCH", Fn::Search, 2, 3},
+    {"FIND", Fn::Find, 2, 3},          {"SUBSTITUTE", Fn::Substitute, 3, 4}, {"MATCH", Fn::Match, 2, 3},
+    {"INDEX", Fn::Index, 2, 3},        {"ISERR", Fn::IsErr, 1, 1},       {"POWER", Fn::Power, 2, 2},
+};
+
+bool SameLetters(std::string_view a, const char* upper) {
+  const std::size_t n = std::strlen(upper);
+  if (a.size() != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != upper[i]) return false;
+  return true;
+}
+
+const FunctionInfo* FindFunction(std::string_view name) {
+  for (const auto& f : kFunctions)
+    if (SameLetters(name, f.name)) return &f;
+  return nullptr;
+}
+
+bool IsNameChar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || c == '_' || c == '.';
+}
+
+constexpr const char* kErrorLiterals[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
+
+class Parser {
+ public:
+  explicit Parser(std::string_view text) : text_(text) {}
+
+  std::optional<CompiledFormula> Run() {
+    if (text_.empty() || text_[0] != '=') return std::nullopt;
+    pos_ = 1;
+    auto root = Comparison();
+    if (!root) return std::nullopt;
+    SkipBlanks();
+    if (pos_ != text_.size()) return std::nullopt;
+    out_.root = *root;
+    return std::move(out_);
+  }
+
+ private:
+  using Result = std::optional<std::uint32_t>;
+
+  void SkipBlanks() {
+    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))
+      ++pos_;
+  }
+  bool Peek(char c) {
+    SkipBlanks();
+    return pos_ < text_.size() && text_[pos_] == c;
+  }
+  bool Accept(std::string_view s) {
+    SkipBlanks();
+    if (text_.substr(pos_, s.size()) != s) return false;
+    pos_ += s.size();
+    return true;
+  }
+
+  std::uint32_t Add(FormulaNode node) {
+    if (out_.nodes.size() >= 65535) {
+      tooLarge_ = true;
+      return 0;
+    }
+    out_.nodes.push_back(node);
+    return static_cast<std::uint32_t>(out_.nodes.size() - 1);
+  }
+  Result Binary(Op op, std::uint32_t left, std::uint32_t right) {
+    FormulaNode node;
+    node.op = op;
+    node.a = left;
+    node.b = right;
+    auto index = Add(node);
+    if (tooLarge_) return std::nullopt;
+    return index;
+  }
+
+  Result Comparison() {
+    auto left = Concatenation();
+    if (!left) return std::nullopt;
+    for (;;) {
+      Op op;
+      if (Accept("<>")) op = Op::Ne;
+      else if (Accept("<=")) op = Op::Le;
+      else if (Accept(">=")) op = Op::Ge;
+      else if (Accept("=")) op = Op::Eq;
+      else if (Accept("<")) op = Op::Lt;
+      else if (Accept(">")) op = Op::Gt;
+      else return left;
+      auto right = Concatenation();
+      if (!right) return std::nullopt;
+      left = Binary(op, *left, *right);
+      if (!left) return std::nullopt;
+    }
+  }
+
+  Result Concatenation() {
+    auto left = Additive();
+    if (!left) return std::nullopt;
+    while (Accept("&")) {
+      auto right = Additive();
+      if (!right) return std::nullopt;
+      left = Binary(Op::Concat, *left, *right);
+      if (!left) return std::nullopt;
+    }
+    return left;
+  }
+
+  Result Additive() {
+    auto left = Multiplicative();
+    if (!left) return std::nullopt;
+    for (;;) {
+      Op op;
+      if (Accept("+")) op = Op::Add;
+      else if (Accept("-")) op = Op::Sub;
+      else return left;
+      auto right = Multiplicative();
+      if (!right) return std::nullopt;
+      left = Binary(op, *left, *right);
+      if (!left) return std::nullopt;
+    }
+  }
+
+  Result Multiplicative() {
+    auto left = Power();
+    if (!left) return std::nullopt;
+    for (;;) {
+      Op op;
+      if (Accept("*")) op = Op::Mul;
+      else if (Accept("/")) op = Op::Div;
+      else return left;
+      auto right = Power();
+      if (!right) return std::nullopt;
+      left = Binary(op, *left, *right);
+      if (!left) return std::nullopt;
+    }
+  }
+
+  // Left-associative, as worksheets evaluate 2^3^2.
+  Result Power() {
+    auto left = Unary();
+    if (!left) return std::nullopt;
+    while (Accept("^")) {
+      auto right = Unary();
+      if (!right) return std::nullopt;
+      left = Binary(Op::Pow, *left, *right);
+      if (!left) return std::nullopt;
+    }
+    return left;
+  }
+
+  // Unary minus binds tighter than ^ (so -2^2 is 4), as in worksheets.
+  Result Unary() {
+    if (++depth_ > 200) return std::nullopt;
+    Result result;
+    if (Accept("-")) {
+      auto operand = Unary();
+      if (!operand) return std::nullopt;
+      FormulaNode node;
+      node.op = Op::Neg;
+      node.a = *operand;
+      result = Add(node);
+    } else if (Accept("+")) {
+      result = Unary();
+    } else {
+      result = Postfix();
+    }
+    --depth_;
+    if (tooLarge_) return std::nullopt;
+    return result;
+  }
+
+  Result Postfix() {
+    auto operand = Primary();
+    if (!operand) return std::nullopt;
+    while (Accept("%")) {
+      FormulaNode node;
+      node.op = Op::Percent;
+      node.a = *operand;
+      operand = Add(node);
+      if (tooLarge_) return std::nullopt;
+    }
+    return operand;
+  }
+
+  Result Primary() {
+    SkipBlanks();
+    if (pos_ >= text_.size()) return std::nullopt;
+    const char c = text_[pos_];
+    if (c == '(') {
+      ++pos_;
+      auto inner = Comparison();
+      if (!inner || !Accept(")")) return std::nullopt;
+      return inner;
+    }
+    if (c == '"') return StringLiteral();
+    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return NumberLiteral();
+    if (c == '#') return ErrorLiteral();
+    if (c == '$' || std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Word();
+    return std::nullopt;
+  }
+
+  Result StringLiteral() {
+    ++pos_;
+    std::string value;
+    for (;;) {
+      if (pos_ >= text_.size()) return std::nullopt;
+      const char c = text_[pos_++];
+      if (c == '"') {
+        if (pos_ < text_.size() && text_[pos_] == '"') {
+          value += '"';
+          ++pos_;
+          continue;
+        }
+        break;
+      }
+      value += c;
+    }
+    FormulaNode node;
+    node.op = Op::String;
+    node.a = static_cast<std::uint32_t>(out_.strings.size());
+    out_.strings.push_back(std::move(value));
+    auto index = Add(node);
+    if (tooLarge_) return std::nullopt;
+    return index;
+  }
+
+  Result NumberLiteral() {
+    const std::size_t start = pos_;
+    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    if (pos_ < text_.size() && text_[pos_] == '.') {
+      ++pos_;
+      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    }
+    if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+      std::size_t p = pos_ + 1;
+      if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
+      if (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
+        while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) ++p;
+        pos_ = p;
+      }
+    }
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, value);
+    if (ec != std::errc() || ptr != text_.data() + pos_ || !std::isfinite(value)) return std::nullopt;
+    FormulaNode node;
+    node.op = Op::Number;
+    node.number = value;
+    auto index = Add(node);
+    if (tooLarge_) return std::nullopt;
+    return index;
+  }
+
+  Result ErrorLiteral() {
+    for (const char* literal : kErrorLiterals) {
+      const std::size_t n = std::strlen(literal);
+      if (text_.size() - pos_ >= n && SameLetters(text_.substr(pos_, n), literal)) {
+        pos_ += n;
+        FormulaNode node;
+        node.op = Op::Error;
+        node.argc = static_cast<std::uint8_t>(CellErrorFromText(literal));
+        auto index = Add(node);
+        if (tooLarge_) return std::nullopt;
+        return index;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // A cell reference at pos_ ("$A$1"); advances and returns true only when one stands there complete.
+  bool CellReference(std::size_t& p, CellRef& ref) {
+    std::size_t i = p;
+    ref.absCol = i < text_.size() && text_[i] == '$';
+    if (ref.absCol) ++i;
+    const std::size_t letters = i;
+    while (i < text_.size() && std::isalpha(static_cast<unsigned char>(text_[i]))) ++i;
+    if (i == letters || i - letters > 2) return false;
+    ref.col = ColumnFromLetters(text_.substr(letters, i - letters));
+    if (ref.col == 0) return false;
+    ref.absRow = i < text_.size() && text_[i] == '$';
+    if (ref.absRow) ++i;
+    const std::size_t digits = i;
+    while (i < text_.size() && std::isdigit(static_cast<unsigned char>(text_[i]))) ++i;
+    if (i == digits || i - digits > 5) return false;
+    if (i < text_.size() && (IsNameChar(text_[i]) || text_[i] == '(' || text_[i] == '$')) return false;
+    ref.row = std::stoi(std::string(text_.substr(digits, i - digits)));
+    if (ref.row < 1 || ref.row > Sheet::kMaxRows) return false;
+    p = i;
+    return true;
+  }
+
+  Result Word() {
+    const std::size_t start = pos_;
+    CellRef first;
+    std::size_t p = pos_;
+    if (CellReference(p, first)) {
+      RefToken token;
+      token.begin = start;
+      token.first = token.last = first;
+      std::size_t q = p;
+      while (q < text_.size() && text_[q] == ' ') ++q;
+      if (q < text_.size() && text_[q] == ':') {
+        ++q;
+        while (q < text_.size() && text_[q] == ' ') ++q;
+        CellRef last;
+        if (!CellReference(q, last)) return std::nullopt;
+        token.last = last;
+        token.isRange = true;
+        p = q;
+      }
+      token.end = p;
+      pos_ = p;
+      FormulaNode node;
+      node.op = token.isRange ? Op::Range : Op::Cell;
+      node.a = static_cast<std::uint32_t>(out_.refs.size());
+      out_.refs.push_back(token);
+      auto index = Add(node);
+      if (tooLarge_) return std::nullopt;
+      return index;
+    }
+    if (text_[pos_] == '$') return std::nullopt;
+    while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
+    const std::string_view word = text_.substr(start, pos_ - start);
+    if (Peek('(')) {
+      ++pos_;
+      return Call(word);
+    }
+    FormulaNode node;
+    if (SameLetters(word, "TRUE") || SameLetters(word, "FALSE")) {
+      node.op = Op::Logical;
+      node.number = SameLetters(word, "TRUE") ? 1 : 0;
+    } else {
+      if (!Sheet::ValidName(word)) return std::nullopt;
+      node.op = Op::Name;
+      node.a = static_cast<std::uint32_t>(out_.strings.size());
+      out_.strings.emplace_back(word);
+    }
+    auto index = Add(node);
+    if (tooLarge_) return std::nullopt;
+    return index;
+  }
+
+  Result Call(std::string_view name) {
+    std::vector<std::uint32_t> args;
+    if (!Accept(")")) {
+      for (;;) {
+        SkipBlanks();
+        // An empty argument, as in IF(A1,,2), stands for an empty value.
+        if (Peek(',') || Peek(')')) {
+          FormulaNode empty;
+          empty.op = Op::String;
+          empty.a = static_cast<std::uint32_t>(out_.strings.size());
+          out_.strings.emplace_back();
+          args.push_back(Add(empty));
+        } else {
+          auto arg = Comparison();
+          if (!arg) return std::nullopt;
+          args.push_back(*arg);
+        }
+        if (Accept(")")) break;
+        if (!Accept(",")) return std::nullopt;
+      }
+    }
+    if (args.size() > 255 || tooLarge_) return std::nullopt;
+    FormulaNode node;
+    node.op = Op::Call;
+    const FunctionInfo* info = FindFunction(name);
+    if (info) {
+      if (static_cast<int>(args.size()) < info->minArgs ||
+          (info->maxArgs >= 0 && static_cast<int>(args.size()) > info->maxArgs))
+        return std::nullopt;
+      node.fn = info->fn;
+    } else {
+      node.fn = Fn::Unknown;  // evaluates to #NAME?
+    }
+    node.argc = static_cast<std::uint8_t>(args.size());
+    node.a = static_cast<std::uint32_t>(out_.args.size());
+    out_.args.insert(out_.args.end(), args.begin(), args.end());
+    auto index = Add(node);
+    if (tooLarge_) return std::nullopt;
+    return index;
+  }
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+  int depth_ = 0;
+  bool tooLarge_ = false;
+  CompiledFormula out_;
+};
+
+}  // namespace
+
+std::optional<CompiledFormula> ParseFormula(std::string_view text) {
+  if (text.size() > 8192) return std::nullopt;
+  return Parser(text).Run();
+}
+
+int ColumnFromLetters(std::string_view letters) {
+  if (letters.empty() || letters.size() > 2) return 0;
+  int col = 0;
+  for (char ch : letters) {
+    const int c = std::toupper(static_cast<unsigned char>(ch));
+    if (c < 'A' || c > 'Z') return 0;
+    col = col * 26 + (c - 'A' + 1);
+  }
+  return col <= Sheet::kMaxCols ? col : 0;
+}
+
+std::string WriteCellRef(const CellRef& ref) {
+  std::string text;
+  if (ref.absCol) text += '$';
+  text += Sheet::ColumnLetters(ref.col);
+  if (ref.absRow) text += '$';
+  text += std::to_string(ref.row);
+  return text;
+}
+
+std::string RewriteReferences(std::string_view text, const CompiledFormula& compiled, const MoveReference& move) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  std::size_t at = 0;
+  for (const RefToken& token : compiled.refs) {
+    out.append(text.substr(at, token.begin - at));
+    CellRef first = token.first, last = token.last;
+    if (move(first, last, token.isRange)) {
+      out += WriteCellRef(first);
+      if (token.isRange) out += ":" + WriteCellRef(last);
+    } else {
+      out += "#REF!";
+    }
+    at = token.end;
+  }
+  out.append(text.substr(at));
+  return out;
+}
+
+std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, int rows, int cols) {
+  auto shift = [&](CellRef& ref) {
+    if (!ref.absRow) ref.row += rows;
+    if (!ref.absCol) ref.col += cols;
+    return Sheet::ValidCell(ref.row, ref.col);
+  };
+  return RewriteReferences(text, compiled, [&](CellRef& first, CellRef& last, bool isRange) {
+    if (!shift(first)) return false;
+    return isRange ? shift(last) : true;
+  });
+}
+
+std::string FormatGeneral(double value) {
+  if (value == 0) return "0";
+  if (!std::isfinite(value)) return "#NUM!";
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.0f", value);
+    return buffer;
+  }
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  std::string text = buffer;
+  const auto e = text.find('e');
+  if (e != std::string::npos) {
+    // 1e+20 as 1E+20, the worksheets' way.
+    text[e] = 'E';
+  }
+  return text;
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && text[b] == ' ') ++b;
+  while (e > b && text[e - 1] == ' ') --e;
+  if (b == e) return std::nullopt;
+  bool negative = false;
+  if (text[b] == '+' || text[b] == '-') {
+    negative = text[b] == '-';
+    ++b;
+  }
+  if (b == e) return std::nullopt;
+  // Only plain decimal notation: no hexadecimal, "inf" or "nan".
+  for (std::size_t i = b; i < e; ++i) {
+    const char c = text[i];
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-'))
+      return std::nullopt;
+  }
+  if (!std::isdigit(static_cast<unsigned char>(text[b])) && text[b] != '.') return std::nullopt;
+  double value = 0;
+  auto [ptr, ec] = std::from_chars(text.data() + b, text.data() + e, value);
+  if (ec != std::errc() || ptr != text.data() + e || !std::isfinite(value)) return std::nullopt;
+  return negative ? -value : value;
+}
+
+}  // namespace lf

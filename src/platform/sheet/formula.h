@@ -1,0 +1,81 @@
+#pragma once
+// The cell formula language: parsing into a flat tree, and rewriting the references of a formula's text
+// when cells move. The sheet evaluates the tree (sheet_calc.cpp).
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lf {
+
+struct CellRef {
+  int row = 1, col = 1;
+  bool absRow = false, absCol = false;
+  bool operator==(const CellRef&) const = default;
+};
+
+enum class Fn : std::uint8_t {
+  Unknown,
+  Sum, VLookup, HLookup, If, And, Or, Not, Len, Left, Right, Mid, Upper, Lower, Proper, Trim, Concatenate,
+  Count, CountA, Average, Min, Max, Round, IsError, IsNa, Abs, Int, Mod, Sqrt, Product, Exact, Rept, Value,
+  True, False, Na, IsBlank, IsNumber, IsText, Search, Find, Substitute, Match, Index, IsErr, Power,
+};
+
+enum class Op : std::uint8_t {
+  Number, String, Logical, Error, Cell, Range, Name, BadRef,
+  Neg, Percent,
+  Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge,
+  Call,
+};
+
+struct FormulaNode {
+  Op op = Op::Number;
+  Fn fn = Fn::Unknown;
+  std::uint8_t argc = 0;  // Call: number of arguments; Error: the CellError value
+  std::uint32_t a = 0;    // children: first argument's index in args / left; String, Name: index in strings; Cell, Range: index in refs
+  std::uint32_t b = 0;    // right operand
+  double number = 0;
+};
+
+// A reference as it stands in the formula's text, so that moving cells rewrites only these characters.
+struct RefToken {
+  std::size_t begin = 0, end = 0;  // in the text, with the leading "="
+  CellRef first, last;             // last == first for a single cell
+  bool isRange = false;
+};
+
+struct CompiledFormula {
+  std::vector<FormulaNode> nodes;
+  std::vector<std::uint32_t> args;  // argument node indexes of calls, consecutive per call
+  std::vector<std::string> strings;
+  std::vector<RefToken> refs;
+  std::uint32_t root = 0;
+};
+
+// Parses a formula text that begins with "=". Fails (nullopt) on a syntax error, an unknown letter
+// combination in a reference's place, or a known function with the wrong number of arguments.
+std::optional<CompiledFormula> ParseFormula(std::string_view text);
+
+// The formula text with each reference replaced by what `move` makes of it: a new reference, or nullopt for
+// one that no longer exists (written "#REF!"). A range is given both ends at once.
+using MoveReference = std::function<bool(CellRef& first, CellRef& last, bool isRange)>;
+std::string RewriteReferences(std::string_view text, const CompiledFormula& compiled, const MoveReference& move);
+
+// The formula moved by (rows, cols), as a copy or paste does it: relative references follow, absolute ones
+// stay; a reference pushed off the sheet becomes "#REF!".
+std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, int rows, int cols);
+
+// "A1", "$A$1", "AB12" written from a reference.
+std::string WriteCellRef(const CellRef& ref);
+// Reads a column's letters ("A".."IV"); 0 when they name no column.
+int ColumnFromLetters(std::string_view letters);
+
+// A number as the general format shows it (up to 15 significant digits, no trailing zeros).
+std::string FormatGeneral(double value);
+// The number a whole text stands for (blanks around allowed), as typed into a cell.
+std::optional<double> ParseNumber(std::string_view text);
+
+}  // namespace lf

@@ -1,0 +1,620 @@
+#include "platform/sheet/sheet.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/util/text_util.h"
+#include "platform/sheet/sheet_impl.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+
+namespace {
+
+struct ErrorName {
+  CellError error;
+  std::string_view text;
+};
+constexpr ErrorName kErrorNames[] = {
+    {CellError::Null, "#NULL!"}, {CellError::Div0, "#DIV/0!"}, {CellError::Value, "#VALUE!"},
+    {CellError::Ref, "#REF!"},   {CellError::Name, "#NAME?"},  {CellError::Num, "#NUM!"},
+    {CellError::NA, "#N/A"},
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+const CellFormat kDefaultFormat{};
+
+}  // namespace
+
+std::string_view CellErrorText(CellError error) {
+  for (const auto& e : kErrorNames)
+    if (e.error == error) return e.text;
+  return {};
+}
+
+CellError CellErrorFromText(std::string_view text) {
+  for (const auto& e : kErrorNames)
+    if (EqualsIgnoringCase(e.text, text)) return e.error;
+  return CellError::None;
+}
+
+// ---- Impl: storage -------------------------------------------------------------------------------
+
+void Sheet::Impl::ComputeExtent() const {
+  int lastRow = 0, lastCol = 0;
+  for (int col = 1; col <= Sheet::kMaxCols; ++col) {
+    const Column* column = columns[static_cast<std::size_t>(col)].get();
+    if (!column) continue;
+    for (int p = kPages - 1; p >= 0; --p) {
+      const Page* page = column->pages[static_cast<std::size_t>(p)].get();
+      if (!page) continue;
+      int found = 0;
+      for (int i = kPageRows - 1; i >= 0; --i)
+        if (page->cells[static_cast<std::size_t>(i)].HasContent()) {
+          found = p * kPageRows + i + 1;
+          break;
+        }
+      if (found) {
+        lastRow = std::max(lastRow, found);
+        lastCol = col;
+        break;
+      }
+    }
+  }
+  lastRowCache = lastRow;
+  lastColCache = lastCol;
+}
+
+void Sheet::Impl::Touch() { changed = true; }
+
+void Sheet::Impl::StoreNumber(int row, int col, double value, CellType type) {
+  Cell& cell = Get(row, col);
+  const bool had = cell.HasContent();
+  if (cell.formula) RemoveDependencies(CellKey(row, col), *cell.formula);
+  cell.formula.reset();
+  cell.ClearValue();
+  cell.number = value;
+  cell.type = type;
+  NoteContent(row, col, had, true);
+}
+
+void Sheet::Impl::StoreText(int row, int col, std::string text) {
+  if (text.empty()) {
+    Clear(row, col);
+    return;
+  }
+  Cell& cell = Get(row, col);
+  const bool had = cell.HasContent();
+  if (cell.formula) RemoveDependencies(CellKey(row, col), *cell.formula);
+  cell.formula.reset();
+  cell.ClearValue();
+  cell.text = std::move(text);
+  cell.type = CellType::Text;
+  NoteContent(row, col, had, true);
+}
+
+void Sheet::Impl::StoreError(int row, int col, CellError error) {
+  Cell& cell = Get(row, col);
+  const bool had = cell.HasContent();
+  if (cell.formula) RemoveDependencies(CellKey(row, col), *cell.formula);
+  cell.formula.reset();
+  cell.ClearValue();
+  cell.type = CellType::Error;
+  cell.error = error;
+  NoteContent(row, col, had, true);
+}
+
+void Sheet::Impl::Clear(int row, int col) {
+  Cell* cell = Find(row, col);
+  if (!cell || !cell->HasContent()) return;
+  if (cell->formula) RemoveDependencies(CellKey(row, col), *cell->formula);
+  cell->formula.reset();
+  cell->ClearValue();
+  NoteContent(row, col, true, false);
+}
+
+void Sheet::Impl::StoreFormula(int row, int col, std::string text, CompiledFormula compiled) {
+  Cell& cell = Get(row, col);
+  const bool had = cell.HasContent();
+  if (cell.formula) RemoveDependencies(CellKey(row, col), *cell.formula);
+  auto formula = std::make_unique<FormulaCell>();
+  formula->text = std::move(text);
+  formula->compiled = std::move(compiled);
+  formula->state = CalcState::Dirty;
+  cell.formula = std::move(formula);
+  NoteContent(row, col, had, true);
+}
+
+// ---- Sheet ---------------------------------------------------------------------------------------
+
+Sheet::Sheet() : impl_(std::make_unique<Impl>()) {}
+Sheet::~Sheet() = default;
+
+int Sheet::SetEntry(int row, int col, const std::string& entry) {
+  if (!ValidCell(row, col)) return kSSInvalidCell;
+  if (entry.size() > 1 && entry[0] == '=') return SetFormula(row, col, entry);
+  if (entry.empty()) {
+    ClearCell(row, col);
+    return 0;
+  }
+  if (auto number = ParseNumber(entry)) {
+    SetNumber(row, col, *number);
+    return 0;
+  }
+  const std::string trimmed = TrimText(entry);
+  if (EqualsIgnoringCase(trimmed, "TRUE") || EqualsIgnoringCase(trimmed, "FALSE")) {
+    SetLogical(row, col, EqualsIgnoringCase(trimmed, "TRUE"));
+    return 0;
+  }
+  SetText(row, col, Nfc(entry));
+  return 0;
+}
+
+void Sheet::SetText(int row, int col, const std::string& text) {
+  if (!ValidCell(row, col)) return;
+  impl_->StoreText(row, col, text);
+  impl_->Touch();
+  impl_->CellChanged(row, col);
+}
+
+void Sheet::SetNumber(int row, int col, double value) {
+  if (!ValidCell(row, col)) return;
+  impl_->StoreNumber(row, col, value);
+  impl_->Touch();
+  impl_->CellChanged(row, col);
+}
+
+void Sheet::SetLogical(int row, int col, bool value) {
+  if (!ValidCell(row, col)) return;
+  impl_->StoreNumber(row, col, value ? 1 : 0, CellType::Logical);
+  impl_->Touch();
+  impl_->CellChanged(row, col);
+}
+
+void Sheet::SetError(int row, int col, CellError error) {
+  if (!ValidCell(row, col) || error == CellError::None) return;
+  impl_->StoreError(row, col, error);
+  impl_->Touch();
+  impl_->CellChanged(row, col);
+}
+
+int Sheet::SetFormula(int row, int col, const std::string& formula) {
+  if (!ValidCell(row, col)) return kSSInvalidCell;
+  std::string text = (!formula.empty() && formula[0] == '=') ? formula : "=" + formula;
+  auto compiled = ParseFormula(text);
+  if (!compiled) return kSSFormulaSyntax;
+  impl_->StoreFormula(row, col, std::move(text), std::move(*compiled));
+  impl_->Touch();
+  impl_->CellChanged(row, col);
+  return 0;
+}
+
+void Sheet::ClearCell(int row, int col) {
+  if (!ValidCell(row, col)) return;
+  const Cell* cell = impl_->Find(row, col);
+  if (!cell || !cell->HasContent()) return;
+  impl_->Clear(row, col);
+  impl_->Touch();
+  impl_->CellChanged(row, col);
+}
+
+std::string Sheet::Text(int row, int col) const {
+  if (!ValidCell(row, col)) return {};
+  const Cell* cell = impl_->Find(row, col);
+  if (!cell) return {};
+  switch (cell->type) {
+    case CellType::Empty: return {};
+    case CellType::Number: return FormatGeneral(cell->number);
+    case CellType::Text: return cell->text;
+    case CellType::Logical: return cell->number != 0 ? "TRUE" : "FALSE";
+    case CellType::Error: return std::string(CellErrorText(cell->error));
+  }
+  return {};
+}
+
+std::string Sheet::Formula(int row, int col) const {
+  if (!ValidCell(row, col)) return {};
+  const Cell* cell = impl_->Find(row, col);
+  return cell && cell->formula ? cell->formula->text : std::string();
+}
+
+std::string Sheet::EntryText(int row, int col) const {
+  if (IsFormula(row, col)) return Formula(row, col);
+  return Text(row, col);
+}
+
+CellType Sheet::Type(int row, int col) const {
+  if (!ValidCell(row, col)) return CellType::Empty;
+  const Cell* cell = impl_->Find(row, col);
+  return cell ? cell->type : CellType::Empty;
+}
+
+bool Sheet::IsFormula(int row, int col) const {
+  if (!ValidCell(row, col)) return false;
+  const Cell* cell = impl_->Find(row, col);
+  return cell && cell->formula;
+}
+
+double Sheet::Number(int row, int col) const {
+  if (!ValidCell(row, col)) return 0;
+  const Cell* cell = impl_->Find(row, col);
+  return cell && (cell->type == CellType::Number || cell->type == CellType::Logical) ? cell->number : 0;
+}
+
+CellError Sheet::Error(int row, int col) const {
+  if (!ValidCell(row, col)) return CellError::None;
+  const Cell* cell = impl_->Find(row, col);
+  return cell && cell->type == CellType::Error ? cell->error : CellError::None;
+}
+
+void Sheet::ForEachCell(const std::function<void(const CellView&)>& visit) const {
+  using Impl = Sheet::Impl;
+  // Columns that hold anything, so a row's walk skips the rest.
+  std::vector<int> cols;
+  for (int col = 1; col <= kMaxCols; ++col)
+    if (impl_->columns[static_cast<std::size_t>(col)]) cols.push_back(col);
+  std::vector<int> pageCols;
+  for (int p = 0; p < Impl::kPages; ++p) {
+    pageCols.clear();
+    for (int col : cols)
+      if (impl_->columns[static_cast<std::size_t>(col)]->pages[static_cast<std::size_t>(p)]) pageCols.push_back(col);
+    if (pageCols.empty()) continue;
+    for (int i = 0; i < Impl::kPageRows; ++i) {
+      const int row = p * Impl::kPageRows + i + 1;
+      for (int col : pageCols) {
+        const Cell& cell =
+            impl_->columns[static_cast<std::size_t>(col)]->pages[static_cast<std::size_t>(p)]->cells[static_cast<std::size_t>(i)];
+        if (!cell.Occupied()) continue;
+        CellView view;
+        view.row = row;
+        view.col = col;
+        view.type = cell.type;
+        view.number = cell.number;
+        view.text = cell.text;
+        view.error = cell.type == CellType::Error ? cell.error : CellError::None;
+        if (cell.formula) view.formula = cell.formula->text;
+        view.formatIndex = static_cast<int>(cell.format);
+        visit(view);
+      }
+    }
+  }
+}
+
+std::size_t Sheet::CellCount() const { return impl_->contentCells; }
+
+int Sheet::LastRow() const {
+  if (impl_->lastRowCache < 0) impl_->ComputeExtent();
+  return impl_->lastRowCache;
+}
+
+int Sheet::LastCol() const {
+  if (impl_->lastColCache < 0) impl_->ComputeExtent();
+  return impl_->lastColCache;
+}
+
+int Sheet::LastColForRow(int row) const {
+  if (row < 1 || row > kMaxRows) return 0;
+  for (int col = kMaxCols; col >= 1; --col) {
+    const Cell* cell = impl_->Find(row, col);
+    if (cell && cell->HasContent()) return col;
+  }
+  return 0;
+}
+
+// ---- formats -------------------------------------------------------------------------------------
+
+const CellFormat& Sheet::Format(int row, int col) const { return FormatAt(FormatIndex(row, col)); }
+
+int Sheet::FormatIndex(int row, int col) const {
+  if (!ValidCell(row, col)) return 0;
+  const Cell* cell = impl_->Find(row, col);
+  return cell ? static_cast<int>(cell->format) : 0;
+}
+
+void Sheet::SetFormat(int row, int col, const CellFormat& format) {
+  if (!ValidCell(row, col)) return;
+  SetFormatIndex(row, col, AddFormat(format));
+}
+
+void Sheet::SetFormatIndex(int row, int col, int index) {
+  if (!ValidCell(row, col) || index < 0 || index >= FormatCount()) return;
+  if (index == 0) {
+    Cell* cell = impl_->Find(row, col);
+    if (!cell || cell->format == 0) return;
+    cell->format = 0;
+  } else {
+    impl_->Get(row, col).format = static_cast<std::uint32_t>(index);
+  }
+  impl_->Touch();
+}
+
+int Sheet::AddFormat(const CellFormat& format) {
+  auto& formats = impl_->formats;
+  for (std::size_t i = 0; i < formats.size(); ++i)
+    if (formats[i] == format) return static_cast<int>(i);
+  formats.push_back(format);
+  return static_cast<int>(formats.size() - 1);
+}
+
+const CellFormat& Sheet::FormatAt(int index) const {
+  if (index < 0 || index >= FormatCount()) return kDefaultFormat;
+  return impl_->formats[static_cast<std::size_t>(index)];
+}
+
+int Sheet::FormatCount() const { return static_cast<int>(impl_->formats.size()); }
+
+void Sheet::ClearFormat(int row, int col) { SetFormatIndex(row, col, 0); }
+
+// ---- widths, heights, labels, names ----------------------------------------------------------------
+
+int Sheet::ColumnWidth(int col) const {
+  auto it = impl_->columnWidths.find(col);
+  return it == impl_->columnWidths.end() ? kDefaultColumnWidth : it->second;
+}
+
+void Sheet::SetColumnWidth(int col, int width) {
+  if (col < 1 || col > kMaxCols || width < 0) return;
+  impl_->columnWidths[col] = std::min(width, 255 * 256);
+  impl_->Touch();
+}
+
+bool Sheet::HasCustomColumnWidth(int col) const { return impl_->columnWidths.count(col) != 0; }
+
+int Sheet::RowHeight(int row) const {
+  auto it = impl_->rowHeights.find(row);
+  return it == impl_->rowHeights.end() ? kDefaultRowHeight : it->second;
+}
+
+void Sheet::SetRowHeight(int row, int height) {
+  if (row < 1 || row > kMaxRows || height < 0) return;
+  impl_->rowHeights[row] = std::min(height, 409 * 20);
+  impl_->Touch();
+}
+
+bool Sheet::HasCustomRowHeight(int row) const { return impl_->rowHeights.count(row) != 0; }
+
+std::string Sheet::ColumnLabel(int col) const {
+  if (col < 1 || col > kMaxCols) return {};
+  return impl_->labels[static_cast<std::size_t>(col)];
+}
+
+void Sheet::SetColumnLabel(int col, const std::string& label) {
+  if (col < 1 || col > kMaxCols) return;
+  std::u32string points = ToCodePoints(label);
+  if (points.size() > static_cast<std::size_t>(kMaxLabel)) points.resize(static_cast<std::size_t>(kMaxLabel));
+  impl_->labels[static_cast<std::size_t>(col)] = FromCodePoints(points);
+  impl_->Touch();
+}
+
+bool Sheet::ValidName(std::string_view name) {
+  if (name.empty() || name.size() > 255) return false;
+  const auto first = static_cast<unsigned char>(name[0]);
+  if (!std::isalpha(first) && first != '_') return false;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (!std::isalnum(c) && c != '_' && c != '.') return false;
+  }
+  // Not a cell reference such as "AB12", nor a logical value.
+  std::size_t letters = 0;
+  while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters]))) ++letters;
+  if (letters > 0 && letters < name.size() && ColumnFromLetters(name.substr(0, letters)) > 0) {
+    bool digits = true;
+    for (std::size_t i = letters; i < name.size(); ++i)
+      if (!std::isdigit(static_cast<unsigned char>(name[i]))) digits = false;
+    if (digits) return false;
+  }
+  if (EqualsIgnoringCase(name, "TRUE") || EqualsIgnoringCase(name, "FALSE")) return false;
+  return true;
+}
+
+bool Sheet::DefineName(const std::string& name, const CellRange& range) {
+  if (!ValidName(name) || !ValidCell(range.firstRow, range.firstCol) || !ValidCell(range.lastRow, range.lastCol) ||
+      range.firstRow > range.lastRow || range.firstCol > range.lastCol)
+    return false;
+  auto& names = impl_->names;
+  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringCase(n.first, name); });
+  if (it != names.end())
+    it->second = range;
+  else
+    names.emplace_back(name, range);
+  impl_->Touch();
+  // Formulas may use the name.
+  impl_->ForgetDependencies();
+  if (impl_->autoRecalc) impl_->RecalculateAll();
+  return true;
+}
+
+bool Sheet::DeleteName(const std::string& name) {
+  auto& names = impl_->names;
+  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringCase(n.first, name); });
+  if (it == names.end()) return false;
+  names.erase(it);
+  impl_->Touch();
+  impl_->ForgetDependencies();
+  if (impl_->autoRecalc) impl_->RecalculateAll();
+  return true;
+}
+
+std::optional<CellRange> Sheet::FindName(const std::string& name) const {
+  for (const auto& n : impl_->names)
+    if (EqualsIgnoringCase(n.first, name)) return n.second;
+  return std::nullopt;
+}
+
+std::vector<std::pair<std::string, CellRange>> Sheet::Names() const { return impl_->names; }
+
+std::optional<CellRange> Sheet::PrintArea() const { return impl_->printArea; }
+
+void Sheet::SetPrintArea(const std::optional<CellRange>& area) {
+  if (area && (!ValidCell(area->firstRow, area->firstCol) || !ValidCell(area->lastRow, area->lastCol) ||
+               area->firstRow > area->lastRow || area->firstCol > area->lastCol))
+    return;
+  impl_->printArea = area;
+  impl_->Touch();
+}
+
+const SheetView& Sheet::View() const { return impl_->view; }
+
+void Sheet::SetView(const SheetView& view) {
+  SheetView v = view;
+  v.showSelections = std::clamp(v.showSelections, 0, 2);
+  v.hScrollBar = std::clamp(v.hScrollBar, 0, 2);
+  v.vScrollBar = std::clamp(v.vScrollBar, 0, 2);
+  impl_->view = v;
+}
+
+int Sheet::TopRow() const { return impl_->topRow; }
+int Sheet::LeftCol() const { return impl_->leftCol; }
+void Sheet::SetTopLeft(int row, int col) {
+  impl_->topRow = std::clamp(row, 1, kMaxRows);
+  impl_->leftCol = std::clamp(col, 1, kMaxCols);
+}
+
+// ---- current cell and selection ----------------------------------------------------------------------
+
+int Sheet::CurrentRow() const { return impl_->currentRow; }
+int Sheet::CurrentCol() const { return impl_->currentCol; }
+
+void Sheet::SetCurrentCell(int row, int col) {
+  if (!ValidCell(row, col)) return;
+  impl_->currentRow = row;
+  impl_->currentCol = col;
+  impl_->selection = CellRange{row, col, row, col};
+  if (impl_->observer) impl_->observer->SelectionChanged();
+}
+
+CellRange Sheet::Selection() const { return impl_->selection; }
+
+void Sheet::SetSelection(const CellRange& range) {
+  CellRange r = range;
+  if (r.firstRow > r.lastRow) std::swap(r.firstRow, r.lastRow);
+  if (r.firstCol > r.lastCol) std::swap(r.firstCol, r.lastCol);
+  if (!ValidCell(r.firstRow, r.firstCol) || !ValidCell(r.lastRow, r.lastCol)) return;
+  impl_->selection = r;
+  if (!r.Contains(impl_->currentRow, impl_->currentCol)) {
+    impl_->currentRow = r.firstRow;
+    impl_->currentCol = r.firstCol;
+  }
+  if (impl_->observer) impl_->observer->SelectionChanged();
+}
+
+std::string Sheet::SelectionReference() const { return RangeReference(impl_->selection); }
+
+std::string Sheet::ColumnLetters(int col) {
+  std::string letters;
+  while (col > 0) {
+    const int digit = (col - 1) % 26;
+    letters.insert(letters.begin(), static_cast<char>('A' + digit));
+    col = (col - 1) / 26;
+  }
+  return letters;
+}
+
+std::string Sheet::CellReference(int row, int col) { return ColumnLetters(col) + std::to_string(row); }
+
+std::string Sheet::RangeReference(const CellRange& range) {
+  std::string text = CellReference(range.firstRow, range.firstCol);
+  if (range.lastRow != range.firstRow || range.lastCol != range.firstCol)
+    text += ":" + CellReference(range.lastRow, range.lastCol);
+  return text;
+}
+
+namespace {
+// One end of a reference: "$A$1", "A", "12". Column or row 0 when absent.
+bool ParseRefEnd(std::string_view text, int& row, int& col) {
+  std::size_t i = 0;
+  if (i < text.size() && text[i] == '$') ++i;
+  const std::size_t letterStart = i;
+  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+  col = 0;
+  if (i > letterStart) {
+    col = ColumnFromLetters(text.substr(letterStart, i - letterStart));
+    if (col == 0) return false;
+  } else if (letterStart > 0) {
+    // "$" then digits: an absolute row.
+  }
+  if (i < text.size() && text[i] == '$') ++i;
+  const std::size_t digitStart = i;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  row = 0;
+  if (i > digitStart) {
+    if (i - digitStart > 5) return false;
+    row = std::stoi(std::string(text.substr(digitStart, i - digitStart)));
+    if (row < 1 || row > Sheet::kMaxRows) return false;
+  }
+  return i == text.size() && (row != 0 || col != 0);
+}
+}  // namespace
+
+std::optional<CellRange> Sheet::ParseReference(std::string_view reference) const {
+  const std::string text = TrimText(reference);
+  if (text.empty()) return std::nullopt;
+  if (auto named = FindName(text)) return named;
+  const auto colon = text.find(':');
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  if (colon == std::string::npos) {
+    if (!ParseRefEnd(text, r1, c1) || r1 == 0 || c1 == 0) return std::nullopt;
+    return CellRange{r1, c1, r1, c1};
+  }
+  if (!ParseRefEnd(std::string_view(text).substr(0, colon), r1, c1) ||
+      !ParseRefEnd(std::string_view(text).substr(colon + 1), r2, c2))
+    return std::nullopt;
+  if ((r1 == 0) != (r2 == 0) || (c1 == 0) != (c2 == 0)) return std::nullopt;
+  if (c1 == 0) {  // "3:5", whole rows
+    c1 = 1;
+    c2 = kMaxCols;
+  }
+  if (r1 == 0) {  // "B:D", whole columns
+    r1 = 1;
+    r2 = kMaxRows;
+  }
+  CellRange range{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
+  return range;
+}
+
+// ---- calculation switches, flags, events --------------------------------------------------------------
+
+void Sheet::SetAutoRecalc(bool on) { impl_->autoRecalc = on; }
+bool Sheet::AutoRecalc() const { return impl_->autoRecalc; }
+void Sheet::Recalculate() {
+  impl_->ForgetDependencies();
+  impl_->RecalculateAll();
+}
+std::uint64_t Sheet::EvaluationCount() const { return impl_->evaluations; }
+
+bool Sheet::Changed() const { return impl_->changed; }
+void Sheet::SetChanged(bool changed) { impl_->changed = changed; }
+const std::string& Sheet::FileName() const { return impl_->fileName; }
+void Sheet::SetFileName(const std::string& path) { impl_->fileName = path; }
+
+void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
+SheetObserver* Sheet::Observer() const { return impl_->observer; }
+
+void Sheet::CommitEdit(int row, int col, const std::string& typed) {
+  std::string text = typed;
+  if (impl_->observer) impl_->observer->EditFinished(row, col, text);
+  SetEntry(row, col, text);
+}
+
+void Sheet::RaiseDoubleClick(int row, int col) {
+  if (impl_->observer) impl_->observer->DoubleClick(row, col);
+}
+
+void Sheet::RaiseRightClick(int row, int col) {
+  if (impl_->observer) impl_->observer->RightClick(row, col);
+}
+
+void Sheet::Reset() {
+  SheetObserver* observer = impl_->observer;
+  impl_ = std::make_unique<Impl>();
+  impl_->observer = observer;
+}
+
+}  // namespace lf

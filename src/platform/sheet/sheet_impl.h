@@ -1,0 +1,165 @@
+#pragma once
+// The sheet's private parts, shared by the files of the spreadsheet component (storage, calculation,
+// edit operations, facade). Nothing outside src/platform/sheet includes this.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sheet/formula.h"
+#include "platform/sheet/sheet.h"
+
+namespace lf {
+
+// A cell's key in maps: row * 256 + (col - 1), so that keys ascend in row, then column order.
+inline std::uint32_t CellKey(int row, int col) {
+  return static_cast<std::uint32_t>(row) * Sheet::kMaxCols + static_cast<std::uint32_t>(col - 1);
+}
+inline int KeyRow(std::uint32_t key) { return static_cast<int>(key / Sheet::kMaxCols); }
+inline int KeyCol(std::uint32_t key) { return static_cast<int>(key % Sheet::kMaxCols) + 1; }
+
+enum class CalcState : std::uint8_t { Clean, Dirty, Computing, Pending };
+
+// What one formula read when it was last evaluated; the reverse maps in Impl point back at it.
+struct Dependency {
+  enum class Kind : std::uint8_t { Cell, Range, Lookup } kind;
+  std::uint32_t id;    // cell key, range id or lookup index id
+  std::string lookup;  // the lookup key, for Kind::Lookup
+};
+
+struct FormulaCell {
+  std::string text;  // as set, with its leading "="
+  CompiledFormula compiled;
+  CalcState state = CalcState::Dirty;
+  std::vector<Dependency> deps;
+};
+
+struct Cell {
+  std::string text;  // a text value, or a formula's text result
+  double number = 0;
+  std::unique_ptr<FormulaCell> formula;
+  std::uint32_t format = 0;
+  CellType type = CellType::Empty;
+  CellError error = CellError::None;
+
+  bool HasContent() const { return type != CellType::Empty || formula != nullptr; }
+  bool Occupied() const { return HasContent() || format != 0; }
+  void ClearValue() {
+    text.clear();
+    text.shrink_to_fit();
+    number = 0;
+    type = CellType::Empty;
+    error = CellError::None;
+  }
+};
+
+// An exact-match index over one lookup range's first column (VLOOKUP) or first row (HLOOKUP): for each
+// key the rows holding it, ascending, so the first match and its changes cost one hash look-up.
+struct LookupIndex {
+  CellRange span;  // the key column (or row) only
+  bool byRow = false;  // HLOOKUP: the span is one row, positions are columns
+  bool built = false;
+  bool keyFormulasPending = false;  // a formula in the span is dirty: evaluate those before looking up
+  std::vector<std::string> keyAt;   // per position in the span, its key ("" none)
+  std::unordered_map<std::string, std::vector<int>> positions;
+  std::unordered_map<std::string, std::vector<std::uint32_t>> dependents;
+};
+
+struct RangeDependents {
+  CellRange range;
+  std::vector<std::uint32_t> formulas;
+};
+
+struct Sheet::Impl {
+  static constexpr int kPageShift = 8;
+  static constexpr int kPageRows = 1 << kPageShift;
+  static constexpr int kPages = (Sheet::kMaxRows + kPageRows - 1) / kPageRows;
+  struct Page {
+    std::array<Cell, kPageRows> cells;
+  };
+  struct Column {
+    std::array<std::unique_ptr<Page>, kPages> pages;
+  };
+
+  std::array<std::unique_ptr<Column>, Sheet::kMaxCols + 1> columns;
+  std::size_t contentCells = 0;
+  mutable int lastRowCache = -1;  // -1 unknown
+  mutable int lastColCache = -1;
+
+  std::vector<CellFormat> formats{CellFormat{}};
+  std::unordered_map<int, int> columnWidths;
+  std::unordered_map<int, int> rowHeights;
+  std::array<std::string, Sheet::kMaxCols + 1> labels;
+  std::vector<std::pair<std::string, CellRange>> names;
+  std::optional<CellRange> printArea;
+  SheetView view;
+  int topRow = 1, leftCol = 1;
+
+  int currentRow = 1, currentCol = 1;
+  CellRange selection;
+  bool autoRecalc = true;
+  bool changed = false;
+  std::string fileName;
+  SheetObserver* observer = nullptr;
+
+  // Calculation state.
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> cellDependents;
+  std::vector<RangeDependents> rangeDependents;
+  std::unordered_map<std::uint64_t, std::uint32_t> rangeIds;
+  std::vector<LookupIndex> lookups;
+  std::unordered_map<std::uint64_t, std::uint32_t> lookupIds;
+  std::array<std::vector<std::uint32_t>, Sheet::kMaxCols + 1> lookupsByCol;  // indexes whose span has the col
+  std::uint64_t evaluations = 0;
+
+  const Cell* Find(int row, int col) const {
+    const Column* column = columns[static_cast<std::size_t>(col)].get();
+    if (!column) return nullptr;
+    const Page* page = column->pages[static_cast<std::size_t>((row - 1) >> kPageShift)].get();
+    return page ? &page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))] : nullptr;
+  }
+  Cell* Find(int row, int col) { return const_cast<Cell*>(static_cast<const Impl*>(this)->Find(row, col)); }
+  Cell& Get(int row, int col) {
+    auto& column = columns[static_cast<std::size_t>(col)];
+    if (!column) column = std::make_unique<Column>();
+    auto& page = column->pages[static_cast<std::size_t>((row - 1) >> kPageShift)];
+    if (!page) page = std::make_unique<Page>();
+    return page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))];
+  }
+
+  // Content bookkeeping: call before and after a change of a cell's value or formula.
+  void NoteContent(int row, int col, bool had, bool has) {
+    if (had == has) return;
+    if (has) {
+      ++contentCells;
+      if (lastRowCache >= 0 && row > lastRowCache) lastRowCache = row;
+      if (lastColCache >= 0 && col > lastColCache) lastColCache = col;
+    } else {
+      --contentCells;
+      if (row == lastRowCache) lastRowCache = -1;
+      if (col == lastColCache) lastColCache = -1;
+    }
+  }
+  void ComputeExtent() const;
+
+  // Calculation (sheet_calc.cpp).
+  void CellChanged(int row, int col);  // after a value or formula was stored by the user
+  void RecalculateAll();
+  void ForgetDependencies();  // after a change of the sheet's structure, before RecalculateAll
+  void RemoveDependencies(std::uint32_t formulaKey, FormulaCell& formula);
+  void UpdateLookupKey(int row, int col);  // the cell's value changed: keep the indexes over it right
+
+  // Stores a plain value (no formula), keeping the format.
+  void StoreNumber(int row, int col, double value, CellType type = CellType::Number);
+  void StoreText(int row, int col, std::string text);
+  void StoreError(int row, int col, CellError error);
+  void Clear(int row, int col);
+  // Puts a parsed formula in the cell; its value is computed by the caller's recalculation.
+  void StoreFormula(int row, int col, std::string text, CompiledFormula compiled);
+  void Touch();  // a change the user made: the sheet is changed
+};
+
+}  // namespace lf

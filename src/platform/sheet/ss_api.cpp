@@ -1,0 +1,233 @@
+#include "platform/sheet/ss_api.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/util/text_util.h"
+#include "platform/sheet/ss_status.h"
+#include "platform/ui/ui.h"
+
+namespace lf {
+
+namespace {
+
+bool ValidCol(int col) { return col >= 1 && col <= Sheet::kMaxCols; }
+
+// The cells a format command changes: the selection, but for whole rows or columns only as far as the sheet
+// is used, so that formatting a whole column does not fill 16,384 cells that hold nothing.
+CellRange FormatTarget(const Sheet& sheet) {
+  CellRange range = sheet.Selection();
+  const long long cells = static_cast<long long>(range.Rows()) * range.Cols();
+  if (cells > 65536) {
+    range.lastRow = std::max(range.firstRow, std::min(range.lastRow, sheet.LastRow()));
+    range.lastCol = std::max(range.firstCol, std::min(range.lastCol, sheet.LastCol()));
+  }
+  return range;
+}
+
+void ChangeFormats(Sheet& sheet, const std::function<void(CellFormat&)>& change) {
+  const CellRange range = FormatTarget(sheet);
+  for (int row = range.firstRow; row <= range.lastRow; ++row)
+    for (int col = range.firstCol; col <= range.lastCol; ++col) {
+      CellFormat format = sheet.Format(row, col);
+      change(format);
+      sheet.SetFormat(row, col, format);
+    }
+}
+
+}  // namespace
+
+int SSMaxRow() { return Sheet::kMaxRows; }
+int SSMaxCol() { return Sheet::kMaxCols; }
+
+SSStatus SSGetColText(const Sheet& sheet, int col, std::string& label, int maxLength) {
+  label.clear();
+  if (!ValidCol(col)) return kSSInvalidCell;
+  std::u32string points = ToCodePoints(sheet.ColumnLabel(col));
+  if (maxLength >= 0 && points.size() > static_cast<std::size_t>(maxLength))
+    points.resize(static_cast<std::size_t>(maxLength));
+  label = FromCodePoints(points);
+  return kSSOk;
+}
+
+SSStatus SSSetColText(Sheet& sheet, int col, const std::string& label) {
+  if (!ValidCol(col)) return kSSInvalidCell;
+  sheet.SetColumnLabel(col, label);
+  return kSSOk;
+}
+
+SSStatus SSGetLastRow(const Sheet& sheet, int& row) {
+  row = sheet.LastRow();
+  return kSSOk;
+}
+
+SSStatus SSGetLastCol(const Sheet& sheet, int& col) {
+  col = sheet.LastCol();
+  return kSSOk;
+}
+
+SSStatus SSGetLastColForRow(const Sheet& sheet, int row, int& col) {
+  col = 0;
+  if (row < 1 || row > Sheet::kMaxRows) return kSSInvalidCell;
+  col = sheet.LastColForRow(row);
+  return kSSOk;
+}
+
+SSStatus SSGetTypeRC(const Sheet& sheet, int row, int col, int& type) {
+  type = 0;
+  if (!Sheet::ValidCell(row, col)) return kSSInvalidCell;
+  type = static_cast<int>(sheet.Type(row, col));
+  if (sheet.IsFormula(row, col)) type = -type;
+  return kSSOk;
+}
+
+SSStatus SSGetFont(const Sheet& sheet, SSFont& font) {
+  font = sheet.Format(sheet.CurrentRow(), sheet.CurrentCol()).font;
+  return kSSOk;
+}
+
+SSStatus SSSetFont(Sheet& sheet, const std::string& name, int sizePoints, bool bold, bool italic, bool underline,
+                   bool strikeout, std::uint32_t colour, bool outline, bool shadow) {
+  if (name.empty() || sizePoints < 1 || sizePoints > 409) return kSSInvalidRange;
+  CellFont font{name, sizePoints * 20, bold, italic, underline, strikeout, colour & 0xFFFFFFu, outline, shadow};
+  ChangeFormats(sheet, [&](CellFormat& format) { format.font = font; });
+  return kSSOk;
+}
+
+SSStatus SSGetAlignment(const Sheet& sheet, SSAlignment& alignment) {
+  alignment = sheet.Format(sheet.CurrentRow(), sheet.CurrentCol()).alignment;
+  return kSSOk;
+}
+
+SSStatus SSSetAlignment(Sheet& sheet, const SSAlignment& alignment) {
+  if (alignment.horizontal < 1 || alignment.horizontal > 7 || alignment.vertical < 1 || alignment.vertical > 3 ||
+      alignment.orientation < 0 || alignment.orientation > 3)
+    return kSSInvalidRange;
+  ChangeFormats(sheet, [&](CellFormat& format) { format.alignment = alignment; });
+  return kSSOk;
+}
+
+SSStatus SSSetBorder(Sheet& sheet, const CellBorder& border) {
+  for (int style : {border.left, border.right, border.top, border.bottom})
+    if (style < 0 || style > 7) return kSSInvalidRange;
+  ChangeFormats(sheet, [&](CellFormat& format) { format.border = border; });
+  return kSSOk;
+}
+
+SSStatus SSSetPattern(Sheet& sheet, const CellPattern& pattern) {
+  if (pattern.pattern < 0 || pattern.pattern > 18) return kSSInvalidRange;
+  ChangeFormats(sheet, [&](CellFormat& format) { format.pattern = pattern; });
+  return kSSOk;
+}
+
+SSStatus SSSetNumberFormat(Sheet& sheet, const std::string& numberFormat) {
+  if (numberFormat.empty() || numberFormat.size() > 255) return kSSInvalidRange;
+  ChangeFormats(sheet, [&](CellFormat& format) { format.numberFormat = numberFormat; });
+  return kSSOk;
+}
+
+SSStatus SSSetColWidth(Sheet& sheet, int width) {
+  if (width < 0 || width > 255 * 256) return kSSInvalidRange;
+  const CellRange range = sheet.Selection();
+  for (int col = range.firstCol; col <= range.lastCol; ++col) sheet.SetColumnWidth(col, width);
+  return kSSOk;
+}
+
+SSStatus SSSetRowHeight(Sheet& sheet, int height) {
+  if (height < 0 || height > 409 * 20) return kSSInvalidRange;
+  const CellRange range = sheet.Selection();
+  for (int row = range.firstRow; row <= range.lastRow; ++row) sheet.SetRowHeight(row, height);
+  return kSSOk;
+}
+
+SSStatus SSGoto(Sheet& sheet, const std::string& reference) {
+  auto range = sheet.ParseReference(reference);
+  if (!range) {
+    if (Sheet::ValidName(TrimText(reference))) return kSSNameNotDefined;
+    return kSSInvalidReference;
+  }
+  sheet.SetCurrentCell(range->firstRow, range->firstCol);
+  if (range->Rows() > 1 || range->Cols() > 1) sheet.SetSelection(*range);
+  return kSSOk;
+}
+
+SSStatus SSDefineName(Sheet& sheet, const std::string& name, const std::string& reference) {
+  const std::string trimmed = TrimText(name);
+  if (!Sheet::ValidName(trimmed)) return kSSInvalidName;
+  CellRange range = sheet.Selection();
+  if (!TrimText(reference).empty()) {
+    std::string text = TrimText(reference);
+    if (!text.empty() && text[0] == '=') text.erase(0, 1);
+    auto parsed = sheet.ParseReference(text);
+    if (!parsed) return kSSInvalidReference;
+    range = *parsed;
+  }
+  if (!sheet.DefineName(trimmed, range)) return kSSInvalidName;
+  return kSSOk;
+}
+
+SSStatus SSDeleteName(Sheet& sheet, const std::string& name) {
+  if (!sheet.DeleteName(TrimText(name))) return kSSNameNotDefined;
+  return kSSOk;
+}
+
+SSStatus SSSetPrintAreaFromSelection(Sheet& sheet) {
+  sheet.SetPrintArea(sheet.Selection());
+  return kSSOk;
+}
+
+// The model needs no table set-up of its own; the window calls this when it is loaded.
+SSStatus SSInitTable(Sheet& sheet) {
+  if (!Sheet::ValidCell(sheet.CurrentRow(), sheet.CurrentCol())) sheet.SetCurrentCell(1, 1);
+  return kSSOk;
+}
+
+SSStatus SSGetShowSelections(const Sheet& sheet, int& mode) {
+  mode = sheet.View().showSelections;
+  return kSSOk;
+}
+SSStatus SSGetShowHScrollBar(const Sheet& sheet, int& mode) {
+  mode = sheet.View().hScrollBar;
+  return kSSOk;
+}
+SSStatus SSGetShowVScrollBar(const Sheet& sheet, int& mode) {
+  mode = sheet.View().vScrollBar;
+  return kSSOk;
+}
+
+namespace {
+SSStatus SetMode(Sheet& sheet, int mode, int SheetView::*field) {
+  if (mode < 0 || mode > 2) return kSSInvalidRange;
+  SheetView view = sheet.View();
+  view.*field = mode;
+  sheet.SetView(view);
+  return kSSOk;
+}
+SSStatus SetFlag(Sheet& sheet, bool shown, bool SheetView::*field) {
+  SheetView view = sheet.View();
+  view.*field = shown;
+  sheet.SetView(view);
+  return kSSOk;
+}
+}  // namespace
+
+SSStatus SSSetShowSelections(Sheet& sheet, int mode) { return SetMode(sheet, mode, &SheetView::showSelections); }
+SSStatus SSSetShowHScrollBar(Sheet& sheet, int mode) { return SetMode(sheet, mode, &SheetView::hScrollBar); }
+SSStatus SSSetShowVScrollBar(Sheet& sheet, int mode) { return SetMode(sheet, mode, &SheetView::vScrollBar); }
+SSStatus SSGetShowRowHeadings(const Sheet& sheet, bool& shown) {
+  shown = sheet.View().rowHeadings;
+  return kSSOk;
+}
+SSStatus SSSetShowRowHeadings(Sheet& sheet, bool shown) { return SetFlag(sheet, shown, &SheetView::rowHeadings); }
+SSStatus SSGetShowColHeadings(const Sheet& sheet, bool& shown) {
+  shown = sheet.View().colHeadings;
+  return kSSOk;
+}
+SSStatus SSSetShowColHeadings(Sheet& sheet, bool shown) { return SetFlag(sheet, shown, &SheetView::colHeadings); }
+SSStatus SSGetShowGridlines(const Sheet& sheet, bool& shown) {
+  shown = sheet.View().gridlines;
+  return kSSOk;
+}
+SSStatus SSSetShowGridlines(Sheet& sheet, bool shown) { return SetFlag(sheet, shown, &SheetView::gridlines); }
+
+}  // namespace lf

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sheet/sheet.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+namespace {
+
+TEST(SheetModel, EntriesBecomeNumbersTextsAndLogicals) {
+  struct Case {
+    const char* entry;
+    CellType type;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"42", CellType::Number, "42"},         {" -1.5 ", CellType::Number, "-1.5"},
+      {"1e3", CellType::Number, "1000"},      {"0.1", CellType::Number, "0.1"},
+      {"12abc", CellType::Text, "12abc"},     {"inf", CellType::Text, "inf"},
+      {"0x10", CellType::Text, "0x10"},       {"true", CellType::Logical, "TRUE"},
+      {"word", CellType::Text, "word"},       {"=", CellType::Text, "="},
+      {"e\xCC\x81", CellType::Text, "\xC3\xA9"},  // typed text is stored composed
+  };
+  Sheet sheet;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(sheet.SetEntry(3, 2, c.entry), 0);
+    EXPECT_EQ(sheet.Type(3, 2), c.type);
+    EXPECT_EQ(sheet.Text(3, 2), c.shown);
+    EXPECT_FALSE(sheet.IsFormula(3, 2));
+  }
+}
+
+TEST(SheetModel, ExtentFollowsContentNotFormats) {
+  Sheet sheet;
+  EXPECT_EQ(sheet.LastRow(), 0);
+  EXPECT_EQ(sheet.LastCol(), 0);
+  sheet.SetText(16384, 3, "far");
+  sheet.SetText(5, 256, "right");
+  EXPECT_EQ(sheet.LastRow(), 16384);
+  EXPECT_EQ(sheet.LastCol(), 256);
+  EXPECT_EQ(sheet.LastColForRow(5), 256);
+  EXPECT_EQ(sheet.LastColForRow(6), 0);
+  CellFormat bold;
+  bold.font.bold = true;
+  sheet.SetFormat(20000 - 4000, 200, bold);  // a format alone does not extend the used area
+  sheet.ClearCell(16384, 3);
+  EXPECT_EQ(sheet.LastRow(), 5);
+  sheet.ClearCell(5, 256);
+  EXPECT_EQ(sheet.LastRow(), 0);
+  EXPECT_EQ(sheet.LastCol(), 0);
+  EXPECT_EQ(sheet.CellCount(), 0u);
+  EXPECT_TRUE(sheet.Format(16000, 200).font.bold);
+  // Outside the sheet nothing is stored and nothing breaks.
+  sheet.SetText(0, 1, "x");
+  sheet.SetText(16385, 1, "x");
+  sheet.SetText(1, 257, "x");
+  EXPECT_EQ(sheet.CellCount(), 0u);
+  EXPECT_EQ(sheet.SetEntry(0, 0, "1"), kSSInvalidCell);
+}
+
+TEST(SheetModel, ForEachCellWalksRowsThenColumns) {
+  Sheet sheet;
+  sheet.SetText(300, 1, "c");
+  sheet.SetNumber(2, 9, 1);
+  sheet.SetText(2, 3, "a");
+  sheet.SetText(1, 200, "first");
+  CellFormat italic;
+  italic.font.italic = true;
+  sheet.SetFormat(2, 5, italic);
+  std::vector<std::pair<int, int>> seen;
+  sheet.ForEachCell([&](const CellView& cell) { seen.emplace_back(cell.row, cell.col); });
+  const std::vector<std::pair<int, int>> expected{{1, 200}, {2, 3}, {2, 5}, {2, 9}, {300, 1}};
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(SheetModel, FormatsAreSharedAndKeptWhenContentChanges) {
+  Sheet sheet;
+  CellFormat format;
+  format.font = CellFont{"Courier New", 240, true, false, true, false, 0x0000FF, false, true};
+  format.alignment.horizontal = 7;
+  format.border.bottom = 6;
+  format.pattern.pattern = 1;
+  format.numberFormat = "0.00";
+  sheet.SetFormat(1, 1, format);
+  sheet.SetFormat(2, 2, format);
+  EXPECT_EQ(sheet.FormatIndex(1, 1), sheet.FormatIndex(2, 2));
+  EXPECT_EQ(sheet.FormatCount(), 2);
+  sheet.SetText(1, 1, "x");
+  sheet.ClearCell(1, 1);
+  EXPECT_EQ(sheet.Format(1, 1), format);
+  sheet.ClearFormat(1, 1);
+  EXPECT_EQ(sheet.Format(1, 1), CellFormat{});
+}
+
+TEST(SheetModel, LabelsKeepFiftyCharactersNotBytes) {
+  Sheet sheet;
+  std::string label;
+  for (int i = 0; i < 60; ++i) label += "\xC9\x99";  // schwa, two bytes
+  ASSERT_EQ(SSSetColText(sheet, 4, label), kSSOk);
+  std::string read;
+  ASSERT_EQ(SSGetColText(sheet, 4, read, 50), kSSOk);
+  EXPECT_EQ(read, label.substr(0, 100));
+  EXPECT_EQ(SSGetColText(sheet, 257, read, 50), kSSInvalidCell);
+  EXPECT_EQ(read, "");
+}
+
+TEST(SheetModel, SelectionReferenceAndGoto) {
+  Sheet sheet;
+  sheet.SetCurrentCell(12, 2);
+  EXPECT_EQ(sheet.SelectionReference(), "B12");
+  sheet.SetSelection({5, 3, 1, 1});  // given backwards
+  EXPECT_EQ(sheet.SelectionReference(), "A1:C5");
+  EXPECT_EQ(sheet.CurrentRow(), 1);
+  ASSERT_EQ(SSDefineName(sheet, "Words", "$D$2:$D$40"), kSSOk);
+  ASSERT_EQ(SSGoto(sheet, "words"), kSSOk);
+  EXPECT_EQ(sheet.SelectionReference(), "D2:D40");
+  EXPECT_EQ(SSGoto(sheet, "IV16384"), kSSOk);
+  EXPECT_EQ(sheet.CurrentCol(), 256);
+  EXPECT_EQ(SSGoto(sheet, "IW1"), kSSNameNotDefined);  // a name, since IW is no column
+  EXPECT_EQ(SSGoto(sheet, "A0"), kSSInvalidReference);
+  EXPECT_EQ(SSGoto(sheet, "Unknown"), kSSNameNotDefined);
+  EXPECT_EQ(SSDefineName(sheet, "B12", ""), kSSInvalidName);
+  EXPECT_EQ(SSDefineName(sheet, "1st", ""), kSSInvalidName);
+  ASSERT_EQ(SSGoto(sheet, "B:C"), kSSOk);
+  EXPECT_EQ(sheet.SelectionReference(), "B1:C16384");
+  ASSERT_EQ(SSSetPrintAreaFromSelection(sheet), kSSOk);
+  EXPECT_EQ(sheet.PrintArea(), (CellRange{1, 2, 16384, 3}));
+}
+
+TEST(SheetModel, TypesAsTheFacadeReportsThem) {
+  Sheet sheet;
+  sheet.SetNumber(1, 1, 3);
+  sheet.SetText(1, 2, "t");
+  int type = -1;
+  EXPECT_EQ(SSGetTypeRC(sheet, 1, 1, type), kSSOk);
+  EXPECT_EQ(type, 1);
+  SSGetTypeRC(sheet, 1, 2, type);
+  EXPECT_EQ(type, 2);
+  SSGetTypeRC(sheet, 1, 3, type);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(SSGetTypeRC(sheet, 0, 3, type), kSSInvalidCell);
+}
+
+TEST(SheetModel, FontAndAlignmentApplyToTheSelection) {
+  Sheet sheet;
+  sheet.SetSelection({2, 2, 3, 3});
+  ASSERT_EQ(SSSetFont(sheet, "Times", 12, true, false, false, true, 0x00FF00, false, false), kSSOk);
+  SSFont font;
+  sheet.SetCurrentCell(3, 3);
+  SSGetFont(sheet, font);
+  EXPECT_EQ(font.name, "Times");
+  EXPECT_EQ(font.size, 240);
+  EXPECT_TRUE(font.bold && font.strikeout && !font.italic);
+  sheet.SetCurrentCell(4, 4);
+  SSGetFont(sheet, font);
+  EXPECT_EQ(font, CellFont{});
+  sheet.SetSelection({1, 1, 16384, 256});  // the whole sheet: only the used part gets cells
+  SSAlignment alignment;
+  alignment.horizontal = 4;
+  ASSERT_EQ(SSSetAlignment(sheet, alignment), kSSOk);
+  sheet.SetCurrentCell(1, 1);
+  SSGetAlignment(sheet, alignment);
+  EXPECT_EQ(alignment.horizontal, 4);
+  alignment.horizontal = 8;
+  EXPECT_EQ(SSSetAlignment(sheet, alignment), kSSInvalidRange);
+}
+
+TEST(SheetModel, ViewOptions) {
+  Sheet sheet;
+  int mode = -1;
+  ASSERT_EQ(SSSetShowVScrollBar(sheet, 2), kSSOk);
+  SSGetShowVScrollBar(sheet, mode);
+  EXPECT_EQ(mode, 2);
+  ASSERT_EQ(SSSetShowSelections(sheet, 0), kSSOk);
+  SSGetShowSelections(sheet, mode);
+  EXPECT_EQ(mode, 0);
+  EXPECT_EQ(SSSetShowHScrollBar(sheet, 3), kSSInvalidRange);
+  SSSetShowGridlines(sheet, false);
+  EXPECT_FALSE(sheet.View().gridlines);
+  EXPECT_TRUE(sheet.View().rowHeadings);
+}
+
+TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
+  struct Recorder : SheetObserver {
+    std::vector<std::string> events;
+    void SelectionChanged() override { events.push_back("selection"); }
+    void EditFinished(int row, int col, std::string& text) override {
+      events.push_back("edit " + std::to_string(row) + "," + std::to_string(col) + " " + text);
+      text += "!";
+    }
+    void DoubleClick(int row, int col) override { events.push_back("double " + std::to_string(row) + "," + std::to_string(col)); }
+  } recorder;
+  Sheet sheet;
+  sheet.SetObserver(&recorder);
+  sheet.SetCurrentCell(2, 3);
+  sheet.CommitEdit(2, 3, "hi");
+  sheet.RaiseDoubleClick(0, 3);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"selection", "edit 2,3 hi", "double 0,3"}));
+  EXPECT_EQ(sheet.Text(2, 3), "hi!");
+  EXPECT_TRUE(sheet.Changed());
+}
+
+}  // namespace
+}  // namespace lf
