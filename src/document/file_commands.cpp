@@ -1,0 +1,331 @@
+#include "document/file_commands.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <optional>
+
+#include "document/document_window_form.h"
+#include "document/error_codes.h"
+#include "document/errors.h"
+#include "document/lex_file.h"
+#include "document/program_state.h"
+#include "document/template_file.h"
+#include "engine/util/file_util.h"
+#include "engine/util/text_util.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/ui/ui.h"
+#include "shell/recent_files.h"
+
+namespace lf {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The hourglass from the moment a window exists for the file to the end of the command, on every path.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Ui& ui) : ui_(ui) { On(); }
+  ~BusyPointer() { Off(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+  void On() {
+    if (!on_) ui_.SetBusy(true);
+    on_ = true;
+  }
+  void Off() {
+    if (on_) ui_.SetBusy(false);
+    on_ = false;
+  }
+
+ private:
+  Ui& ui_;
+  bool on_ = false;
+};
+
+// The converted copy of a comma-separated file: a file of a unique name in the temporary folder, made
+// only for this import and gone afterwards whatever happens.
+class ImportFile {
+ public:
+  explicit ImportFile(const std::string& folder) {
+    std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/lexiforge-import-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) {
+      ::close(fd);
+      path_ = pattern;
+    } else {
+      errno_ = errno;
+    }
+  }
+  ~ImportFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  ImportFile(const ImportFile&) = delete;
+  ImportFile& operator=(const ImportFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  int error() const { return errno_; }
+
+ private:
+  std::string path_;
+  int errno_ = 0;
+};
+
+bool IsLexExtension(const std::string& ext) {
+  if (ext == "LEX") return true;
+  return ext.size() == 3 && ext[0] == 'L' && ext[1] == 'X' && ext[2] >= '1' && ext[2] <= '9';
+}
+
+bool SameContent(const std::string& a, const std::string& b) {
+  std::error_code error;
+  auto sizeA = fs::file_size(a, error);
+  if (error) return false;
+  auto sizeB = fs::file_size(b, error);
+  if (error || sizeA != sizeB) return false;
+  std::ifstream inA(a, std::ios::binary), inB(b, std::ios::binary);
+  if (!inA || !inB) return false;
+  char bufA[65536], bufB[65536];
+  while (inA && inB) {
+    inA.read(bufA, sizeof bufA);
+    inB.read(bufB, sizeof bufB);
+    if (inA.gcount() != inB.gcount()) return false;
+    if (!std::equal(bufA, bufA + inA.gcount(), bufB)) return false;
+  }
+  return !inA.bad() && !inB.bad();
+}
+
+// Shifts the backups of a LEX file before it is read. A file that has not changed since its newest
+// backup was made is not copied again: opening an unchanged file repeatedly would otherwise push every
+// older generation out of the nine.
+bool BackUpBeforeOpening(const std::string& path) {
+  std::string newest = NewestBackupPath(path);
+  if (FileExists(newest) && SameContent(path, newest)) return true;
+  return RotateBackups(path, "LX");
+}
+
+}  // namespace
+
+std::string NewestBackupPath(const std::string& lexPath) {
+  std::string extension = FileNamePart(lexPath);
+  std::size_t point = extension.rfind('.');
+  extension = point == std::string::npos || point == 0 ? std::string() : extension.substr(point + 1);
+  bool hasLower = ToUpper(extension) != extension;
+  bool hasUpper = ToLower(extension) != extension;
+  std::string prefix = hasLower && !hasUpper ? "lx" : "LX";
+  return StripExtension(lexPath) + "." + prefix + "1";
+}
+
+std::string ShowFileDialog(ProgramState& state, int kind, const std::string& initialName) {
+  FileDialogRequest request;
+  request.save = kind == kSaveFileDialog;
+  request.title = request.save ? "Save As" : "Open";
+  request.filter = request.save ? kSaveFilter : kOpenFilter;
+  request.filterIndex = 1;
+  request.defaultExtension = "LEX";
+  request.fileName = initialName;
+  request.flags = request.save ? kSaveDialogFlags : kOpenDialogFlags;
+  std::optional<FileDialogAnswer> answer = state.ui.FileDialog(request);
+  if (!answer) return {};
+  return answer->path;
+}
+
+bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOptions& options) {
+  for (int i = 1; i <= state.DocumentCount(); ++i) {
+    DocumentSlot& slot = state.Document(i);
+    if (slot.window && slot.window->open && slot.record.State != kStateUnloaded && slot.window->caption == path) {
+      state.activeDocument = i;
+      return true;
+    }
+  }
+
+  if (!FileExists(path)) {
+    state.ui.MessageBox("Could not find the file " + path +
+                            " to open.  You may have changed its name, moved it or deleted it, or the drive it is "
+                            "stored on may not be available.",
+                        "File Open", MsgIcon::Information, MsgButtons::Ok);
+    return false;
+  }
+
+  const int previousActive = state.activeDocument;
+  if (!CreateDocument(state)) return false;
+  const int d = state.DocumentCount();
+  state.activeDocument = d;
+  BusyPointer busy(state.ui);
+  const std::string action = "trying to open " + path;
+  const std::string ext = FileExtension(path);
+
+  // The window made for the file goes again when the file could not be read into it.
+  auto discard = [&] {
+    if (state.DocumentCount() == d) state.documents.pop_back();
+    state.activeDocument = previousActive;
+  };
+  auto fail = [&](int number, const std::string& text) {
+    discard();
+    busy.Off();
+    ReportError(state, number, text, action);
+    return false;
+  };
+  // What every successfully read lexicon gets; the caption only when the file is the lexicon's own.
+  auto shown = [&](bool titled) {
+    LexiconWindow& window = *state.Document(d).window;
+    if (titled) window.caption = path;
+    window.sheet->SetChanged(false);
+    window.sheetVisible = true;
+  };
+  auto showFirstIfAsked = [&] {
+    if (state.Document(d).record.ShowFirst == 0) return;
+    busy.Off();
+    DocumentWindowForm form(state, d);
+    state.ui.ShowModal(form);
+    busy.On();
+  };
+
+  try {
+    if (IsLexExtension(ext)) {
+      if (ext == "LEX" && options.rotateBackups && !BackUpBeforeOpening(path)) {
+        return fail(kErrPathFileAccess, "The backups beside the file (" + FileNamePart(NewestBackupPath(path)) +
+                                            " and on) could not be shifted, so the file was not opened");
+      }
+      if (!ReadLex(state, path)) {
+        discard();
+        return false;
+      }
+      shown(true);
+      showFirstIfAsked();
+      AddRecentFile(state, path);
+      return true;
+    }
+
+    if (ext == "LMT") {
+      bool read = ReadLmt(state, path);
+      shown(false);
+      if (read) showFirstIfAsked();
+      return read;
+    }
+
+    std::string readPath = path;
+    std::optional<ImportFile> import;
+    if (ext == "CSV") {
+      import.emplace(state.folders.temp);
+      if (import->path().empty()) {
+        int number = ErrorFromErrno(import->error());
+        return fail(number, "No temporary file for the import could be made in " + state.folders.temp);
+      }
+      if (!CsvToTabText(path, import->path())) {
+        int number = ErrorFromErrno(errno);
+        return fail(number, ErrorText(number));
+      }
+      readPath = import->path();
+    }
+    Sheet& sheet = *state.Document(d).window->sheet;
+    SSStatus status = SSReadFile(sheet, readPath);
+    import.reset();
+    if (status != kSSOk) return fail(status, SSErrorNumberToText(status));
+    sheet.SetFileName(path);
+    shown(true);
+    AddRecentFile(state, path);
+    return true;
+  } catch (const std::bad_alloc&) {
+    if (ext != "LMT") discard();
+    busy.Off();
+    ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);
+  } catch (const std::exception& failure) {
+    if (ext != "LMT") discard();
+    busy.Off();
+    ReportError(state, kErrInvalidArgument, failure.what(), action);
+  }
+  return false;
+}
+
+bool SaveFile(ProgramState& state, const std::string& path) {
+  if (!HasActiveLexicon(state)) return false;
+  const std::string action = "trying to save " + path;
+  const std::string ext = FileExtension(path);
+  const int d = ActiveDocumentNumber(state);
+  try {
+    Sheet& sheet = ActiveSheetHandle(state);
+    if (ext == "XLS") {
+      SSStatus status = SSWriteExcel4(sheet, path);
+      if (status != kSSOk) {
+        ReportError(state, status, SSErrorNumberToText(status), action);
+        return false;
+      }
+      if (int lossy = SSLastExcelLossyCells(sheet); lossy > 0) {
+        state.ui.MessageBox("The file " + path + " was saved, but " + std::to_string(lossy) +
+                                (lossy == 1 ? " cell holds" : " cells hold") +
+                                " characters that an Excel 4.0 worksheet cannot store; they were written there as "
+                                "\"?\".  The lexicon itself is unchanged.",
+                            "Save As", MsgIcon::Information, MsgButtons::Ok);
+      }
+      AddRecentFile(state, path);
+    } else if (ext == "VTS") {
+      SSStatus status = SSWriteFile(sheet, path);
+      if (status != kSSOk) {
+        ReportError(state, status, SSErrorNumberToText(status), action);
+        return false;
+      }
+      sheet.SetFileName(path);
+      AddRecentFile(state, path);
+    } else if (IsLexExtension(ext)) {
+      if (!SaveLex(state, path)) return false;
+      AddRecentFile(state, path);
+    } else if (ext == "LMT") {
+      if (!SaveLmt(state, path)) return false;
+    } else if (ext == "TXT") {
+      state.ui.MessageBox("You cannot save files in TXT format.  If you want to keep using this file within " +
+                              state.AppTitle +
+                              ", then Save As a filename ending in LEX.  Otherwise, copy the columns you want to "
+                              "the clipboard and paste into a word processor or text editor.",
+                          "Save As", MsgIcon::Information, MsgButtons::Ok);
+      return false;
+    } else {
+      state.ui.MessageBox("That extension is for an unrecognized file format.  If you want to keep using this file "
+                          "within " +
+                              state.AppTitle + ", then Save As a filename ending in LEX.",
+                          "Save As", MsgIcon::Information, MsgButtons::Ok);
+      return false;
+    }
+    ShowStatus(state, "Saved file " + path);
+    state.Document(d).record.State = kStateNotDirty;
+    return true;
+  } catch (const std::bad_alloc&) {
+    ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);
+  } catch (const std::exception& failure) {
+    ReportError(state, kErrInvalidArgument, failure.what(), action);
+  }
+  return false;
+}
+
+void OpenCommand(ProgramState& state) {
+  std::string path = ShowFileDialog(state, kOpenFileDialog, "");
+  if (!path.empty()) OpenFile(state, path);
+}
+
+void SaveCommand(ProgramState& state) {
+  try {
+    if (!HasActiveLexicon(state)) return;
+    std::string caption = state.Document(state.activeDocument).window->caption;
+    if (caption.compare(0, 7, "Lexicon") == 0) {
+      SaveAsCommand(state);
+    } else {
+      SaveFile(state, caption);
+    }
+  } catch (const std::bad_alloc&) {
+    ReportUnexpectedError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), "C_Save_Error");
+  } catch (const std::exception& failure) {
+    ReportUnexpectedError(state, kErrInvalidArgument, failure.what(), "C_Save_Error");
+  }
+}
+
+void SaveAsCommand(ProgramState& state) {
+  std::string path = ShowFileDialog(state, kSaveFileDialog, "");
+  if (!path.empty()) SaveFile(state, path);
+}
+
+}  // namespace lf
