@@ -3,6 +3,7 @@
 // folders, the random source and the Ui. One object, owned by main() and passed by reference, so every
 // test builds its own.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "document/records.h"
 #include "engine/util/random_source.h"
 #include "platform/sheet/sheet.h"
+#include "shell/recent_files.h"
 
 namespace lf {
 
@@ -42,6 +44,22 @@ struct ProgramFolders {
   static ProgramFolders FromEnvironment(const std::string& executablePath);
 };
 
+// What the logic of starting and of a new lexicon asks of the parts that show windows. The desktop program
+// fills them in; an empty hook does nothing.
+struct ProgramHooks {
+  std::function<void()> showMainWindow;
+  // The About window as a splash screen for five seconds.
+  std::function<void()> showSplash;
+  // Runs the New Language Wizard modally; true when it wrote WizardTemplatePath.
+  std::function<bool()> runWizard;
+  // The open command: reads the file into a new lexicon window; false when it failed (and was reported).
+  std::function<bool(const std::string& path)> openFile;
+  // Shows the window of a lexicon that was just created.
+  std::function<void(int documentNumber)> showLexiconWindow;
+  // The recent-file list or its menus changed: the main window rebinds its menu items.
+  std::function<void()> recentFilesChanged;
+};
+
 class ProgramState {
  public:
   ProgramState(Ui& ui, ProgramFolders folders);
@@ -72,6 +90,9 @@ class ProgramState {
 
   // The active lexicon window's document number, 0 when none is active.
   int activeDocument = 0;
+
+  RecentFileList recentFiles;
+  ProgramHooks hooks;
 
   // Full path of the settings file.
   std::string SettingsPath() const;

@@ -1,0 +1,79 @@
+#include "document/startup.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <new>
+
+#include "document/error_codes.h"
+#include "document/errors.h"
+#include "document/program_state.h"
+#include "engine/util/file_util.h"
+#include "engine/util/text_util.h"
+#include "platform/ui/ui.h"
+#include "shell/recent_files.h"
+#include "shell/settings.h"
+
+namespace lf {
+
+namespace {
+
+// The stored count as a whole number; a text that is no number counts as 0.
+long long DeclinedCount(const ProgramState& state) {
+  double value = LeadingNumber(GetIni(state, state.SettingsFile, kUsageSection, kWizardDeclinedKey, "0"));
+  if (!std::isfinite(value)) return 0;
+  value = std::trunc(value);
+  if (value > 1e15) return 1000000000000000LL;
+  if (value < -1e15) return -1000000000000000LL;
+  return static_cast<long long>(value);
+}
+
+}  // namespace
+
+void RunStartup(ProgramState& state, const std::string& versionLabel, const std::string& commandLine) {
+  state.VersionLabel = versionLabel;
+  state.SheetEventsEnabled = true;
+  LoadRecentFiles(state);
+  ShowRecentFiles(state);
+  BuildQuickOpenMenu(state);
+  // The folder that holds the settings file stands where the system folder did.
+  state.WindowsDirectory = state.folders.config;
+  if (state.hooks.showMainWindow) state.hooks.showMainWindow();
+  if (state.hooks.showSplash) state.hooks.showSplash();
+
+  if (commandLine.empty()) {
+    NewLanguagePrompt(state, DeclinedCount(state) < 3, true);
+  } else if (state.hooks.openFile) {
+    state.hooks.openFile(commandLine);
+  }
+}
+
+void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) {
+  try {
+    state.WizardScriptPath = state.folders.data + "/NEWLANG.WZD";
+    if (FileExists(state.WizardScriptPath) && offerWizard) {
+      MsgAnswer answer = state.ui.MessageBox("Do you want to create a language using the New Language Wizard?",
+                                             "New Language", MsgIcon::Question, MsgButtons::YesNo);
+      bool yes = answer == MsgAnswer::Yes;
+      if (countAnswer) {
+        std::string count = yes ? "0" : std::to_string(DeclinedCount(state) + 1);
+        WriteIni(state, state.SettingsFile, kUsageSection, kWizardDeclinedKey, count);
+      }
+      if (yes && state.hooks.runWizard) {
+        state.WizardTemplatePath = state.folders.userData + "/NEWLANG.LMT";
+        std::error_code ignored;
+        std::filesystem::create_directories(state.folders.userData, ignored);
+        // A cancelled wizard writes nothing; a template left by an earlier run is not opened in its place.
+        if (state.hooks.runWizard() && state.hooks.openFile) state.hooks.openFile(state.WizardTemplatePath);
+        return;
+      }
+    }
+    if (CreateDocument(state) && state.hooks.showLexiconWindow) state.hooks.showLexiconWindow(state.DocumentCount());
+  } catch (const std::bad_alloc&) {
+    ReportUnexpectedError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), "C_New");
+  } catch (const std::exception& failure) {
+    ReportUnexpectedError(state, kErrInvalidArgument, failure.what(), "C_New");
+  }
+}
+
+}  // namespace lf
