@@ -1,0 +1,143 @@
+// The language engine on full columns: generating, transforming and formulating 16,384 rows of a sheet.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "document/program_state.h"
+#include "engine/formulate.h"
+#include "engine/sound_changes.h"
+#include "engine/word_generator.h"
+#include "platform/sheet/sheet.h"
+#include "platform/ui/scripted_ui.h"
+
+namespace lf {
+namespace {
+
+constexpr int kRows = Sheet::kMaxRows;
+
+// A program state with one active lexicon and its own settings folder.
+class Bench {
+ public:
+  Bench() : folder_(std::filesystem::temp_directory_path() / ("lexiforge-bench-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    ProgramFolders folders;
+    folders.data = folders.userData = folders.config = folders.temp = folder_.string();
+    state_ = std::make_unique<ProgramState>(ui_, folders);
+    state_->random.Seed(1);
+    CreateDocument(*state_);
+    state_->activeDocument = 1;
+  }
+  ~Bench() {
+    state_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ProgramState& state() { return *state_; }
+  Sheet& sheet() { return ActiveSheetHandle(*state_); }
+
+ private:
+  std::filesystem::path folder_;
+  ScriptedUi ui_{[](const std::string&) {}};
+  std::unique_ptr<ProgramState> state_;
+};
+
+// Ten weighted patterns and six variables of twelve weighted members each. Every pattern has five or six
+// variable slots, so the words are spread over millions of forms and few draws collide.
+ColumnPropertyRecord GenerateRecord(bool excludeDuplicates) {
+  ColumnPropertyRecord record;
+  record.GENPATTERNS =
+      "CVCVC 20%\r\nCVCCV 15%\r\nSVCVN 10%\r\nCVLVC\r\nHVCVN\r\nCVNCV\r\nSVLVC\r\nCVHVCV\r\nLVCVN 5%\r\nCVCVCV";
+  const char* letters[] = {"2", "21", "13", "18", "11", "7"};  // C V N S L H
+  const char* members[] = {
+      "p 15%\r\nt 15%\r\nk 10%\r\nb\r\nd\r\ng\r\nm\r\nn\r\nf\r\ns\r\nh\r\nr",
+      "a 20%\r\ne 15%\r\ni 15%\r\no\r\nu\r\nai\r\nau\r\nei\r\noi\r\nā\r\nē\r\nī",
+      "m\r\nn\r\nŋ\r\nl\r\nr\r\ns\r\nt\r\nk\r\nnd\r\nmb\r\nŋg\r\nnt",
+      "s\r\nsp\r\nst\r\nsk\r\nʃ\r\nʃt\r\nz\r\nts\r\ntʃ\r\ndz\r\ndʒ\r\nθ",
+      "l\r\nr\r\nw\r\nj\r\nlw\r\nrw\r\nlj\r\nrj\r\nɾ\r\nʎ\r\nɫ\r\nʁ",
+      "h\r\nx\r\nχ\r\nħ\r\nʕ\r\nʔ\r\nɦ\r\nç\r\nʝ\r\nɣ\r\nβ\r\nɸ",
+  };
+  for (int k = 0; k < 6; ++k) {
+    record.GENSYM[static_cast<std::size_t>(k)] = {letters[k], "", members[k]};
+  }
+  record.GENWORDCNT = static_cast<int16>(kRows);
+  record.ExcludeDuplicates = excludeDuplicates ? 1 : 0;
+  return record;
+}
+
+void GenerateBench(benchmark::State& run, bool excludeDuplicates) {
+  Bench bench;
+  bench.sheet().SetCurrentCell(1, 3);
+  const auto record = GenerateRecord(excludeDuplicates);
+  for (auto _ : run) {
+    const auto status = GenerateColumn(bench.state(), record, 1, kRows);
+    if (!status.ok()) run.SkipWithError(status.text.c_str());
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
+void BM_GenerateColumn(benchmark::State& run) { GenerateBench(run, false); }
+void BM_GenerateColumnExcludingDuplicates(benchmark::State& run) { GenerateBench(run, true); }
+
+// 100 rules of every form over a column of generated-looking words.
+std::string HundredRules() {
+  std::string rules;
+  const char* forms[] = {"p>b", "#k>#g", "aa>ā", "t>50%>d", "ai>e", "h", "s#>z#", "/", "nk>ŋk", "u>ou"};
+  for (int round = 0; round < 10; ++round)
+    for (const char* form : forms) rules += std::string(form) + "\r\n";
+  return rules;
+}
+
+void BM_TransformColumn(benchmark::State& run) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  const char* words[] = {"pakatas", "kaitunh", "saanka", "tupaki", "hasunk", "mihatas", "aataku", "pinkus"};
+  for (int row = 1; row <= kRows; ++row) sheet.SetText(row, 1, words[row % 8]);
+  sheet.SetCurrentCell(1, 2);
+  ColumnPropertyRecord record;
+  record.XFMSOURCE = 1;
+  record.XFMITEMS = HundredRules();
+  record.WordBoundarySymbol = kDefaultWordBoundary;
+  record.NullSymbol = kDefaultNull;
+  record.OperatorSymbol = kDefaultOperator;
+  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+  for (auto _ : run) {
+    const auto status = TransformColumn(bench.state(), record);
+    if (!status.ok()) run.SkipWithError(status.text.c_str());
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
+// Recipes of three labels in A, labels in B, words in D, the formulated column E; recalculation included.
+void BM_FormulateColumn(benchmark::State& run) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  for (int row = 1; row <= kRows; ++row) {
+    sheet.SetText(row, 2, "l" + std::to_string(row));
+    sheet.SetText(row, 4, "w" + std::to_string(row));
+    const int a = row, b = (row * 7) % kRows + 1, c = (row * 13) % kRows + 1;
+    sheet.SetText(row, 1, "l" + std::to_string(a) + "+l" + std::to_string(b) + "+l" + std::to_string(c));
+  }
+  sheet.SetCurrentCell(1, 5);
+  ColumnPropertyRecord record;
+  record.FMLFORMULAS = 1;
+  record.FMLLABELS = 2;
+  record.FMLWORDS = 4;
+  record.ConcatSymbol = kDefaultConcat;
+  record.OriginSymbol = kDefaultOrigin;
+  for (auto _ : run) {
+    if (!FormulateColumn(bench.state(), record)) run.SkipWithError("formulate failed");
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
+BENCHMARK(BM_GenerateColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateColumnExcludingDuplicates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulateColumn)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lf

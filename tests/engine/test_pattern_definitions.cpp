@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/pattern_definitions.h"
+#include "engine/util/random_source.h"
+
+namespace lf {
+namespace {
+
+struct ExpectedItem {
+  std::string text;
+  double weight;
+};
+
+struct ParseCase {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<ExpectedItem> items;
+  std::string error;
+};
+
+const char* kEquals1 =
+    "The sum of the assigned weights equals 100%, leaving 0% for the 1 label(s) without assigned weights.  "
+    "You will need to reduce the weights.";
+const char* kEquals2 =
+    "The sum of the assigned weights equals 100%, leaving 0% for the 2 label(s) without assigned weights.  "
+    "You will need to reduce the weights.";
+
+TEST(ParseWeightedList, LinesWeightsAndMessages) {
+  const std::string manyDigits(400, '9');
+  const std::vector<ParseCase> cases = {
+      {"unweighted lines share the rest", {"ka 30%", "ta", "pa"}, {{"ka", 30}, {"ta", 35}, {"pa", 35}}, ""},
+      {"no blank before the weight", {"ka30%"}, {{"ka", 30}}, ""},
+      {"decimal weight", {"CVC 12.5%"}, {{"CVC", 12.5}}, ""},
+      {"weight without item", {"50%"}, {{"", 50}}, ""},
+      {"blank before percent empties the run", {"ka 30 %"}, {{"ka 30", 0}}, ""},
+      {"a second point ends the number", {"x 1.2.3%"}, {{"x", 1.2}}, ""},
+      {"a lone point weighs nothing", {"x .%", "y"}, {{"x", 0}, {"y", 100}}, ""},
+      {"digits inside the item stay in it", {"k2a 10%", "b"}, {{"k2a", 10}, {"b", 90}}, ""},
+      {"weighted lines only, total 100", {"a 60%", "b 40%"}, {{"a", 60}, {"b", 40}}, ""},
+      {"weighted lines only, total below 100", {"a 30%", "b 30%"}, {{"a", 30}, {"b", 30}}, ""},
+      {"explicit zero keeps zero", {"x 0%", "y"}, {{"x", 0}, {"y", 100}}, ""},
+      {"empty list", {""}, {{"", 100}}, ""},
+      {"equals 100 with one unweighted line", {"a 60%", "b 40%", "c"}, {{"a", 60}, {"b", 40}, {"c", -1}}, kEquals1},
+      {"equals 100 counts every unweighted line", {"a", "b 50%", "c", "d 50%"},
+       {{"a", -1}, {"b", 50}, {"c", -1}, {"d", 50}}, kEquals2},
+      {"exceeding stops at the line that crosses 100", {"a 60%", "b 50%", "c 5%"}, {{"a", 60}, {"b", 50}, {"", 0}},
+       "The sum of the assigned weights exceeds 100%.  You will need to reduce the weights."},
+      {"an overflowing weight", {"a", "b " + manyDigits + "%", "c"}, {{"a", -1}, {"", 0}, {"", 0}},
+       "The value in b " + manyDigits + " caused the error Overflow."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WeightedList items;
+    std::string error = "stale";
+    ParseWeightedList(c.lines, items, error);
+    EXPECT_EQ(error, c.error);
+    ASSERT_EQ(items.size(), c.items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(items[i].Text, c.items[i].text) << "item " << i;
+      EXPECT_DOUBLE_EQ(items[i].Weight, c.items[i].weight) << "item " << i;
+    }
+  }
+}
+
+TEST(PrepareList, TrimsTheTextAndEveryLine) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"\r\nCV\r\nCVC\r\n ", {"CV", "CVC"}},
+      {"", {""}},
+      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"  a \r\n b  ", {"a", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(PrepareList(c.text), c.lines);
+  }
+}
+
+TEST(BuildLetterTable, LetterCodesBecomeLetters) {
+  ColumnPropertyRecord record;
+  const char* codes[] = {"2", "21", "-1", "26", "", "0"};
+  for (int k = 0; k < 6; ++k) record.GENSYM[static_cast<std::size_t>(k)][0] = codes[k];
+  LetterTable table;
+  ASSERT_TRUE(BuildLetterTable(record, table));
+  // An empty code (a record made from a template) has no letter, like "-1", instead of reading as A.
+  EXPECT_EQ(table, U"CV\r[\rA");
+
+  record.GENSYM[1][0] = "300";
+  EXPECT_FALSE(BuildLetterTable(record, table));
+}
+
+TEST(PickWeighted, TheDrawLandsOnTheFirstItemThatReachesIt) {
+  const WeightedList items = {{"a", 30}, {"b", 30}};
+  const struct {
+    double r;
+    const char* expected;
+  } cases[] = {{0.001, "a"}, {30, "a"}, {30.0001, "b"}, {60, "b"}, {60.5, "b"}, {100, "b"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.r);
+    EXPECT_EQ(PickWeightedAt(items, c.r), c.expected);
+  }
+  // An item of weight 0 is only reached as the last fallback.
+  const WeightedList withZero = {{"never", 0}, {"always", 100}};
+  EXPECT_EQ(PickWeightedAt(withZero, 0.0001), "always");
+}
+
+// Counts over many draws. With n draws a share p has a standard deviation of sqrt(p(1-p)/n); the tolerance
+// is five of them, so a correct draw fails about once in two million runs and a wrong weighting never passes.
+void ExpectShares(const WeightedList& items, const std::map<std::string, double>& shares, int draws) {
+  RandomSource random(7);
+  std::map<std::string, int> counts;
+  for (int i = 0; i < draws; ++i) ++counts[PickWeighted(items, random)];
+  for (const auto& [text, share] : shares) {
+    const double tolerance = 5 * std::sqrt(share * (1 - share) / draws);
+    EXPECT_NEAR(static_cast<double>(counts[text]) / draws, share, tolerance) << text;
+  }
+}
+
+TEST(PickWeighted, ChancesFollowTheWeights) {
+  {
+    SCOPED_TRACE("75 / 25");
+    WeightedList items;
+    std::string error;
+    ParseWeightedList({"a 75%", "b"}, items, error);
+    ASSERT_EQ(error, "");
+    ExpectShares(items, {{"a", 0.75}, {"b", 0.25}}, 40000);
+  }
+  {
+    SCOPED_TRACE("the last item takes the shortfall");
+    ExpectShares({{"a", 30}, {"b", 30}}, {{"a", 0.30}, {"b", 0.70}}, 40000);
+  }
+}
+
+class ExpandPatternTest : public ::testing::Test {
+ protected:
+  void SetVariable(int k, std::vector<std::string> lines) {
+    std::string error;
+    ParseWeightedList(lines, variables[static_cast<std::size_t>(k)], error);
+    ASSERT_EQ(error, "");
+  }
+  std::string Expand(std::string_view pattern) { return ExpandPattern(pattern, letters, variables, random); }
+
+  LetterTable letters = U"CV\r\r\r\r";
+  VariableLists variables;
+  RandomSource random{11};
+};
+
+TEST_F(ExpandPatternTest, VariablesDrawOthersStandForThemselves) {
+  SetVariable(0, {"p"});
+  SetVariable(1, {"a"});
+  const struct {
+    const char* pattern;
+    const char* word;
+  } cases[] = {
+      {"CVCa", "papa"}, {"XCV", "Xpa"},     {"cv", "cv"},   {"C-V 1", "p-a 1"},
+      {"ŋCʃV", "ŋpʃa"},  {"[C\r", "[p\r"},   {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(Expand(c.pattern), c.word);
+  }
+}
+
+TEST_F(ExpandPatternTest, TheLowerVariableWinsAndAnEmptyListGivesNothing) {
+  letters = U"CCV\r\r\r";
+  SetVariable(0, {"p"});
+  SetVariable(1, {"t"});
+  SetVariable(2, {""});
+  EXPECT_EQ(Expand("CVC"), "pp");
+}
+
+TEST_F(ExpandPatternTest, EveryOccurrenceDrawsAnew) {
+  SetVariable(0, {"p", "t"});
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 400; ++i) ++seen[Expand("CC")];
+  EXPECT_EQ(seen.size(), 4u);
+  for (const char* word : {"pp", "pt", "tp", "tt"}) EXPECT_GT(seen[word], 50) << word;
+}
+
+TEST_F(ExpandPatternTest, TheSameSeedGivesTheSameWords) {
+  SetVariable(0, {"p", "t", "k"});
+  SetVariable(1, {"a 50%", "i", "u"});
+  auto run = [&](std::uint64_t seed) {
+    random.Seed(seed);
+    std::vector<std::string> words;
+    for (int i = 0; i < 50; ++i) words.push_back(Expand("CVCV"));
+    return words;
+  };
+  EXPECT_EQ(run(3), run(3));
+  EXPECT_NE(run(3), run(4));
+}
+
+}  // namespace
+}  // namespace lf

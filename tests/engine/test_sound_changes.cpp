@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/sound_changes.h"
+#include "engine/util/random_source.h"
+#include "engine/util/text_util.h"
+#include "engine_test_support.h"
+#include "platform/sheet/ss_api.h"
+
+namespace lf {
+namespace {
+
+using testing::EngineTest;
+
+std::optional<std::string> Apply(const std::string& rules, const std::string& word, RandomSource& random) {
+  return ApplyTransformations(word, SplitList(rules, "\r\n"), U'0', U'#', U'>', U'/', random);
+}
+
+struct RuleCase {
+  const char* name;
+  std::string rules;  // lines separated by CR LF
+  std::string word;
+  std::string expected;
+};
+
+TEST(ApplyTransformations, RuleForms) {
+  const std::vector<RuleCase> cases = {
+      {"rules run in order", "k>g\r\na>e", "kat", "get"},
+      {"a boundary anchors the rule", "#k>#g", "kak", "gak"},
+      {"a boundary at the end", "k#>g#", "kak", "kag"},
+      {"overlapping occurrences are all overwritten", "aa>b", "baaa", "bbb"},
+      {"a shorter target is padded with nulls", "ab>c", "abab", "cc"},
+      {"inserted text is not searched again", "a>aa", "aa", "aaaa"},
+      {"a longer target everywhere", "n>nd", "nanan", "ndandand"},
+      {"a source alone deletes", "h", "hah", "a"},
+      {"an empty target deletes", "h>", "hah", "a"},
+      {"the null target deletes", "a>0", "banana", "bnn"},
+      {"deleting the boundary with it", "#h>", "hat", ""},
+      {"writing the boundary back", "#h>#", "hat", "at"},
+      {"a chance of 0 never applies", "k>0>g", "kak", "kak"},
+      {"a chance of 0% never applies", "k>0%>g", "kak", "kak"},
+      {"a chance of 100% always applies", "k>100%>g", "kak", "gag"},
+      {"a chance of 100 always applies", "k>100>g", "kak", "gag"},
+      {"four parts: no chance, the second part is the target", "k>g>x>y", "kak", "gag"},
+      {"five parts: the chance-looking part is ignored", "k>g>0>y>z", "kak", "gag"},
+      {"a phase marker changes nothing", "k>g\r\n/\r\na>e", "kat", "get"},
+      {"a phase marker with more on its line", "k>g\r\n/>x\r\na>e", "kat", "get"},
+      {"empty lines and empty sources are ignored", "\r\n>x\r\n >x> y\r\nk>g", "kak", "gag"},
+      {"parts are trimmed", "  k  >  g  ", "kak", "gag"},
+      {"matching is case-sensitive", "k>g", "Kak", "Kag"},
+      {"nulls in the word are removed at the end", "", "a0b", "ab"},
+      {"blanks around the result are trimmed", "", " ka ", "ka"},
+      {"only the text up to the second boundary counts", "a>#", "kab", "k"},
+      {"one boundary left at the end gives nothing", "#k>", "ka", ""},
+      {"only one boundary left at the start", "a#>", "ba", "b"},
+      {"code points: a double letter", "aa>ŋ", "baaa", "bŋŋ"},
+      {"code points: a single letter", "ʃ>s", "ʃaʃ", "sas"},
+      {"code points: a longer target", "ŋ>ng", "aŋa", "anga"},
+      {"code points: deleting", "ə", "əbə", "b"},
+      {"code points: padding", "ts>ʦ", "tsats", "ʦaʦ"},
+  };
+  RandomSource random(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = Apply(c.rules, c.word, random);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.expected);
+  }
+}
+
+TEST(ApplyTransformations, OtherSymbols) {
+  RandomSource random(1);
+  const auto result =
+      ApplyTransformations("kaka", SplitList("$k=$g\r\n|\r\na=-", "\r\n"), U'-', U'$', U'=', U'|', random);
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, "gk");
+}
+
+TEST(ApplyTransformations, NoBoundaryLeftFails) {
+  RandomSource random(1);
+  EXPECT_FALSE(Apply("#>", "ka", random).has_value());
+  EXPECT_FALSE(Apply("#ka#>x", "ka", random).has_value());
+}
+
+// Share of words a chance rule changes over many words. Five standard deviations of n words is the tolerance.
+double ChangedShare(const std::string& rule, int words, RandomSource& random) {
+  int changed = 0;
+  for (int i = 0; i < words; ++i) {
+    const auto result = Apply(rule, "kaka", random);
+    EXPECT_TRUE(result.has_value());
+    // Every k of a word changes, or none: the draw is made once per word and rule.
+    EXPECT_TRUE(*result == "kaka" || *result == "gaga") << *result;
+    if (*result == "gaga") ++changed;
+  }
+  return static_cast<double>(changed) / words;
+}
+
+TEST(ApplyTransformations, ChanceRules) {
+  const struct {
+    const char* rule;
+    double share;
+  } cases[] = {
+      {"k>50%>g", 0.50}, {"k>25>g", 0.25},
+      {"k>1%>g", 0.01},      // a draw equal to the percentage applies: exactly 1 in 100
+      {"k>99%>g", 0.99},
+      {"k>often>g", 0.50},   // not a number: 50
+      {"k>>g", 0.50},        // empty: 50
+      {"k>07%>g", 0.07},     // a leading 0 before other digits is still that number
+      {"k>12.5%>g", 0.12},   // draws are whole numbers: 1 to 12 apply
+      {"k>0.5>g", 0.0},      // begins with 0 and reads below 1: never
+  };
+  RandomSource random(17);
+  const int words = 20000;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rule);
+    const double tolerance = std::max(5 * std::sqrt(c.share * (1 - c.share) / words), 1e-9);
+    EXPECT_NEAR(ChangedShare(c.rule, words, random), c.share, tolerance);
+  }
+}
+
+TEST(ApplyTransformations, TheSameSeedGivesTheSameWords) {
+  auto run = [](std::uint64_t seed) {
+    RandomSource random(seed);
+    std::string results;
+    for (int i = 0; i < 64; ++i) results += *Apply("k>50%>g\r\na>30%>e", "kaka", random) + ",";
+    return results;
+  };
+  EXPECT_EQ(run(8), run(8));
+  EXPECT_NE(run(8), run(9));
+}
+
+class TransformColumnTest : public EngineTest {
+ protected:
+  TransformColumnTest() {
+    record.XFMSOURCE = 1;
+    record.XFMITEMS = "k>g\r\na>e\r\n";
+    record.WordBoundarySymbol = kDefaultWordBoundary;
+    record.NullSymbol = kDefaultNull;
+    record.OperatorSymbol = kDefaultOperator;
+    record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+  }
+  ColumnPropertyRecord record;
+};
+
+TEST_F(TransformColumnTest, TransformsEveryRowOfTheSourceIntoTheCurrentColumn) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(1, 1, "kat");
+  sheet.SetText(2, 1, "aka");
+  sheet.SetText(3, 1, " ka ");  // the source is not trimmed, the result is
+  sheet.SetCurrentCell(7, 2);
+  ASSERT_TRUE(TransformColumn(state, record).ok());
+  EXPECT_EQ(sheet.Text(1, 2), "get");
+  EXPECT_EQ(sheet.Text(2, 2), "ege");
+  EXPECT_EQ(sheet.Text(3, 2), "ge");
+  EXPECT_EQ(sheet.CurrentRow(), 7);
+  EXPECT_EQ(sheet.CurrentCol(), 2);
+  EXPECT_TRUE(state.SheetEventsEnabled);
+}
+
+TEST_F(TransformColumnTest, ATargetWithoutSourceIsEmptied) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(1, 1, "kat");
+  sheet.SetText(2, 2, "left over");
+  sheet.SetText(3, 1, "ka");
+  ASSERT_TRUE(TransformColumn(state, record).ok());
+  EXPECT_EQ(sheet.Text(2, 2), "");
+  EXPECT_EQ(sheet.Type(2, 2), CellType::Empty);
+  EXPECT_EQ(sheet.Text(3, 2), "ge");
+}
+
+TEST_F(TransformColumnTest, TheScanStopsAfterTwentyOneEmptyRows) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(1, 1, "ka");
+  sheet.SetText(22, 1, "ka");  // after 20 empty rows: still reached
+  sheet.SetText(44, 1, "ka");  // after 21 empty rows: not reached
+  ASSERT_TRUE(TransformColumn(state, record).ok());
+  EXPECT_EQ(sheet.Text(1, 2), "ge");
+  EXPECT_EQ(sheet.Text(22, 2), "ge");
+  EXPECT_EQ(sheet.Text(44, 2), "");
+}
+
+TEST_F(TransformColumnTest, EmptyRowsAtTheTopStopTheScan) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(31, 1, "ka");
+  ASSERT_TRUE(TransformColumn(state, record).ok());
+  EXPECT_EQ(sheet.Text(31, 2), "");
+}
+
+TEST_F(TransformColumnTest, NoSourceColumnDoesNothing) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(1, 1, "ka");
+  record.XFMSOURCE = 0;
+  ASSERT_TRUE(TransformColumn(state, record).ok());
+  EXPECT_EQ(sheet.Text(1, 2), "");
+}
+
+TEST_F(TransformColumnTest, AWordWithoutBoundaryFailsTheRunAndKeepsEarlierRows) {
+  Sheet& sheet = OpenLexicon(2);
+  record.XFMITEMS = "#x>\r\na#>";  // both boundaries go from a word that starts with x
+  sheet.SetText(1, 1, "ka");
+  sheet.SetText(2, 1, "xa");
+  sheet.SetText(2, 2, "before");
+  sheet.SetText(3, 1, "ka");
+  const auto status = TransformColumn(state, record);
+  EXPECT_FALSE(status.ok());
+  EXPECT_EQ(status.number, 9);
+  EXPECT_EQ(sheet.Text(1, 2), "k");
+  EXPECT_EQ(sheet.Text(2, 2), "before");
+  EXPECT_EQ(sheet.Text(3, 2), "");
+  EXPECT_TRUE(state.SheetEventsEnabled);
+}
+
+}  // namespace
+}  // namespace lf
