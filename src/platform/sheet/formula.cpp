@@ -1,5 +1,6 @@
 #include "platform/sheet/formula.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -69,11 +70,37 @@ class Parser {
     SkipBlanks();
     if (pos_ != text_.size()) return std::nullopt;
     out_.root = *root;
+    if (TreeDepth() > kMaxTreeDepth) return std::nullopt;
     return std::move(out_);
   }
 
  private:
   using Result = std::optional<std::uint32_t>;
+  // Evaluation recurses along the tree, so its depth is bounded (worksheets allow far less nesting).
+  static constexpr int kMaxTreeDepth = 512;
+
+  // Children always precede their parent in the node list, so one pass finds the depth.
+  int TreeDepth() const {
+    std::vector<int> depth(out_.nodes.size(), 1);
+    int deepest = 0;
+    for (std::size_t i = 0; i < out_.nodes.size(); ++i) {
+      const FormulaNode& n = out_.nodes[i];
+      int below = 0;
+      switch (n.op) {
+        case Op::Neg:
+        case Op::Percent: below = depth[n.a]; break;
+        case Op::Call:
+          for (std::uint32_t k = 0; k < n.argc; ++k) below = std::max(below, depth[out_.args[n.a + k]]);
+          break;
+        case Op::Number: case Op::String: case Op::Logical: case Op::Error: case Op::Cell: case Op::Range:
+        case Op::Name: case Op::BadRef: break;
+        default: below = std::max(depth[n.a], depth[n.b]); break;
+      }
+      depth[i] = below + 1;
+      deepest = std::max(deepest, depth[i]);
+    }
+    return deepest;
+  }
 
   void SkipBlanks() {
     while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))

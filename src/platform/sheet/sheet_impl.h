@@ -114,6 +114,8 @@ struct Sheet::Impl {
   std::unordered_map<std::uint64_t, std::uint32_t> lookupIds;
   std::array<std::vector<std::uint32_t>, Sheet::kMaxCols + 1> lookupsByCol;  // indexes whose span has the col
   std::uint64_t evaluations = 0;
+  bool needsFullRecalc = false;                  // changed while automatic recalculation was off
+  std::vector<std::uint32_t>* calcWork = nullptr;  // the formulas queued by the running calculation
 
   const Cell* Find(int row, int col) const {
     const Column* column = columns[static_cast<std::size_t>(col)].get();

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sheet/sheet.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+namespace {
+
+// A small lexicon: labels in B, words in D, as the formulate command's lookups expect; numbers in A.
+class FormulaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sheet.SetNumber(1, 1, 10);
+    sheet.SetNumber(2, 1, 20);
+    sheet.SetText(3, 1, "abc");
+    sheet.SetNumber(5, 1, -2.5);
+    const char* labels[] = {"big", "ness", "Big", "small", "5"};
+    const char* words[] = {"mor", "eth", "second", "tin", "five"};
+    for (int i = 0; i < 5; ++i) {
+      sheet.SetText(i + 1, 2, labels[i]);
+      sheet.SetText(i + 1, 4, words[i]);
+    }
+    sheet.SetNumber(6, 2, 5);  // the number 5, beside the text "5" above it
+    sheet.SetText(6, 4, "number five");
+    // A sorted table for the approximate lookups.
+    for (int i = 0; i < 4; ++i) {
+      sheet.SetNumber(i + 1, 6, (i + 1) * 10);
+      sheet.SetText(i + 1, 7, std::string(1, static_cast<char>('p' + i)));
+    }
+  }
+  Sheet sheet;
+};
+
+TEST_F(FormulaTest, ValuesOfFormulas) {
+  struct Case {
+    const char* formula;
+    const char* shown;
+    CellType type;
+  };
+  const Case cases[] = {
+      // Numbers, arithmetic, precedence.
+      {"=1+2*3", "7", CellType::Number},
+      {"=(1+2)*3", "9", CellType::Number},
+      {"=2^3^2", "64", CellType::Number},
+      {"=-2^2", "4", CellType::Number},
+      {"=10-2-3", "5", CellType::Number},
+      {"=7/2", "3.5", CellType::Number},
+      {"=0.1+0.2", "0.3", CellType::Number},
+      {"=1e20*10", "1E+21", CellType::Number},
+      {"=50%", "0.5", CellType::Number},
+      {"=A1+A2", "30", CellType::Number},
+      {"=$A$1*$A2", "200", CellType::Number},
+      {"=A4+1", "1", CellType::Number},
+      {"=A4", "0", CellType::Number},
+      {"=\"3\"+1", "4", CellType::Number},
+      // Texts, quotes, concatenation.
+      {"=\"say \"\"hi\"\"\"", "say \"hi\"", CellType::Text},
+      {"=\"\"", "", CellType::Text},
+      {"=A3&\"-\"&A1", "abc-10", CellType::Text},
+      {"=A4&\"x\"", "x", CellType::Text},
+      {"=1&2", "12", CellType::Text},
+      {"=TRUE&\"\"", "TRUE", CellType::Text},
+      // Comparisons: texts ignore case; numbers before texts.
+      {"=\"ABC\"=A3", "TRUE", CellType::Logical},
+      {"=A1<A2", "TRUE", CellType::Logical},
+      {"=A1<>10", "FALSE", CellType::Logical},
+      {"=5<\"a\"", "TRUE", CellType::Logical},
+      {"=\"b\">=\"A\"", "TRUE", CellType::Logical},
+      {"=A4=0", "TRUE", CellType::Logical},
+      {"=A4=\"\"", "TRUE", CellType::Logical},
+      // Error values.
+      {"=1/0", "#DIV/0!", CellType::Error},
+      {"=A3+1", "#VALUE!", CellType::Error},
+      {"=NOSUCH(1)", "#NAME?", CellType::Error},
+      {"=nowhere", "#NAME?", CellType::Error},
+      {"=SQRT(-1)", "#NUM!", CellType::Error},
+      {"=#REF!+1", "#REF!", CellType::Error},
+      {"=(1/0)&\"x\"", "#DIV/0!", CellType::Error},
+      {"=NA()", "#N/A", CellType::Error},
+      {"=A1:A2", "#VALUE!", CellType::Error},
+      // Functions, in any letter case.
+      {"=sum(A1:A5)", "27.5", CellType::Number},
+      {"=Sum(A1,A2,5)", "35", CellType::Number},
+      {"=SUM(B1:B6)", "5", CellType::Number},  // texts in ranges do not count
+      {"=COUNT(A1:A5)", "3", CellType::Number},
+      {"=COUNTA(A1:A5)", "4", CellType::Number},
+      {"=AVERAGE(A1:A2)", "15", CellType::Number},
+      {"=AVERAGE(A4)", "#DIV/0!", CellType::Error},
+      {"=MIN(A1:A5)", "-2.5", CellType::Number},
+      {"=MAX(A1:A5,100)", "100", CellType::Number},
+      {"=ROUND(2.345,2)", "2.35", CellType::Number},
+      {"=ROUND(-2.5,0)", "-3", CellType::Number},
+      {"=ROUND(1234,-2)", "1200", CellType::Number},
+      {"=IF(A1>5,\"big\",\"small\")", "big", CellType::Text},
+      {"=IF(A1>50,\"big\")", "FALSE", CellType::Logical},
+      {"=IF(FALSE,1/0,2)", "2", CellType::Number},
+      {"=IF(A3,1,2)", "#VALUE!", CellType::Error},
+      {"=AND(A1>5,A2>5)", "TRUE", CellType::Logical},
+      {"=OR(A1>50,A2>50)", "FALSE", CellType::Logical},
+      {"=NOT(A1>5)", "FALSE", CellType::Logical},
+      {"=LEN(\"\xC9\x99\xC9\x99x\")", "3", CellType::Number},  // characters, not bytes
+      {"=LEFT(\"\xC9\x99" "bc\",2)", "\xC9\x99" "b", CellType::Text},
+      {"=RIGHT(\"abc\")", "c", CellType::Text},
+      {"=RIGHT(\"abc\",9)", "abc", CellType::Text},
+      {"=LEFT(\"abc\",-1)", "#VALUE!", CellType::Error},
+      {"=MID(\"lexicon\",2,3)", "exi", CellType::Text},
+      {"=MID(\"lexicon\",0,3)", "#VALUE!", CellType::Error},
+      {"=UPPER(\"\xC3\xA9t\xC3\xA9\")", "\xC3\x89T\xC3\x89", CellType::Text},
+      {"=LOWER(\"ABC\")", "abc", CellType::Text},
+      {"=PROPER(\"the o'neil BAND\")", "The O'Neil Band", CellType::Text},
+      {"=TRIM(\"  a   b  \")", "a b", CellType::Text},
+      {"=CONCATENATE(\"a\",1,TRUE)", "a1TRUE", CellType::Text},
+      {"=ISERROR(1/0)", "TRUE", CellType::Logical},
+      {"=ISERROR(1)", "FALSE", CellType::Logical},
+      {"=ISNA(VLOOKUP(\"zzz\",$B$1:$D$6,3))", "TRUE", CellType::Logical},
+      {"=ISNA(1/0)", "FALSE", CellType::Logical},
+      {"=MOD(-7,3)", "2", CellType::Number},
+      {"=SUBSTITUTE(\"banana\",\"an\",\"o\")", "booa", CellType::Text},
+      {"=SEARCH(\"N\",\"banana\")", "3", CellType::Number},
+      {"=FIND(\"N\",\"banana\")", "#VALUE!", CellType::Error},
+      {"=REPT(\"ab\",3)", "ababab", CellType::Text},
+      {"=REPT(\"ab\",100000)", "#VALUE!", CellType::Error},
+      {"=EXACT(\"a\",\"A\")", "FALSE", CellType::Logical},
+      // Lookups: the first row whose key matches ignoring case; texts and numbers kept apart.
+      {"=VLOOKUP(\"big\",$B$1:$D$16384,3)", "mor", CellType::Text},
+      {"=VLOOKUP(\"BIG\",$B$1:$D$16384,3)", "mor", CellType::Text},
+      {"=VLOOKUP(\"ness\",B1:D6,1)", "ness", CellType::Text},
+      {"=VLOOKUP(5,$B$1:$D$6,3)", "number five", CellType::Text},
+      {"=VLOOKUP(\"5\",$B$1:$D$6,3)", "five", CellType::Text},
+      {"=VLOOKUP(\"none\",$B$1:$D$6,3)", "#N/A", CellType::Error},
+      {"=VLOOKUP(\"big\",$B$1:$D$6,4)", "#REF!", CellType::Error},
+      {"=VLOOKUP(\"big\",$B$1:$D$6,0)", "#VALUE!", CellType::Error},
+      {"=VLOOKUP(\"small\",$B$1:$C$6,2)", "0", CellType::Number},  // an empty result cell shows 0
+      {"=VLOOKUP(25,$F$1:$G$4,2,TRUE)", "q", CellType::Text},
+      {"=VLOOKUP(40,$F$1:$G$4,2,TRUE)", "s", CellType::Text},
+      {"=VLOOKUP(5,$F$1:$G$4,2,TRUE)", "#N/A", CellType::Error},
+      {"=VLOOKUP(25,$F$1:$G$4,2,FALSE)", "#N/A", CellType::Error},
+      {"=HLOOKUP(20,$F$1:$G$4,1)", "#N/A", CellType::Error},
+      {"=HLOOKUP(10,$F$1:$G$4,2)", "20", CellType::Number},
+      {"=MATCH(\"SMALL\",B1:B6,0)", "4", CellType::Number},
+      {"=INDEX(D1:D6,2)", "eth", CellType::Text},
+      // The formulate command's forms.
+      {"=VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)", "moreth", CellType::Text},
+      {"=VLOOKUP(\"big\",$B$1:$D$16384,3) & \", 'big' + \" & VLOOKUP(\"ness\",$B$1:$D$16384,3) & \", 'ness'\"",
+       "mor, 'big' + eth, 'ness'", CellType::Text},
+      {"=D2 & \", unknown origin + \" & VLOOKUP(\"ness\",$B$1:$D$16384,3) & \", 'ness'\"",
+       "eth, unknown origin + eth, 'ness'", CellType::Text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    ASSERT_EQ(sheet.SetFormula(10, 10, c.formula), 0);
+    EXPECT_EQ(sheet.Text(10, 10), c.shown);
+    EXPECT_EQ(sheet.Type(10, 10), c.type);
+    EXPECT_EQ(sheet.Formula(10, 10), c.formula);  // the text exactly as set
+  }
+}
+
+TEST_F(FormulaTest, FormulaWithoutEqualsSignIsStoredWithIt) {
+  const std::string formula = "VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)";
+  ASSERT_EQ(sheet.SetFormula(12, 5, formula), 0);
+  EXPECT_EQ(sheet.Formula(12, 5), "=" + formula);
+  EXPECT_EQ(sheet.EntryText(12, 5), "=" + formula);
+  EXPECT_EQ(sheet.Text(12, 5), "moreth");
+  int type = 0;
+  SSGetTypeRC(sheet, 12, 5, type);
+  EXPECT_EQ(type, -2);
+}
+
+TEST_F(FormulaTest, BadFormulasChangeNothing) {
+  sheet.SetText(10, 10, "keep");
+  const char* bad[] = {
+      "=1+",          "=(1",        "=\"open",     "=SUM(1,",       "=1 2",      "=A1:",
+      "=IF(1)",       "=LEN(1,2)",  "=A0",         "=A16385",       "=1A",      "=$",
+      "=VLOOKUP(1,2)", "=1+*2",     "=)",          "=#WHAT",        "=A1::A2",   "=TRUE()()",
+  };
+  for (const char* formula : bad) {
+    SCOPED_TRACE(formula);
+    EXPECT_EQ(sheet.SetFormula(10, 10, formula), kSSFormulaSyntax);
+    EXPECT_EQ(sheet.SetEntry(10, 10, formula), kSSFormulaSyntax);
+    EXPECT_EQ(sheet.Text(10, 10), "keep");
+    EXPECT_FALSE(sheet.IsFormula(10, 10));
+  }
+  EXPECT_EQ(SSErrorNumberToText(kSSFormulaSyntax), "The formula contains an error");
+  // Deep nesting is refused rather than risking the stack.
+  std::string deep = "=" + std::string(600, '(') + "1" + std::string(600, ')');
+  EXPECT_EQ(sheet.SetFormula(10, 10, deep), kSSFormulaSyntax);
+}
+
+TEST_F(FormulaTest, CircularReferencesBecomeErrorsAndNeverHang) {
+  ASSERT_EQ(sheet.SetFormula(20, 1, "=A21+1"), 0);
+  ASSERT_EQ(sheet.SetFormula(21, 1, "=A20+1"), 0);
+  EXPECT_EQ(sheet.Text(20, 1), "#REF!");
+  EXPECT_EQ(sheet.Text(21, 1), "#REF!");
+  ASSERT_EQ(sheet.SetFormula(22, 1, "=SUM(A1:A30)"), 0);  // includes itself
+  EXPECT_EQ(sheet.Type(22, 1), CellType::Error);
+  ASSERT_EQ(sheet.SetFormula(23, 1, "=A23"), 0);
+  EXPECT_EQ(sheet.Text(23, 1), "#REF!");
+  // Breaking the cycle brings the values back.
+  sheet.SetNumber(21, 1, 5);
+  EXPECT_EQ(sheet.Text(20, 1), "6");
+  sheet.ClearCell(22, 1);
+  sheet.SetNumber(23, 1, 1);
+  EXPECT_EQ(sheet.Text(23, 1), "1");
+}
+
+TEST_F(FormulaTest, LongChainsAndLongCyclesEvaluate) {
+  Sheet chain;
+  chain.SetNumber(1, 1, 1);
+  for (int row = 2; row <= 16384; ++row) chain.SetFormula(row, 1, "=A" + std::to_string(row - 1) + "+1");
+  EXPECT_EQ(chain.Text(16384, 1), "16384");
+  chain.SetNumber(1, 1, 100);  // one change runs down the whole chain
+  EXPECT_EQ(chain.Text(16384, 1), "16483");
+  chain.SetFormula(1, 1, "=A16384");  // now a cycle 16,384 cells long
+  EXPECT_EQ(chain.Text(1, 1), "#REF!");
+  EXPECT_EQ(chain.Text(8000, 1), "#REF!");
+  // The same chain written in bulk, backwards, and calculated once.
+  Sheet bulk;
+  bulk.SetAutoRecalc(false);
+  for (int row = 16384; row >= 2; --row) bulk.SetFormula(row, 1, "=A" + std::to_string(row - 1) + "*1+1");
+  bulk.SetNumber(1, 1, 0);
+  EXPECT_EQ(bulk.EvaluationCount(), 0u);
+  bulk.Recalculate();
+  EXPECT_EQ(bulk.Text(16384, 1), "16383");
+  EXPECT_EQ(bulk.EvaluationCount(), 16383u);
+}
+
+TEST_F(FormulaTest, SettingACellRecomputesExactlyItsDependants) {
+  ASSERT_EQ(sheet.SetFormula(1, 10, "=VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)"), 0);
+  ASSERT_EQ(sheet.SetFormula(2, 10, "=VLOOKUP(\"small\",$B$1:$D$16384,3)"), 0);
+  ASSERT_EQ(sheet.SetFormula(3, 10, "=J1&\"!\""), 0);
+  ASSERT_EQ(sheet.SetFormula(4, 10, "=SUM(A1:A3)"), 0);
+  const auto before = sheet.EvaluationCount();
+
+  sheet.SetText(1, 4, "MOR");  // the word for big: J1 and J3 only
+  EXPECT_EQ(sheet.EvaluationCount() - before, 2u);
+  EXPECT_EQ(sheet.Text(3, 10), "MOReth!");
+
+  const auto afterWord = sheet.EvaluationCount();
+  sheet.SetText(10, 4, "unrelated");  // nothing reads D10
+  sheet.SetText(6, 6, "x");           // nor F6
+  EXPECT_EQ(sheet.EvaluationCount(), afterWord);
+
+  sheet.SetNumber(2, 1, 1);  // in SUM's range
+  EXPECT_EQ(sheet.EvaluationCount() - afterWord, 1u);
+  EXPECT_EQ(sheet.Text(4, 10), "11");
+
+  // A new label earlier in the table takes over the lookup: first match wins, case ignored.
+  const auto afterSum = sheet.EvaluationCount();
+  sheet.SetText(1, 2, "SMALL");
+  EXPECT_EQ(sheet.Text(2, 10), "MOR");
+  EXPECT_EQ(sheet.Text(1, 10), "secondeth");  // "Big" in row 3 is now the first big
+  EXPECT_EQ(sheet.Text(3, 10), "secondeth!");
+  EXPECT_EQ(sheet.EvaluationCount() - afterSum, 3u);
+
+  // Removing the label makes the lookup fail, putting it back repairs it.
+  sheet.ClearCell(2, 2);
+  EXPECT_EQ(sheet.Text(1, 10), "#N/A");
+  sheet.SetText(2, 2, "Ness");
+  EXPECT_EQ(sheet.Text(1, 10), "secondeth");
+}
+
+TEST_F(FormulaTest, LookupKeysMadeByFormulas) {
+  // A label that is itself a formula: the index must follow its value.
+  ASSERT_EQ(sheet.SetFormula(8, 2, "=\"com\"&\"pound\""), 0);
+  sheet.SetText(8, 4, "kal");
+  ASSERT_EQ(sheet.SetFormula(1, 12, "=VLOOKUP(\"compound\",$B$1:$D$16384,3)"), 0);
+  EXPECT_EQ(sheet.Text(1, 12), "kal");
+  ASSERT_EQ(sheet.SetFormula(8, 2, "=\"other\""), 0);
+  EXPECT_EQ(sheet.Text(1, 12), "#N/A");
+  ASSERT_EQ(sheet.SetFormula(8, 2, "=LOWER(\"COMPOUND\")"), 0);
+  EXPECT_EQ(sheet.Text(1, 12), "kal");
+  // Words built from words: a compound's word is itself a lookup.
+  sheet.SetText(9, 2, "bigness");
+  ASSERT_EQ(sheet.SetFormula(9, 4, "=VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)"), 0);
+  ASSERT_EQ(sheet.SetFormula(2, 12, "=VLOOKUP(\"bigness\",$B$1:$D$16384,3) & \"a\""), 0);
+  EXPECT_EQ(sheet.Text(2, 12), "moretha");
+  sheet.SetText(2, 4, "ith");
+  EXPECT_EQ(sheet.Text(2, 12), "moritha");
+}
+
+TEST_F(FormulaTest, BulkWritingEvaluatesOnlyOnRecalculate) {
+  sheet.SetAutoRecalc(false);
+  const auto before = sheet.EvaluationCount();
+  for (int row = 1; row <= 100; ++row) ASSERT_EQ(sheet.SetFormula(row, 11, "=VLOOKUP(\"big\",$B$1:$D$16384,3)"), 0);
+  sheet.SetText(1, 4, "new");
+  EXPECT_EQ(sheet.EvaluationCount(), before);
+  EXPECT_EQ(sheet.Text(1, 11), "");
+  sheet.Recalculate();
+  EXPECT_EQ(sheet.Text(100, 11), "new");
+  sheet.SetAutoRecalc(true);
+  sheet.SetText(1, 4, "newer");
+  EXPECT_EQ(sheet.Text(50, 11), "newer");
+}
+
+TEST_F(FormulaTest, DefinedNamesInFormulas) {
+  ASSERT_EQ(sheet.SetFormula(1, 12, "=SUM(Amounts)"), 0);
+  EXPECT_EQ(sheet.Text(1, 12), "#NAME?");
+  ASSERT_TRUE(sheet.DefineName("Amounts", {1, 1, 2, 1}));
+  EXPECT_EQ(sheet.Text(1, 12), "30");
+  ASSERT_EQ(sheet.SetFormula(2, 12, "=VLOOKUP(\"ness\",lexicon,3)"), 0);
+  ASSERT_TRUE(sheet.DefineName("LEXICON", {1, 2, 6, 4}));
+  EXPECT_EQ(sheet.Text(2, 12), "eth");
+}
+
+}  // namespace
+}  // namespace lf
