@@ -177,6 +177,7 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
     window.sheetVisible = true;
+    if (state.hooks.showLexiconWindow) state.hooks.showLexiconWindow(d);
   };
   auto showFirstIfAsked = [&] {
     if (state.Document(d).record.ShowFirst == 0) return;

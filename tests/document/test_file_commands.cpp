@@ -1,0 +1,387 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "document/document_window_form.h"
+#include "document/file_commands.h"
+#include "document/lex_file.h"
+#include "document/program_state.h"
+#include "document/test_lex_support.h"
+#include "engine/util/file_util.h"
+#include "support/test_state.h"
+
+namespace lf {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+class FileCommands : public ::testing::Test {
+ protected:
+  TestState t;
+  ProgramState& state = t.state;
+
+  Sheet& SheetOf(int d) { return *state.Document(d).window->sheet; }
+  LexiconWindow& WindowOf(int d) { return *state.Document(d).window; }
+  int NewWindow() {
+    EXPECT_TRUE(CreateDocument(state));
+    state.activeDocument = state.DocumentCount();
+    return state.DocumentCount();
+  }
+  std::string Lex(const std::string& name, const std::string& cell = "word", int showFirst = 0) {
+    return t.root.Write(name, SmallLexFile(cell, showFirst));
+  }
+  std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string OpenError(const std::string& path, const std::string& rest) {
+    return "An error occurred while trying to open " + path + ".  This action could not be completed.\r\r" + rest;
+  }
+};
+
+TEST_F(FileCommands, FileDialogsCarryTheirSettings) {
+  t.ui.ExpectFileDialog(t.root / "chosen.lex");
+  EXPECT_EQ(ShowFileDialog(state, kOpenFileDialog, "start.lex"), t.root / "chosen.lex");
+  t.ui.ExpectFileDialogCancel();
+  EXPECT_EQ(ShowFileDialog(state, kSaveFileDialog, "Lexicon1"), "");
+
+  ASSERT_EQ(t.ui.fileDialogs.size(), 2u);
+  const FileDialogRequest& open = t.ui.fileDialogs[0];
+  EXPECT_FALSE(open.save);
+  EXPECT_EQ(open.fileName, "start.lex");
+  EXPECT_EQ(open.defaultExtension, "LEX");
+  EXPECT_EQ(open.filterIndex, 1);
+  EXPECT_EQ(open.flags, 4u + 4096u + 2048u);
+  EXPECT_EQ(open.filter,
+            "Standard Files|*.lex *.xls *.txt *.csv|Lexiforge (*.lex)|*.lex|Lexiforge Backup (*.lx?)|*.lx?|Excel 4.0 "
+            "(*.xls)|*.xls|Text (*.txt)|*.txt|Comma-Sep. Values (*.csv)|*.csv|All Files (*.*)|*.*");
+  const FileDialogRequest& save = t.ui.fileDialogs[1];
+  EXPECT_TRUE(save.save);
+  EXPECT_EQ(save.fileName, "Lexicon1");
+  EXPECT_EQ(save.defaultExtension, "LEX");
+  EXPECT_EQ(save.flags, 4u + 2u + 2048u);
+  EXPECT_EQ(save.filter, "Lexiforge (*.lex)|*.lex|Excel 4.0 (*.xls)|*.xls");
+}
+
+TEST_F(FileCommands, OpenLexShiftsBackupsAndShowsTheFile) {
+  const std::string path = Lex("lang/ELVISH.LEX", "kala");
+  t.root.Write("lang/ELVISH.LX1", "one");
+  t.root.Write("lang/ELVISH.LX2", "two");
+  t.root.Write("lang/ELVISH.LX3", "three");
+  t.root.Write("lang/ELVISH.LX6", "six");
+  std::vector<int> shown;
+  state.hooks.showLexiconWindow = [&](int d) { shown.push_back(d); };
+
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_EQ(ReadWholeFile(t.root / "lang/ELVISH.LX4"), "three");
+  EXPECT_EQ(ReadWholeFile(t.root / "lang/ELVISH.LX3"), "two");
+  EXPECT_EQ(ReadWholeFile(t.root / "lang/ELVISH.LX2"), "one");
+  EXPECT_EQ(ReadWholeFile(t.root / "lang/ELVISH.LX1"), ReadWholeFile(path));
+  EXPECT_EQ(ReadWholeFile(t.root / "lang/ELVISH.LX6"), "six");
+  EXPECT_FALSE(FileExists(t.root / "lang/ELVISH.LX5"));
+
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.activeDocument, 1);
+  EXPECT_EQ(WindowOf(1).caption, path);
+  EXPECT_TRUE(WindowOf(1).sheetVisible);
+  EXPECT_FALSE(SheetOf(1).Changed());
+  EXPECT_EQ(SheetOf(1).Text(1, 1), "kala");
+  EXPECT_EQ(state.Document(1).record.State, "");
+  EXPECT_THAT(state.recentFiles.RecentFiles, ElementsAre(path));
+  EXPECT_THAT(t.ui.busyChanges, ElementsAre(true, false));
+  EXPECT_THAT(shown, ElementsAre(1));
+}
+
+TEST_F(FileCommands, BackupsOfEveryKind) {
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<std::pair<std::string, std::string>> before;  // backups present before opening
+    OpenFileOptions options;
+    std::vector<std::pair<std::string, std::string>> after;  // "=": a copy of the file
+  };
+  std::vector<std::pair<std::string, std::string>> nine, shifted;
+  for (int k = 1; k <= 9; ++k) nine.push_back({"words.LX" + std::to_string(k), std::to_string(k)});
+  shifted.push_back({"words.LX1", "="});
+  for (int k = 2; k <= 9; ++k) shifted.push_back({"words.LX" + std::to_string(k), std::to_string(k - 1)});
+  const Case cases[] = {
+      {"all nine: the oldest goes", "words.LEX", nine, {}, shifted},
+      {"lower-case extension", "words.lex", {}, {}, {{"words.lx1", "="}}},
+      {"mixed-case extension", "words.Lex", {}, {}, {{"words.LX1", "="}}},
+      {"unchanged since the newest backup: nothing is pushed out",
+       "words.LEX",
+       {{"words.LX1", "="}, {"words.LX2", "older"}},
+       {},
+       {{"words.LX1", "="}, {"words.LX2", "older"}}},
+      {"a backup opened: nothing shifts", "words.LX2", {{"words.LX1", "1"}}, {}, {{"words.LX1", "1"}}},
+      {"a look without backups", "words.LEX", {{"words.LX1", "1"}}, {false}, {{"words.LX1", "1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder.Write(c.file, SmallLexFile("cell"));
+    const std::string content = ReadWholeFile(path);
+    for (const auto& [name, text] : c.before) folder.Write(name, text == "=" ? content : text);
+    ASSERT_TRUE(OpenFile(state, path, c.options));
+    std::vector<std::string> expectedNames{c.file};
+    for (const auto& [name, text] : c.after) {
+      expectedNames.push_back(name);
+      EXPECT_EQ(ReadWholeFile(folder / name), text == "=" ? content : text) << name;
+    }
+    std::sort(expectedNames.begin(), expectedNames.end());
+    EXPECT_EQ(FilesIn(folder.path()), expectedNames);
+    EXPECT_EQ(WindowOf(state.DocumentCount()).caption, path);
+  }
+}
+
+TEST_F(FileCommands, AlreadyOpenWindowComesToFront) {
+  const std::string path = Lex("Elvish.lex");
+  const std::string other = Lex("ELVISH.LEX");
+  ASSERT_TRUE(OpenFile(state, path));
+  NewWindow();
+  t.ui.busyChanges.clear();
+
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_EQ(state.activeDocument, 1);
+  EXPECT_EQ(state.DocumentCount(), 2);
+  EXPECT_TRUE(t.ui.busyChanges.empty());
+  EXPECT_FALSE(FileExists(t.root / "Elvish.lx2")) << "the file was read again";
+
+  // Another letter case is another file.
+  ASSERT_TRUE(OpenFile(state, other));
+  EXPECT_EQ(state.DocumentCount(), 3);
+
+  // A closed window with the path does not count.
+  state.Document(1).record.State = kStateUnloaded;
+  WindowOf(1).open = false;
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_EQ(state.DocumentCount(), 4);
+}
+
+TEST_F(FileCommands, MissingFileMakesNoWindow) {
+  const std::string path = t.root / "gone.lex";
+  t.ui.ExpectMessage("Could not find the file " + path +
+                         " to open.  You may have changed its name, moved it or deleted it, or the drive it is stored "
+                         "on may not be available.",
+                     "File Open", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(OpenFile(state, path));
+  EXPECT_EQ(state.DocumentCount(), 0);
+  EXPECT_TRUE(t.ui.busyChanges.empty());
+}
+
+TEST_F(FileCommands, ShowFirstShowsTheNotesWithTheNormalPointer) {
+  const std::string path = Lex("notes.lex", "word", 1);
+  bool busyWhileShown = true;
+  int documentShown = 0;
+  t.ui.ExpectForm("frmDocument", [&](Form& form) {
+    busyWhileShown = t.ui.busy;
+    documentShown = dynamic_cast<DocumentWindowForm&>(form).document;
+  });
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_FALSE(busyWhileShown);
+  EXPECT_EQ(documentShown, 1);
+  EXPECT_THAT(t.ui.busyChanges, ElementsAre(true, false, true, false));
+}
+
+TEST_F(FileCommands, UnreadableLexDiscardsItsWindow) {
+  NewWindow();
+  const std::string path = t.root.Write("broken.lex", "not a lexicon");
+  std::vector<int> shown;
+  state.hooks.showLexiconWindow = [&](int d) { shown.push_back(d); };
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    t.ui.ExpectMessageText(StartsWith("Spreadsheet Error -- "));
+    EXPECT_FALSE(OpenFile(state, path));
+    EXPECT_EQ(state.DocumentCount(), 1);
+    EXPECT_EQ(state.activeDocument, 1);
+    EXPECT_FALSE(t.ui.busy);
+  }
+  EXPECT_TRUE(state.recentFiles.RecentFiles.empty());
+  EXPECT_TRUE(shown.empty());
+  // Opening the damaged file twice did not push its good backups out.
+  EXPECT_EQ(FilesIn(t.root.path().string()), (std::vector<std::string>{"broken.lex", "broken.lx1", "config", "data",
+                                                                        "temp", "userdata"}));
+}
+
+TEST_F(FileCommands, TemplateOpensUntitled) {
+  const std::string path = t.root.Write("NEWLANG.LMT", "NEWCOL\r\nLOCATION=1\r\nHEADING=Gloss\r\nROWS=sun|moon\r\n");
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_EQ(WindowOf(1).caption, "Lexicon");
+  EXPECT_TRUE(WindowOf(1).sheetVisible);
+  EXPECT_FALSE(SheetOf(1).Changed());
+  EXPECT_EQ(SheetOf(1).Text(2, 1), "moon");
+  EXPECT_EQ(state.columns.at(0).HEADING, "Gloss");
+  EXPECT_TRUE(state.recentFiles.RecentFiles.empty());
+
+  // Save on an untitled lexicon asks for a name, starting empty.
+  t.ui.ExpectFileDialogCancel();
+  SaveCommand(state);
+  ASSERT_EQ(t.ui.fileDialogs.size(), 1u);
+  EXPECT_TRUE(t.ui.fileDialogs[0].save);
+  EXPECT_EQ(t.ui.fileDialogs[0].fileName, "");
+}
+
+TEST_F(FileCommands, FailedTemplateKeepsItsWindow) {
+  const std::string path = t.root.Write("bad.lmt", "NEWCOL\r\nHEADING=Kept\r\nLOCATION=99999\r\n");
+  t.ui.ExpectMessage(OpenError(path, "ERROR 6: Line 3 of the template: the number 99999 of LOCATION lies outside "
+                                     "-32768 to 32767."),
+                     "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(OpenFile(state, path));
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.columns.at(0).HEADING, "Kept");
+  EXPECT_FALSE(t.ui.busy);
+}
+
+TEST_F(FileCommands, CsvIsImportedThroughATemporaryFileThatGoes) {
+  const std::string path = t.root.Write("words.csv", "a,\"b,c\",d\r\nsun,\"\"moon\"\"\r\n");
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_EQ(SheetOf(1).Text(1, 1), "a");
+  EXPECT_EQ(SheetOf(1).Text(1, 2), "b,c");
+  EXPECT_EQ(SheetOf(1).Text(1, 3), "d");
+  EXPECT_EQ(SheetOf(1).Text(2, 2), "moon");
+  EXPECT_EQ(WindowOf(1).caption, path);
+  EXPECT_EQ(SheetOf(1).FileName(), path);
+  EXPECT_THAT(state.recentFiles.RecentFiles, ElementsAre(path));
+  EXPECT_TRUE(FilesIn(state.folders.temp).empty());
+
+  // Also when the sheet cannot read what the conversion made.
+  const std::string bad = t.root.Write("bad.csv", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "garbage");
+  t.ui.ExpectMessageText(StartsWith("An error occurred while trying to open " + bad + ".  "));
+  EXPECT_FALSE(OpenFile(state, bad));
+  EXPECT_EQ(state.DocumentCount(), 1);
+  EXPECT_TRUE(FilesIn(state.folders.temp).empty());
+}
+
+TEST_F(FileCommands, OtherFilesGoToTheSheet) {
+  // A point in a folder name is no extension.
+  const std::string path = t.root.Write("my.lang/words", "sun\tsol\r\n");
+  ASSERT_TRUE(OpenFile(state, path));
+  EXPECT_EQ(SheetOf(1).Text(1, 2), "sol");
+  EXPECT_EQ(WindowOf(1).caption, path);
+  EXPECT_THAT(state.recentFiles.RecentFiles, ElementsAre(path));
+
+  const std::string broken = t.root.Write("broken.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "junk");
+  t.ui.ExpectMessageText(StartsWith(OpenError(broken, "ERROR ")));
+  EXPECT_FALSE(OpenFile(state, broken));
+  EXPECT_EQ(state.DocumentCount(), 1);
+}
+
+TEST_F(FileCommands, SaveByExtension) {
+  struct Case {
+    const char* name;
+    std::string file;
+    bool saved;
+    std::string refusal;  // the message of a refused save
+    bool captionFollows;
+    bool recent;
+  };
+  const std::string txt =
+      "You cannot save files in TXT format.  If you want to keep using this file within Lexiforge, then Save As a "
+      "filename ending in LEX.  Otherwise, copy the columns you want to the clipboard and paste into a word "
+      "processor or text editor.";
+  const std::string unknown =
+      "That extension is for an unrecognized file format.  If you want to keep using this file within Lexiforge, "
+      "then Save As a filename ending in LEX.";
+  const Case cases[] = {
+      {"LEX", "a.lex", true, "", true, true},
+      {"backup", "a.LX3", true, "", true, true},
+      {"Excel", "a.XLS", true, "", false, true},
+      {"own format", "a.vts", true, "", false, true},
+      {"template", "a.lmt", true, "", false, false},
+      {"text", "a.txt", false, txt, false, false},
+      {"comma-separated", "a.csv", false, unknown, false, false},
+      {"no extension", "noext", false, unknown, false, false},
+      {"backup 0", "a.lx0", false, unknown, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.recentFiles.RecentFiles.clear();
+    int d = NewWindow();
+    SheetOf(d).SetText(1, 1, "sun");
+    state.Document(d).record.State = kStateDirty;
+    const std::string path = t.root / c.file;
+    t.ui.statusTexts.clear();
+    if (!c.saved) t.ui.ExpectMessage(c.refusal, "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+
+    EXPECT_EQ(SaveFile(state, path), c.saved);
+    EXPECT_EQ(FileExists(path), c.saved);
+    EXPECT_EQ(state.Document(d).record.State, c.saved ? kStateNotDirty : kStateDirty);
+    EXPECT_EQ(WindowOf(d).caption, c.captionFollows ? path : "Lexicon");
+    if (c.saved) {
+      EXPECT_THAT(t.ui.statusTexts, ElementsAre("Saved file " + path));
+    } else {
+      EXPECT_TRUE(t.ui.statusTexts.empty());
+    }
+    EXPECT_EQ(state.recentFiles.RecentFiles.size(), c.recent ? 1u : 0u);
+  }
+}
+
+TEST_F(FileCommands, SavedFilesOpenAgain) {
+  for (const std::string name : {"again.xls", "again.vts"}) {
+    SCOPED_TRACE(name);
+    int d = NewWindow();
+    SheetOf(d).SetText(2, 3, "caf\xC3\xA9");
+    ASSERT_TRUE(SaveFile(state, t.root / name));
+    ASSERT_TRUE(OpenFile(state, t.root / name, {false}));
+    EXPECT_EQ(state.DocumentCount(), d + 1);
+    EXPECT_EQ(SheetOf(d + 1).Text(2, 3), "caf\xC3\xA9");
+  }
+}
+
+TEST_F(FileCommands, ExcelTellsOfCharactersItCannotStore) {
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, "\xCA\x83" "a");
+  SheetOf(d).SetText(2, 1, "plain");
+  const std::string path = t.root / "words.xls";
+  t.ui.ExpectMessage("The file " + path +
+                         " was saved, but 1 cell holds characters that an Excel 4.0 worksheet cannot store; they "
+                         "were written there as \"?\".  The lexicon itself is unchanged.",
+                     "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_TRUE(SaveFile(state, path));
+}
+
+TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {
+  int d = NewWindow();
+  WindowOf(d).caption = "Lexicon1";
+  const std::string chosen = t.root / "chosen.lex";
+  t.ui.ExpectFileDialog(chosen);
+  SaveCommand(state);
+  EXPECT_TRUE(FileExists(chosen));
+  EXPECT_EQ(WindowOf(d).caption, chosen);
+
+  // Titled now: Save writes there without asking.
+  SheetOf(d).SetText(1, 1, "changed");
+  SaveCommand(state);
+  EXPECT_EQ(t.ui.fileDialogs.size(), 1u);
+  Sheet check;
+  std::ifstream in(chosen, std::ios::binary);
+  ASSERT_EQ(SSReadFromStream(check, in), kSSOk);
+  EXPECT_EQ(check.Text(1, 1), "changed");
+
+  // Save As cancelled: nothing happens.
+  state.Document(d).record.State = kStateDirty;
+  t.ui.statusTexts.clear();
+  t.ui.ExpectFileDialogCancel();
+  SaveAsCommand(state);
+  EXPECT_EQ(state.Document(d).record.State, kStateDirty);
+  EXPECT_TRUE(t.ui.statusTexts.empty());
+}
+
+TEST_F(FileCommands, OpenCommandOpensTheChosenFile) {
+  const std::string path = Lex("chosen.lex");
+  t.ui.ExpectFileDialog(path);
+  OpenCommand(state);
+  EXPECT_EQ(state.DocumentCount(), 1);
+  t.ui.ExpectFileDialogCancel();
+  OpenCommand(state);
+  EXPECT_EQ(state.DocumentCount(), 1);
+  EXPECT_FALSE(t.ui.fileDialogs[0].save);
+}
+
+}  // namespace
+}  // namespace lf
