@@ -31,31 +31,51 @@ std::string ColumnName(int col) {
   return name;
 }
 
-std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings) {
-  const std::string range = "$" + ColumnName(settings.labelsColumn) + "$1:$" + ColumnName(settings.wordsColumn) +
-                            "$" + std::to_string(Sheet::kMaxRows);
-  const std::string offset = std::to_string(settings.wordsColumn - settings.labelsColumn + 1);
-  const std::string origin = CodePointText(settings.originSymbol);
-  const bool etymologies = settings.mode == FormulateMode::Etymologies;
+FormulaBuilder::FormulaBuilder(const FormulaSettings& settings)
+    : range_("$" + ColumnName(settings.labelsColumn) + "$1:$" + ColumnName(settings.wordsColumn) + "$" +
+             std::to_string(Sheet::kMaxRows)),
+      offset_(std::to_string(settings.wordsColumn - settings.labelsColumn + 1)),
+      wordsColumn_(ColumnName(settings.wordsColumn)),
+      concat_(CodePointText(settings.concatSymbol)),
+      origin_(CodePointText(settings.originSymbol)),
+      etymologies_(settings.mode == FormulateMode::Etymologies) {}
+
+std::string FormulaBuilder::Build(std::string_view recipe, int row) const {
   std::string formula;
-  for (const auto& element : SplitList(recipe, CodePointText(settings.concatSymbol))) {
-    if (element == origin) {
-      formula += ColumnName(settings.wordsColumn) + std::to_string(row) + " & ";
-      if (etymologies) formula += std::string(1, kQuote) + ", unknown origin + " + kQuote + " & ";
+  for (const auto& element : SplitList(recipe, concat_)) {
+    if (element == origin_) {
+      formula += wordsColumn_;
+      formula += std::to_string(row);
+      formula += " & ";
+      if (etymologies_) formula += "\", unknown origin + \" & ";
     } else {
-      const std::string label = QuotedInside(element);
-      formula += "VLOOKUP(" + std::string(1, kQuote) + label + kQuote + "," + range + "," + offset + ") & ";
-      if (etymologies) formula += std::string(1, kQuote) + ", '" + label + "' + " + kQuote + " & ";
+      const std::string label = element.find(kQuote) == std::string::npos ? element : QuotedInside(element);
+      formula += "VLOOKUP(\"";
+      formula += label;
+      formula += "\",";
+      formula += range_;
+      formula += ',';
+      formula += offset_;
+      formula += ") & ";
+      if (etymologies_) {
+        formula += "\", '";
+        formula += label;
+        formula += "' + \" & ";
+      }
     }
   }
   // Drop the joint after the last element: " & " in Results, ` + " & ` (and close the string) in Etymologies.
-  if (etymologies) {
+  if (etymologies_) {
     formula.resize(formula.size() - 7);
     formula += kQuote;
   } else {
     formula.resize(formula.size() - 3);
   }
   return formula;
+}
+
+std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings) {
+  return FormulaBuilder(settings).Build(recipe, row);
 }
 
 bool FormulaSettingsOf(const ColumnPropertyRecord& record, FormulaSettings& settings) {
@@ -92,12 +112,13 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
     // One recalculation after the last formula instead of one per formula.
     const bool autoRecalc = sheet.AutoRecalc();
     sheet.SetAutoRecalc(false);
+    const FormulaBuilder builder(settings);
     int blankRows = 0;
     const int lastRow = SSMaxRow() - 1;
     for (int row = 1; row <= lastRow; ++row) {
       const std::string recipe = sheet.Text(row, recipes);
       if (!recipe.empty()) {
-        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, BuildFormula(recipe, row, settings)));
+        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, builder.Build(recipe, row)));
         if (failure != kSSOk) break;
         blankRows = 0;
       } else if (!sheet.EntryText(row, col).empty()) {

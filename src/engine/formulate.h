@@ -30,6 +30,17 @@ std::string ColumnName(int col);
 // The formula (without "=") for the recipe in the given row.
 std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings);
 
+// The same, with what every formula of one run shares worked out once.
+class FormulaBuilder {
+ public:
+  explicit FormulaBuilder(const FormulaSettings& settings);
+  std::string Build(std::string_view recipe, int row) const;
+
+ private:
+  std::string range_, offset_, wordsColumn_, concat_, origin_;
+  bool etymologies_;
+};
+
 // The settings a record gives; false when one of its marks is damaged.
 bool FormulaSettingsOf(const ColumnPropertyRecord& record, FormulaSettings& settings);
 
