@@ -62,6 +62,9 @@ TEST_F(ErrorReportTest, UnexpectedErrorGoesToTheClipboardWithoutTheRequest) {
   ReportUnexpectedError(state, 70, "Permission denied", "RecentFileList_Open");
   ui.SetClipboardHeld(false);
   EXPECT_EQ(ui.ClipboardContent(), "theirs");
+  EXPECT_EQ(ui.clipboardWrites.back(),
+            "An unexpected error, Error 70 Permission denied, interrupted RecentFileList_Open (version 1.10 (Quill) - "
+            "Standard Edition).");
 }
 
 TEST_F(ErrorReportTest, SheetErrorsShowTheComponentsText) {

@@ -90,7 +90,10 @@ std::string FileExtension(std::string_view path) {
 bool FileExists(const std::string& path) {
   if (FileNamePart(path).empty()) return false;
   std::error_code error;
-  return fs::is_regular_file(fs::path(path), error);
+  bool regular = fs::is_regular_file(fs::path(path), error);
+  // A device that was not ready (a network share waking up) often answers the second time.
+  if (error.value() == EIO) regular = fs::is_regular_file(fs::path(path), error);
+  return regular && !error;
 }
 
 std::string ReadWholeFile(const std::string& path) {

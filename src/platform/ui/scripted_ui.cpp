@@ -187,6 +187,7 @@ void ScriptedUi::Beep() {
 
 bool ScriptedUi::SetClipboardText(const std::string& text) {
   log.push_back("clipboard " + Quoted(text) + (clipboardHeld_ ? " (held by another program)" : ""));
+  clipboardWrites.push_back(text);
   if (clipboardHeld_) return false;
   clipboard_ = text;
   return true;

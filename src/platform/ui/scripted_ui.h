@@ -62,6 +62,7 @@ class ScriptedUi : public Ui {
   std::vector<std::string> forms;
   std::vector<bool> busyChanges;
   std::vector<std::string> statusTexts;
+  std::vector<std::string> clipboardWrites;  // every text offered to the clipboard, held or not
   int beeps = 0;
   int processEventsCalls = 0;
   bool busy = false;

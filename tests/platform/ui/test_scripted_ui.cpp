@@ -95,6 +95,7 @@ TEST_F(ScriptedUiTest, ClipboardStatusBusyAndBeeps) {
   EXPECT_FALSE(ui.ClipboardText());
   ui.SetClipboardHeld(false);
   EXPECT_EQ(ui.ClipboardText(), "report");
+  EXPECT_EQ(ui.clipboardWrites, (std::vector<std::string>{"report", "other"}));
 
   ui.SetStatusText("Saved file /a.lex");
   ui.SetStatusText("");
