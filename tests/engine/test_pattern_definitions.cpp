@@ -66,6 +66,41 @@ TEST(ParseWeightedList, LinesWeightsAndMessages) {
   }
 }
 
+// Whatever the lines, a valid list's weights add up to 100 when some line had no weight, and to at most 100
+// when every line had one.
+TEST(ParseWeightedList, AValidListsWeightsAddUp) {
+  RandomSource random(31);
+  const char* pieces[] = {"ka", " ", "%", "1", "5", "0", ".", "25", "x"};
+  int valid = 0;
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<std::string> lines;
+    for (int i = static_cast<int>(random.Next() * 5) + 1; i > 0; --i) {
+      std::string line;
+      for (int j = static_cast<int>(random.Next() * 5); j > 0; --j) line += pieces[static_cast<int>(random.Next() * 9)];
+      lines.push_back(line);
+    }
+    WeightedList items;
+    std::string error;
+    ParseWeightedList(lines, items, error);
+    ASSERT_EQ(items.size(), lines.size());
+    if (!error.empty()) continue;
+    ++valid;
+    double total = 0;
+    bool unweighted = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      total += items[i].Weight;
+      EXPECT_GE(items[i].Weight, 0);
+      unweighted = unweighted || lines[i].empty() || lines[i].back() != '%';
+    }
+    if (unweighted) {
+      EXPECT_NEAR(total, 100, 1e-9);
+    } else {
+      EXPECT_LE(total, 100 + 1e-9);
+    }
+  }
+  EXPECT_GT(valid, 1000);
+}
+
 TEST(PrepareList, TrimsTheTextAndEveryLine) {
   const struct {
     std::string text;

@@ -130,6 +130,28 @@ TEST(ApplyTransformations, TheSameSeedGivesTheSameWords) {
   EXPECT_NE(run(8), run(9));
 }
 
+// Rules and words made of a few letters and the symbols themselves: whatever the rules, the run ends, and a
+// result never holds a null or a boundary symbol.
+TEST(ApplyTransformations, ArbitraryRulesEndWithoutSymbolsInTheResult) {
+  RandomSource random(23);
+  const std::u32string alphabet = U"ak#0>/% ŋ";
+  auto piece = [&](int maxLength) {
+    std::u32string text;
+    const int length = RandomInt(random, maxLength + 1) - 1;
+    for (int i = 0; i < length; ++i) text += alphabet[static_cast<std::size_t>(RandomInt(random, 9) - 1)];
+    return FromCodePoints(text);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::vector<std::string> rules;
+    for (int i = RandomInt(random, 6); i > 0; --i) rules.push_back(piece(7));
+    const std::string word = piece(8);
+    const auto result = ApplyTransformations(word, rules, U'0', U'#', U'>', U'/', random);
+    if (!result) continue;
+    SCOPED_TRACE(word);
+    EXPECT_EQ(result->find_first_of("0#"), std::string::npos) << *result;
+  }
+}
+
 class TransformColumnTest : public EngineTest {
  protected:
   TransformColumnTest() {
