@@ -18,7 +18,6 @@ constexpr char kQuote = '"';
 // part of the label instead of ending the string.
 std::string QuotedInside(std::string_view label) { return ReplaceAll(label, "\"", "\"\""); }
 
-
 }  // namespace
 
 std::string ColumnName(int col) {

@@ -37,7 +37,6 @@ std::u32string_view TrimBlanks(std::u32string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-
 }  // namespace
 
 SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols)
