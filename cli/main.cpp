@@ -77,6 +77,16 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    // Without this, a misspelt command would only hear that a command is required.
+    if (app.get_subcommands().empty() && !app.remaining().empty()) {
+      const std::string word = app.remaining().front();
+      if (word.starts_with("-"))
+        std::cerr << word << ": not an option here; a command's options follow the command\n";
+      else
+        std::cerr << word << ": not a command (dump, run, generate, transform, describe, convert)\n";
+      std::cerr << "Run with --help for more information.\n";
+      return kExitUsage;
+    }
     const int status = app.exit(e);
     return status == 0 ? kExitDone : kExitUsage;
   }
