@@ -1,0 +1,196 @@
+#include "platform/sheet/io/code_page.h"
+
+#include <iconv.h>
+
+#include <array>
+#include <cerrno>
+
+namespace lf {
+
+namespace {
+
+// Windows-1252's 0x80..0x9F; 0 marks the five bytes it leaves undefined (read as the C1 control).
+constexpr std::array<char16_t, 32> kHigh1252 = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char32_t Cp1252ToCodePoint(unsigned char byte) {
+  if (byte >= 0x80 && byte <= 0x9F && kHigh1252[byte - 0x80] != 0) return kHigh1252[byte - 0x80];
+  return byte;
+}
+
+// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i, or U+FFFD for a bad byte.
+char32_t NextCodePoint(std::string_view text, std::size_t& i, bool& bad) {
+  auto b0 = static_cast<unsigned char>(text[i]);
+  bad = false;
+  if (b0 < 0x80) {
+    ++i;
+    return b0;
+  }
+  int extra = b0 >= 0xF0 && b0 <= 0xF4 ? 3 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xC2 && b0 <= 0xDF ? 1 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
+    bad = true;
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = b0 & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    auto b = static_cast<unsigned char>(text[i + k]);
+    if ((b & 0xC0) != 0x80) {
+      bad = true;
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (b & 0x3F);
+  }
+  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    bad = true;
+    ++i;
+    return 0xFFFD;
+  }
+  i += extra + 1;
+  return cp;
+}
+
+std::string ThroughIconv(std::string_view bytes, const char* from, bool& ok) {
+  ok = false;
+  iconv_t cd = iconv_open("UTF-8", from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+  std::string out;
+  out.resize(bytes.size() * 4 + 16);
+  std::string in(bytes);
+  char* inPtr = in.data();
+  std::size_t inLeft = in.size();
+  char* outPtr = out.data();
+  std::size_t outLeft = out.size();
+  ok = true;
+  while (inLeft > 0) {
+    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+      if (errno == EILSEQ || errno == EINVAL) {
+        // A byte the code page does not define: keep going with a replacement character.
+        if (outLeft < 3) break;
+        *outPtr++ = static_cast<char>(0xEF);
+        *outPtr++ = static_cast<char>(0xBF);
+        *outPtr++ = static_cast<char>(0xBD);
+        outLeft -= 3;
+        ++inPtr;
+        --inLeft;
+      } else {
+        ok = false;
+        break;
+      }
+    }
+  }
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+}  // namespace
+
+void AppendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::string Windows1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string Latin1ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size() + bytes.size() / 4);
+  for (char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
+  return out;
+}
+
+std::string Utf16LeToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t n = bytes.size() / 2;
+  auto unit = [&](std::size_t k) {
+    return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                 (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+  };
+  for (std::size_t k = 0; k < n; ++k) {
+    char32_t u = unit(k);
+    if (u >= 0xD800 && u <= 0xDBFF && k + 1 < n && unit(k + 1) >= 0xDC00 && unit(k + 1) <= 0xDFFF) {
+      u = 0x10000 + ((u - 0xD800) << 10) + (unit(k + 1) - 0xDC00);
+      ++k;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      u = 0xFFFD;
+    }
+    AppendUtf8(out, u);
+  }
+  return out;
+}
+
+std::string CodePageToUtf8(std::string_view bytes, int codePage) {
+  bool ascii = true;
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return std::string(bytes);
+  // 1252 and its BIFF2-3 alias 32769; 1200 (UTF-16) means nothing for 8-bit texts: Windows-1252 too.
+  if (codePage == 1252 || codePage == 32769 || codePage == 1200 || codePage == 0 || codePage == 367)
+    return Windows1252ToUtf8(bytes);
+  std::string name;
+  if (codePage == 10000 || codePage == 32768)
+    name = "MACINTOSH";
+  else if (codePage > 0 && codePage < 2000)
+    name = "CP" + std::to_string(codePage);
+  if (!name.empty()) {
+    bool ok = false;
+    std::string out = ThroughIconv(bytes, name.c_str(), ok);
+    if (ok) return out;
+  }
+  return Windows1252ToUtf8(bytes);
+}
+
+std::string Utf8ToWindows1252Lossy(std::string_view utf8, bool* lossy) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    bool bad = false;
+    char32_t cp = NextCodePoint(utf8, i, bad);
+    int byte = -1;
+    if (!bad) {
+      if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+        byte = static_cast<int>(cp);
+      } else {
+        for (int k = 0; k < 32; ++k)
+          if (kHigh1252[k] != 0 && kHigh1252[k] == cp) byte = 0x80 + k;
+      }
+    }
+    if (byte < 0) {
+      out.push_back('?');
+      if (lossy) *lossy = true;
+    } else {
+      out.push_back(static_cast<char>(byte));
+    }
+  }
+  return out;
+}
+
+}  // namespace lf

@@ -1,0 +1,23 @@
+#pragma once
+// Conversions between the program's UTF-8 and the 8-bit and 16-bit texts stored in spreadsheet files.
+
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// 8-bit text in a Windows code page (as a CODEPAGE record names it) to UTF-8. Windows-1252 is built in;
+// other code pages go through the system's converter; an unknown code page is read as Windows-1252.
+std::string CodePageToUtf8(std::string_view bytes, int codePage);
+std::string Windows1252ToUtf8(std::string_view bytes);
+// UTF-16 little-endian (unpaired surrogates become U+FFFD) and Latin-1 (the "compressed" form).
+std::string Utf16LeToUtf8(std::string_view bytes);
+std::string Latin1ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1252; a character it cannot hold (or a byte that is not UTF-8) becomes "?" and sets
+// *lossy.
+std::string Utf8ToWindows1252Lossy(std::string_view utf8, bool* lossy);
+
+}  // namespace lf

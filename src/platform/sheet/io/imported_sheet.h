@@ -1,0 +1,31 @@
+#pragma once
+// What a file reader found in a worksheet, before it goes into a Sheet. Readers fill this so that a
+// damaged file never touches the sheet: the caller applies it only when the whole file was read.
+
+#include <string>
+#include <vector>
+
+namespace lf {
+
+struct ImportedCell {
+  enum class Kind { Text, Number, Boolean, Error, Formula };
+  int row = 1, col = 1;  // 1-based
+  Kind kind = Kind::Text;
+  std::string text;  // the text, or for an error its text ("#N/A")
+  double number = 0;  // the number, or for a boolean 0/1
+  // A formula cell: its text with the leading "=" and its cached result in cachedKind/text/number.
+  std::string formula;
+  Kind cachedKind = Kind::Number;
+};
+
+struct ImportedSheet {
+  int biff = 0;       // 2, 3, 4, 5, 8 for worksheet files; 0 for text
+  int codePage = 0;   // as the file named it (0: none)
+  std::string name;   // the worksheet's name where the file has one
+  std::vector<ImportedCell> cells;
+  // Column widths in characters of the standard font and row heights in twips, where the file sets them.
+  std::vector<std::pair<int, double>> columnWidths;
+  std::vector<std::pair<int, int>> rowHeights;
+};
+
+}  // namespace lf

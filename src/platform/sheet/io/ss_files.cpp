@@ -1,0 +1,164 @@
+// The component's file functions: the sheet block in an open file, files by path, and the choice of
+// reader by a file's content.
+
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <mutex>
+#include <ostream>
+#include <unordered_map>
+
+#include "engine/util/file_util.h"
+#include "engine/util/text_util.h"
+#include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/sheet_block.h"
+#include "platform/sheet/io/text_sheet_reader.h"
+#include "platform/sheet/io/xls_reader.h"
+#include "platform/sheet/io/xls_writer.h"
+#include "platform/sheet/sheet_impl.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+
+namespace {
+
+// A file larger than this is refused before it is read.
+constexpr std::uintmax_t kMaxFileSize = 512u << 20;
+
+// The count of "?" cells of each sheet's last Excel save. The sheet has no field for it, so it is kept
+// here, keyed by the sheet, and only ever read for a sheet that has just been saved.
+std::mutex lossyMutex;
+std::unordered_map<const Sheet*, int> lossyCounts;
+
+void SetLossy(const Sheet& sheet, int count) {
+  std::lock_guard<std::mutex> lock(lossyMutex);
+  lossyCounts[&sheet] = count;
+}
+
+// Puts what a reader found into the sheet, through a new sheet so that the old one stays as it was
+// until everything is in.
+void ApplyImported(const ImportedSheet& in, Sheet& sheet) {
+  Sheet fresh;
+  fresh.SetAutoRecalc(false);
+  auto setValue = [&fresh](const ImportedCell& c, ImportedCell::Kind kind) {
+    switch (kind) {
+      case ImportedCell::Kind::Text: fresh.SetText(c.row, c.col, Nfc(c.text)); break;
+      case ImportedCell::Kind::Number: fresh.SetNumber(c.row, c.col, c.number); break;
+      case ImportedCell::Kind::Boolean: fresh.SetLogical(c.row, c.col, c.number != 0); break;
+      case ImportedCell::Kind::Error: {
+        CellError e = CellErrorFromText(c.text);
+        fresh.SetError(c.row, c.col, e == CellError::None ? CellError::NA : e);
+        break;
+      }
+      case ImportedCell::Kind::Formula: break;
+    }
+  };
+  for (const ImportedCell& c : in.cells) {
+    if (!Sheet::ValidCell(c.row, c.col)) continue;
+    if (c.kind == ImportedCell::Kind::Formula) {
+      // A formula the sheet cannot parse keeps the value the file had cached for it.
+      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) setValue(c, c.cachedKind);
+    } else {
+      setValue(c, c.kind);
+    }
+  }
+  for (const auto& [col, width] : in.columnWidths)
+    if (col >= 1 && col <= Sheet::kMaxCols) fresh.SetColumnWidth(col, static_cast<int>(width * 256 + 0.5));
+  for (const auto& [row, height] : in.rowHeights)
+    if (row >= 1 && row <= Sheet::kMaxRows) fresh.SetRowHeight(row, height);
+  fresh.SetAutoRecalc(sheet.AutoRecalc());
+  SheetObserver* observer = sheet.Observer();
+  std::swap(sheet.impl(), fresh.impl());
+  sheet.SetObserver(observer);
+  sheet.Recalculate();
+}
+
+}  // namespace
+
+SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out) {
+  std::string bytes;
+  EncodeSheetBlock(sheet, bytes);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return out.good() ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+}
+
+SSStatus SSReadFromStream(Sheet& sheet, std::istream& in) {
+  const std::istream::pos_type start = in.tellg();
+  auto fail = [&](SSStatus status) {
+    in.clear();
+    if (start != std::istream::pos_type(-1)) in.seekg(start);
+    return status;
+  };
+  std::string bytes(kSheetBlockHeader, '\0');
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(kSheetBlockHeader)))
+    return fail(in.gcount() == 0 ? kSSFileReadFailed : kSSFileDamaged);
+  if (std::string_view(bytes).substr(0, 4) != kSheetBlockMagic) return fail(kSSFileUnknownFormat);
+  std::uint32_t length = 0;
+  for (int k = 3; k >= 0; --k) length = (length << 8) | static_cast<unsigned char>(bytes[6 + k]);
+  // The length is the file's word: read it in pieces, so that a false one costs no more memory than the
+  // bytes that are really there.
+  constexpr std::size_t kPiece = 1u << 20;
+  std::size_t left = length;
+  while (left > 0) {
+    std::size_t piece = std::min(left, kPiece);
+    std::size_t at = bytes.size();
+    bytes.resize(at + piece);
+    in.read(bytes.data() + at, static_cast<std::streamsize>(piece));
+    if (static_cast<std::size_t>(in.gcount()) != piece) return fail(kSSFileDamaged);
+    left -= piece;
+    if (bytes.size() > (1u << 30) + kSheetBlockHeader) return fail(kSSFileDamaged);
+  }
+  SSStatus status = DecodeSheetBlock(bytes, sheet);
+  if (status != kSSOk) return fail(status);
+  return kSSOk;
+}
+
+SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return kSSFileOpenFailed;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return kSSFileOpenFailed;
+  if (size > kMaxFileSize) return kSSFileTooLarge;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return kSSFileOpenFailed;
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  if (size > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(size))) return kSSFileReadFailed;
+
+  SSStatus status;
+  if (std::string_view(bytes).substr(0, 4) == kSheetBlockMagic) {
+    std::size_t used = 0;
+    status = DecodeSheetBlock(bytes, sheet, &used);
+  } else {
+    ImportedSheet imported;
+    status = LooksLikeXls(bytes) ? ReadXls(bytes, imported) : ReadTextSheet(bytes, imported);
+    if (status == kSSOk) ApplyImported(imported, sheet);
+  }
+  if (status != kSSOk) return status;
+  sheet.SetFileName(path);
+  sheet.SetChanged(false);
+  return kSSOk;
+}
+
+SSStatus SSWriteFile(Sheet& sheet, const std::string& path) {
+  std::string bytes;
+  EncodeSheetBlock(sheet, bytes);
+  return WriteFileAtomically(path, bytes) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+}
+
+SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path) {
+  std::string bytes;
+  int lossy = 0, asValue = 0;
+  EncodeExcel4(sheet, bytes, lossy, asValue);
+  if (!WriteFileAtomically(path, bytes)) return kSSFileWriteFailed;
+  SetLossy(sheet, lossy);
+  return kSSOk;
+}
+
+int SSLastExcelLossyCells(const Sheet& sheet) {
+  std::lock_guard<std::mutex> lock(lossyMutex);
+  auto it = lossyCounts.find(&sheet);
+  return it == lossyCounts.end() ? 0 : it->second;
+}
+
+}  // namespace lf

@@ -1,0 +1,93 @@
+#include "platform/sheet/io/text_sheet_reader.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "engine/util/text_util.h"
+#include "platform/sheet/io/code_page.h"
+#include "platform/sheet/sheet.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+
+namespace {
+
+// Digits with an optional sign, decimal point and exponent; not "007" (a leading zero keeps it a text,
+// so codes such as "007" keep their zeros) and nothing strtod would take beyond that (hex, "inf").
+bool IsPlainNumber(std::string_view s, double& value) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::size_t intStart = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  std::size_t intDigits = i - intStart;
+  if (intDigits > 1 && s[intStart] == '0') return false;
+  std::size_t fracDigits = 0;
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    std::size_t f = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    fracDigits = i - f;
+  }
+  if (intDigits + fracDigits == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    std::size_t e = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == e) return false;
+  }
+  if (i != s.size() || s.size() > 64) return false;
+  value = std::strtod(std::string(s).c_str(), nullptr);
+  return std::isfinite(value);
+}
+
+}  // namespace
+
+SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+  std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+  ImportedSheet sheet;
+  std::string_view all(text);
+  int row = 0;
+  std::size_t pos = 0;
+  while (pos < all.size()) {
+    std::size_t end = all.find_first_of("\r\n", pos);
+    std::string_view line = all.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    if (end == std::string_view::npos) {
+      pos = all.size();
+    } else {
+      pos = end + 1;
+      if (all[end] == '\r' && pos < all.size() && all[pos] == '\n') ++pos;
+    }
+    ++row;
+    if (line.empty()) continue;
+    if (row > Sheet::kMaxRows) return kSSFileTooLarge;
+    int col = 0;
+    std::size_t start = 0;
+    while (true) {
+      std::size_t tab = line.find('\t', start);
+      std::string_view field = line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+      ++col;
+      if (!field.empty()) {
+        if (col > Sheet::kMaxCols) return kSSFileTooLarge;
+        ImportedCell c;
+        c.row = row;
+        c.col = col;
+        if (IsPlainNumber(field, c.number)) {
+          c.kind = ImportedCell::Kind::Number;
+        } else {
+          c.kind = ImportedCell::Kind::Text;
+          c.text = Nfc(field);
+        }
+        sheet.cells.push_back(std::move(c));
+      }
+      if (tab == std::string_view::npos) break;
+      start = tab + 1;
+    }
+  }
+  out = std::move(sheet);
+  return kSSOk;
+}
+
+}  // namespace lf

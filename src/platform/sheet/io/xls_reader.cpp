@@ -1,0 +1,736 @@
+// Worksheet files (.xls) as other programs wrote them.
+//
+// Layout read here. BIFF2, BIFF3 and BIFF4 worksheets are a bare sequence of records (u16 id, u16 length,
+// body), from a BOF (0x0009, 0x0209, 0x0409) to an EOF (0x000A). A BIFF4 workbook (BOF type 0x0100) holds
+// worksheet substreams after its globals. BIFF5 and BIFF8 workbooks are the stream "Book" or "Workbook"
+// of an OLE2 compound document: globals (CODEPAGE, the shared strings SST with CONTINUE records,
+// BOUNDSHEET records giving each sheet's stream offset) and then one BOF..EOF substream per sheet. Cell
+// records give row, column and format first; texts are 8-bit in the CODEPAGE's code page up to BIFF5 and
+// UTF-16 or Latin-1 strings in BIFF8. A FORMULA record carries its cached result and its tokens; a text
+// result follows in a STRING record.
+
+#include "platform/sheet/io/xls_reader.h"
+
+#include <gsf/gsf.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/byte_io.h"
+#include "platform/sheet/io/code_page.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+
+namespace {
+
+constexpr std::string_view kOle2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+// A workbook stream larger than this is refused rather than read into memory.
+constexpr std::size_t kMaxStream = 256u << 20;
+constexpr int kRows = 16384;
+constexpr int kCols = 256;
+
+struct Record {
+  unsigned id = 0;
+  std::string_view body;
+  std::size_t offset = 0;  // of the header in the stream
+};
+
+class RecordStream {
+ public:
+  explicit RecordStream(std::string_view data) : data_(data) {}
+  // False at the end of the data; sets damaged when a record runs past it.
+  bool Next(Record& r) {
+    if (pos_ + 4 > data_.size()) {
+      if (pos_ < data_.size()) damaged_ = true;
+      return false;
+    }
+    auto byte = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(data_[k])); };
+    r.offset = pos_;
+    r.id = byte(pos_) | (byte(pos_ + 1) << 8);
+    std::size_t len = byte(pos_ + 2) | (byte(pos_ + 3) << 8);
+    if (pos_ + 4 + len > data_.size()) {
+      damaged_ = true;
+      return false;
+    }
+    r.body = data_.substr(pos_ + 4, len);
+    pos_ += 4 + len;
+    return true;
+  }
+  // The record after the current one, without moving on.
+  bool Peek(Record& r) {
+    std::size_t save = pos_;
+    bool d = damaged_;
+    bool ok = Next(r);
+    pos_ = save;
+    damaged_ = d;
+    return ok;
+  }
+  bool Seek(std::size_t offset) {
+    if (offset >= data_.size()) return false;
+    pos_ = offset;
+    return true;
+  }
+  bool Damaged() const { return damaged_; }
+
+ private:
+  std::string_view data_;
+  std::size_t pos_ = 0;
+  bool damaged_ = false;
+};
+
+bool IsBof(unsigned id) { return id == 0x0009 || id == 0x0209 || id == 0x0409 || id == 0x0809; }
+
+// A string of the shared string table, read across CONTINUE records: where the characters of a string
+// go on in the next record, that record starts with a new flags byte.
+class ChunkReader {
+ public:
+  explicit ChunkReader(std::vector<std::string_view> chunks) : chunks_(std::move(chunks)) {}
+  bool Failed() const { return failed_; }
+  bool AtEnd() {
+    while (chunk_ < chunks_.size() && off_ >= chunks_[chunk_].size()) NextChunk();
+    return chunk_ >= chunks_.size();
+  }
+  unsigned U8() {
+    if (AtEnd()) {
+      failed_ = true;
+      return 0;
+    }
+    return static_cast<unsigned char>(chunks_[chunk_][off_++]);
+  }
+  unsigned U16() {
+    unsigned lo = U8();
+    return lo | (U8() << 8);
+  }
+  std::uint32_t U32() {
+    std::uint32_t lo = U16();
+    return lo | (static_cast<std::uint32_t>(U16()) << 16);
+  }
+  void Skip(std::size_t n) {
+    while (n > 0 && !AtEnd()) {
+      std::size_t take = std::min(n, chunks_[chunk_].size() - off_);
+      off_ += take;
+      n -= take;
+    }
+    if (n > 0) failed_ = true;
+  }
+  std::string UnicodeString() {
+    unsigned count = U16();
+    unsigned flags = U8();
+    unsigned runs = (flags & 0x08) ? U16() : 0;
+    std::uint32_t ext = (flags & 0x04) ? U32() : 0;
+    bool wide = flags & 0x01;
+    std::string utf8;
+    unsigned done = 0;
+    while (done < count && !failed_) {
+      if (chunk_ >= chunks_.size()) {
+        failed_ = true;
+        break;
+      }
+      if (off_ >= chunks_[chunk_].size()) {
+        NextChunk();
+        if (chunk_ >= chunks_.size()) {
+          failed_ = true;
+          break;
+        }
+        wide = U8() & 0x01;  // the characters go on here, with their own width
+        continue;
+      }
+      std::size_t avail = (chunks_[chunk_].size() - off_) / (wide ? 2 : 1);
+      if (avail == 0) {  // half a character: damaged
+        failed_ = true;
+        break;
+      }
+      std::size_t take = std::min<std::size_t>(avail, count - done);
+      std::string_view bytes = chunks_[chunk_].substr(off_, take * (wide ? 2 : 1));
+      utf8 += wide ? Utf16LeToUtf8(bytes) : Latin1ToUtf8(bytes);
+      off_ += bytes.size();
+      done += static_cast<unsigned>(take);
+    }
+    Skip(static_cast<std::size_t>(runs) * 4);
+    Skip(ext);
+    return utf8;
+  }
+
+ private:
+  void NextChunk() {
+    ++chunk_;
+    off_ = 0;
+  }
+  std::vector<std::string_view> chunks_;
+  std::size_t chunk_ = 0, off_ = 0;
+  bool failed_ = false;
+};
+
+double RkToDouble(std::uint32_t rk) {
+  double v;
+  if (rk & 0x02) {
+    v = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+  } else {
+    std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&v, &bits, sizeof v);
+  }
+  return (rk & 0x01) ? v / 100.0 : v;
+}
+
+class BiffReader {
+ public:
+  BiffReader(std::string_view stream, ImportedSheet& out) : records_(stream), out_(out) {}
+
+  SSStatus Read() {
+    Record bof;
+    if (!records_.Next(bof) || !IsBof(bof.id)) return kSSFileUnknownFormat;
+    ByteReader b(bof.body);
+    unsigned version = b.U16();
+    unsigned type = b.U16();
+    switch (bof.id) {
+      case 0x0009: biff_ = 2; break;
+      case 0x0209: biff_ = 3; break;
+      case 0x0409: biff_ = 4; break;
+      default: biff_ = (version == 0x0600 || (version != 0x0500 && bof.body.size() >= 16)) ? 8 : 5; break;
+    }
+    if (bof.id == 0x0009 || bof.id == 0x0209) type = 0x0010;  // the oldest BOFs are worksheets
+    out_.biff = biff_;
+    if (biff_ >= 5 && type == 0x0005) return ReadWorkbookGlobals();
+    if (biff_ == 4 && type == 0x0100) return ReadBiff4Workbook();
+    if (type != 0x0010) return kSSFileUnknownFormat;  // a chart or macro sheet on its own
+    return ReadSheet();
+  }
+
+ private:
+  SSStatus ReadWorkbookGlobals() {
+    Record r;
+    std::optional<std::size_t> firstSheet;
+    while (records_.Next(r)) {
+      if (r.id == 0x000A) break;
+      ByteReader b(r.body);
+      switch (r.id) {
+        case 0x002F: return kSSFileEncrypted;
+        case 0x0042: codePage_ = static_cast<int>(b.U16()); break;
+        case 0x0018: ++names_; break;
+        case 0x00FC: {
+          std::vector<std::string_view> chunks{r.body};
+          Record next;
+          while (records_.Peek(next) && next.id == 0x003C) {
+            records_.Next(next);
+            chunks.push_back(next.body);
+          }
+          if (!ReadSharedStrings(std::move(chunks))) return kSSFileDamaged;
+          break;
+        }
+        case 0x0085: {
+          std::uint32_t offset = b.U32();
+          b.U8();
+          unsigned kind = b.U8();
+          if (b.Failed()) return kSSFileDamaged;
+          if (!firstSheet && kind == 0) {
+            firstSheet = offset;
+            unsigned n = b.U8();
+            if (biff_ >= 8) {
+              unsigned flags = b.U8();
+              out_.name = (flags & 1) ? Utf16LeToUtf8(b.Bytes(2 * n)) : Latin1ToUtf8(b.Bytes(n));
+            } else {
+              out_.name = CodePageToUtf8(b.Bytes(n), codePage_);
+            }
+          }
+          break;
+        }
+        default: break;
+      }
+    }
+    if (records_.Damaged()) return kSSFileDamaged;
+    out_.codePage = codePage_;
+    if (!firstSheet) return kSSOk;  // a workbook without worksheets: an empty sheet
+    Record bof;
+    if (!records_.Seek(*firstSheet) || !records_.Next(bof) || bof.id != 0x0809) return kSSFileDamaged;
+    return ReadSheet();
+  }
+
+  SSStatus ReadBiff4Workbook() {
+    Record r;
+    while (records_.Next(r)) {
+      if (r.id == 0x002F) return kSSFileEncrypted;
+      if (r.id == 0x0042) codePage_ = static_cast<int>(ByteReader(r.body).U16());
+      if (r.id == 0x0409) {
+        ByteReader b(r.body);
+        b.U16();
+        if (b.U16() == 0x0010) return ReadSheet();
+        if (!SkipSubstream()) return kSSFileDamaged;
+      }
+    }
+    if (records_.Damaged()) return kSSFileDamaged;
+    return kSSOk;
+  }
+
+  bool SkipSubstream() {
+    Record r;
+    int depth = 1;
+    while (records_.Next(r)) {
+      if (IsBof(r.id)) ++depth;
+      if (r.id == 0x000A && --depth == 0) return true;
+    }
+    return false;
+  }
+
+  bool ReadSharedStrings(std::vector<std::string_view> chunks) {
+    ChunkReader c(std::move(chunks));
+    c.U32();
+    std::uint32_t unique = c.U32();
+    if (c.Failed()) return false;
+    for (std::uint32_t k = 0; k < unique && !c.AtEnd(); ++k) {
+      sst_.push_back(c.UnicodeString());
+      if (c.Failed()) return false;
+    }
+    return true;
+  }
+
+  std::string ByteText(std::string_view bytes) const { return CodePageToUtf8(bytes, codePage_); }
+
+  // A BIFF8 string with a 16-bit character count (LABEL, STRING).
+  std::string UnicodeText(ByteReader& b) {
+    unsigned count = b.U16();
+    unsigned flags = b.U8();
+    if (flags & 0x08) b.U16();
+    if (flags & 0x04) b.U32();
+    return (flags & 1) ? Utf16LeToUtf8(b.Bytes(2 * count)) : Latin1ToUtf8(b.Bytes(count));
+  }
+
+  // Row and column of a cell record; false (and the record ignored) when the prefix is short. A cell
+  // outside the sheet sets tooLarge_.
+  bool CellPrefix(ByteReader& b, int& row, int& col) {
+    row = static_cast<int>(b.U16());
+    col = static_cast<int>(b.U16());
+    b.Skip(biff_ == 2 ? 3 : 2);
+    if (b.Failed()) return false;
+    if (row >= kRows || col >= kCols) {
+      tooLarge_ = true;
+      return false;
+    }
+    return true;
+  }
+
+  void Add(int row, int col, ImportedCell::Kind kind, std::string text, double number) {
+    ImportedCell c;
+    c.row = row + 1;
+    c.col = col + 1;
+    c.kind = kind;
+    c.text = std::move(text);
+    c.number = number;
+    out_.cells.push_back(std::move(c));
+  }
+
+  void Formula(const Record& r) {
+    ByteReader b(r.body);
+    int row, col;
+    if (!CellPrefix(b, row, col)) return;
+    std::string_view result = b.Bytes(8);
+    std::size_t tokenSize;
+    if (biff_ == 2) {
+      b.U8();
+      tokenSize = b.U8();
+    } else {
+      b.U16();
+      if (biff_ >= 5) b.U32();
+      tokenSize = b.U16();
+    }
+    std::string_view tokens = b.Bytes(tokenSize);
+    if (b.Failed()) {
+      damaged_ = true;
+      return;
+    }
+    ImportedCell c;
+    c.row = row + 1;
+    c.col = col + 1;
+    auto u = [&](int k) { return static_cast<unsigned char>(result[k]); };
+    if (u(6) == 0xFF && u(7) == 0xFF) {
+      switch (u(0)) {
+        case 0:
+          c.cachedKind = ImportedCell::Kind::Text;
+          pendingString_ = out_.cells.size();
+          break;
+        case 1:
+          c.cachedKind = ImportedCell::Kind::Boolean;
+          c.number = u(2) ? 1 : 0;
+          break;
+        case 2:
+          c.cachedKind = ImportedCell::Kind::Error;
+          c.text = BiffErrorText(u(2));
+          if (c.text.empty()) c.text = "#N/A";
+          break;
+        default: c.cachedKind = ImportedCell::Kind::Text; break;
+      }
+    } else {
+      ByteReader v(result);
+      c.cachedKind = ImportedCell::Kind::Number;
+      c.number = v.F64();
+    }
+    bool invalid = false;
+    if (DecodeBiffFormula(tokens, biff_, codePage_, c.formula, &invalid, names_)) {
+      c.kind = ImportedCell::Kind::Formula;
+    } else {
+      c.kind = c.cachedKind;
+      if (invalid) damaged_ = true;
+    }
+    // A shared or array formula points at the cell whose record holds it; that record must exist.
+    if (tokens.size() == 5 && (static_cast<unsigned char>(tokens[0]) == 0x01)) {
+      ByteReader t(tokens.substr(1));
+      unsigned r0 = t.U16(), c0 = t.U16();
+      expPointers_.emplace_back(r0, biff_ >= 8 ? c0 : (c0 & 0xFF));
+    }
+    out_.cells.push_back(std::move(c));
+  }
+
+  SSStatus ReadSheet() {
+    Record r;
+    bool sawEof = false;
+    while (records_.Next(r)) {
+      if (r.id == 0x000A) {
+        sawEof = true;
+        break;
+      }
+      if (IsBof(r.id)) {  // an embedded chart
+        if (!SkipSubstream()) return kSSFileDamaged;
+        continue;
+      }
+      ByteReader b(r.body);
+      int row, col;
+      std::size_t pending = pendingString_;
+      pendingString_ = kNone;
+      switch (r.id) {
+        case 0x002F: return kSSFileEncrypted;
+        case 0x0042: codePage_ = static_cast<int>(b.U16()); break;
+        case 0x0018:
+        case 0x0218: ++names_; break;
+        case 0x0002:  // BIFF2 integer
+          if (biff_ == 2 && CellPrefix(b, row, col))
+            Add(row, col, ImportedCell::Kind::Number, {}, static_cast<double>(b.U16()));
+          break;
+        case 0x0003:
+        case 0x0203:
+          if (CellPrefix(b, row, col)) Add(row, col, ImportedCell::Kind::Number, {}, b.F64());
+          break;
+        case 0x027E:
+          if (CellPrefix(b, row, col)) Add(row, col, ImportedCell::Kind::Number, {}, RkToDouble(b.U32()));
+          break;
+        case 0x00BD: {  // several RK numbers in one row
+          int r0 = static_cast<int>(b.U16());
+          int c0 = static_cast<int>(b.U16());
+          if (r0 >= kRows) {
+            tooLarge_ = true;
+            break;
+          }
+          while (b.Remaining() >= 8 && !b.Failed()) {
+            b.U16();
+            double v = RkToDouble(b.U32());
+            if (c0 >= kCols) {
+              tooLarge_ = true;
+              break;
+            }
+            Add(r0, c0++, ImportedCell::Kind::Number, {}, v);
+          }
+          break;
+        }
+        case 0x0004:
+        case 0x0204:
+        case 0x00D6: {
+          if (!CellPrefix(b, row, col)) break;
+          std::string text;
+          if (biff_ >= 8)
+            text = UnicodeText(b);
+          else if (biff_ == 2)
+            text = ByteText(b.Bytes(b.U8()));
+          else
+            text = ByteText(b.Bytes(b.U16()));
+          if (b.Failed()) {
+            damaged_ = true;
+            break;
+          }
+          Add(row, col, ImportedCell::Kind::Text, std::move(text), 0);
+          break;
+        }
+        case 0x00FD: {
+          if (!CellPrefix(b, row, col)) break;
+          std::uint32_t index = b.U32();
+          if (b.Failed() || index >= sst_.size()) {
+            damaged_ = true;
+            break;
+          }
+          Add(row, col, ImportedCell::Kind::Text, sst_[index], 0);
+          break;
+        }
+        case 0x0005:
+        case 0x0205: {
+          if (!CellPrefix(b, row, col)) break;
+          unsigned value = b.U8();
+          unsigned isError = b.U8();
+          if (b.Failed()) break;
+          if (isError) {
+            std::string e = BiffErrorText(static_cast<int>(value));
+            Add(row, col, ImportedCell::Kind::Error, e.empty() ? "#N/A" : e, 0);
+          } else {
+            Add(row, col, ImportedCell::Kind::Boolean, {}, value ? 1 : 0);
+          }
+          break;
+        }
+        case 0x0006:
+        case 0x0206:
+        case 0x0406: Formula(r); break;
+        case 0x0221:
+        case 0x04BC:
+        case 0x0236: {  // shared, array and table formulas: they come between a FORMULA and its STRING
+          pendingString_ = pending;
+          unsigned r0 = b.U16();
+          b.U16();
+          unsigned c0 = b.U8();
+          b.U8();
+          if (b.Failed()) break;
+          anchors_.emplace_back(r0, c0);
+          // The formula itself, checked for damage only: the cells keep their cached values.
+          if (r.id == 0x0221)
+            b.Skip(biff_ >= 5 ? 6 : 2);
+          else if (r.id == 0x04BC)
+            b.Skip(2);
+          else
+            break;
+          std::string_view tokens = b.Bytes(b.U16());
+          std::string ignored;
+          bool invalid = false;
+          if (b.Failed()) {
+            damaged_ = true;
+          } else if (!DecodeBiffFormula(tokens, biff_, codePage_, ignored, &invalid, names_) && invalid) {
+            damaged_ = true;
+          }
+          break;
+        }
+        case 0x0007:
+        case 0x0207:
+          if (pending != kNone) {
+            std::string text;
+            if (biff_ >= 8)
+              text = UnicodeText(b);
+            else if (biff_ == 2)
+              text = ByteText(b.Bytes(b.U8()));
+            else
+              text = ByteText(b.Bytes(b.U16()));
+            if (b.Failed()) {
+              damaged_ = true;
+              break;
+            }
+            ImportedCell& c = out_.cells[pending];
+            c.text = std::move(text);
+          }
+          break;
+        case 0x007D: {  // column widths
+          unsigned first = b.U16(), last = b.U16(), width = b.U16();
+          if (b.Failed()) break;
+          for (unsigned k = first; k <= last && k < static_cast<unsigned>(kCols); ++k)
+            out_.columnWidths.emplace_back(static_cast<int>(k) + 1, width / 256.0);
+          break;
+        }
+        case 0x0024: {  // BIFF2 column widths
+          unsigned first = b.U8(), last = b.U8(), width = b.U16();
+          if (b.Failed()) break;
+          for (unsigned k = first; k <= last && k < static_cast<unsigned>(kCols); ++k)
+            out_.columnWidths.emplace_back(static_cast<int>(k) + 1, width / 256.0);
+          break;
+        }
+        case 0x0008:
+        case 0x0208: {  // row heights
+          unsigned rowIndex = b.U16();
+          b.U16();
+          b.U16();
+          unsigned height = b.U16();
+          if (b.Failed() || rowIndex >= static_cast<unsigned>(kRows) || (height & 0x8000)) break;
+          out_.rowHeights.emplace_back(static_cast<int>(rowIndex) + 1, static_cast<int>(height & 0x7FFF));
+          break;
+        }
+        default: break;
+      }
+    }
+    for (const auto& pointer : expPointers_)
+      if (std::find(anchors_.begin(), anchors_.end(), pointer) == anchors_.end()) damaged_ = true;
+    if (damaged_ || records_.Damaged() || (!sawEof && biff_ >= 5)) return kSSFileDamaged;
+    if (tooLarge_) return kSSFileTooLarge;
+    out_.codePage = codePage_;
+    return kSSOk;
+  }
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  RecordStream records_;
+  ImportedSheet& out_;
+  int biff_ = 0;
+  int codePage_ = 1252;
+  int names_ = 0;
+  std::vector<std::string> sst_;
+  std::size_t pendingString_ = kNone;
+  std::vector<std::pair<unsigned, unsigned>> expPointers_, anchors_;
+  bool damaged_ = false;
+  bool tooLarge_ = false;
+};
+
+void InitGsfOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { gsf_init(); });
+}
+
+// The container's allocation table, checked before any stream is trusted: every stream's sector chain
+// must stay inside the file, end, be long enough for the stream, and no sector may belong to two chains
+// (a damaged table makes one stream's bytes part of another).
+bool CompoundDocumentIsSound(std::string_view d) {
+  ByteReader h(d.substr(0, 512));
+  h.Skip(30);
+  unsigned sectorShift = h.U16();
+  h.Skip(12);
+  std::uint32_t fatSectors = h.U32();
+  std::int32_t firstDir = h.I32();
+  h.Skip(4);
+  std::uint32_t miniCutoff = h.U32();
+  std::int32_t firstMiniFat = h.I32();
+  h.U32();
+  std::int32_t firstDifat = h.I32();
+  std::uint32_t difatSectors = h.U32();
+  if (h.Failed() || (sectorShift != 9 && sectorShift != 12)) return false;
+  const std::size_t sectorSize = std::size_t{1} << sectorShift;
+  const std::size_t sectors = d.size() > sectorSize ? (d.size() - sectorSize) / sectorSize + 1 : 0;
+  if (fatSectors > sectors || difatSectors > sectors) return false;
+  auto sector = [&](std::size_t k) { return d.substr(sectorSize + k * sectorSize, sectorSize); };
+
+  std::vector<std::int32_t> difat;
+  for (int k = 0; k < 109; ++k) difat.push_back(h.I32());
+  std::int32_t next = firstDifat;
+  for (std::uint32_t k = 0; k < difatSectors && next >= 0; ++k) {
+    if (static_cast<std::size_t>(next) >= sectors) return false;
+    ByteReader r(sector(static_cast<std::size_t>(next)));
+    for (std::size_t e = 0; e + 1 < sectorSize / 4; ++e) difat.push_back(r.I32());
+    next = r.I32();
+  }
+  std::vector<std::int32_t> fat;
+  for (std::uint32_t k = 0; k < fatSectors; ++k) {
+    if (k >= difat.size() || difat[k] < 0 || static_cast<std::size_t>(difat[k]) >= sectors) return false;
+    ByteReader r(sector(static_cast<std::size_t>(difat[k])));
+    for (std::size_t e = 0; e < sectorSize / 4; ++e) fat.push_back(r.I32());
+  }
+  std::vector<unsigned char> owned(fat.size(), 0);
+  // Walks one chain, marking its sectors; the number of sectors, or -1 when the chain is broken.
+  auto walk = [&](std::int32_t start) -> long {
+    long count = 0;
+    std::int32_t s = start;
+    while (s >= 0) {
+      if (static_cast<std::size_t>(s) >= fat.size() || static_cast<std::size_t>(s) >= sectors || owned[s]) return -1;
+      owned[static_cast<std::size_t>(s)] = 1;
+      ++count;
+      s = fat[static_cast<std::size_t>(s)];
+    }
+    return s == -2 ? count : -1;  // a chain ends with the end-of-chain mark
+  };
+  for (std::uint32_t k = 0; k < fatSectors; ++k)
+    if (static_cast<std::size_t>(difat[k]) < owned.size()) owned[static_cast<std::size_t>(difat[k])] = 1;
+  std::string directory;
+  {
+    std::int32_t s = firstDir;
+    std::size_t guard = 0;
+    while (s >= 0) {
+      if (static_cast<std::size_t>(s) >= fat.size() || static_cast<std::size_t>(s) >= sectors || owned[s] ||
+          ++guard > sectors)
+        return false;
+      owned[static_cast<std::size_t>(s)] = 1;
+      directory.append(sector(static_cast<std::size_t>(s)));
+      s = fat[static_cast<std::size_t>(s)];
+    }
+  }
+  if (firstMiniFat >= 0 && walk(firstMiniFat) < 0) return false;
+  for (std::size_t at = 0; at + 128 <= directory.size(); at += 128) {
+    ByteReader e(std::string_view(directory).substr(at, 128));
+    e.Skip(66);
+    unsigned type = e.U8();
+    e.Skip(116 - 67);
+    std::int32_t start = e.I32();
+    std::uint32_t size = e.U32();
+    bool root = type == 5;
+    if (type != 2 && !root) continue;
+    if (!root && size < miniCutoff) continue;  // kept in the mini stream
+    if (size == 0) continue;
+    long count = walk(start);
+    if (count < 0 || static_cast<std::uint64_t>(count) * sectorSize < size) return false;
+  }
+  return true;
+}
+
+// The workbook stream of a compound document; status when there is none or it cannot be read.
+SSStatus WorkbookStream(std::string_view bytes, std::string& stream) {
+  if (!CompoundDocumentIsSound(bytes)) return kSSFileDamaged;
+  InitGsfOnce();
+  GsfInput* input = gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
+                                         static_cast<gsf_off_t>(bytes.size()), FALSE);
+  if (!input) return kSSFileReadFailed;
+  GError* error = nullptr;
+  GsfInfile* ole = gsf_infile_msole_new(input, &error);
+  g_object_unref(input);
+  if (!ole) {
+    if (error) g_error_free(error);
+    return kSSFileDamaged;
+  }
+  SSStatus status = kSSFileUnknownFormat;
+  int n = gsf_infile_num_children(ole);
+  for (const char* wanted : {"Workbook", "Book"}) {
+    for (int k = 0; k < n && status == kSSFileUnknownFormat; ++k) {
+      const char* name = gsf_infile_name_by_index(ole, k);
+      if (!name || g_ascii_strcasecmp(name, wanted) != 0) continue;
+      GsfInput* child = gsf_infile_child_by_index(ole, k);
+      if (!child) {
+        status = kSSFileDamaged;
+        break;
+      }
+      gsf_off_t size = gsf_input_size(child);
+      if (size < 0) {
+        status = kSSFileDamaged;
+      } else if (static_cast<std::uint64_t>(size) > kMaxStream) {
+        status = kSSFileTooLarge;
+      } else {
+        stream.resize(static_cast<std::size_t>(size));
+        if (size == 0 || gsf_input_read(child, static_cast<std::size_t>(size),
+                                        reinterpret_cast<guint8*>(stream.data())))
+          status = kSSOk;
+        else
+          status = kSSFileDamaged;
+      }
+      g_object_unref(child);
+    }
+    if (status != kSSFileUnknownFormat) break;
+  }
+  g_object_unref(ole);
+  return status;
+}
+
+}  // namespace
+
+bool LooksLikeXls(std::string_view bytes) {
+  if (bytes.substr(0, 8) == kOle2Signature) return true;
+  if (bytes.size() < 4) return false;
+  unsigned id = static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
+  unsigned len = static_cast<unsigned char>(bytes[2]) | (static_cast<unsigned char>(bytes[3]) << 8);
+  return IsBof(id) && len >= 4 && len <= 20;
+}
+
+SSStatus ReadXls(std::string_view bytes, ImportedSheet& out) {
+  ImportedSheet sheet;
+  std::string stream;
+  std::string_view data = bytes;
+  if (bytes.substr(0, 8) == kOle2Signature) {
+    SSStatus s = WorkbookStream(bytes, stream);
+    if (s != kSSOk) return s;
+    data = stream;
+  }
+  BiffReader reader(data, sheet);
+  SSStatus s = reader.Read();
+  if (s != kSSOk) return s;
+  out = std::move(sheet);
+  return kSSOk;
+}
+
+}  // namespace lf

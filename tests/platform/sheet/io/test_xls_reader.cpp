@@ -1,0 +1,264 @@
+// The worksheet reader against files other programs wrote: the probe's BIFF4 files (written without our
+// writer), BIFF5 and BIFF8 versions of them made by another spreadsheet program, and real-world samples
+// with the cells another reader found in them.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <map>
+
+#include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/xls_reader.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+namespace {
+
+using Kind = ImportedCell::Kind;
+
+std::map<std::pair<int, int>, ImportedCell> ByPosition(const ImportedSheet& sheet) {
+  std::map<std::pair<int, int>, ImportedCell> cells;
+  for (const auto& c : sheet.cells) cells[{c.row, c.col}] = c;
+  return cells;
+}
+
+ImportedSheet ReadFixture(const std::string& name, SSStatus expected = kSSOk) {
+  ImportedSheet sheet;
+  std::string bytes = test::ReadBytes(test::SheetFixture(name));
+  EXPECT_FALSE(bytes.empty()) << name;
+  EXPECT_TRUE(LooksLikeXls(bytes)) << name;
+  EXPECT_EQ(ReadXls(bytes, sheet), expected) << name;
+  return sheet;
+}
+
+struct ProbeCell {
+  const char* ref;
+  int row, col;
+  Kind kind;
+  const char* text;  // text value, or the formula
+  double number;
+  Kind cachedKind;
+  const char* cachedText;
+};
+
+// The probe's cells as biff4_probe.py wrote them; the three-argument lookups of the file come back with
+// the sheet's fourth argument TRUE, which says the same (sorted) lookup.
+const ProbeCell kProbe[] = {
+    {"A1", 1, 1, Kind::Text, "key", 0, Kind::Text, ""},
+    {"D1", 1, 4, Kind::Text, "groß", 0, Kind::Text, ""},
+    {"D2", 2, 4, Kind::Text, "heit", 0, Kind::Text, ""},
+    {"A4", 4, 1, Kind::Formula,
+     "=VLOOKUP(\"big\",$B$1:$D$16384,3,TRUE)&VLOOKUP(\"ness\",$B$1:$D$16384,3,TRUE)", 0, Kind::Text, "großheit"},
+    {"F5", 5, 6, Kind::Number, "", 1.0, Kind::Number, ""},
+    {"F6", 6, 6, Kind::Number, "", 2.5, Kind::Number, ""},
+    {"F7 (RK integer)", 7, 6, Kind::Number, "", 3.0, Kind::Number, ""},
+    {"F8 (RK hundredths)", 8, 6, Kind::Number, "", 4.25, Kind::Number, ""},
+    {"F10", 10, 6, Kind::Formula, "=SUM(F5:F9)", 15.75, Kind::Number, ""},
+    {"E12", 12, 5, Kind::Formula, "=D12&\", unknown origin + \"&VLOOKUP(\"ness\",$B$1:$D$16384,3,TRUE)", 0,
+     Kind::Text, "root, unknown origin + heit"},
+    {"A13", 13, 1, Kind::Formula, "=(F5+F6)*F7-F8/2", 8.375, Kind::Number, ""},
+    {"A15 (wrong cached value kept as cached)", 15, 1, Kind::Formula, "=F5*100", 999, Kind::Number, ""},
+    {"A16", 16, 1, Kind::Text, "???", 0, Kind::Text, ""},
+    {"A17", 17, 1, Kind::Formula, "=D12&\"!\"", 0, Kind::Text, "stale"},
+    {"A18", 18, 1, Kind::Formula, "=VLOOKUP(\"big\",$H$1:$J$16384,3,TRUE)", 0, Kind::Text, "BIG"},
+};
+
+TEST(XlsReader, ReadsTheBiff4ProbeWithFormulasAndCachedResults) {
+  for (const char* file : {"xls/probe.xls", "xls/probe_vlookup_funcvar.xls", "xls/probe_minimal.xls"}) {
+    SCOPED_TRACE(file);
+    ImportedSheet sheet = ReadFixture(file);
+    EXPECT_EQ(sheet.biff, 4);
+    auto cells = ByPosition(sheet);
+    EXPECT_EQ(cells.count({14, 1}), 0u) << "a BLANK is no cell";
+    for (const auto& p : kProbe) {
+      SCOPED_TRACE(p.ref);
+      auto it = cells.find({p.row, p.col});
+      ASSERT_NE(it, cells.end());
+      const ImportedCell& c = it->second;
+      EXPECT_EQ(c.kind, p.kind);
+      if (p.kind == Kind::Text) {
+        EXPECT_EQ(c.text, p.text);
+      } else if (p.kind == Kind::Number) {
+        EXPECT_EQ(c.number, p.number);
+      } else {
+        EXPECT_EQ(c.formula, p.text);
+        EXPECT_EQ(c.cachedKind, p.cachedKind);
+        if (p.cachedKind == Kind::Text) {
+          EXPECT_EQ(c.text, p.cachedText);
+        } else {
+          EXPECT_EQ(c.number, p.number);
+        }
+      }
+    }
+  }
+}
+
+TEST(XlsReader, ProbeColumnWidthsComeFromColinfo) {
+  ImportedSheet sheet = ReadFixture("xls/probe.xls");
+  std::map<int, double> widths(sheet.columnWidths.begin(), sheet.columnWidths.end());
+  EXPECT_EQ(widths[1], 20.0);
+  EXPECT_EQ(widths[2], 12.0);
+  EXPECT_EQ(widths[10], 12.0);
+  EXPECT_EQ(widths.count(11), 0u);
+}
+
+// The same probe saved by another program as BIFF5 (Excel 95) and BIFF8 (Excel 97) inside OLE2: texts
+// and numbers match, and the formulas decode in those token layouts.
+TEST(XlsReader, ReadsBiff5AndBiff8FromCompoundDocuments) {
+  for (auto [file, biff] : {std::pair{"xls/probe_biff5.xls", 5}, std::pair{"xls/probe_biff8.xls", 8}}) {
+    SCOPED_TRACE(file);
+    ImportedSheet sheet = ReadFixture(file);
+    EXPECT_EQ(sheet.biff, biff);
+    auto cells = ByPosition(sheet);
+    EXPECT_EQ(cells[std::pair(1, 4)].text, "groß");
+    EXPECT_EQ(cells[std::pair(2, 2)].text, "ness");
+    EXPECT_EQ(cells[std::pair(8, 6)].number, 4.25);
+    EXPECT_EQ(cells[std::pair(12, 4)].text, "root");
+    const ImportedCell& sum = cells[std::pair(10, 6)];
+    EXPECT_EQ(sum.kind, Kind::Formula);
+    EXPECT_EQ(sum.formula, "=SUM(F5:F9)");
+    EXPECT_EQ(sum.number, 15.75);
+    const ImportedCell& arithmetic = cells[std::pair(13, 1)];
+    EXPECT_EQ(arithmetic.formula, "=(F5+F6)*F7-F8/2");
+    EXPECT_EQ(arithmetic.number, 8.375);
+    const ImportedCell& concat = cells[std::pair(17, 1)];
+    EXPECT_EQ(concat.formula, "=D12&\"!\"");
+    EXPECT_EQ(concat.cachedKind, Kind::Text);
+    EXPECT_EQ(concat.text, "root!");  // this program recalculated before saving
+    const ImportedCell& lookup = cells[std::pair(4, 1)];
+    EXPECT_EQ(lookup.formula,
+              "=VLOOKUP(\"big\",$B$1:$D$16384,3,TRUE)&VLOOKUP(\"ness\",$B$1:$D$16384,3,TRUE)");
+    EXPECT_EQ(lookup.text, "großheit");
+  }
+}
+
+// Real-world files: the first sheet's cells must be those the other reader found.
+TEST(XlsReader, MatchesTheFirstSheetOfRealWorldSamples) {
+  const char* files[] = {"Formate",    "biff4_no_format_no_window2", "formula_test_names", "formula_test_sjmachin",
+                         "issue20",    "namesdemo",                  "picture_in_cell",    "profiles",
+                         "ragged",     "xf_class"};
+  for (const char* name : files) {
+    SCOPED_TRACE(name);
+    auto expected = nlohmann::json::parse(test::ReadBytes(test::SheetFixture(std::string("xls/samples/expected/") + name + ".json")));
+    ImportedSheet sheet = ReadFixture(std::string("xls/samples/") + name + ".xls");
+    EXPECT_EQ(sheet.biff * 10, expected["biff_version"].get<int>());
+    const auto& first = expected["sheets"][0];
+    if (sheet.biff >= 5) {
+      EXPECT_EQ(sheet.name, first["name"].get<std::string>());
+    }
+    auto cells = ByPosition(sheet);
+    std::size_t found = 0;
+    for (const auto& e : first["cells"]) {
+      int row = e["row"], col = e["col"];
+      SCOPED_TRACE(e.dump());
+      auto it = cells.find({row, col});
+      ASSERT_NE(it, cells.end());
+      if (!(e.contains("text") && e["text"].get<std::string>().empty())) ++found;
+      const ImportedCell& c = it->second;
+      Kind kind = c.kind == Kind::Formula ? c.cachedKind : c.kind;
+      if (e.contains("text")) {
+        EXPECT_EQ(kind, Kind::Text);
+        EXPECT_EQ(c.text, e["text"].get<std::string>());
+      } else if (e.contains("number") || e.contains("date")) {
+        EXPECT_EQ(kind, Kind::Number);
+        double want = e.contains("number") ? e["number"].get<double>() : e["date"].get<double>();
+        EXPECT_DOUBLE_EQ(c.number, want);
+      } else if (e.contains("boolean")) {
+        EXPECT_EQ(kind, Kind::Boolean);
+        EXPECT_EQ(c.number != 0, e["boolean"].get<double>() != 0);
+      } else if (e.contains("error")) {
+        EXPECT_EQ(kind, Kind::Error);
+      }
+    }
+    // Nothing beyond what the other reader found, except empty texts it leaves out.
+    std::size_t nonEmpty = 0;
+    for (const auto& c : sheet.cells) {
+      Kind kind = c.kind == Kind::Formula ? c.cachedKind : c.kind;
+      if (!(kind == Kind::Text && c.text.empty())) ++nonEmpty;
+    }
+    EXPECT_EQ(nonEmpty, found);
+  }
+}
+
+TEST(XlsReader, DamagedContainerGivesAStatusAndChangesNothing) {
+  // Its allocation table chains the mini stream into the workbook's sectors.
+  ImportedSheet sheet;
+  sheet.name = "untouched";
+  EXPECT_EQ(ReadXls(test::ReadBytes(test::SheetFixture("xls/samples/corrupted_error.xls")), sheet), kSSFileDamaged);
+  EXPECT_EQ(sheet.name, "untouched");
+  EXPECT_TRUE(sheet.cells.empty());
+}
+
+TEST(XlsReader, ArrayFormulaOnANameKeepsItsCachedError) {
+  // The one formula of this sample is an array formula whose tokens name a defined name; the sheet cannot
+  // say that, so the cell keeps the error the file cached for it.
+  ImportedSheet sheet = ReadFixture("xls/samples/invalid_formula.xls");
+  auto cells = ByPosition(sheet);
+  const ImportedCell& a1 = cells[std::pair(1, 1)];
+  EXPECT_EQ(a1.kind, Kind::Error);
+  EXPECT_EQ(a1.text, "#REF!");
+}
+
+TEST(XlsReader, FormulaTokensThatAreNoFormulaMarkTheFileDamaged) {
+  // BIFF4 FORMULA at A1 whose tokens are a lone "+" (no operands).
+  std::string bytes("\x09\x04\x06\x00\x00\x04\x10\x00\x00\x00", 10);
+  bytes += std::string("\x06\x04\x13\x00\x00\x00\x00\x00\x0F\x00", 10) + std::string(8, '\0') +
+           std::string("\x00\x00\x01\x00\x03", 5);
+  bytes += std::string("\x0A\x00\x00\x00", 4);
+  ImportedSheet sheet;
+  EXPECT_EQ(ReadXls(bytes, sheet), kSSFileDamaged);
+}
+
+// Every prefix of a good file is refused cleanly or read; none may crash or read past the end.
+TEST(XlsReader, TruncatedFilesNeverCrash) {
+  for (const char* name : {"xls/probe.xls", "xls/probe_biff8.xls"}) {
+    std::string bytes = test::ReadBytes(test::SheetFixture(name));
+    int refused = 0;
+    for (std::size_t n = 0; n < bytes.size(); n += 7) {
+      ImportedSheet sheet;
+      if (ReadXls(std::string_view(bytes).substr(0, n), sheet) != kSSOk) ++refused;
+    }
+    EXPECT_GT(refused, 0) << name;
+  }
+}
+
+TEST(XlsReader, RecognisesWorksheetSignatures) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool xls;
+  };
+  const Case cases[] = {
+      {"OLE2", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "rest", true},
+      {"BIFF2 BOF", std::string("\x09\x00\x04\x00\x02\x00\x10\x00", 8), true},
+      {"BIFF4 BOF", std::string("\x09\x04\x06\x00\x00\x04\x10\x00\x00\x00", 10), true},
+      {"BIFF8 stream", std::string("\x09\x08\x10\x00\x00\x06\x10\x00", 8), true},
+      {"text", "word\tgloss\r\n", false},
+      {"too short", "\x09", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LooksLikeXls(c.bytes), c.xls) << c.name;
+}
+
+TEST(XlsReader, EncryptedWorkbookIsReportedAsProtected) {
+  // A BIFF4 worksheet with a FILEPASS record after its BOF.
+  std::string bytes("\x09\x04\x06\x00\x00\x04\x10\x00\x00\x00", 10);
+  bytes += std::string("\x2F\x00\x04\x00\x01\x02\x03\x04", 8);
+  bytes += std::string("\x0A\x00\x00\x00", 4);
+  ImportedSheet sheet;
+  EXPECT_EQ(ReadXls(bytes, sheet), kSSFileEncrypted);
+}
+
+TEST(XlsReader, CellsOutsideTheSheetAreRefused) {
+  // BIFF4 NUMBER at row index 16384 (one past the sheet).
+  std::string bytes("\x09\x04\x06\x00\x00\x04\x10\x00\x00\x00", 10);
+  bytes += std::string("\x03\x02\x0E\x00\x00\x40\x00\x00\x0F\x00", 10) + std::string(8, '\0');
+  bytes += std::string("\x0A\x00\x00\x00", 4);
+  ImportedSheet sheet;
+  EXPECT_EQ(ReadXls(bytes, sheet), kSSFileTooLarge);
+}
+
+}  // namespace
+}  // namespace lf
