@@ -144,12 +144,19 @@ bool RotateBackups(const std::string& file, const std::string& prefix) {
 bool CsvToTabText(const std::string& inputPath, const std::string& outputPath) {
   std::ifstream in(inputPath, std::ios::binary);
   if (!in) return false;
+  std::ostringstream read;
+  read << in.rdbuf();
+  if (in.bad()) return false;
+  const std::string input = read.str();
+
+  // Lines end in LF, CR LF or a lone CR, as text files from any system do.
   std::string output;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  output.reserve(input.size() + input.size() / 8);
+  std::size_t pos = 0;
+  while (pos < input.size()) {
     bool quoted = false;
-    for (char c : line) {
+    while (pos < input.size() && input[pos] != '\n' && input[pos] != '\r') {
+      char c = input[pos++];
       if (c == '"') {
         quoted = !quoted;
       } else if (c == ',' && !quoted) {
@@ -158,9 +165,14 @@ bool CsvToTabText(const std::string& inputPath, const std::string& outputPath) {
         output.push_back(c);
       }
     }
+    if (pos < input.size() && input[pos] == '\r') {
+      ++pos;
+      if (pos < input.size() && input[pos] == '\n') ++pos;
+    } else if (pos < input.size()) {
+      ++pos;  // LF
+    }
     output += kCrLf;
   }
-  if (in.bad()) return false;
   return WriteFileAtomically(outputPath, output);
 }
 

@@ -155,6 +155,7 @@ TEST_F(FileTest, CsvToTabText) {
       {"quote state ends with the line", "\"open,x\nnext,y", "open,x\r\nnext\ty\r\n"},
       {"empty fields", ",,\n", "\t\t\r\n"},
       {"empty file", "", ""},
+      {"lone CR ends a line", "a,b\rc,d\r\n\ne", "a\tb\r\nc\td\r\n\r\ne\r\n"},
       {"code points", "ʃa,θe\n", "ʃa\tθe\r\n"},
   };
   for (const auto& c : cases) {
