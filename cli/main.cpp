@@ -17,6 +17,15 @@
 
 namespace {
 
+// The program's own code expects full paths, as its file dialogs give them; a bare name would make it ask
+// for the folder.
+std::string FullPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const auto full = std::filesystem::absolute(path, error);
+  return error ? path : full.string();
+}
+
 std::string ExecutablePath(const char* argv0) {
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -55,7 +64,7 @@ int main(int argc, char** argv) {
   gen->add_option("--patterns", generate.patterns, "The word patterns, lines separated by \"|\"")->required();
   gen->add_option("--var", generate.variables, "A variable: its capital letter, \":\", its members (\"|\" between)")
       ->take_all();
-  gen->add_option("--count", generate.count, "How many words")->check(CLI::Range(1, 32767));
+  gen->add_option("--count", generate.count, "How many words")->check(CLI::Range(1, 32767))->capture_default_str();
   gen->add_flag("--exclude-duplicates", generate.excludeDuplicates, "Make every word differ from the others");
   gen->add_option("--seed", seed, "Seed of the random source");
 
@@ -90,6 +99,10 @@ int main(int argc, char** argv) {
     const int status = app.exit(e);
     return status == 0 ? kExitDone : kExitUsage;
   }
+
+  file = FullPath(file);
+  input = FullPath(input);
+  output = FullPath(output);
 
   ConsoleUi ui(std::cerr);
   ProgramState state(ui, ProgramFolders::FromEnvironment(ExecutablePath(argv[0])));

@@ -244,6 +244,14 @@ TEST_F(CliConvert, EveryWrittenKindReadsBackWithItsCells) {
   EXPECT_EQ(Parsed(Run({"dump", Path("tiny.xls").string()}))["columns"].size(), 0u);
 }
 
+TEST_F(CliConvert, ABareFileNameIsTakenInTheCurrentFolder) {
+  Fixture("tiny.lmt");
+  const CliResult result = Run({"convert", "tiny.lmt", "bare.lex"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "") << "the recent-file list asks for the folder of a bare name";
+  EXPECT_TRUE(std::filesystem::exists(Path("bare.lex")));
+}
+
 TEST_F(CliConvert, CommaSeparatedFilesAreImported) {
   WriteBytes(Path("words.csv"), "gloss,word\r\n\"water, fresh\",aqua\r\n");
   ASSERT_EQ(Run({"convert", Path("words.csv").string(), Path("words.lex").string()}).status, 0);
