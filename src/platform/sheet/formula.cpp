@@ -483,8 +483,12 @@ std::string RewriteReferences(std::string_view text, const CompiledFormula& comp
     out.append(text.substr(at, token.begin - at));
     CellRef first = token.first, last = token.last;
     if (move(first, last, token.isRange)) {
-      out += WriteCellRef(first);
-      if (token.isRange) out += ":" + WriteCellRef(last);
+      if (first == token.first && last == token.last) {
+        out.append(text.substr(token.begin, token.end - token.begin));  // untouched, exactly as written
+      } else {
+        out += WriteCellRef(first);
+        if (token.isRange) out += ":" + WriteCellRef(last);
+      }
     } else {
       out += "#REF!";
     }

@@ -244,8 +244,10 @@ class Sheet {
   // The range's first row (column) copied into its other rows (columns), relative references adjusted.
   int CopyDown(const CellRange& range);
   int CopyRight(const CellRange& range);
-  // Sorts the rows (byRows) or columns of the range on up to three keys: a key is a column (row) number
-  // inside the sheet, 0 unused, negative descending.
+  // Sorts the rows (byRows) or columns of the range on up to three keys: a key is a column (row) of the
+  // range counted from 1, 0 unused, negative descending. Numbers come before texts, texts are compared
+  // ignoring case, empty cells come last; equal rows keep their order. Formulas' relative references follow
+  // their rows.
   int Sort(const CellRange& range, bool byRows, int key1, int key2, int key3);
 
   bool Changed() const;

@@ -106,6 +106,11 @@ struct Sheet::Impl {
   std::string fileName;
   SheetObserver* observer = nullptr;
 
+  // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values
+  // gives the values rather than the formulas.
+  std::string clipText, clipValues;
+  int clipRow = 0, clipCol = 0;
+
   // Calculation state.
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> cellDependents;
   std::vector<RangeDependents> rangeDependents;

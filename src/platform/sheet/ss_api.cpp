@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/util/text_util.h"
+#include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
 
@@ -229,5 +230,68 @@ SSStatus SSGetShowGridlines(const Sheet& sheet, bool& shown) {
   return kSSOk;
 }
 SSStatus SSSetShowGridlines(Sheet& sheet, bool shown) { return SetFlag(sheet, shown, &SheetView::gridlines); }
+
+}  // namespace lf
+
+// ---- edit commands -------------------------------------------------------------------------------------
+
+namespace lf {
+
+namespace {
+SSStatus Status(int code) { return static_cast<SSStatus>(code); }
+}  // namespace
+
+SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
+  const CellRange range = sheet.Selection();
+  const std::string text = sheet.CopyText(range);
+  if (!ui.SetClipboardText(text)) return kSSClipboardUnavailable;
+  auto& impl = sheet.impl();
+  impl.clipText = text;
+  impl.clipValues = sheet.CopyValuesText(range);
+  impl.clipRow = range.firstRow;
+  impl.clipCol = range.firstCol;
+  return kSSOk;
+}
+
+SSStatus SSEditCut(Sheet& sheet, Ui& ui) {
+  const SSStatus status = SSEditCopy(sheet, ui);
+  if (status != kSSOk) return status;
+  sheet.ClearRange(sheet.Selection(), true, false);
+  return kSSOk;
+}
+
+namespace {
+SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
+  auto text = ui.ClipboardText();
+  if (!text) return kSSClipboardUnavailable;
+  if (text->empty()) return kSSClipboardEmpty;
+  const CellRange target = sheet.Selection();
+  auto& impl = sheet.impl();
+  // Our own copy: its formulas move by the distance, and its values are the values it showed.
+  const bool ours = *text == impl.clipText;
+  const std::string& pasted = ours && valuesOnly ? impl.clipValues : *text;
+  const int sourceRow = ours ? impl.clipRow : target.firstRow;
+  const int sourceCol = ours ? impl.clipCol : target.firstCol;
+  return Status(sheet.PasteText(target.firstRow, target.firstCol, pasted, sourceRow, sourceCol, valuesOnly));
+}
+}  // namespace
+
+SSStatus SSEditPaste(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, false); }
+SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, true); }
+
+SSStatus SSEditClear(Sheet& sheet, int kind) {
+  if (kind < 1 || kind > 3) return kSSInvalidRange;
+  sheet.ClearRange(sheet.Selection(), kind != 2, kind != 1);
+  return kSSOk;
+}
+
+SSStatus SSEditInsert(Sheet& sheet, int kind) { return Status(sheet.InsertCells(sheet.Selection(), kind)); }
+SSStatus SSEditDelete(Sheet& sheet, int kind) { return Status(sheet.DeleteCells(sheet.Selection(), kind)); }
+SSStatus SSEditCopyDown(Sheet& sheet) { return Status(sheet.CopyDown(sheet.Selection())); }
+SSStatus SSEditCopyRight(Sheet& sheet) { return Status(sheet.CopyRight(sheet.Selection())); }
+
+SSStatus SSSort3(Sheet& sheet, int top, int left, int bottom, int right, bool byRows, int key1, int key2, int key3) {
+  return Status(sheet.Sort(CellRange{top, left, bottom, right}, byRows, key1, key2, key3));
+}
 
 }  // namespace lf

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sheet/sheet.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+#include "support/test_ui.h"
+
+namespace lf {
+namespace {
+
+// Column A as texts, for compact expectations.
+std::vector<std::string> ColumnTexts(const Sheet& sheet, int col, int rows) {
+  std::vector<std::string> texts;
+  for (int row = 1; row <= rows; ++row) texts.push_back(sheet.Text(row, col));
+  return texts;
+}
+
+TEST(SheetClipboard, CopyPasteMovesRelativeReferences) {
+  TestUi ui;
+  Sheet sheet;
+  sheet.SetNumber(1, 1, 1);
+  sheet.SetNumber(2, 1, 2);
+  sheet.SetNumber(3, 1, 3);
+  ASSERT_EQ(sheet.SetFormula(1, 2, "=A1*10+$A$1"), 0);
+  sheet.SetText(1, 3, "a\tb");  // a tab inside a text survives the trip
+  sheet.SetText(1, 4, "007");    // and a text that looks like a number stays a text
+  sheet.SetSelection({1, 2, 1, 4});
+  ASSERT_EQ(SSEditCopy(sheet, ui), kSSOk);
+  EXPECT_EQ(ui.ClipboardContent(), std::optional<std::string>("=A1*10+$A$1\t\"a\tb\"\t'007\r\n"));
+
+  sheet.SetCurrentCell(3, 2);
+  ASSERT_EQ(SSEditPaste(sheet, ui), kSSOk);
+  EXPECT_EQ(sheet.Formula(3, 2), "=A3*10+$A$1");
+  EXPECT_EQ(sheet.Text(3, 2), "31");
+  EXPECT_EQ(sheet.Text(3, 3), "a\tb");
+  EXPECT_EQ(sheet.Type(3, 4), CellType::Text);
+  EXPECT_EQ(sheet.Text(3, 4), "007");
+
+  // Paste values: the values the copy showed, no formulas.
+  sheet.SetCurrentCell(5, 2);
+  ASSERT_EQ(SSEditPasteValues(sheet, ui), kSSOk);
+  EXPECT_FALSE(sheet.IsFormula(5, 2));
+  EXPECT_EQ(sheet.Text(5, 2), "11");
+
+  // A reference moved off the sheet becomes #REF!.
+  sheet.SetCurrentCell(1, 5);
+  ASSERT_EQ(sheet.SetFormula(2, 5, "=A1"), 0);
+  sheet.SetCurrentCell(2, 5);
+  ASSERT_EQ(SSEditCopy(sheet, ui), kSSOk);
+  sheet.SetCurrentCell(1, 6);
+  ASSERT_EQ(SSEditPaste(sheet, ui), kSSOk);
+  EXPECT_EQ(sheet.Formula(1, 6), "=#REF!");
+  EXPECT_EQ(sheet.Text(1, 6), "#REF!");
+}
+
+TEST(SheetClipboard, TextFromOtherProgramsAndFailures) {
+  TestUi ui;
+  Sheet sheet;
+  ui.SetClipboardContent("word\t12\r\n\"two\r\nlines\"\t=1+1\n=bad(\tTRUE\n");
+  sheet.SetCurrentCell(2, 2);
+  ASSERT_EQ(SSEditPaste(sheet, ui), kSSOk);
+  EXPECT_EQ(sheet.Text(2, 2), "word");
+  EXPECT_EQ(sheet.Type(2, 3), CellType::Number);
+  EXPECT_EQ(sheet.Text(3, 2), "two\r\nlines");
+  EXPECT_EQ(sheet.Text(3, 3), "2");
+  EXPECT_EQ(sheet.Text(4, 2), "=bad(");  // kept as text rather than lost
+  EXPECT_EQ(sheet.Type(4, 3), CellType::Logical);
+  EXPECT_EQ(sheet.LastRow(), 4);
+
+  ui.SetClipboardContent(std::string());
+  EXPECT_EQ(SSEditPaste(sheet, ui), kSSClipboardEmpty);
+  ui.SetClipboardHeld(true);
+  EXPECT_EQ(SSEditPaste(sheet, ui), kSSClipboardUnavailable);
+  EXPECT_EQ(SSEditCopy(sheet, ui), kSSClipboardUnavailable);
+  EXPECT_EQ(SSEditCut(sheet, ui), kSSClipboardUnavailable);
+  EXPECT_EQ(sheet.Text(2, 2), "word");  // a failed cut clears nothing
+  ui.SetClipboardHeld(false);
+
+  // A paste that would run off the sheet changes nothing.
+  ui.SetClipboardContent("a\tb\r\nc\td\r\n");
+  sheet.SetCurrentCell(16384, 1);
+  EXPECT_EQ(SSEditPaste(sheet, ui), kSSPasteDoesNotFit);
+  EXPECT_TRUE(sheet.IsEmpty(16384, 1));
+
+  sheet.SetCurrentCell(2, 2);
+  ASSERT_EQ(SSEditCut(sheet, ui), kSSOk);
+  EXPECT_EQ(ui.ClipboardContent(), std::optional<std::string>("word\r\n"));
+  EXPECT_TRUE(sheet.IsEmpty(2, 2));
+}
+
+TEST(SheetEdit, ClearKinds) {
+  Sheet sheet;
+  CellFormat bold;
+  bold.font.bold = true;
+  sheet.SetText(1, 1, "x");
+  sheet.SetFormat(1, 1, bold);
+  sheet.SetCurrentCell(1, 1);
+  ASSERT_EQ(SSEditClear(sheet, 1), kSSOk);
+  EXPECT_TRUE(sheet.IsEmpty(1, 1));
+  EXPECT_TRUE(sheet.Format(1, 1).font.bold);
+  sheet.SetText(1, 1, "x");
+  ASSERT_EQ(SSEditClear(sheet, 2), kSSOk);
+  EXPECT_EQ(sheet.Text(1, 1), "x");
+  EXPECT_FALSE(sheet.Format(1, 1).font.bold);
+  sheet.SetFormat(1, 1, bold);
+  ASSERT_EQ(SSEditClear(sheet, 3), kSSOk);
+  EXPECT_TRUE(sheet.IsEmpty(1, 1));
+  EXPECT_FALSE(sheet.Format(1, 1).font.bold);
+  EXPECT_EQ(SSEditClear(sheet, 4), kSSInvalidRange);
+}
+
+class SheetInsertDelete : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int row = 1; row <= 5; ++row) sheet.SetNumber(row, 1, row);
+    sheet.SetText(2, 2, "b2");
+    ASSERT_EQ(sheet.SetFormula(1, 3, "=SUM(A1:A5)"), 0);
+    ASSERT_EQ(sheet.SetFormula(2, 3, "=A3*$A$4"), 0);
+    ASSERT_EQ(sheet.SetFormula(3, 3, "=VLOOKUP(\"b2\",$B$1:$B$16384,1)"), 0);
+    ASSERT_TRUE(sheet.DefineName("Numbers", {1, 1, 5, 1}));
+  }
+  Sheet sheet;
+};
+
+TEST_F(SheetInsertDelete, WholeRowsAdjustReferences) {
+  sheet.SetSelection({2, 1, 3, Sheet::kMaxCols});
+  ASSERT_EQ(SSEditInsert(sheet, 3), kSSOk);
+  EXPECT_EQ(ColumnTexts(sheet, 1, 7), (std::vector<std::string>{"1", "", "", "2", "3", "4", "5"}));
+  EXPECT_EQ(sheet.Formula(1, 3), "=SUM(A1:A7)");
+  EXPECT_EQ(sheet.Formula(4, 3), "=A5*$A$6");
+  EXPECT_EQ(sheet.Text(4, 3), "12");
+  EXPECT_EQ(sheet.Formula(5, 3), "=VLOOKUP(\"b2\",$B$1:$B$16384,1)");  // the edge of the sheet stays
+  EXPECT_EQ(sheet.Text(5, 3), "b2");
+  EXPECT_EQ(sheet.FindName("Numbers"), (CellRange{1, 1, 7, 1}));
+
+  sheet.SetSelection({2, 1, 3, Sheet::kMaxCols});
+  ASSERT_EQ(SSEditDelete(sheet, 3), kSSOk);
+  EXPECT_EQ(sheet.Formula(2, 3), "=A3*$A$4");
+  // Deleting a row a formula refers to leaves #REF! in its place; a range shrinks instead.
+  sheet.SetSelection({3, 1, 3, Sheet::kMaxCols});
+  ASSERT_EQ(SSEditDelete(sheet, 3), kSSOk);
+  EXPECT_EQ(sheet.Formula(2, 3), "=#REF!*$A$3");
+  EXPECT_EQ(sheet.Text(2, 3), "#REF!");
+  EXPECT_EQ(sheet.Formula(1, 3), "=SUM(A1:A4)");
+  EXPECT_EQ(sheet.Text(1, 3), "12");
+  EXPECT_EQ(sheet.FindName("Numbers"), (CellRange{1, 1, 4, 1}));
+}
+
+TEST_F(SheetInsertDelete, WholeColumnsMoveLabelsAndWidths) {
+  sheet.SetColumnLabel(2, "Gloss");
+  sheet.SetColumnWidth(2, 4000);
+  sheet.SetSelection({1, 1, Sheet::kMaxRows, 1});
+  ASSERT_EQ(SSEditInsert(sheet, 4), kSSOk);
+  EXPECT_EQ(sheet.ColumnLabel(3), "Gloss");
+  EXPECT_EQ(sheet.ColumnWidth(3), 4000);
+  EXPECT_EQ(sheet.Formula(3, 4), "=VLOOKUP(\"b2\",$C$1:$C$16384,1)");
+  EXPECT_EQ(sheet.Formula(1, 4), "=SUM(B1:B5)");
+  EXPECT_EQ(sheet.Text(1, 4), "15");
+  // Deleting the column the lookup reads.
+  sheet.SetSelection({1, 3, Sheet::kMaxRows, 3});
+  ASSERT_EQ(SSEditDelete(sheet, 4), kSSOk);
+  EXPECT_EQ(sheet.Formula(3, 3), "=VLOOKUP(\"b2\",#REF!,1)");
+  EXPECT_EQ(sheet.Text(3, 3), "#REF!");
+  EXPECT_EQ(sheet.ColumnLabel(3), "");
+}
+
+TEST_F(SheetInsertDelete, CellsShiftWithinTheirColumns) {
+  sheet.SetSelection({2, 1, 2, 1});
+  ASSERT_EQ(SSEditInsert(sheet, 1), kSSOk);  // only column A moves down
+  EXPECT_EQ(ColumnTexts(sheet, 1, 6), (std::vector<std::string>{"1", "", "2", "3", "4", "5"}));
+  EXPECT_EQ(sheet.Text(2, 2), "b2");
+  EXPECT_EQ(sheet.Formula(2, 3), "=A4*$A$5");
+  EXPECT_EQ(sheet.Formula(1, 3), "=SUM(A1:A6)");
+  ASSERT_EQ(SSEditDelete(sheet, 1), kSSOk);
+  EXPECT_EQ(ColumnTexts(sheet, 1, 6), (std::vector<std::string>{"1", "2", "3", "4", "5", ""}));
+  EXPECT_EQ(sheet.Formula(2, 3), "=A3*$A$4");
+  // Shifting right within row 2.
+  sheet.SetSelection({2, 1, 2, 2});
+  ASSERT_EQ(SSEditInsert(sheet, 2), kSSOk);
+  EXPECT_EQ(sheet.Text(2, 3), "2");
+  EXPECT_EQ(sheet.Text(2, 4), "b2");
+  EXPECT_EQ(sheet.Formula(2, 5), "=A3*$A$4");
+  EXPECT_EQ(SSEditInsert(sheet, 5), kSSInvalidRange);
+}
+
+TEST_F(SheetInsertDelete, InsertThatWouldPushCellsOffIsRefused) {
+  sheet.SetText(16384, 1, "last");
+  sheet.SetSelection({1, 1, 1, Sheet::kMaxCols});
+  EXPECT_EQ(SSEditInsert(sheet, 3), kSSInsertPushesOff);
+  EXPECT_EQ(sheet.Text(16384, 1), "last");
+  EXPECT_EQ(sheet.Text(1, 1), "1");
+  sheet.SetSelection({1, 1, Sheet::kMaxRows, Sheet::kMaxCols});
+  EXPECT_EQ(SSEditInsert(sheet, 3), kSSInsertPushesOff);
+}
+
+TEST(SheetEdit, CopyDownAndRightMoveRelativeReferences) {
+  Sheet sheet;
+  for (int row = 1; row <= 4; ++row) sheet.SetNumber(row, 1, row);
+  ASSERT_EQ(sheet.SetFormula(1, 2, "=A1*$A$2"), 0);
+  CellFormat italic;
+  italic.font.italic = true;
+  sheet.SetFormat(1, 2, italic);
+  sheet.SetSelection({1, 2, 4, 2});
+  ASSERT_EQ(SSEditCopyDown(sheet), kSSOk);
+  EXPECT_EQ(sheet.Formula(4, 2), "=A4*$A$2");
+  EXPECT_EQ(ColumnTexts(sheet, 2, 4), (std::vector<std::string>{"2", "4", "6", "8"}));
+  EXPECT_TRUE(sheet.Format(3, 2).font.italic);
+
+  // The automatic sum's way: a total under column A copied right along the row.
+  for (int row = 1; row <= 4; ++row) sheet.SetNumber(row, 3, 10 * row);
+  ASSERT_EQ(sheet.SetFormula(5, 1, "Sum(A1:A4)"), 0);
+  sheet.SetSelection({5, 1, 5, 3});
+  ASSERT_EQ(SSEditCopyRight(sheet), kSSOk);
+  EXPECT_EQ(sheet.Formula(5, 3), "=Sum(C1:C4)");
+  EXPECT_EQ(sheet.Text(5, 2), "20");
+  EXPECT_EQ(sheet.Text(5, 3), "100");
+}
+
+TEST(SheetSort, RowsOnThreeKeys) {
+  struct Case {
+    const char* name;
+    int key1, key2, key3;
+    std::vector<std::string> expected;  // column A afterwards
+  };
+  // Rows: A is an id, B a text key, C a number key.
+  const Case cases[] = {
+      {"text ascending, case ignored, stable", 2, 0, 0, {"r1", "r3", "r5", "r2", "r4", "r6"}},
+      {"text descending", -2, 0, 0, {"r2", "r4", "r1", "r3", "r5", "r6"}},
+      {"text then number descending, stable", 2, -3, 0, {"r3", "r5", "r1", "r4", "r2", "r6"}},
+      {"numbers before texts, empty last", 3, 0, 0, {"r1", "r2", "r3", "r5", "r4", "r6"}},
+      {"descending: texts before numbers, empty still last", -3, 0, 0, {"r4", "r3", "r5", "r2", "r1", "r6"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheet sheet;
+    const char* ids[] = {"r1", "r2", "r3", "r4", "r5", "r6"};
+    const char* texts[] = {"apple", "Pear", "Apple", "pear", "APPLE", ""};
+    for (int i = 0; i < 6; ++i) {
+      sheet.SetText(i + 1, 1, ids[i]);
+      if (*texts[i]) sheet.SetText(i + 1, 2, texts[i]);
+    }
+    sheet.SetNumber(1, 3, 1);
+    sheet.SetNumber(2, 3, 2);
+    sheet.SetNumber(3, 3, 3);
+    sheet.SetText(4, 3, "x");
+    sheet.SetNumber(5, 3, 3);
+    ASSERT_EQ(SSSort3(sheet, 1, 1, 6, 3, true, c.key1, c.key2, c.key3), kSSOk);
+    EXPECT_EQ(ColumnTexts(sheet, 1, 6), c.expected);
+  }
+}
+
+TEST(SheetSort, FormulasFollowTheirRowsAndErrors) {
+  Sheet sheet;
+  const char* words[] = {"c", "a", "b"};
+  for (int i = 0; i < 3; ++i) {
+    sheet.SetText(i + 1, 1, words[i]);
+    ASSERT_EQ(sheet.SetFormula(i + 1, 2, "=UPPER(A" + std::to_string(i + 1) + ")&$A$1"), 0);
+  }
+  sheet.SetText(5, 1, "outside");
+  ASSERT_EQ(SSSort3(sheet, 1, 1, 3, 2, true, 1, 0, 0), kSSOk);
+  EXPECT_EQ(ColumnTexts(sheet, 1, 3), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(sheet.Formula(1, 2), "=UPPER(A1)&$A$1");
+  EXPECT_EQ(ColumnTexts(sheet, 2, 3), (std::vector<std::string>{"Aa", "Ba", "Ca"}));
+  EXPECT_EQ(sheet.Text(5, 1), "outside");
+  EXPECT_EQ(SSSort3(sheet, 1, 1, 3, 2, true, 3, 0, 0), kSSInvalidRange);
+  EXPECT_EQ(SSSort3(sheet, 1, 1, 3, 2, true, 0, 0, 0), kSSNothingToSort);
+  // By columns: the columns of a row-wise table.
+  Sheet across;
+  across.SetNumber(1, 1, 3);
+  across.SetNumber(1, 2, 1);
+  across.SetNumber(1, 3, 2);
+  across.SetText(2, 1, "three");
+  across.SetText(2, 2, "one");
+  across.SetText(2, 3, "two");
+  ASSERT_EQ(SSSort3(across, 1, 1, 2, 3, false, 1, 0, 0), kSSOk);
+  EXPECT_EQ(across.Text(2, 1), "one");
+  EXPECT_EQ(across.Text(2, 3), "three");
+}
+
+}  // namespace
+}  // namespace lf
