@@ -100,6 +100,7 @@ TEST_F(CliDump, LexFileShowsItsVersionAndDocumentAndKeepsItsBackupsAsTheyAre) {
 
 TEST_F(CliDump, FilesThatCannotBeOpened) {
   WriteBytes(Path("damaged.lex"), "this is not a lexicon");
+  WriteBytes(Path("damaged.lmt"), "HEADING=Noun\r\n");
   struct Case {
     const char* name;
     std::string file;
@@ -110,6 +111,9 @@ TEST_F(CliDump, FilesThatCannotBeOpened) {
       {"missing", Path("missing.lex").string(), 2,
        "File Open: Could not find the file " + Path("missing.lex").string() + " to open."},
       {"damaged", Path("damaged.lex").string(), 1, "Lexiforge: "},
+      {"a template with a key before its first column", Path("damaged.lmt").string(), 1,
+       "Lexiforge: An error occurred while trying to open " + Path("damaged.lmt").string() + "."},
+      {"a folder", Path("home").string(), 2, "File Open: Could not find the file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
