@@ -306,7 +306,7 @@ class Evaluator {
       switch (dep.kind) {
         case Dependency::Kind::Cell: s_.cellDependents[dep.id].push_back(key); break;
         case Dependency::Kind::Range: s_.rangeDependents[dep.id].formulas.push_back(key); break;
-        case Dependency::Kind::Lookup: s_.lookups[dep.id].dependents[dep.lookup].push_back(key); break;
+        case Dependency::Kind::Lookup: s_.lookups[dep.id].dependents[dep.slot].push_back(key); break;
       }
     }
     ++s_.evaluations;
@@ -333,10 +333,10 @@ class Evaluator {
     return true;
   }
 
-  void AddDep(Dependency::Kind kind, std::uint32_t id, std::string lookup = {}) {
+  void AddDep(Dependency::Kind kind, std::uint32_t id, std::uint32_t slot = 0) {
     for (const Dependency& d : frame_->deps)
-      if (d.kind == kind && d.id == id && d.lookup == lookup) return;
-    frame_->deps.push_back({kind, id, std::move(lookup)});
+      if (d.kind == kind && d.id == id && d.slot == slot) return;
+    frame_->deps.push_back({kind, id, slot});
   }
 
   Value ReadCell(int row, int col) {
@@ -874,11 +874,11 @@ class Evaluator {
       const std::string k = LookupKeyOf(key);
       const std::uint32_t id = LookupIndexFor(span, byRow);
       if (!BuildIndex(id)) return aborted_ ? Value{} : Value::Err(kCircularError);
-      AddDep(Dependency::Kind::Lookup, id, k);
       if (!k.empty()) {
-        auto& positions = s_.lookups[id].positions;
-        auto it = positions.find(k);
-        if (it != positions.end() && !it->second.empty()) position = it->second.front();
+        LookupIndex& index = s_.lookups[id];
+        const std::uint32_t slot = index.Slot(k);
+        AddDep(Dependency::Kind::Lookup, id, slot);
+        if (!index.positions[slot].empty()) position = index.positions[slot].front();
       }
     }
     if (position < 0) return Value::Err(CellError::NA);
@@ -965,14 +965,14 @@ class Evaluator {
       fresh.keyFormulasPending = false;
       if (!fresh.built) {
         const int count = fresh.byRow ? span.Cols() : span.Rows();
-        fresh.keyAt.assign(static_cast<std::size_t>(count), std::string());
-        fresh.positions.clear();
+        fresh.slotAt.assign(static_cast<std::size_t>(count), LookupIndex::kNoSlot);
+        fresh.slots.reserve(static_cast<std::size_t>(count));
         for (int pos = 0; pos < count; ++pos) {
           const Cell* cell = fresh.byRow ? s_.Find(span.firstRow, span.firstCol + pos) : s_.Find(span.firstRow + pos, span.firstCol);
-          std::string key = LookupKeyOf(cell);
-          if (key.empty()) continue;
-          fresh.positions[key].push_back(pos);
-          fresh.keyAt[static_cast<std::size_t>(pos)] = std::move(key);
+          if (!cell || cell->type == CellType::Empty || cell->type == CellType::Error) continue;
+          const std::uint32_t slot = fresh.Slot(LookupKeyOf(cell));
+          fresh.positions[slot].push_back(pos);
+          fresh.slotAt[static_cast<std::size_t>(pos)] = slot;
         }
         fresh.built = true;
       }
@@ -1004,10 +1004,12 @@ class Evaluator {
       const std::string k = LookupKeyOf(key);
       const std::uint32_t id = LookupIndexFor(r, byRow);
       if (!BuildIndex(id)) return aborted_ ? Value{} : Value::Err(kCircularError);
-      AddDep(Dependency::Kind::Lookup, id, k);
-      auto it = s_.lookups[id].positions.find(k);
-      if (k.empty() || it == s_.lookups[id].positions.end() || it->second.empty()) return Value::Err(CellError::NA);
-      return Value::Num(it->second.front() + 1);
+      if (k.empty()) return Value::Err(CellError::NA);
+      LookupIndex& index = s_.lookups[id];
+      const std::uint32_t slot = index.Slot(k);
+      AddDep(Dependency::Kind::Lookup, id, slot);
+      if (index.positions[slot].empty()) return Value::Err(CellError::NA);
+      return Value::Num(index.positions[slot].front() + 1);
     }
     std::vector<Value> values(static_cast<std::size_t>(count));
     bool circular = false;
@@ -1148,33 +1150,29 @@ void Sheet::Impl::UpdateLookupKey(int row, int col) {
   for (std::uint32_t id : lookupsByCol[static_cast<std::size_t>(col)]) {
     LookupIndex& index = lookups[id];
     if (!index.built || !index.span.Contains(row, col)) continue;
-    const int pos = index.byRow ? col - index.span.firstCol : row - index.span.firstRow;
-    std::string& old = index.keyAt[static_cast<std::size_t>(pos)];
     const Cell* cell = Find(row, col);
     // A dirty formula's key is not known yet; it is updated when the formula is evaluated.
     if (cell && cell->formula && cell->formula->state != CalcState::Clean) continue;
-    std::string now = LookupKeyOf(cell);
+    const int pos = index.byRow ? col - index.span.firstCol : row - index.span.firstRow;
+    const std::uint32_t old = index.slotAt[static_cast<std::size_t>(pos)];
+    const std::string key = LookupKeyOf(cell);
+    const std::uint32_t now = key.empty() ? LookupIndex::kNoSlot : index.Slot(key);
     if (now == old) continue;
     std::vector<std::uint32_t> affected;
-    auto collect = [&](const std::string& key) {
-      auto it = index.dependents.find(key);
-      if (it != index.dependents.end()) affected.insert(affected.end(), it->second.begin(), it->second.end());
-    };
-    if (!old.empty()) {
+    if (old != LookupIndex::kNoSlot) {
       auto& list = index.positions[old];
       list.erase(std::remove(list.begin(), list.end(), pos), list.end());
-      if (list.empty()) index.positions.erase(old);
-      collect(old);
+      affected.insert(affected.end(), index.dependents[old].begin(), index.dependents[old].end());
     }
-    if (!now.empty()) {
+    if (now != LookupIndex::kNoSlot) {
       auto& list = index.positions[now];
       list.insert(std::lower_bound(list.begin(), list.end(), pos), pos);
-      collect(now);
+      affected.insert(affected.end(), index.dependents[now].begin(), index.dependents[now].end());
     }
-    old = std::move(now);
+    index.slotAt[static_cast<std::size_t>(pos)] = now;
     if (calcWork) {
       Calculation calc{*this, *calcWork};
-      for (std::uint32_t key : affected) calc.MarkDirty(key);
+      for (std::uint32_t formulaKey : affected) calc.MarkDirty(formulaKey);
     }
   }
 }
@@ -1194,14 +1192,8 @@ void Sheet::Impl::RemoveDependencies(std::uint32_t formulaKey, FormulaCell& form
         if (dep.id < rangeDependents.size()) EraseOne(rangeDependents[dep.id].formulas, formulaKey);
         break;
       case Dependency::Kind::Lookup:
-        if (dep.id < lookups.size()) {
-          auto& dependents = lookups[dep.id].dependents;
-          auto it = dependents.find(dep.lookup);
-          if (it != dependents.end()) {
-            EraseOne(it->second, formulaKey);
-            if (it->second.empty()) dependents.erase(it);
-          }
-        }
+        if (dep.id < lookups.size() && dep.slot < lookups[dep.id].dependents.size())
+          EraseOne(lookups[dep.id].dependents[dep.slot], formulaKey);
         break;
     }
   }
@@ -1231,19 +1223,22 @@ void Sheet::Impl::ForgetDependencies() {
 void Sheet::Impl::RecalculateAll() {
   std::vector<std::uint32_t> work;
   // Row order, so that results appear as a reader expects even where evaluation order would not matter.
-  for (int p = 0; p < kPages; ++p)
+  std::vector<std::pair<int, const Page*>> pages;
+  for (int p = 0; p < kPages; ++p) {
+    pages.clear();
+    for (int col = 1; col <= Sheet::kMaxCols; ++col) {
+      const Column* column = columns[static_cast<std::size_t>(col)].get();
+      if (column && column->pages[static_cast<std::size_t>(p)]) pages.emplace_back(col, column->pages[static_cast<std::size_t>(p)].get());
+    }
     for (int i = 0; i < kPageRows; ++i)
-      for (int col = 1; col <= Sheet::kMaxCols; ++col) {
-        const Column* column = columns[static_cast<std::size_t>(col)].get();
-        if (!column) continue;
-        const Page* page = column->pages[static_cast<std::size_t>(p)].get();
-        if (!page) continue;
+      for (const auto& [col, page] : pages) {
         const Cell& cell = page->cells[static_cast<std::size_t>(i)];
         if (cell.formula) {
           cell.formula->state = CalcState::Dirty;
           work.push_back(CellKey(p * kPageRows + i + 1, col));
         }
       }
+  }
   needsFullRecalc = false;
   auto* saved = calcWork;
   calcWork = &work;

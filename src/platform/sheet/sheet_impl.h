@@ -27,8 +27,8 @@ enum class CalcState : std::uint8_t { Clean, Dirty, Computing, Pending };
 // What one formula read when it was last evaluated; the reverse maps in Impl point back at it.
 struct Dependency {
   enum class Kind : std::uint8_t { Cell, Range, Lookup } kind;
-  std::uint32_t id;    // cell key, range id or lookup index id
-  std::string lookup;  // the lookup key, for Kind::Lookup
+  std::uint32_t id;        // cell key, range id or lookup index id
+  std::uint32_t slot = 0;  // the lookup key's slot in its index, for Kind::Lookup
 };
 
 struct FormulaCell {
@@ -57,16 +57,28 @@ struct Cell {
   }
 };
 
-// An exact-match index over one lookup range's first column (VLOOKUP) or first row (HLOOKUP): for each
-// key the rows holding it, ascending, so the first match and its changes cost one hash look-up.
+// An exact-match index over one lookup range's first column (VLOOKUP) or first row (HLOOKUP): each key
+// has a slot with the positions holding it, ascending, and the formulas that looked it up, so the first
+// match and the effect of a change each cost one hash look-up.
 struct LookupIndex {
+  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
   CellRange span;  // the key column (or row) only
   bool byRow = false;  // HLOOKUP: the span is one row, positions are columns
   bool built = false;
   bool keyFormulasPending = false;  // a formula in the span is dirty: evaluate those before looking up
-  std::vector<std::string> keyAt;   // per position in the span, its key ("" none)
-  std::unordered_map<std::string, std::vector<int>> positions;
-  std::unordered_map<std::string, std::vector<std::uint32_t>> dependents;
+  std::vector<std::uint32_t> slotAt;  // per position in the span, its key's slot
+  std::unordered_map<std::string, std::uint32_t> slots;
+  std::vector<std::vector<int>> positions;             // per slot
+  std::vector<std::vector<std::uint32_t>> dependents;  // per slot
+
+  std::uint32_t Slot(const std::string& key) {
+    auto [it, added] = slots.try_emplace(key, static_cast<std::uint32_t>(positions.size()));
+    if (added) {
+      positions.emplace_back();
+      dependents.emplace_back();
+    }
+    return it->second;
+  }
 };
 
 struct RangeDependents {
