@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "engine/util/text_util.h"
+#include "platform/ui/scripted_ui.h"
 
 namespace lf {
 
@@ -13,23 +14,10 @@ std::string ConsoleLines(const std::string& text) {
   return ReplaceAll(ReplaceAll(text, kCrLf, "\n"), "\r", "\n");
 }
 
-MsgAnswer SafeAnswer(MsgButtons buttons) {
-  switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    case MsgButtons::OkCancel:
-    case MsgButtons::YesNoCancel:
-    case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-  }
-  return MsgAnswer::Cancel;
-}
-
 MsgAnswer ConsoleUi::MessageBox(const std::string& text, const std::string& title, MsgIcon /*icon*/,
                                 MsgButtons buttons) {
-  ++messageCount_;
   err_ << title << ": " << ConsoleLines(text) << '\n';
-  const MsgAnswer answer = SafeAnswer(buttons);
+  const MsgAnswer answer = CautiousAnswer(buttons);
   if (buttons != MsgButtons::Ok) err_ << title << ": answered " << ToString(answer) << '\n';
   err_.flush();
   return answer;
@@ -47,7 +35,7 @@ std::string ConsoleUi::LineInputBox(const std::string& prompt, const std::string
   return {};
 }
 
-// A form cannot be shown here; it keeps the result it was created with, which its callers read as a cancel.
+// A form cannot be shown here: it closes at once with the result it was created with.
 void ConsoleUi::ShowModal(Form& /*form*/) {}
 void ConsoleUi::SetBusy(bool /*busy*/) {}
 void ConsoleUi::Beep() {}

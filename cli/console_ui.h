@@ -27,19 +27,11 @@ class ConsoleUi : public Ui {
   void ProcessEvents() override;
   void SetStatusText(const std::string& text) override;
 
-  // How many message boxes were shown so far.
-  int MessageCount() const { return messageCount_; }
-
  private:
   std::ostream& err_;
-  int messageCount_ = 0;
 };
 
 // A stored text for the terminal: its line breaks (CR LF, or a lone CR) as LF.
 std::string ConsoleLines(const std::string& text);
-
-// The answer a box gets when nobody is there to press a button: OK where it is the only one, otherwise
-// the answer that changes nothing.
-MsgAnswer SafeAnswer(MsgButtons buttons);
 
 }  // namespace lf
