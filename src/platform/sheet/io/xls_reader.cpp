@@ -575,7 +575,13 @@ class BiffReader {
 
 void InitGsfOnce() {
   static std::once_flag once;
-  std::call_once(once, [] { gsf_init(); });
+  std::call_once(once, [] {
+    gsf_init();
+    // A damaged container makes the library warn on standard error; the reader reports its own status.
+    for (const char* domain : {"libgsf", "libgsf:msole"})
+      g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                        [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+  });
 }
 
 // The container's allocation table, checked before any stream is trusted: every stream's sector chain
