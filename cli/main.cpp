@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -110,11 +111,17 @@ int main(int argc, char** argv) {
   if (seed) state.random.Seed(*seed);
   CommandStreams io{std::cin, std::cout, std::cerr};
 
-  if (*dump) return DumpCommand(state, io, file);
-  if (*run) return RunCommand(state, io, file, column, output);
-  if (*gen) return GenerateCommand(state, io, generate);
-  if (*xfm) return TransformCommand(state, io, transform);
-  if (*describe) return DescribeCommand(state, io, file, column);
-  if (*convert) return ConvertCommand(state, io, input, output);
+  try {
+    if (*dump) return DumpCommand(state, io, file);
+    if (*run) return RunCommand(state, io, file, column, output);
+    if (*gen) return GenerateCommand(state, io, generate);
+    if (*xfm) return TransformCommand(state, io, transform);
+    if (*describe) return DescribeCommand(state, io, file, column);
+    if (*convert) return ConvertCommand(state, io, input, output);
+  } catch (const std::exception& failure) {
+    // The program's own code reports its failures; this is for what slipped past it (memory, the system).
+    std::cerr << "lexiforge-cli: " << failure.what() << '\n';
+    return kExitFailed;
+  }
   return kExitUsage;
 }
