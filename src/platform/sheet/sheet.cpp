@@ -74,6 +74,19 @@ void Sheet::Impl::ComputeExtent() const {
 
 void Sheet::Impl::Touch() { changed = true; }
 
+void Sheet::Impl::NotifyCell(int row, int col, std::uint64_t evaluationsBefore) {
+  if (!observer) return;
+  if (evaluations != evaluationsBefore) {
+    NotifyAll();
+    return;
+  }
+  observer->CellsChanged(CellRange{row, col, row, col});
+}
+
+void Sheet::Impl::NotifyAll() {
+  if (observer) observer->CellsChanged(CellRange{1, 1, Sheet::kMaxRows, Sheet::kMaxCols});
+}
+
 void Sheet::Impl::StoreNumber(int row, int col, double value, CellType type) {
   Cell& cell = Get(row, col);
   const bool had = cell.HasContent();
@@ -144,6 +157,10 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
     ClearCell(row, col);
     return 0;
   }
+  if (entry[0] == '\'') {
+    SetText(row, col, Nfc(entry.substr(1)));
+    return 0;
+  }
   if (auto number = ParseNumber(entry)) {
     SetNumber(row, col, *number);
     return 0;
@@ -159,30 +176,38 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
 
 void Sheet::SetText(int row, int col, const std::string& text) {
   if (!ValidCell(row, col)) return;
+  const std::uint64_t before = impl_->evaluations;
   impl_->StoreText(row, col, text);
   impl_->Touch();
   impl_->CellChanged(row, col);
+  impl_->NotifyCell(row, col, before);
 }
 
 void Sheet::SetNumber(int row, int col, double value) {
   if (!ValidCell(row, col)) return;
+  const std::uint64_t before = impl_->evaluations;
   impl_->StoreNumber(row, col, value);
   impl_->Touch();
   impl_->CellChanged(row, col);
+  impl_->NotifyCell(row, col, before);
 }
 
 void Sheet::SetLogical(int row, int col, bool value) {
   if (!ValidCell(row, col)) return;
+  const std::uint64_t before = impl_->evaluations;
   impl_->StoreNumber(row, col, value ? 1 : 0, CellType::Logical);
   impl_->Touch();
   impl_->CellChanged(row, col);
+  impl_->NotifyCell(row, col, before);
 }
 
 void Sheet::SetError(int row, int col, CellError error) {
   if (!ValidCell(row, col) || error == CellError::None) return;
+  const std::uint64_t before = impl_->evaluations;
   impl_->StoreError(row, col, error);
   impl_->Touch();
   impl_->CellChanged(row, col);
+  impl_->NotifyCell(row, col, before);
 }
 
 int Sheet::SetFormula(int row, int col, const std::string& formula) {
@@ -190,9 +215,11 @@ int Sheet::SetFormula(int row, int col, const std::string& formula) {
   std::string text = (!formula.empty() && formula[0] == '=') ? formula : "=" + formula;
   auto compiled = ParseFormula(text);
   if (!compiled) return kSSFormulaSyntax;
+  const std::uint64_t before = impl_->evaluations;
   impl_->StoreFormula(row, col, std::move(text), std::move(*compiled));
   impl_->Touch();
   impl_->CellChanged(row, col);
+  impl_->NotifyCell(row, col, before);
   return 0;
 }
 
@@ -200,9 +227,11 @@ void Sheet::ClearCell(int row, int col) {
   if (!ValidCell(row, col)) return;
   const Cell* cell = impl_->Find(row, col);
   if (!cell || !cell->HasContent()) return;
+  const std::uint64_t before = impl_->evaluations;
   impl_->Clear(row, col);
   impl_->Touch();
   impl_->CellChanged(row, col);
+  impl_->NotifyCell(row, col, before);
 }
 
 std::string Sheet::Text(int row, int col) const {
@@ -428,6 +457,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
   // Formulas may use the name.
   impl_->ForgetDependencies();
   if (impl_->autoRecalc) impl_->RecalculateAll();
+  impl_->NotifyAll();
   return true;
 }
 
@@ -439,6 +469,7 @@ bool Sheet::DeleteName(const std::string& name) {
   impl_->Touch();
   impl_->ForgetDependencies();
   if (impl_->autoRecalc) impl_->RecalculateAll();
+  impl_->NotifyAll();
   return true;
 }
 
@@ -586,6 +617,7 @@ bool Sheet::AutoRecalc() const { return impl_->autoRecalc; }
 void Sheet::Recalculate() {
   impl_->ForgetDependencies();
   impl_->RecalculateAll();
+  impl_->NotifyAll();
 }
 std::uint64_t Sheet::EvaluationCount() const { return impl_->evaluations; }
 

@@ -25,6 +25,9 @@ class SheetObserver {
   virtual void EditFinished(int /*row*/, int /*col*/, std::string& /*text*/) {}
   virtual void DoubleClick(int /*row*/, int /*col*/) {}  // row 0 is the heading row
   virtual void RightClick(int /*row*/, int /*col*/) {}
+  // Cells whose content or value may have changed (edits, recalculation, inserts, sorts), for a view to
+  // repaint; a change of the sheet's structure reports the whole sheet.
+  virtual void CellsChanged(const struct CellRange& /*range*/) {}
 };
 
 // What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
@@ -132,7 +135,8 @@ class Sheet {
   static bool ValidCell(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
 
   // Cell contents. SetEntry takes text as a user types it: a leading "=" makes a formula, a number becomes
-  // a number, TRUE and FALSE logical values, anything else a text (in NFC). SetText always stores a text;
+  // a number, TRUE and FALSE logical values, a leading apostrophe a text of the rest, anything else a text
+  // (in NFC). SetText always stores a text;
   // SetNumber a number; SetFormula a formula (without or with the leading "="), kept exactly as given, its
   // value computed. Cells outside the sheet are ignored. Setting a cell keeps its format.
   // SetEntry and SetFormula return 0, or a status code when the formula does not parse (the cell is then

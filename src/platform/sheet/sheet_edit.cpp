@@ -229,6 +229,7 @@ void Sheet::ClearRange(const CellRange& range, bool contents, bool formats) {
       impl_->needsFullRecalc = true;
     }
   }
+  impl_->NotifyAll();
 }
 
 // ---- inserting and deleting --------------------------------------------------------------------------
@@ -365,6 +366,7 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
   s.ForgetDependencies();
   if (s.autoRecalc) s.RecalculateAll();
   else s.needsFullRecalc = true;
+  s.NotifyAll();
   return 0;
 }
 
@@ -579,6 +581,7 @@ int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key
   impl_->ForgetDependencies();
   if (impl_->autoRecalc) impl_->RecalculateAll();
   else impl_->needsFullRecalc = true;
+  impl_->NotifyAll();
   return 0;
 }
 

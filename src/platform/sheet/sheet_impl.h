@@ -179,6 +179,10 @@ struct Sheet::Impl {
   // Puts a parsed formula in the cell; its value is computed by the caller's recalculation.
   void StoreFormula(int row, int col, std::string text, CompiledFormula compiled);
   void Touch();  // a change the user made: the sheet is changed
+  // Tells the observer which cells changed: the cell itself, and the whole used area when the change
+  // made formulas evaluate (evaluations counted before the change).
+  void NotifyCell(int row, int col, std::uint64_t evaluationsBefore);
+  void NotifyAll();
 };
 
 }  // namespace lf

@@ -22,6 +22,7 @@ TEST(SheetModel, EntriesBecomeNumbersTextsAndLogicals) {
       {"0x10", CellType::Text, "0x10"},       {"true", CellType::Logical, "TRUE"},
       {"word", CellType::Text, "word"},       {"=", CellType::Text, "="},
       {"e\xCC\x81", CellType::Text, "\xC3\xA9"},  // typed text is stored composed
+      {"'007", CellType::Text, "007"},        {"'=1+1", CellType::Text, "=1+1"},
   };
   Sheet sheet;
   for (const auto& c : cases) {
@@ -192,15 +193,22 @@ TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
       text += "!";
     }
     void DoubleClick(int row, int col) override { events.push_back("double " + std::to_string(row) + "," + std::to_string(col)); }
+    void CellsChanged(const CellRange& range) override { events.push_back("cells " + Sheet::RangeReference(range)); }
   } recorder;
   Sheet sheet;
   sheet.SetObserver(&recorder);
   sheet.SetCurrentCell(2, 3);
   sheet.CommitEdit(2, 3, "hi");
   sheet.RaiseDoubleClick(0, 3);
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"selection", "edit 2,3 hi", "double 0,3"}));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"selection", "edit 2,3 hi", "cells C2", "double 0,3"}));
   EXPECT_EQ(sheet.Text(2, 3), "hi!");
   EXPECT_TRUE(sheet.Changed());
+  // A change that recalculates formulas reports the whole sheet.
+  ASSERT_EQ(sheet.SetFormula(1, 1, "=C2&\"?\""), 0);
+  recorder.events.clear();
+  sheet.SetText(2, 3, "ho");
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"cells A1:IV16384"}));
+  EXPECT_EQ(sheet.Text(1, 1), "ho?");
 }
 
 }  // namespace
