@@ -76,7 +76,11 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
   const ColumnOperationResult result = RunColumnOperation(state, std::to_string(record.ACTIVETAB), recordIndex);
   // A cancelled or failed operation may have written part of the column: the file keeps what it held.
   if (result != ColumnOperationResult::Done) return kExitFailed;
-  return SaveLexicon(state, output.empty() ? file : output) ? kExitDone : kExitFailed;
+  if (!output.empty()) return SaveLexicon(state, output) ? kExitDone : kExitFailed;
+  if (SaveActiveLexicon(state)) return kExitDone;
+  if (!ActiveLexiconHasFile(state))
+    io.err << "run: a template opens as an untitled lexicon, which Save asks to name; give the file with -o\n";
+  return kExitFailed;
 }
 
 int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOptions& options) {

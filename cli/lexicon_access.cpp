@@ -32,6 +32,21 @@ OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotat
 
 bool SaveLexicon(ProgramState& state, const std::string& path) { return SaveFile(state, path); }
 
+bool ActiveLexiconHasFile(const ProgramState& state) {
+  if (!HasActiveLexicon(state)) return false;
+  const auto& slot = state.documents[static_cast<std::size_t>(state.activeDocument - 1)];
+  return !slot.window->caption.starts_with("Lexicon");
+}
+
+bool SaveActiveLexicon(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return false;
+  // The command reports its own failures and says nothing else; a save that worked leaves "Not dirty".
+  DocumentRecord& record = state.Document(state.activeDocument).record;
+  record.State = kStateDirty;
+  SaveCommand(state);
+  return record.State == kStateNotDirty;
+}
+
 std::optional<int> LexFormatVersion(const std::string& path) {
   // The version stands right behind the sheet block, whose length only the sheet component knows.
   std::ifstream in(path, std::ios::binary);

@@ -22,6 +22,12 @@ OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotat
 // has been told).
 bool SaveLexicon(ProgramState& state, const std::string& path);
 
+// The Save command on the active lexicon: to the file it was opened from, or, for an untitled lexicon (one
+// made from a template), through the Save As dialog, which the command line cancels. True when it saved.
+bool SaveActiveLexicon(ProgramState& state);
+// False for an untitled lexicon.
+bool ActiveLexiconHasFile(const ProgramState& state);
+
 // The LEX format version stored in the file; nothing when it cannot be read.
 std::optional<int> LexFormatVersion(const std::string& path);
 

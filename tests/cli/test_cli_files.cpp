@@ -193,6 +193,8 @@ TEST_F(CliRun, FailuresLeaveTheFileAsItWas) {
       {"a column without properties", {"run", lex, "--column", "9"}, lex, 2, "--column"},
       {"text files are not saved", {"run", lex, "--column", "4", "-o", Path("x.txt").string()}, lex, 1,
        "Save As: You cannot save files in TXT format."},
+      {"a template is untitled, and Save asks for a name", {"run", Fixture("tiny.lmt"), "--column", "4"},
+       Path("tiny.lmt").string(), 1, "Save As: "},
       {"an unknown extension", {"run", lex, "--column", "4", "-o", Path("x.doc").string()}, lex, 1,
        "Save As: That extension is for an unrecognized file format."},
   };
