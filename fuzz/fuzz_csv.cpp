@@ -1,5 +1,6 @@
-// The comma-separated import on hostile bytes: the converter keeps every line, drops every quote, turns
-// exactly the commas outside quotes into tabs, and the sheet reads what it made.
+// The comma-separated import on hostile bytes: the converter keeps every line, drops every quote and turns
+// exactly the commas outside quotes into tabs. (The sheet's reading of what it made has a target of its
+// own, the text sheet reader's.)
 
 #include <unistd.h>
 
@@ -10,10 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/util/file_util.h"
-#include "platform/sheet/sheet.h"
-#include "platform/sheet/ss_api.h"
 
 namespace {
 
@@ -21,13 +21,20 @@ std::string Scratch(const char* extension) {
   return "/tmp/fuzz-csv-" + std::to_string(::getpid()) + extension;
 }
 
+// Lines end in LF, CR LF or a lone CR; the last line needs no end.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", pos);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end;
+    if (pos < text.size() && text.compare(pos, 2, "\r\n") == 0) {
+      pos += 2;
+    } else if (pos < text.size()) {
+      ++pos;
+    }
   }
   return lines;
 }
@@ -55,8 +62,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (out[i] != expected) std::abort();
   }
-
-  lf::Sheet sheet;
-  lf::SSReadFile(sheet, tab);
   return 0;
 }

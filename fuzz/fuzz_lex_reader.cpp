@@ -47,7 +47,8 @@ void CheckRoundTrip(const std::string& bytes, int maxRecords) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  CheckRoundTrip(bytes, 32767);
+  // Small limits keep each run cheap; the whole file path below reads with the list's real limit.
+  CheckRoundTrip(bytes, 64);
   CheckRoundTrip(bytes, 3);
 
   {

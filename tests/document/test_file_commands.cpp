@@ -139,6 +139,21 @@ TEST_F(FileCommands, BackupsOfEveryKind) {
   }
 }
 
+TEST_F(FileCommands, BackupsThatCannotShiftStopTheOpen) {
+  const std::string path = Lex("lang/words.LEX");
+  for (int k = 1; k <= 8; ++k) t.root.Write("lang/words.LX" + std::to_string(k), std::to_string(k));
+  t.root.Write("lang/words.LX9/in the way", "a folder where the oldest backup should be");
+  NewWindow();
+  t.ui.ExpectMessage(OpenError(path, "ERROR 75: The backups beside the file (words.LX1 and on) could not be shifted, "
+                                     "so the file was not opened."),
+                     "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(OpenFile(state, path));
+  EXPECT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.activeDocument, 1);
+  EXPECT_FALSE(t.ui.busy);
+  for (int k = 1; k <= 8; ++k) EXPECT_EQ(ReadWholeFile(t.root / ("lang/words.LX" + std::to_string(k))), std::to_string(k));
+}
+
 TEST_F(FileCommands, AlreadyOpenWindowComesToFront) {
   const std::string path = Lex("Elvish.lex");
   const std::string other = Lex("ELVISH.LEX");
