@@ -14,12 +14,13 @@ class ByteWriter {
   explicit ByteWriter(std::string& out) : out_(out) {}
   void U8(unsigned v) { out_.push_back(static_cast<char>(v & 0xFF)); }
   void U16(unsigned v) {
-    U8(v);
-    U8(v >> 8);
+    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    out_.append(b, 2);
   }
   void U32(std::uint32_t v) {
-    U16(v & 0xFFFF);
-    U16(v >> 16);
+    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    out_.append(b, 4);
   }
   void I32(std::int32_t v) { U32(static_cast<std::uint32_t>(v)); }
   void F64(double v) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cerrno>
 
+#include "engine/util/text_util.h"
+
 namespace lf {
 
 namespace {
@@ -108,6 +110,14 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
+bool IsAscii(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::string ComposedText(std::string_view utf8) { return IsAscii(utf8) ? std::string(utf8) : Nfc(utf8); }
+
 std::string Windows1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 4);
@@ -144,13 +154,7 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
 }
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage) {
-  bool ascii = true;
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return std::string(bytes);
+  if (IsAscii(bytes)) return std::string(bytes);
   // 1252 and its BIFF2-3 alias 32769; 1200 (UTF-16) means nothing for 8-bit texts: Windows-1252 too.
   if (codePage == 1252 || codePage == 32769 || codePage == 1200 || codePage == 0 || codePage == 367)
     return Windows1252ToUtf8(bytes);
@@ -168,6 +172,7 @@ std::string CodePageToUtf8(std::string_view bytes, int codePage) {
 }
 
 std::string Utf8ToWindows1252Lossy(std::string_view utf8, bool* lossy) {
+  if (IsAscii(utf8)) return std::string(utf8);
   std::string out;
   out.reserve(utf8.size());
   std::size_t i = 0;

@@ -7,6 +7,9 @@
 namespace lf {
 
 void AppendUtf8(std::string& out, char32_t codePoint);
+bool IsAscii(std::string_view bytes);
+// The text in NFC; ASCII texts, which are always composed, are returned as they are without the work.
+std::string ComposedText(std::string_view utf8);
 
 // 8-bit text in a Windows code page (as a CODEPAGE record names it) to UTF-8. Windows-1252 is built in;
 // other code pages go through the system's converter; an unknown code page is read as Windows-1252.

@@ -44,14 +44,18 @@ enum CellKind : unsigned { kFormatOnly = 0, kNumber = 1, kText = 2, kLogical = 3
 // The largest payload a reader accepts; a larger length is damage, not a sheet.
 constexpr std::uint32_t kMaxPayload = 1u << 30;
 
-std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
+// CRC-32 tables for eight bytes at a time: table[k][b] is the CRC of byte b followed by k zero bytes.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
+CrcTables MakeCrcTables() {
+  CrcTables t{};
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
+    t[0][n] = c;
   }
-  return table;
+  for (std::uint32_t n = 0; n < 256; ++n)
+    for (std::size_t k = 1; k < 8; ++k) t[k][n] = (t[k - 1][n] >> 8) ^ t[0][t[k - 1][n] & 0xFF];
+  return t;
 }
 
 class Section {
@@ -285,13 +289,21 @@ SSStatus ReadPayload(std::string_view payload, Sheet& sheet) {
 }  // namespace
 
 std::uint32_t SheetBlockChecksum(std::string_view payload) {
-  static const std::array<std::uint32_t, 256> table = MakeCrcTable();
+  static const CrcTables t = MakeCrcTables();
   std::uint32_t c = 0xFFFFFFFFu;
-  for (char ch : payload) c = table[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
+  const auto* p = reinterpret_cast<const unsigned char*>(payload.data());
+  std::size_t n = payload.size();
+  for (; n >= 8; n -= 8, p += 8) {
+    std::uint32_t lo = c ^ (p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24));
+    c = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+        t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+  }
+  for (; n > 0; --n, ++p) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
   return c ^ 0xFFFFFFFFu;
 }
 
 void EncodeSheetBlock(const Sheet& sheet, std::string& out) {
+  out.reserve(out.size() + 4096 + sheet.CellCount() * 24);
   ByteWriter w(out);
   w.Bytes(kSheetBlockMagic);
   w.U16(kSheetBlockVersion);

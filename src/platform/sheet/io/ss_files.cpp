@@ -10,6 +10,7 @@
 
 #include "engine/util/file_util.h"
 #include "engine/util/text_util.h"
+#include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/io/sheet_block.h"
 #include "platform/sheet/io/text_sheet_reader.h"
@@ -43,7 +44,7 @@ void ApplyImported(const ImportedSheet& in, Sheet& sheet) {
   fresh.SetAutoRecalc(false);
   auto setValue = [&fresh](const ImportedCell& c, ImportedCell::Kind kind) {
     switch (kind) {
-      case ImportedCell::Kind::Text: fresh.SetText(c.row, c.col, Nfc(c.text)); break;
+      case ImportedCell::Kind::Text: fresh.SetText(c.row, c.col, ComposedText(c.text)); break;
       case ImportedCell::Kind::Number: fresh.SetNumber(c.row, c.col, c.number); break;
       case ImportedCell::Kind::Boolean: fresh.SetLogical(c.row, c.col, c.number != 0); break;
       case ImportedCell::Kind::Error: {
@@ -58,7 +59,7 @@ void ApplyImported(const ImportedSheet& in, Sheet& sheet) {
     if (!Sheet::ValidCell(c.row, c.col)) continue;
     if (c.kind == ImportedCell::Kind::Formula) {
       // A formula the sheet cannot parse keeps the value the file had cached for it.
-      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) setValue(c, c.cachedKind);
+      if (fresh.SetFormula(c.row, c.col, ComposedText(c.formula)) != 0) setValue(c, c.cachedKind);
     } else {
       setValue(c, c.kind);
     }

@@ -78,7 +78,7 @@ SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
           c.kind = ImportedCell::Kind::Number;
         } else {
           c.kind = ImportedCell::Kind::Text;
-          c.text = Nfc(field);
+          c.text = ComposedText(field);
         }
         sheet.cells.push_back(std::move(c));
       }

@@ -180,7 +180,10 @@ double RkToDouble(std::uint32_t rk) {
 
 class BiffReader {
  public:
-  BiffReader(std::string_view stream, ImportedSheet& out) : records_(stream), out_(out) {}
+  BiffReader(std::string_view stream, ImportedSheet& out) : records_(stream), out_(out) {
+    // Room for as many cells as the stream could hold, at a cell record's smallest size.
+    out_.cells.reserve(std::min<std::size_t>(stream.size() / 14, std::size_t{1} << 22));
+  }
 
   SSStatus Read() {
     Record bof;

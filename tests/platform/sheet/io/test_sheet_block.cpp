@@ -247,6 +247,14 @@ TEST(SheetBlock, ImpossibleContentsAreDamage) {
   }
 }
 
+TEST(SheetBlock, CheckSumIsTheStandardCrc32) {
+  EXPECT_EQ(SheetBlockChecksum("123456789"), 0xCBF43926u);
+  EXPECT_EQ(SheetBlockChecksum(""), 0u);
+  std::string longer(1000, 'a');
+  longer[997] = 'b';
+  EXPECT_NE(SheetBlockChecksum(longer), SheetBlockChecksum(std::string(1000, 'a')));
+}
+
 TEST(OwnFile, WritesAndReadsBackByPathAndSetsTheFileName) {
   test::TempFolder folder;
   Sheet original;

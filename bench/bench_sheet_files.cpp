@@ -1,0 +1,56 @@
+// The spreadsheet component's files on a lexicon-sized sheet: 16,384 rows by 8 columns of short texts.
+// Targets: sheet block written and read back under 50 ms; an Excel 4 file written and read back under
+// 100 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "platform/sheet/ss_api.h"
+
+namespace {
+
+void FillShortTexts(lf::Sheet& sheet) {
+  sheet.SetAutoRecalc(false);
+  for (int row = 1; row <= lf::Sheet::kMaxRows; ++row)
+    for (int col = 1; col <= 8; ++col) sheet.SetText(row, col, "w" + std::to_string(row * 8 + col));
+  sheet.SetAutoRecalc(true);
+}
+
+void BM_SheetBlockWriteRead(benchmark::State& state) {
+  lf::Sheet sheet;
+  FillShortTexts(sheet);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::stringstream file;
+    if (lf::SSWriteToStream(sheet, file) != 0) state.SkipWithError("write failed");
+    bytes = file.str().size();
+    lf::Sheet read;
+    if (lf::SSReadFromStream(read, file) != 0) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(read.LastRow());
+  }
+  state.counters["block_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SheetBlockWriteRead)->Unit(benchmark::kMillisecond);
+
+void BM_Excel4WriteRead(benchmark::State& state) {
+  lf::Sheet sheet;
+  FillShortTexts(sheet);
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("lf-bench-" + std::to_string(::getpid()) + ".xls")).string();
+  for (auto _ : state) {
+    if (lf::SSWriteExcel4(sheet, path) != 0) state.SkipWithError("write failed");
+    lf::Sheet read;
+    if (lf::SSReadFile(read, path) != 0) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(read.LastRow());
+  }
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_Excel4WriteRead)->Unit(benchmark::kMillisecond);
+
+}  // namespace
