@@ -160,9 +160,12 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
   const std::string action = "trying to open " + path;
   const std::string ext = FileExtension(path);
 
-  // The window made for the file goes again when the file could not be read into it.
+  // The window made for the file goes again when the file could not be read into it, and so do any
+  // records read for it: its number will be given to the next window.
+  const std::size_t c0 = state.columns.size();
   auto discard = [&] {
     if (state.DocumentCount() == d) state.documents.pop_back();
+    if (state.columns.size() > c0) state.columns.resize(c0);
     state.activeDocument = previousActive;
   };
   auto fail = [&](int number, const std::string& text) {
