@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "cli_runner.h"
+#include "platform/sheet/ss_api.h"
 
 namespace lf::cli_test {
 namespace {
@@ -96,6 +97,27 @@ TEST_F(CliDump, LexFileShowsItsVersionAndDocumentAndKeepsItsBackupsAsTheyAre) {
   EXPECT_EQ(dump["columns"][1]["GENPATTERNS"], "CV\r\nCVC 30%");
   EXPECT_EQ(CellAt(dump, 3, 1)["text"], "bigness");
   EXPECT_FALSE(std::filesystem::exists(Path("tiny.lx1")));
+}
+
+TEST_F(CliDump, ANewerLexFormatShowsItsVersionAndTheSheetOnly) {
+  const std::string lex = TinyLex();
+  std::string bytes = ReadBytes(lex);
+  {
+    std::ifstream in(lex, std::ios::binary);
+    Sheet scratch;
+    ASSERT_EQ(SSReadFromStream(scratch, in), kSSOk);
+    const auto versionAt = static_cast<std::size_t>(in.tellg());
+    bytes[versionAt] = 3;
+    bytes[versionAt + 1] = 0;
+  }
+  WriteBytes(lex, bytes);
+  const CliResult result = Run({"dump", lex});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(result.err, StartsWith("New File Format: This LEX file was created in the LEX 3 format"));
+  const Json dump = Parsed(result);
+  EXPECT_EQ(dump["version"], 3);
+  EXPECT_EQ(dump["columns"].size(), 0u);
+  EXPECT_EQ(CellAt(dump, 3, 1)["text"], "bigness");
 }
 
 TEST_F(CliDump, FilesThatCannotBeOpened) {
