@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -112,7 +113,7 @@ void BM_TransformColumn(benchmark::State& run) {
 }
 
 // Recipes of three labels in A, labels in B, words in D, the formulated column E; recalculation included.
-void BM_FormulateColumn(benchmark::State& run) {
+void FormulateBench(benchmark::State& run, bool overFormulas) {
   Bench bench;
   Sheet& sheet = bench.sheet();
   for (int row = 1; row <= kRows; ++row) {
@@ -128,8 +129,37 @@ void BM_FormulateColumn(benchmark::State& run) {
   record.FMLWORDS = 4;
   record.ConcatSymbol = kDefaultConcat;
   record.OriginSymbol = kDefaultOrigin;
+  if (overFormulas) FormulateColumn(bench.state(), record);
   for (auto _ : run) {
+    if (!overFormulas) {
+      run.PauseTiming();
+      for (int row = 1; row <= kRows; ++row) sheet.ClearCell(row, 5);
+      sheet.Recalculate();
+      run.ResumeTiming();
+    }
     if (!FormulateColumn(bench.state(), record)) run.SkipWithError("formulate failed");
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
+// Into an empty column, and again over the formulas of an earlier run (the user formulating anew).
+void BM_FormulateColumn(benchmark::State& run) { FormulateBench(run, false); }
+void BM_FormulateColumnAgain(benchmark::State& run) { FormulateBench(run, true); }
+
+// The formula texts alone, without the sheet: the engine's share of formulating.
+void BM_BuildFormulas(benchmark::State& run) {
+  FormulaSettings settings;
+  settings.labelsColumn = 2;
+  settings.wordsColumn = 4;
+  const FormulaBuilder builder(settings);
+  std::vector<std::string> recipes;
+  for (int row = 1; row <= kRows; ++row)
+    recipes.push_back("l" + std::to_string(row) + "+l" + std::to_string((row * 7) % kRows + 1) + "+l" +
+                      std::to_string((row * 13) % kRows + 1));
+  for (auto _ : run) {
+    std::size_t length = 0;
+    for (int row = 1; row <= kRows; ++row) length += builder.Build(recipes[static_cast<std::size_t>(row - 1)], row).size();
+    benchmark::DoNotOptimize(length);
   }
   run.SetItemsProcessed(run.iterations() * kRows);
 }
@@ -138,6 +168,8 @@ BENCHMARK(BM_GenerateColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateColumnExcludingDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulateColumnAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildFormulas)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lf

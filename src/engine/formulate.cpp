@@ -41,6 +41,7 @@ FormulaBuilder::FormulaBuilder(const FormulaSettings& settings)
 
 std::string FormulaBuilder::Build(std::string_view recipe, int row) const {
   std::string formula;
+  formula.reserve(4 * recipe.size() + 2 * range_.size() + 32);
   for (const auto& element : SplitList(recipe, concat_)) {
     if (element == origin_) {
       formula += wordsColumn_;
