@@ -58,8 +58,10 @@ void TextLine(std::string& out, const char* key, const std::string& value) {
 
 // A text that the reader would not give back as it was written: the reader splits at "=", turns "|" into
 // line breaks and drops blanks at both ends.
-bool LosesInTemplate(const std::string& text) {
-  if (text.find('=') != std::string::npos || text.find('|') != std::string::npos) return true;
+// A heading is read back as it stands, bars included, so for a heading it is a line break that is lost.
+bool LosesInTemplate(const std::string& text, bool heading = false) {
+  if (text.find('=') != std::string::npos) return true;
+  if (text.find_first_of(heading ? "\r\n" : "|") != std::string::npos) return true;
   std::string bars = BarsForLineBreaks(text);
   return !bars.empty() && (bars.front() == ' ' || bars.back() == ' ');
 }
@@ -68,7 +70,7 @@ bool LosesInTemplate(const std::string& text) {
 std::string FirstLosingText(const std::vector<const ColumnPropertyRecord*>& columns) {
   for (const ColumnPropertyRecord* r : columns) {
     std::string where = " of column " + std::to_string(r->LOCATION);
-    if (LosesInTemplate(r->HEADING)) return "the heading" + where;
+    if (LosesInTemplate(r->HEADING, true)) return "the heading" + where;
     where += r->HEADING.empty() ? std::string() : " (" + r->HEADING + ")";
     if (LosesInTemplate(r->ANNOTATION)) return "the annotation" + where;
     if (r->ACTIVETAB == kGenerate) {
@@ -313,8 +315,9 @@ bool SaveLmt(ProgramState& state, const std::string& path) {
   std::string losing = FirstLosingText(columns);
   if (!losing.empty()) {
     state.ui.MessageBox("The template " + path + " was saved, but " + losing +
-                            " holds \"=\", \"|\" or blanks at its ends, which a template file cannot keep: "
-                            "read back, that text will differ.  The lexicon itself is unchanged.",
+                            " cannot be kept exactly: a template file loses \"=\" and what follows it, turns \"|\" into a "
+                            "line break, keeps a heading to one line and drops blanks at either end.  Read back, that "
+                            "text will differ; the lexicon itself is unchanged.",
                         state.AppTitle, MsgIcon::Information, MsgButtons::Ok);
   }
   return true;

@@ -231,13 +231,14 @@ TEST_F(TemplateFile, LexiconWrittenAndReadBackKeepsItsDefinitions) {
 
 TEST_F(TemplateFile, TextTheFormatCannotKeepIsWrittenAndTheUserTold) {
   int d = NewWindow();
-  Add(d, 1, "Gloss", kAnnotate);
+  Add(d, 1, "Gloss|Meaning", kAnnotate).ANNOTATION = "one line\r\nand another";  // both come back as they are
   Add(d, 2, "Root", kAnnotate).ANNOTATION = "word = root";
   const std::string path = t.root / "lossy.lmt";
   t.ui.ExpectMessage("The template " + path +
-                         " was saved, but the annotation of column 2 (Root) holds \"=\", \"|\" or blanks at its "
-                         "ends, which a template file cannot keep: read back, that text will differ.  The lexicon "
-                         "itself is unchanged.",
+                         " was saved, but the annotation of column 2 (Root) cannot be kept exactly: a template file "
+                         "loses \"=\" and what follows it, turns \"|\" into a line break, keeps a heading to one "
+                         "line and drops blanks at either end.  Read back, that text will differ; the lexicon itself "
+                         "is unchanged.",
                      "Lexiforge", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
   ASSERT_TRUE(SaveLmt(state, path));
   EXPECT_THAT(ReadWholeFile(path), ::testing::HasSubstr("\r\nANNOTATION=word = root\r\n"));
