@@ -45,6 +45,8 @@ bool IsPlainNumber(std::string_view s, double& value) {
 }  // namespace
 
 SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
+  // A text file holds no zero bytes; with them it is some binary file the sheet does not know.
+  if (bytes.find('\0') != std::string_view::npos) return kSSFileUnknownFormat;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
   ImportedSheet sheet;

@@ -9,7 +9,8 @@
 namespace lf {
 
 // UTF-8 (with or without a byte-order mark), else Windows-1252. A cell that is a plain decimal number
-// becomes a number, everything else a text. kSSFileTooLarge when rows or columns exceed the sheet.
+// becomes a number, everything else a text. kSSFileTooLarge when rows or columns exceed the sheet;
+// kSSFileUnknownFormat for bytes with zeros in them (no text file).
 SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out);
 
 }  // namespace lf

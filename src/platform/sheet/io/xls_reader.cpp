@@ -530,9 +530,11 @@ class BiffReader {
           break;
         case 0x007D: {  // column widths
           unsigned first = b.U16(), last = b.U16(), width = b.U16();
+          b.U16();
+          bool hidden = b.U16() & 1;
           if (b.Failed()) break;
           for (unsigned k = first; k <= last && k < static_cast<unsigned>(kCols); ++k)
-            out_.columnWidths.emplace_back(static_cast<int>(k) + 1, width / 256.0);
+            out_.columnWidths.emplace_back(static_cast<int>(k) + 1, hidden ? 0.0 : width / 256.0);
           break;
         }
         case 0x0024: {  // BIFF2 column widths

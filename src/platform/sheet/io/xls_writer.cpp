@@ -23,7 +23,9 @@ namespace {
 
 constexpr unsigned kStyleXfs = 15;
 constexpr unsigned kDefaultCellXf = 15;
-constexpr std::size_t kMaxText = 255;  // Excel 4's own limit for a cell's text
+// The most a LABEL record's body can carry after its prefix and length; a longer text is cut there and
+// counted with the lossy cells. (Excel 4 itself showed 255 characters; other readers take the whole record.)
+constexpr std::size_t kMaxText = 2080 - 8;
 
 class RecordWriter {
  public:
@@ -68,7 +70,10 @@ unsigned PaletteIndex(std::uint32_t bgr) {
 
 std::string Cp1252Limited(std::string_view utf8, bool& lossy) {
   std::string bytes = Utf8ToWindows1252Lossy(utf8, &lossy);
-  if (bytes.size() > kMaxText) bytes.resize(kMaxText);
+  if (bytes.size() > kMaxText) {
+    bytes.resize(kMaxText);
+    lossy = true;
+  }
   return bytes;
 }
 
@@ -206,18 +211,18 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     w.U16(0);
     rec.End();
   }
+  // DIMENSIONS: filled in once the cells are written, from the cells really written.
+  std::size_t dimensionsAt = out.size() + 4;
   {
-    int lastRow = sheet.LastRow(), lastCol = sheet.LastCol();
     ByteWriter& w = rec.Begin(0x0200);
-    w.U16(0);
-    w.U16(static_cast<unsigned>(lastRow));
-    w.U16(0);
-    w.U16(static_cast<unsigned>(lastCol));
-    w.U16(0);
+    for (int k = 0; k < 5; ++k) w.U16(0);
     rec.End();
   }
+  int lastRow = 0, lastCol = 0;
 
   sheet.ForEachCell([&](const CellView& c) {
+    lastRow = std::max(lastRow, c.row);
+    lastCol = std::max(lastCol, c.col);
     unsigned xf = c.formatIndex >= 0 && static_cast<std::size_t>(c.formatIndex) < xfOfFormat.size()
                       ? xfOfFormat[static_cast<std::size_t>(c.formatIndex)]
                       : kDefaultCellXf;
@@ -298,6 +303,11 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     if (lossy) ++lossyCells;
   });
 
+  {
+    ByteWriter patch(out);
+    patch.PatchU16(dimensionsAt + 2, static_cast<unsigned>(lastRow));
+    patch.PatchU16(dimensionsAt + 6, static_cast<unsigned>(lastCol));
+  }
   {
     const SheetView& v = sheet.View();
     unsigned flags = (v.gridlines ? 0x02u : 0u) | (v.rowHeadings || v.colHeadings ? 0x04u : 0u) | 0x10u |

@@ -59,6 +59,11 @@ TEST(TextSheet, MoreRowsOrColumnsThanTheSheetAreRefused) {
   EXPECT_EQ(ReadTextSheet(cols.substr(0, cols.size() - 2), sheet), kSSOk) << "256 columns fit";
 }
 
+TEST(TextSheet, BytesWithZerosAreNoText) {
+  ImportedSheet sheet;
+  EXPECT_EQ(ReadTextSheet(std::string("ab\0cd", 5), sheet), kSSFileUnknownFormat);
+}
+
 TEST(SheetFiles, ReadFileTellsKindsApartByContentNotName) {
   test::TempFolder folder;
   Sheet source;

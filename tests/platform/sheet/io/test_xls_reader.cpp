@@ -225,6 +225,57 @@ TEST(XlsReader, TruncatedFilesNeverCrash) {
   }
 }
 
+// Hand-assembled BIFF2 and BIFF3 streams: their cell records carry three attribute bytes (BIFF2) and
+// their function numbers are one byte.
+std::string Record(unsigned id, const std::string& body) {
+  std::string r;
+  r += static_cast<char>(id & 0xFF);
+  r += static_cast<char>(id >> 8);
+  r += static_cast<char>(body.size() & 0xFF);
+  r += static_cast<char>(body.size() >> 8);
+  return r + body;
+}
+
+TEST(XlsReader, ReadsBiff2AndBiff3Worksheets) {
+  const std::string three(3, '\0');
+  const std::string biff2 =
+      Record(0x0009, std::string("\x02\x00\x10\x00", 4)) + Record(0x0042, std::string("\x01\x80", 2)) +
+      Record(0x0004, std::string("\x00\x00\x00\x00", 4) + three + "\x04gro\xDF") +
+      Record(0x0002, std::string("\x01\x00\x00\x00", 4) + three + std::string("\x2A\x00", 2)) +
+      Record(0x0003, std::string("\x02\x00\x00\x00", 4) + three + std::string("\x00\x00\x00\x00\x00\x00\x04\x40", 8)) +
+      // C1 = LEN(A1) with a one-byte function number (32), cached 4
+      Record(0x0006, std::string("\x00\x00\x02\x00", 4) + three +
+                         std::string("\x00\x00\x00\x00\x00\x00\x10\x40", 8) + std::string("\x00\x06", 2) +
+                         std::string("\x44\x00\xC0\x00\x41\x20", 6)) +
+      Record(0x000A, "");
+  const std::string biff3 =
+      Record(0x0209, std::string("\x00\x00\x10\x00", 4)) +
+      Record(0x0204, std::string("\x00\x00\x00\x00\x0F\x00", 6) + std::string("\x03\x00", 2) + "abc") +
+      // B1 = UPPER(A1) (function 113 in one byte), cached text in a STRING record
+      Record(0x0206, std::string("\x00\x00\x01\x00\x0F\x00", 6) + std::string("\x00\x00\x00\x00\x00\x00\xFF\xFF", 8) +
+                         std::string("\x02\x00\x06\x00", 4) + std::string("\x44\x00\xC0\x00\x41\x71", 6)) +
+      Record(0x0207, std::string("\x03\x00", 2) + "ABC") + Record(0x000A, "");
+  {
+    ImportedSheet sheet;
+    ASSERT_EQ(ReadXls(biff2, sheet), kSSOk);
+    EXPECT_EQ(sheet.biff, 2);
+    auto cells = ByPosition(sheet);
+    EXPECT_EQ(cells[std::pair(1, 1)].text, "groß");
+    EXPECT_EQ(cells[std::pair(2, 1)].number, 42);
+    EXPECT_EQ(cells[std::pair(3, 1)].number, 2.5);
+    EXPECT_EQ(cells[std::pair(1, 3)].formula, "=LEN(A1)");
+    EXPECT_EQ(cells[std::pair(1, 3)].number, 4);
+  }
+  {
+    ImportedSheet sheet;
+    ASSERT_EQ(ReadXls(biff3, sheet), kSSOk);
+    EXPECT_EQ(sheet.biff, 3);
+    auto cells = ByPosition(sheet);
+    EXPECT_EQ(cells[std::pair(1, 2)].formula, "=UPPER(A1)");
+    EXPECT_EQ(cells[std::pair(1, 2)].text, "ABC");
+  }
+}
+
 TEST(XlsReader, RecognisesWorksheetSignatures) {
   struct Case {
     const char* name;

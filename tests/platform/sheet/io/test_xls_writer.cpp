@@ -152,6 +152,15 @@ TEST(Excel4File, SaveCountsCellsWrittenWithQuestionMarks) {
   EXPECT_EQ(back.Text(3, 1), "?æøð þ");
   EXPECT_EQ(back.FileName(), path);
 
+  Sheet longText;
+  longText.SetText(1, 1, std::string(3000, 'a'));  // more than a record can carry
+  longText.SetText(2, 1, std::string(2000, 'b'));
+  ASSERT_EQ(SSWriteExcel4(longText, path), kSSOk);
+  EXPECT_EQ(SSLastExcelLossyCells(longText), 1);
+  ASSERT_EQ(SSReadFile(back, path), kSSOk);
+  EXPECT_EQ(back.Text(2, 1), std::string(2000, 'b'));
+  EXPECT_EQ(back.Text(1, 1).size(), 2072u);
+
   Sheet clean;
   clean.SetText(1, 1, "plain");
   ASSERT_EQ(SSWriteExcel4(clean, path), kSSOk);
