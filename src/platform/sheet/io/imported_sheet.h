@@ -7,6 +7,8 @@
 
 namespace lf {
 
+class Sheet;
+
 struct ImportedCell {
   enum class Kind { Text, Number, Boolean, Error, Formula };
   int row = 1, col = 1;  // 1-based
@@ -27,5 +29,9 @@ struct ImportedSheet {
   std::vector<std::pair<int, double>> columnWidths;
   std::vector<std::pair<int, int>> rowHeights;
 };
+
+// Replaces the sheet's contents with what was read (texts in NFC; a formula the sheet cannot parse keeps
+// the file's cached value), keeping the sheet's observer, and recalculates.
+void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet);
 
 }  // namespace lf

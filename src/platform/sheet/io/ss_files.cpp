@@ -37,9 +37,10 @@ void SetLossy(const Sheet& sheet, int count) {
   lossyCounts[&sheet] = count;
 }
 
-// Puts what a reader found into the sheet, through a new sheet so that the old one stays as it was
-// until everything is in.
-void ApplyImported(const ImportedSheet& in, Sheet& sheet) {
+}  // namespace
+
+// Through a new sheet, so that the old one stays as it was until everything is in.
+void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
   Sheet fresh;
   fresh.SetAutoRecalc(false);
   auto setValue = [&fresh](const ImportedCell& c, ImportedCell::Kind kind) {
@@ -74,8 +75,6 @@ void ApplyImported(const ImportedSheet& in, Sheet& sheet) {
   sheet.SetObserver(observer);
   sheet.Recalculate();
 }
-
-}  // namespace
 
 SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out) {
   std::string bytes;
@@ -133,7 +132,7 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
   } else {
     ImportedSheet imported;
     status = LooksLikeXls(bytes) ? ReadXls(bytes, imported) : ReadTextSheet(bytes, imported);
-    if (status == kSSOk) ApplyImported(imported, sheet);
+    if (status == kSSOk) ApplyImportedSheet(imported, sheet);
   }
   if (status != kSSOk) return status;
   sheet.SetFileName(path);

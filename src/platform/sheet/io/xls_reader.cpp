@@ -583,7 +583,7 @@ void InitGsfOnce() {
   std::call_once(once, [] {
     gsf_init();
     // A damaged container makes the library warn on standard error; the reader reports its own status.
-    for (const char* domain : {"libgsf", "libgsf:msole"})
+    for (const char* domain : {"libgsf", "libgsf:msole", static_cast<const char*>(nullptr)})
       g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
                         [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
   });
