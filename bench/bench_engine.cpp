@@ -142,7 +142,8 @@ void FormulateBench(benchmark::State& run, bool overFormulas) {
   run.SetItemsProcessed(run.iterations() * kRows);
 }
 
-// Into an empty column, and again over the formulas of an earlier run (the user formulating anew).
+// Into an empty column, and again over the same formulas of an earlier run (the user formulating anew
+// after changing words elsewhere).
 void BM_FormulateColumn(benchmark::State& run) { FormulateBench(run, false); }
 void BM_FormulateColumnAgain(benchmark::State& run) { FormulateBench(run, true); }
 

@@ -118,8 +118,13 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
     for (int row = 1; row <= lastRow; ++row) {
       const std::string recipe = sheet.Text(row, recipes);
       if (!recipe.empty()) {
-        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, builder.Build(recipe, row)));
-        if (failure != kSSOk) break;
+        // A cell that already holds this very formula is left as it is: formulating anew after a change
+        // elsewhere then costs only the recalculation.
+        const std::string formula = "=" + builder.Build(recipe, row);
+        if (sheet.Formula(row, col) != formula) {
+          failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
+          if (failure != kSSOk) break;
+        }
         blankRows = 0;
       } else if (!sheet.EntryText(row, col).empty()) {
         sheet.ClearCell(row, col);
