@@ -41,8 +41,6 @@ enum Tag : unsigned {
 };
 enum CellKind : unsigned { kFormatOnly = 0, kNumber = 1, kText = 2, kLogical = 3, kError = 4, kFormula = 5 };
 
-// The largest payload a reader accepts; a larger length is damage, not a sheet.
-constexpr std::uint32_t kMaxPayload = 1u << 30;
 
 // CRC-32 tables for eight bytes at a time: table[k][b] is the CRC of byte b followed by k zero bytes.
 using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
@@ -436,7 +434,8 @@ SSStatus DecodeSheetBlock(std::string_view bytes, Sheet& sheet, std::size_t* con
   std::uint32_t length = header.U32();
   if (header.Failed()) return kSSFileDamaged;
   if (version > kSheetBlockVersion) return kSSFileNewerVersion;
-  if (version == 0 || length < 4 || length > kMaxPayload || length > header.Remaining()) return kSSFileDamaged;
+  if (version == 0 || length < 4 || length > kSheetBlockMaxPayload || length > header.Remaining())
+    return kSSFileDamaged;
   std::string_view payload = bytes.substr(kSheetBlockHeader, length - 4);
   ByteReader sum(bytes.substr(kSheetBlockHeader + length - 4, 4));
   if (sum.U32() != SheetBlockChecksum(payload)) return kSSFileDamaged;

@@ -94,8 +94,11 @@ SSStatus SSReadFromStream(Sheet& sheet, std::istream& in) {
   if (!in.read(bytes.data(), static_cast<std::streamsize>(kSheetBlockHeader)))
     return fail(in.gcount() == 0 ? kSSFileReadFailed : kSSFileDamaged);
   if (std::string_view(bytes).substr(0, 4) != kSheetBlockMagic) return fail(kSSFileUnknownFormat);
+  const unsigned version = static_cast<unsigned char>(bytes[4]) | (static_cast<unsigned char>(bytes[5]) << 8);
+  if (version > kSheetBlockVersion) return fail(kSSFileNewerVersion);
   std::uint32_t length = 0;
   for (int k = 3; k >= 0; --k) length = (length << 8) | static_cast<unsigned char>(bytes[6 + k]);
+  if (length > kSheetBlockMaxPayload) return fail(kSSFileDamaged);
   // The length is the file's word: read it in pieces, so that a false one costs no more memory than the
   // bytes that are really there.
   constexpr std::size_t kPiece = 1u << 20;
@@ -107,7 +110,6 @@ SSStatus SSReadFromStream(Sheet& sheet, std::istream& in) {
     in.read(bytes.data() + at, static_cast<std::streamsize>(piece));
     if (static_cast<std::size_t>(in.gcount()) != piece) return fail(kSSFileDamaged);
     left -= piece;
-    if (bytes.size() > (1u << 30) + kSheetBlockHeader) return fail(kSSFileDamaged);
   }
   SSStatus status = DecodeSheetBlock(bytes, sheet);
   if (status != kSSOk) return fail(status);
