@@ -133,6 +133,43 @@ TEST(Excel4File, ReadsBackWithValuesFormulasAndWidths) {
   EXPECT_EQ(widths[4], 20.0);
 }
 
+// Walks the written records by their layout: the bold cell's XF names a FONT record that is bold and
+// 12 points; font index 4 is skipped in the numbering.
+TEST(Excel4File, CellFontsGoThroughTheirXf) {
+  Sheet sheet;
+  const char* faces[] = {"A", "B", "C", "D", "E"};
+  for (int k = 0; k < 5; ++k) {
+    CellFormat f;
+    f.font.name = faces[k];
+    f.font.bold = k == 4;
+    f.font.size = 240;
+    sheet.SetText(1, k + 1, "x");
+    sheet.SetFormat(1, k + 1, f);
+  }
+  std::string bytes;
+  int lossy = 0, asValue = 0;
+  EncodeExcel4(sheet, bytes, lossy, asValue);
+  std::vector<std::string> fonts, xfs;
+  int fifthXf = -1;
+  for (std::size_t at = 0; at + 4 <= bytes.size();) {
+    unsigned id = static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8);
+    unsigned len = static_cast<unsigned char>(bytes[at + 2]) | (static_cast<unsigned char>(bytes[at + 3]) << 8);
+    std::string body = bytes.substr(at + 4, len);
+    if (id == 0x0231) fonts.push_back(body);
+    if (id == 0x0443) xfs.push_back(body);
+    if (id == 0x0204 && body[2] == 4) fifthXf = static_cast<unsigned char>(body[4]);
+    at += 4 + len;
+  }
+  ASSERT_GE(fifthXf, 16);
+  ASSERT_LT(static_cast<std::size_t>(fifthXf), xfs.size());
+  unsigned fontIndex = static_cast<unsigned char>(xfs[static_cast<std::size_t>(fifthXf)][0]);
+  ASSERT_GT(fontIndex, 4u) << "the sixth font is numbered 6 (index 4 does not exist)";
+  const std::string& font = fonts[fontIndex - 1];
+  EXPECT_EQ(static_cast<unsigned char>(font[0]) | (static_cast<unsigned char>(font[1]) << 8), 240u);
+  EXPECT_EQ(font[2] & 1, 1) << "bold";
+  EXPECT_EQ(font.substr(6), std::string("\x01") + "E");
+}
+
 TEST(Excel4File, SaveCountsCellsWrittenWithQuestionMarks) {
   test::TempFolder folder;
   Sheet sheet;
