@@ -272,7 +272,10 @@ class Decoder {
       case 0x0C: return Binary(">=", kCompare);
       case 0x0D: return Binary(">", kCompare);
       case 0x0E: return Binary("<>", kCompare);
-      case 0x11: return Binary(":", kAtom - 1) && (stack_.back().prec = kAtom, true);
+      case 0x11:  // a range spanned by two references
+        if (!Binary(":", kPercent)) return false;
+        stack_.back().prec = kAtom;
+        return true;
       case 0x12: return Unary("+", false, kUnary);
       case 0x13: return Unary("-", false, kUnary);
       case 0x14: return Unary("%", true, kPercent);
