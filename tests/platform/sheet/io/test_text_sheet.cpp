@@ -114,6 +114,19 @@ TEST(SheetFiles, ReadFailuresLeaveTheSheet) {
   }
 }
 
+// The probe's formulas evaluated by the sheet after reading: its lookups are the sorted kind, which
+// the sheet computes from the fourth argument TRUE; its wrong cached values are recomputed.
+TEST(SheetFiles, ProbeFormulasAreRecomputedOnRead) {
+  Sheet sheet;
+  ASSERT_EQ(SSReadFile(sheet, test::SheetFixture("xls/probe.xls")), kSSOk);
+  EXPECT_EQ(sheet.Text(4, 1), "großheit");
+  EXPECT_EQ(sheet.Text(10, 6), "15.75");
+  EXPECT_EQ(sheet.Text(12, 5), "root, unknown origin + heit");
+  EXPECT_EQ(sheet.Text(13, 1), "8.375");
+  EXPECT_EQ(sheet.Text(15, 1), "100");
+  EXPECT_EQ(sheet.Text(17, 1), "root!");
+}
+
 TEST(SheetFiles, RealWorldWorkbookOpensWithItsFirstSheet) {
   Sheet sheet;
   ASSERT_EQ(SSReadFile(sheet, test::SheetFixture("xls/samples/profiles.xls")), kSSOk);
