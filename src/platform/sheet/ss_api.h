@@ -100,5 +100,8 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path);  // Excel 4 works
 // The number of cells whose text the last SSWriteExcel4 had to write with "?" for characters outside
 // Windows-1252.
 int SSLastExcelLossyCells(const Sheet& sheet);
+// The number of formula cells the last SSWriteExcel4 wrote as their values, because an Excel 4 worksheet
+// cannot say their formula (defined names, functions it lacks).
+int SSLastExcelFormulasAsValues(const Sheet& sheet);
 
 }  // namespace lf

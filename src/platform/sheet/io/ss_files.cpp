@@ -27,14 +27,25 @@ namespace {
 // A file larger than this is refused before it is read.
 constexpr std::uintmax_t kMaxFileSize = 512u << 20;
 
-// The count of "?" cells of each sheet's last Excel save. The sheet has no field for it, so it is kept
-// here, keyed by the sheet, and only ever read for a sheet that has just been saved.
-std::mutex lossyMutex;
-std::unordered_map<const Sheet*, int> lossyCounts;
+// What each sheet's last Excel save could not keep: cells written with "?" and formulas written as
+// values. The sheet has no field for it, so it is kept here, keyed by the sheet, and only ever read for a
+// sheet that has just been saved.
+struct ExcelLosses {
+  int lossyCells = 0;
+  int formulasAsValues = 0;
+};
+std::mutex lossesMutex;
+std::unordered_map<const Sheet*, ExcelLosses> losses;
 
-void SetLossy(const Sheet& sheet, int count) {
-  std::lock_guard<std::mutex> lock(lossyMutex);
-  lossyCounts[&sheet] = count;
+void SetLosses(const Sheet& sheet, ExcelLosses counts) {
+  std::lock_guard<std::mutex> lock(lossesMutex);
+  losses[&sheet] = counts;
+}
+
+ExcelLosses LossesOf(const Sheet& sheet) {
+  std::lock_guard<std::mutex> lock(lossesMutex);
+  auto it = losses.find(&sheet);
+  return it == losses.end() ? ExcelLosses{} : it->second;
 }
 
 }  // namespace
@@ -153,14 +164,12 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path) {
   int lossy = 0, asValue = 0;
   EncodeExcel4(sheet, bytes, lossy, asValue);
   if (!WriteFileAtomically(path, bytes)) return kSSFileWriteFailed;
-  SetLossy(sheet, lossy);
+  SetLosses(sheet, {lossy, asValue});
   return kSSOk;
 }
 
-int SSLastExcelLossyCells(const Sheet& sheet) {
-  std::lock_guard<std::mutex> lock(lossyMutex);
-  auto it = lossyCounts.find(&sheet);
-  return it == lossyCounts.end() ? 0 : it->second;
-}
+int SSLastExcelLossyCells(const Sheet& sheet) { return LossesOf(sheet).lossyCells; }
+
+int SSLastExcelFormulasAsValues(const Sheet& sheet) { return LossesOf(sheet).formulasAsValues; }
 
 }  // namespace lf

@@ -3,8 +3,8 @@
 // Layout written: a bare BIFF4 record stream. BOF (0x0409, worksheet), CODEPAGE 1252 and the calculation
 // settings, DEFAULTROWHEIGHT, the fonts (FONT 0x0231; index 4 is never used), number formats (FORMAT
 // 0x041E, numbered by their order), 15 style XFs, the default cell XF 15 and one cell XF per format the
-// cells use (XF 0x0443), STYLE "Normal", WINDOW1, DEFCOLWIDTH, COLINFO per column width, DIMENSIONS, the
-// cells in row order (LABEL, NUMBER, BOOLERR, FORMULA with its cached result, STRING after a formula
+// cells use (XF 0x0443), STYLE "Normal", WINDOW1, DEFCOLWIDTH, COLINFO per column width, DIMENSIONS,
+// ROW per row height, the cells in row order (LABEL, NUMBER, BOOLERR, FORMULA with its cached result, STRING after a formula
 // with a text result), WINDOW2 and EOF. Texts are Windows-1252.
 
 #include "platform/sheet/io/xls_writer.h"
@@ -216,6 +216,19 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
   {
     ByteWriter& w = rec.Begin(0x0200);
     for (int k = 0; k < 5; ++k) w.U16(0);
+    rec.End();
+  }
+  for (int row = 1; row <= Sheet::kMaxRows; ++row) {
+    if (!sheet.HasCustomRowHeight(row)) continue;
+    ByteWriter& w = rec.Begin(0x0208);
+    w.U16(static_cast<unsigned>(row - 1));
+    w.U16(0);
+    w.U16(0);
+    w.U16(static_cast<unsigned>(std::clamp(sheet.RowHeight(row), 0, 0x7FFF)));
+    w.U16(0);
+    w.U16(0);
+    w.U16(sheet.RowHeight(row) == 0 ? 0x0060 : 0x0040);  // height set by hand; hidden when 0
+    w.U16(kDefaultCellXf);
     rec.End();
   }
   int lastRow = 0, lastCol = 0;

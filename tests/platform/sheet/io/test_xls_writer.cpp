@@ -94,6 +94,7 @@ void FillLexicon(Sheet& s) {
   ASSERT_EQ(s.SetFormula(9, 1, "=LEN(D2)>3"), 0);
   s.SetLogical(10, 1, false);
   s.SetColumnWidth(4, 20 * 256);
+  s.SetRowHeight(2, 480);
   CellFormat bold;
   bold.font.bold = true;
   bold.font.size = 240;
@@ -202,6 +203,25 @@ TEST(Excel4File, SaveCountsCellsWrittenWithQuestionMarks) {
   clean.SetText(1, 1, "plain");
   ASSERT_EQ(SSWriteExcel4(clean, path), kSSOk);
   EXPECT_EQ(SSLastExcelLossyCells(clean), 0);
+  EXPECT_EQ(SSLastExcelFormulasAsValues(clean), 0);
+}
+
+TEST(Excel4File, FormulasItCannotSayAreWrittenAsValuesAndCounted) {
+  test::TempFolder folder;
+  Sheet sheet;
+  sheet.SetNumber(1, 1, 4);
+  ASSERT_TRUE(sheet.DefineName("Four", CellRange{1, 1, 1, 1}));
+  ASSERT_EQ(sheet.SetFormula(2, 1, "=Four*2"), 0);
+  ASSERT_EQ(sheet.SetFormula(3, 1, "=A1*3"), 0);
+  ASSERT_EQ(sheet.Text(2, 1), "8");
+  const std::string path = folder.File("names.xls");
+  ASSERT_EQ(SSWriteExcel4(sheet, path), kSSOk);
+  EXPECT_EQ(SSLastExcelFormulasAsValues(sheet), 1);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, path), kSSOk);
+  EXPECT_EQ(back.Text(2, 1), "8");
+  EXPECT_FALSE(back.IsFormula(2, 1));
+  EXPECT_EQ(back.Formula(3, 1), "=A1*3");
 }
 
 TEST(Excel4File, OpenedByTheSheetWithItsFormulasLive) {
@@ -220,6 +240,8 @@ TEST(Excel4File, OpenedByTheSheetWithItsFormulasLive) {
       EXPECT_EQ(back.Formula(row, col), sheet.Formula(row, col));
     }
   EXPECT_EQ(back.ColumnWidth(4), 20 * 256);
+  EXPECT_EQ(back.RowHeight(2), 480);
+  EXPECT_FALSE(back.HasCustomRowHeight(3));
   back.SetText(1, 4, "sil");
   EXPECT_EQ(back.Text(5, 1), "großsil");
 }
