@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace lf {
+#include "platform/sheet/sheet.h"
 
-class Sheet;
+namespace lf {
 
 struct ImportedCell {
   enum class Kind { Text, Number, Boolean, Error, Formula };
@@ -18,6 +18,7 @@ struct ImportedCell {
   // A formula cell: its text with the leading "=" and its cached result in cachedKind/text/number.
   std::string formula;
   Kind cachedKind = Kind::Number;
+  int xf = -1;  // index into ImportedSheet::formats; -1 none
 };
 
 struct ImportedSheet {
@@ -28,10 +29,13 @@ struct ImportedSheet {
   // Column widths in characters of the standard font and row heights in twips, where the file sets them.
   std::vector<std::pair<int, double>> columnWidths;
   std::vector<std::pair<int, int>> rowHeights;
+  // The cell formats (fonts and alignment) the file's XF records give, by XF index.
+  std::vector<CellFormat> formats;
 };
 
 // Replaces the sheet's contents with what was read (texts in NFC; a formula the sheet cannot parse keeps
-// the file's cached value), keeping the sheet's observer, and recalculates.
+// the file's cached value; fonts and alignment where the file gives them), keeping the sheet's observer,
+// and recalculates.
 void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet);
 
 }  // namespace lf

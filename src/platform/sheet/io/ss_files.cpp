@@ -76,6 +76,15 @@ void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
       setValue(c, c.kind);
     }
   }
+  // Only formats that differ from the default, so a file's plain cells stay plain.
+  const CellFormat plain;
+  std::vector<int> formatIndex(in.formats.size(), 0);
+  for (std::size_t k = 0; k < in.formats.size(); ++k)
+    if (!(in.formats[k] == plain)) formatIndex[k] = fresh.AddFormat(in.formats[k]);
+  for (const ImportedCell& c : in.cells)
+    if (c.xf >= 0 && static_cast<std::size_t>(c.xf) < formatIndex.size() && formatIndex[c.xf] != 0 &&
+        Sheet::ValidCell(c.row, c.col))
+      fresh.SetFormatIndex(c.row, c.col, formatIndex[c.xf]);
   for (const auto& [col, width] : in.columnWidths)
     if (col >= 1 && col <= Sheet::kMaxCols) fresh.SetColumnWidth(col, static_cast<int>(width * 256 + 0.5));
   for (const auto& [row, height] : in.rowHeights)

@@ -216,6 +216,8 @@ class BiffReader {
         case 0x002F: return kSSFileEncrypted;
         case 0x0042: codePage_ = static_cast<int>(b.U16()); break;
         case 0x0018: ++names_; break;
+        case 0x0031: Font(r); break;
+        case 0x00E0: Xf(r); break;
         case 0x00FC: {
           std::vector<std::string_view> chunks{r.body};
           Record next;
@@ -280,6 +282,72 @@ class BiffReader {
     return false;
   }
 
+  // Fonts and cell formats. In the file's font numbering index 4 does not exist.
+  void Font(const Record& r) {
+    ByteReader b(r.body);
+    CellFont f;
+    f.size = static_cast<int>(b.U16());
+    unsigned flags = b.U16();
+    f.italic = flags & 0x02;
+    f.strikeout = flags & 0x08;
+    f.outline = flags & 0x10;
+    f.shadow = flags & 0x20;
+    unsigned colour = biff_ >= 3 ? b.U16() : 0x7FFF;
+    if (biff_ >= 5) {
+      f.bold = b.U16() >= 700;
+      b.U16();
+      f.underline = b.U8() != 0;
+      b.Skip(3);
+    } else {
+      f.bold = flags & 0x01;
+      f.underline = flags & 0x04;
+    }
+    unsigned n = b.U8();
+    if (biff_ >= 8) {
+      unsigned wide = b.U8() & 1;
+      f.name = wide ? Utf16LeToUtf8(b.Bytes(2 * n)) : Latin1ToUtf8(b.Bytes(n));
+    } else {
+      f.name = ByteText(b.Bytes(n));
+    }
+    static constexpr std::uint32_t kPalette[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00,
+                                                  0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
+    if (colour >= 8 && colour < 16) f.colour = kPalette[colour - 8];
+    if (b.Failed() || f.size <= 0) f = CellFont{};
+    if (fonts_.size() == 4) fonts_.push_back(CellFont{});  // the missing index 4
+    fonts_.push_back(std::move(f));
+  }
+
+  void Xf(const Record& r) {
+    ByteReader b(r.body);
+    CellFormat f;
+    unsigned font, align;
+    if (biff_ >= 5) {
+      font = b.U16();
+      b.U16();
+      b.U16();
+      align = b.U8();
+      unsigned vertical = (align >> 4) & 0x07;
+      f.alignment.vertical = static_cast<int>(std::min(vertical, 2u)) + 1;
+      unsigned orientation = biff_ >= 8 ? 0 : b.U8() & 0x03;
+      f.alignment.orientation = static_cast<int>(orientation);
+    } else {
+      font = b.U8();
+      b.U8();
+      b.U16();
+      align = b.U8();
+      f.alignment.vertical = static_cast<int>(std::min((align >> 4) & 0x03, 2u)) + 1;
+      f.alignment.orientation = static_cast<int>((align >> 6) & 0x03);
+    }
+    if (b.Failed()) {
+      out_.formats.emplace_back();
+      return;
+    }
+    f.alignment.horizontal = static_cast<int>(std::min(align & 0x07, 6u)) + 1;
+    f.alignment.wordWrap = align & 0x08;
+    if (font < fonts_.size()) f.font = fonts_[font];
+    out_.formats.push_back(std::move(f));
+  }
+
   bool ReadSharedStrings(std::vector<std::string_view> chunks) {
     ChunkReader c(std::move(chunks));
     c.U32();
@@ -308,7 +376,10 @@ class BiffReader {
   bool CellPrefix(ByteReader& b, int& row, int& col) {
     row = static_cast<int>(b.U16());
     col = static_cast<int>(b.U16());
-    b.Skip(biff_ == 2 ? 3 : 2);
+    if (biff_ == 2)
+      b.Skip(3);
+    else
+      xf_ = static_cast<int>(b.U16());
     if (b.Failed()) return false;
     if (row >= kRows || col >= kCols) {
       tooLarge_ = true;
@@ -324,6 +395,7 @@ class BiffReader {
     c.kind = kind;
     c.text = std::move(text);
     c.number = number;
+    c.xf = xf_;
     out_.cells.push_back(std::move(c));
   }
 
@@ -349,6 +421,7 @@ class BiffReader {
     ImportedCell c;
     c.row = row + 1;
     c.col = col + 1;
+    c.xf = xf_;
     auto u = [&](int k) { return static_cast<unsigned char>(result[k]); };
     if (u(6) == 0xFF && u(7) == 0xFF) {
       switch (u(0)) {
@@ -409,6 +482,12 @@ class BiffReader {
         case 0x0042: codePage_ = static_cast<int>(b.U16()); break;
         case 0x0018:
         case 0x0218: ++names_; break;
+        case 0x0231:
+          if (biff_ <= 4) Font(r);
+          break;
+        case 0x0443:
+          if (biff_ == 4) Xf(r);
+          break;
         case 0x0002:  // BIFF2 integer
           if (biff_ == 2 && CellPrefix(b, row, col))
             Add(row, col, ImportedCell::Kind::Number, {}, static_cast<double>(b.U16()));
@@ -428,7 +507,7 @@ class BiffReader {
             break;
           }
           while (b.Remaining() >= 8 && !b.Failed()) {
-            b.U16();
+            xf_ = static_cast<int>(b.U16());
             double v = RkToDouble(b.U32());
             if (c0 >= kCols) {
               tooLarge_ = true;
@@ -571,6 +650,8 @@ class BiffReader {
   int biff_ = 0;
   int codePage_ = 1252;
   int names_ = 0;
+  int xf_ = -1;  // of the cell record being read
+  std::vector<CellFont> fonts_;
   std::vector<std::string> sst_;
   std::size_t pendingString_ = kNone;
   std::vector<std::pair<unsigned, unsigned>> expPointers_, anchors_;

@@ -98,6 +98,8 @@ void FillLexicon(Sheet& s) {
   CellFormat bold;
   bold.font.bold = true;
   bold.font.size = 240;
+  bold.alignment.horizontal = 3;
+  bold.alignment.wordWrap = true;
   s.SetFormat(1, 2, bold);
 }
 
@@ -242,6 +244,8 @@ TEST(Excel4File, OpenedByTheSheetWithItsFormulasLive) {
   EXPECT_EQ(back.ColumnWidth(4), 20 * 256);
   EXPECT_EQ(back.RowHeight(2), 480);
   EXPECT_FALSE(back.HasCustomRowHeight(3));
+  EXPECT_TRUE(back.Format(1, 2) == sheet.Format(1, 2)) << "bold, 12 points";
+  EXPECT_EQ(back.FormatIndex(1, 3), 0) << "plain cells stay plain";
   back.SetText(1, 4, "sil");
   EXPECT_EQ(back.Text(5, 1), "großsil");
 }
