@@ -276,6 +276,39 @@ TEST(XlsReader, ReadsBiff2AndBiff3Worksheets) {
   }
 }
 
+// A BIFF8 shared string table whose second string goes on in a CONTINUE record, where its characters
+// switch from one byte to two.
+TEST(XlsReader, SharedStringsAcrossContinueRecords) {
+  const std::string bof8 = std::string("\x00\x06\x05\x00", 4) + std::string(12, '\0');
+  std::string sst = std::string("\x02\x00\x00\x00\x02\x00\x00\x00", 8) + std::string("\x03\x00\x00", 3) + "abc" +
+                    std::string("\x04\x00\x00", 3) + "d\xE9";
+  std::string continued = std::string("\x01", 1) + std::string("f\0g\0", 4);
+  std::string globals = Record(0x0809, bof8) + Record(0x00FC, sst) + Record(0x003C, continued);
+  const std::size_t sheetAt = globals.size() + 4 + 11 + 4;  // after BOUNDSHEET (11 bytes) and EOF
+  std::string boundsheet;
+  for (int k = 0; k < 4; ++k) boundsheet += static_cast<char>((sheetAt >> (8 * k)) & 0xFF);
+  boundsheet += std::string("\x00\x00\x03\x00", 4) + "Lex";  // visible worksheet, 3 one-byte characters
+  globals += Record(0x0085, boundsheet);
+  globals += Record(0x000A, "");
+  ASSERT_EQ(globals.size(), sheetAt);
+  std::string sheetBof = bof8;
+  sheetBof[2] = 0x10;
+  std::string stream = globals + Record(0x0809, sheetBof) +
+                       Record(0x00FD, std::string("\x00\x00\x00\x00\x0F\x00\x00\x00\x00\x00", 10)) +
+                       Record(0x00FD, std::string("\x01\x00\x00\x00\x0F\x00\x01\x00\x00\x00", 10)) + Record(0x000A, "");
+  ImportedSheet sheet;
+  ASSERT_EQ(ReadXls(stream, sheet), kSSOk);
+  EXPECT_EQ(sheet.biff, 8);
+  EXPECT_EQ(sheet.name, "Lex");
+  auto cells = ByPosition(sheet);
+  EXPECT_EQ(cells[std::pair(1, 1)].text, "abc");
+  EXPECT_EQ(cells[std::pair(2, 1)].text, "défg");
+  // A string index beyond the table is damage.
+  std::string beyond = stream;
+  beyond[beyond.size() - 4 - 14 + 10] = 0x05;
+  EXPECT_EQ(ReadXls(beyond, sheet), kSSFileDamaged);
+}
+
 TEST(XlsReader, RecognisesWorksheetSignatures) {
   struct Case {
     const char* name;
