@@ -7,7 +7,7 @@
 // BOUNDSHEET records giving each sheet's stream offset) and then one BOF..EOF substream per sheet. Cell
 // records give row, column and format first; texts are 8-bit in the CODEPAGE's code page up to BIFF5 and
 // UTF-16 or Latin-1 strings in BIFF8. A FORMULA record carries its cached result and its tokens; a text
-// result follows in a STRING record.
+// result follows in a STRING record. FONT and XF records (BIFF4, 5, 8) give the cells' fonts and alignment.
 
 #include "platform/sheet/io/xls_reader.h"
 
