@@ -82,32 +82,9 @@ bool IsLexExtension(const std::string& ext) {
   return ext.size() == 3 && ext[0] == 'L' && ext[1] == 'X' && ext[2] >= '1' && ext[2] <= '9';
 }
 
-bool SameContent(const std::string& a, const std::string& b) {
-  std::error_code error;
-  auto sizeA = fs::file_size(a, error);
-  if (error) return false;
-  auto sizeB = fs::file_size(b, error);
-  if (error || sizeA != sizeB) return false;
-  std::ifstream inA(a, std::ios::binary), inB(b, std::ios::binary);
-  if (!inA || !inB) return false;
-  char bufA[65536], bufB[65536];
-  while (inA && inB) {
-    inA.read(bufA, sizeof bufA);
-    inB.read(bufB, sizeof bufB);
-    if (inA.gcount() != inB.gcount()) return false;
-    if (!std::equal(bufA, bufA + inA.gcount(), bufB)) return false;
-  }
-  return !inA.bad() && !inB.bad();
-}
-
-// Shifts the backups of a LEX file before it is read. A file that has not changed since its newest
-// backup was made is not copied again: opening an unchanged file repeatedly would otherwise push every
-// older generation out of the nine.
-bool BackUpBeforeOpening(const std::string& path) {
-  std::string newest = NewestBackupPath(path);
-  if (FileExists(newest) && SameContent(path, newest)) return true;
-  return RotateBackups(path, "LX");
-}
+// Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
+// disk at this open.
+bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, "LX"); }
 
 }  // namespace
 

@@ -113,11 +113,11 @@ TEST_F(FileCommands, BackupsOfEveryKind) {
       {"all nine: the oldest goes", "words.LEX", nine, {}, shifted},
       {"lower-case extension", "words.lex", {}, {}, {{"words.lx1", "="}}},
       {"mixed-case extension", "words.Lex", {}, {}, {{"words.LX1", "="}}},
-      {"unchanged since the newest backup: nothing is pushed out",
+      {"unchanged since the newest backup: still shifted",
        "words.LEX",
        {{"words.LX1", "="}, {"words.LX2", "older"}},
        {},
-       {{"words.LX1", "="}, {"words.LX2", "older"}}},
+       {{"words.LX1", "="}, {"words.LX2", "="}, {"words.LX3", "older"}}},
       {"a backup opened: nothing shifts", "words.LX2", {{"words.LX1", "1"}}, {}, {{"words.LX1", "1"}}},
       {"a look without backups", "words.LEX", {{"words.LX1", "1"}}, {false}, {{"words.LX1", "1"}}},
   };
@@ -218,9 +218,9 @@ TEST_F(FileCommands, UnreadableLexDiscardsItsWindow) {
   }
   EXPECT_TRUE(state.recentFiles.RecentFiles.empty());
   EXPECT_TRUE(shown.empty());
-  // Opening the damaged file twice did not push its good backups out.
-  EXPECT_EQ(FilesIn(t.root.path().string()), (std::vector<std::string>{"broken.lex", "broken.lx1", "config", "data",
-                                                                        "temp", "userdata"}));
+  // Each open kept the file as it lay on disk.
+  EXPECT_EQ(FilesIn(t.root.path().string()), (std::vector<std::string>{"broken.lex", "broken.lx1", "broken.lx2",
+                                                                        "config", "data", "temp", "userdata"}));
 }
 
 TEST_F(FileCommands, TemplateOpensUntitled) {
