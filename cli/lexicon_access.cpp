@@ -26,6 +26,8 @@ OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotat
   const bool readable = Readable(path);
   OpenFileOptions options;
   options.rotateBackups = rotateBackups;
+  // A look at a file leaves the user's recent-file list alone too.
+  options.addToRecentFiles = rotateBackups;
   if (OpenFile(state, path, options) && HasActiveLexicon(state)) return OpenOutcome::Opened;
   return readable ? OpenOutcome::Failed : OpenOutcome::Unreadable;
 }

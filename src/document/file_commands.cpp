@@ -179,7 +179,7 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
       }
       shown(true);
       showFirstIfAsked();
-      AddRecentFile(state, path);
+      if (options.addToRecentFiles) AddRecentFile(state, path);
       return true;
     }
 
@@ -210,7 +210,7 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     if (status != kSSOk) return fail(status, SSErrorNumberToText(status));
     sheet.SetFileName(path);
     shown(true);
-    AddRecentFile(state, path);
+    if (options.addToRecentFiles) AddRecentFile(state, path);
     return true;
   } catch (const std::bad_alloc&) {
     if (ext != "LMT") discard();

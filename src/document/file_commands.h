@@ -33,6 +33,8 @@ std::string ShowFileDialog(ProgramState& state, int kind, const std::string& ini
 struct OpenFileOptions {
   // False reads a LEX file without shifting its backups (a look at the file that changes nothing on disk).
   bool rotateBackups = true;
+  // False leaves the recent-file list (and so the settings file) as it was.
+  bool addToRecentFiles = true;
 };
 
 // Opens path into a new lexicon window, which becomes the active one, or brings an already open window of

@@ -97,6 +97,19 @@ TEST_F(FileCommands, OpenLexShiftsBackupsAndShowsTheFile) {
   EXPECT_THAT(shown, ElementsAre(1));
 }
 
+TEST_F(FileCommands, ALookAtAFileLeavesTheRecentFilesAlone) {
+  const std::string lex = Lex("lang/ELVISH.LEX", "kala");
+  const std::string text = t.root.Write("lang/words.txt", "sun\tmoon\r\n");
+  OpenFileOptions look;
+  look.rotateBackups = false;
+  look.addToRecentFiles = false;
+  ASSERT_TRUE(OpenFile(state, lex, look));
+  ASSERT_TRUE(OpenFile(state, text, look));
+  EXPECT_EQ(SheetOf(2).Text(1, 2), "moon");
+  EXPECT_TRUE(state.recentFiles.RecentFiles.empty());
+  EXPECT_FALSE(FileExists(t.root / "lang/ELVISH.LX1"));
+}
+
 TEST_F(FileCommands, BackupsOfEveryKind) {
   struct Case {
     const char* name;
