@@ -8,6 +8,7 @@
 #include <string>
 
 #include "columns/version.h"
+#include "document/file_commands.h"
 #include "document/program_state.h"
 #include "document/startup.h"
 #include "platform/ui/qt/qt_ui.h"
@@ -29,6 +30,7 @@ int main(int argc, char* argv[]) {
   ui.SetStatusLabel(status);
   lf::ProgramState state(ui, lf::ProgramFolders::FromEnvironment(QCoreApplication::applicationFilePath().toStdString()));
   state.hooks.showMainWindow = [&window] { window.show(); };
+  state.hooks.openFile = [&state](const std::string& path) { return lf::OpenFile(state, path); };
 
   // Qt has taken its own options out of argv; the rest, joined with single blanks, is the one path to open.
   std::string commandLine;
