@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_set>
 
 #include <utf8proc.h>
 
@@ -259,7 +260,22 @@ class Evaluator {
   bool EvaluateTop(std::uint32_t key) {
     depth_ = 0;
     aborted_ = false;
-    return Evaluate(key);
+    const bool done = Evaluate(key);
+    if (!done) {
+      // Formulas finished inside the abandoned evaluation but still in an open group may be on a cycle:
+      // they are evaluated again, so that the group is found whole.
+      for (std::uint32_t member : group_) {
+        Cell* cell = s_.Find(KeyRow(member), KeyCol(member));
+        if (!cell || !cell->formula) continue;
+        cell->formula->onStack = false;
+        if (cell->formula->state == CalcState::Clean) {
+          cell->formula->state = CalcState::Dirty;
+          if (s_.calcWork) s_.calcWork->push_back(member);
+        }
+      }
+      group_.clear();
+    }
+    return done;
   }
   std::uint32_t need = 0;
 
@@ -267,14 +283,53 @@ class Evaluator {
   struct Frame {
     std::vector<Dependency> deps;
     const CompiledFormula* formula = nullptr;
+    FormulaCell* owner = nullptr;
+    bool readsItself = false;
   };
+
+  // Every formula of a strongly connected group (formulas that reach one another) is on a cycle, whatever
+  // the values say: Tarjan's numbering along the evaluation's own recursion finds the groups, and each gets
+  // the cycle's error value, so the result does not depend on which of its cells was evaluated first.
+  void Reaches(std::uint32_t order) {
+    if (frame_ && frame_->owner) frame_->owner->low = std::min(frame_->owner->low, order);
+  }
+
+  void CloseGroup(std::uint32_t key, FormulaCell& f, bool readsItself) {
+    if (f.low != f.order) return;
+    if (group_.back() == key && !readsItself) {  // the usual case: a formula on no cycle
+      group_.pop_back();
+      f.onStack = false;
+      return;
+    }
+    std::vector<std::uint32_t> members;
+    for (;;) {
+      const std::uint32_t member = group_.back();
+      group_.pop_back();
+      members.push_back(member);
+      if (Cell* c = s_.Find(KeyRow(member), KeyCol(member)); c && c->formula) c->formula->onStack = false;
+      if (member == key) break;
+    }
+    if (members.size() == 1 && !readsItself) return;
+    for (std::uint32_t member : members) {
+      Cell* c = s_.Find(KeyRow(member), KeyCol(member));
+      if (!c) continue;
+      c->ClearValue();
+      c->type = CellType::Error;
+      c->error = kCircularError;
+      if (member != key) s_.UpdateLookupKey(KeyRow(member), KeyCol(member));
+    }
+  }
 
   bool Evaluate(std::uint32_t key) {
     Cell* cell = s_.Find(KeyRow(key), KeyCol(key));
     FormulaCell& f = *cell->formula;
     f.state = CalcState::Computing;
+    f.order = f.low = ++counter_;
+    f.onStack = true;
+    group_.push_back(key);
     Frame frame;
     frame.formula = &f.compiled;
+    frame.owner = &f;
     Frame* saved = frame_;
     frame_ = &frame;
     ++depth_;
@@ -300,6 +355,9 @@ class Evaluator {
       case Value::Kind::Range: cell->type = CellType::Error; cell->error = v.kind == Value::Kind::Error ? v.error : CellError::Value; break;
     }
     f.state = CalcState::Clean;
+    // What a formula reads only changes when it is new or takes another path; only then can it have
+    // closed a cycle through cells that are up to date, which recursion does not see.
+    if (s_.cycleCandidates && frame.deps != f.deps) s_.cycleCandidates->push_back(key);
     s_.RemoveDependencies(key, f);
     f.deps = std::move(frame.deps);
     for (const Dependency& dep : f.deps) {
@@ -310,6 +368,7 @@ class Evaluator {
       }
     }
     ++s_.evaluations;
+    CloseGroup(key, f, frame.readsItself);
     s_.UpdateLookupKey(KeyRow(key), KeyCol(key));
     return true;
   }
@@ -318,9 +377,16 @@ class Evaluator {
   bool EnsureClean(int row, int col, bool& circular) {
     Cell* cell = s_.Find(row, col);
     if (!cell || !cell->formula) return true;
-    switch (cell->formula->state) {
-      case CalcState::Clean: return true;
+    FormulaCell* g = cell->formula.get();
+    switch (g->state) {
+      case CalcState::Clean:
+        if (g->onStack) Reaches(g->order);
+        return true;
       case CalcState::Computing:
+        circular = true;
+        Reaches(g->order);
+        if (frame_ && frame_->owner == g) frame_->readsItself = true;
+        return true;
       case CalcState::Pending: circular = true; return true;
       case CalcState::Dirty:
         if (depth_ >= kMaxDepth) {
@@ -328,7 +394,9 @@ class Evaluator {
           need = CellKey(row, col);
           return false;
         }
-        return Evaluate(CellKey(row, col));
+        if (!Evaluate(CellKey(row, col))) return false;
+        if (g->onStack) Reaches(g->low);
+        return true;
     }
     return true;
   }
@@ -357,9 +425,13 @@ class Evaluator {
     return id;
   }
 
-  // Visits the cells of a range that hold something, in row order within each column; false when aborted.
+  // Visits the cells of a range that hold something, in row order within each column, until the visitor
+  // says stop; false when aborted. Every formula in the range is brought up to date even after the visitor
+  // stopped, so that what a range reads does not depend on the order of evaluation (a cycle through the
+  // range is found whichever of its cells is evaluated first).
   template <class Visit>
   bool ForRange(const CellRange& r, Visit&& visit) {
+    bool visiting = true;
     AddDep(Dependency::Kind::Range, RangeId(r));
     using Impl = Sheet::Impl;
     for (int col = r.firstCol; col <= r.lastCol; ++col) {
@@ -375,11 +447,12 @@ class Evaluator {
           if (!cell.HasContent()) continue;
           bool circular = false;
           if (cell.formula && !EnsureClean(row, col, circular)) return false;
+          if (!visiting) continue;
           if (circular) {
-            if (!visit(Value::Err(kCircularError))) return true;
+            visiting = visit(Value::Err(kCircularError));
             continue;
           }
-          if (!visit(FromCell(&cell))) return true;
+          visiting = visit(FromCell(&cell));
         }
       }
     }
@@ -873,13 +946,15 @@ class Evaluator {
     } else {
       const std::string k = LookupKeyOf(key);
       const std::uint32_t id = LookupIndexFor(span, byRow);
-      if (!BuildIndex(id)) return aborted_ ? Value{} : Value::Err(kCircularError);
-      if (!k.empty()) {
-        LookupIndex& index = s_.lookups[id];
-        const std::uint32_t slot = index.Slot(k);
-        AddDep(Dependency::Kind::Lookup, id, slot);
-        if (!index.positions[slot].empty()) position = index.positions[slot].front();
-      }
+      const bool built = BuildIndex(id);
+      if (aborted_) return {};
+      // Registered even for an empty key, which finds nothing, and for a key column caught in a cycle:
+      // the formulas in the key column still concern the lookup.
+      LookupIndex& index = s_.lookups[id];
+      const std::uint32_t slot = index.Slot(k);
+      AddDep(Dependency::Kind::Lookup, id, slot);
+      if (!built) return Value::Err(kCircularError);
+      if (!k.empty() && !index.positions[slot].empty()) position = index.positions[slot].front();
     }
     if (position < 0) return Value::Err(CellError::NA);
     const int step = static_cast<int>(n) - 1;
@@ -943,8 +1018,22 @@ class Evaluator {
   // Brings the index up to date; false when aborted or when a key cell is part of a cycle.
   bool BuildIndex(std::uint32_t id) {
     LookupIndex& index = s_.lookups[id];
-    if (!index.built || index.keyFormulasPending) {
+    if (index.built && !index.keyFormulasPending) {
+      // Up to date; a key formula still in an open group makes this lookup part of that group.
+      for (std::uint32_t key : index.keyFormulas) {
+        const Cell* cell = s_.Find(KeyRow(key), KeyCol(key));
+        if (!cell || !cell->formula) continue;
+        if (cell->formula->state == CalcState::Computing) {
+          Reaches(cell->formula->order);
+          return false;
+        }
+        if (cell->formula->onStack) Reaches(cell->formula->order);
+      }
+      return true;
+    }
+    {
       const CellRange span = index.span;
+      std::vector<std::uint32_t> keyFormulas;
       bool circular = false;
       for (int col = span.firstCol; col <= span.lastCol; ++col) {
         const auto* column = s_.columns[static_cast<std::size_t>(col)].get();
@@ -956,11 +1045,14 @@ class Evaluator {
             continue;
           }
           const Cell& cell = page->cells[static_cast<std::size_t>((row - 1) & (Sheet::Impl::kPageRows - 1))];
-          if (cell.formula && !EnsureClean(row, col, circular)) return false;
+          if (!cell.formula) continue;
+          keyFormulas.push_back(CellKey(row, col));
+          if (!EnsureClean(row, col, circular)) return false;
         }
       }
       // Evaluating key formulas may have added indexes: take the reference again.
       LookupIndex& fresh = s_.lookups[id];
+      fresh.keyFormulas = std::move(keyFormulas);
       if (circular) return false;
       fresh.keyFormulasPending = false;
       if (!fresh.built) {
@@ -1003,12 +1095,13 @@ class Evaluator {
     if (type == 0) {
       const std::string k = LookupKeyOf(key);
       const std::uint32_t id = LookupIndexFor(r, byRow);
-      if (!BuildIndex(id)) return aborted_ ? Value{} : Value::Err(kCircularError);
-      if (k.empty()) return Value::Err(CellError::NA);
+      const bool built = BuildIndex(id);
+      if (aborted_) return {};
       LookupIndex& index = s_.lookups[id];
       const std::uint32_t slot = index.Slot(k);
       AddDep(Dependency::Kind::Lookup, id, slot);
-      if (index.positions[slot].empty()) return Value::Err(CellError::NA);
+      if (!built) return Value::Err(kCircularError);
+      if (k.empty() || index.positions[slot].empty()) return Value::Err(CellError::NA);
       return Value::Num(index.positions[slot].front() + 1);
     }
     std::vector<Value> values(static_cast<std::size_t>(count));
@@ -1055,6 +1148,8 @@ class Evaluator {
 
   Sheet::Impl& s_;
   Frame* frame_ = nullptr;
+  std::uint32_t counter_ = 0;
+  std::vector<std::uint32_t> group_;  // formulas evaluated whose group is not closed yet
   int depth_ = 0;
   bool aborted_ = false;
 };
@@ -1072,20 +1167,25 @@ struct Calculation {
     return cell && cell->formula ? cell->formula.get() : nullptr;
   }
 
-  void MarkIndexesPending(int row, int col) {
-    for (std::uint32_t id : s.lookupsByCol[static_cast<std::size_t>(col)]) {
-      LookupIndex& index = s.lookups[id];
-      if (index.span.Contains(row, col)) index.keyFormulasPending = true;
-    }
-  }
-
-  // The formulas that read the cell directly: by reference or through a range.
-  void DirectDependents(std::uint32_t key, std::vector<std::uint32_t>& out) {
+  // The formulas that read the cell: by reference, through a range, and, for a formula standing in a
+  // lookup index's key column, every lookup through that index (which must evaluate it before it can
+  // say where a key is).
+  void Dependents(std::uint32_t key, std::vector<std::uint32_t>& out) {
     auto it = s.cellDependents.find(key);
     if (it != s.cellDependents.end()) out.insert(out.end(), it->second.begin(), it->second.end());
     const int row = KeyRow(key), col = KeyCol(key);
     for (const RangeDependents& r : s.rangeDependents)
       if (r.range.Contains(row, col)) out.insert(out.end(), r.formulas.begin(), r.formulas.end());
+    const bool formula = FormulaAt(key) != nullptr;
+    for (std::uint32_t id : s.lookupsByCol[static_cast<std::size_t>(col)]) {
+      LookupIndex& index = s.lookups[id];
+      if (!index.span.Contains(row, col)) continue;
+      // Also a formula just replaced by a value: the lookups may have been caught in a cycle through it.
+      if (!formula && std::find(index.keyFormulas.begin(), index.keyFormulas.end(), key) == index.keyFormulas.end())
+        continue;
+      index.keyFormulasPending = true;
+      for (const auto& slot : index.dependents) out.insert(out.end(), slot.begin(), slot.end());
+    }
   }
 
   // Everything that depends on the changed cell, transitively, becomes dirty and is queued.
@@ -1095,13 +1195,12 @@ struct Calculation {
       const std::uint32_t key = queue.back();
       queue.pop_back();
       next.clear();
-      DirectDependents(key, next);
+      Dependents(key, next);
       for (std::uint32_t dependent : next) {
         FormulaCell* f = FormulaAt(dependent);
         if (!f || f->state != CalcState::Clean) continue;
         f->state = CalcState::Dirty;
         work.push_back(dependent);
-        MarkIndexesPending(KeyRow(dependent), KeyCol(dependent));
         queue.push_back(dependent);
       }
     }
@@ -1112,7 +1211,6 @@ struct Calculation {
     if (!f || f->state != CalcState::Clean) return;
     f->state = CalcState::Dirty;
     work.push_back(formulaKey);
-    MarkIndexesPending(KeyRow(formulaKey), KeyCol(formulaKey));
     Propagate(formulaKey);
   }
 
@@ -1265,13 +1363,83 @@ void Sheet::Impl::CellChanged(int row, int col) {
   if (cell && cell->formula) {
     cell->formula->state = CalcState::Dirty;
     work.push_back(key);
-    calc.MarkIndexesPending(row, col);
   } else {
     UpdateLookupKey(row, col);
   }
   calc.Propagate(key);
+  std::vector<std::uint32_t> candidates;
+  auto* savedCandidates = cycleCandidates;
+  cycleCandidates = &candidates;
   calc.Run();
+  // A formula that closed a cycle through cells already up to date: evaluate the cycle again, all of it
+  // dirty, so that the recursion meets the cycle and every cell on it gets the error value.
+  cycleCandidates = nullptr;
+  for (int round = 0; !candidates.empty() && round < 8; ++round) {
+    std::vector<std::uint32_t> found;
+    for (std::uint32_t candidate : candidates)
+      if (OnCycle(candidate)) found.push_back(candidate);
+    candidates.clear();
+    if (found.empty()) break;
+    for (std::uint32_t f : found) calc.MarkDirty(f);
+    cycleCandidates = &candidates;
+    calc.Run();
+    cycleCandidates = nullptr;
+  }
+  cycleCandidates = savedCandidates;
   calcWork = saved;
+}
+
+// Whether the formula can reach itself through what the formulas read: cells, ranges and lookup key
+// columns, as recorded at their last evaluation.
+bool Sheet::Impl::OnCycle(std::uint32_t start) {
+  std::vector<std::uint32_t> stack;
+  std::unordered_set<std::uint32_t> seen;
+  auto push = [&](int row, int col) {
+    if (!Sheet::ValidCell(row, col)) return false;
+    const Cell* cell = Find(row, col);
+    if (!cell || !cell->formula) return false;
+    const std::uint32_t key = CellKey(row, col);
+    if (key == start) return true;
+    if (seen.insert(key).second) stack.push_back(key);
+    return false;
+  };
+  auto pushRange = [&](const CellRange& r) {
+    for (int col = r.firstCol; col <= r.lastCol; ++col) {
+      const Column* column = columns[static_cast<std::size_t>(col)].get();
+      if (!column) continue;
+      for (int p = (r.firstRow - 1) >> kPageShift; p <= (r.lastRow - 1) >> kPageShift; ++p) {
+        const Page* page = column->pages[static_cast<std::size_t>(p)].get();
+        if (!page) continue;
+        const int from = std::max(r.firstRow, p * kPageRows + 1), to = std::min(r.lastRow, (p + 1) * kPageRows);
+        for (int row = from; row <= to; ++row)
+          if (page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))].formula && push(row, col)) return true;
+      }
+    }
+    return false;
+  };
+  const Cell* first = Find(KeyRow(start), KeyCol(start));
+  if (!first || !first->formula) return false;
+  stack.push_back(start);
+  while (!stack.empty()) {
+    const std::uint32_t key = stack.back();
+    stack.pop_back();
+    const Cell* cell = Find(KeyRow(key), KeyCol(key));
+    if (!cell || !cell->formula) continue;
+    for (const Dependency& dep : cell->formula->deps) {
+      switch (dep.kind) {
+        case Dependency::Kind::Cell:
+          if (push(KeyRow(dep.id), KeyCol(dep.id))) return true;
+          break;
+        case Dependency::Kind::Range:
+          if (dep.id < rangeDependents.size() && pushRange(rangeDependents[dep.id].range)) return true;
+          break;
+        case Dependency::Kind::Lookup:
+          if (dep.id < lookups.size() && pushRange(lookups[dep.id].span)) return true;
+          break;
+      }
+    }
+  }
+  return false;
 }
 
 }  // namespace lf

@@ -29,6 +29,7 @@ struct Dependency {
   enum class Kind : std::uint8_t { Cell, Range, Lookup } kind;
   std::uint32_t id;        // cell key, range id or lookup index id
   std::uint32_t slot = 0;  // the lookup key's slot in its index, for Kind::Lookup
+  bool operator==(const Dependency&) const = default;
 };
 
 struct FormulaCell {
@@ -36,6 +37,10 @@ struct FormulaCell {
   CompiledFormula compiled;
   CalcState state = CalcState::Dirty;
   std::vector<Dependency> deps;
+  // While a calculation runs: the order in which evaluation reached the formula, the earliest formula
+  // still being evaluated that it reaches, and whether it belongs to a group not yet closed.
+  std::uint32_t order = 0, low = 0;
+  bool onStack = false;
 };
 
 struct Cell {
@@ -67,6 +72,7 @@ struct LookupIndex {
   bool built = false;
   bool keyFormulasPending = false;  // a formula in the span is dirty: evaluate those before looking up
   std::vector<std::uint32_t> slotAt;  // per position in the span, its key's slot
+  std::vector<std::uint32_t> keyFormulas;  // the formula cells in the span, as of the last full pass
   std::unordered_map<std::string, std::uint32_t> slots;
   std::vector<std::vector<int>> positions;             // per slot
   std::vector<std::vector<std::uint32_t>> dependents;  // per slot
@@ -133,6 +139,8 @@ struct Sheet::Impl {
   std::uint64_t evaluations = 0;
   bool needsFullRecalc = false;                  // changed while automatic recalculation was off
   std::vector<std::uint32_t>* calcWork = nullptr;  // the formulas queued by the running calculation
+  std::vector<std::uint32_t>* cycleCandidates = nullptr;  // formulas whose reads changed in this change
+  bool OnCycle(std::uint32_t formulaKey);
 
   const Cell* Find(int row, int col) const {
     const Column* column = columns[static_cast<std::size_t>(col)].get();

@@ -198,6 +198,15 @@ TEST_F(FormulaTest, CircularReferencesBecomeErrorsAndNeverHang) {
   EXPECT_EQ(sheet.Type(22, 1), CellType::Error);
   ASSERT_EQ(sheet.SetFormula(23, 1, "=A23"), 0);
   EXPECT_EQ(sheet.Text(23, 1), "#REF!");
+  // A cycle through a lookup's key column: every cell on it shows the error, even where a lookup would
+  // pass over an erroneous key.
+  sheet.SetText(7, 4, "seven");
+  ASSERT_EQ(sheet.SetFormula(7, 2, "=LOWER(E1)"), 0);
+  ASSERT_EQ(sheet.SetFormula(1, 5, "=VLOOKUP(\"ness\",$B$1:$D$16384,3)"), 0);
+  EXPECT_EQ(sheet.Text(1, 5), "#REF!");
+  EXPECT_EQ(sheet.Text(7, 2), "#REF!");
+  sheet.SetText(7, 2, "x");
+  EXPECT_EQ(sheet.Text(1, 5), "eth");
   // Breaking the cycle brings the values back.
   sheet.SetNumber(21, 1, 5);
   EXPECT_EQ(sheet.Text(20, 1), "6");
