@@ -123,6 +123,28 @@ TEST(SheetBlock, ReadSheetRecalculatesItsFormulas) {
   EXPECT_EQ(read.Text(1, 2), "stems") << "dependencies are live after a read";
 }
 
+TEST(SheetBlock, ReadKeepsTheSheetsObserverFileNameAndRecalculationMode) {
+  struct Counter : SheetObserver {
+    int selections = 0;
+    void SelectionChanged() override { ++selections; }
+  } counter;
+  Sheet original;
+  original.SetText(1, 1, "a");
+  const std::string block = BlockOf(original);
+  Sheet read;
+  read.SetObserver(&counter);
+  read.SetFileName("elvish.lex");
+  read.SetAutoRecalc(false);
+  std::istringstream in(block);
+  ASSERT_EQ(SSReadFromStream(read, in), kSSOk);
+  EXPECT_EQ(read.Observer(), &counter);
+  EXPECT_EQ(read.FileName(), "elvish.lex");
+  EXPECT_FALSE(read.AutoRecalc());
+  counter.selections = 0;
+  read.SetCurrentCell(2, 2);
+  EXPECT_EQ(counter.selections, 1);
+}
+
 TEST(SheetBlock, EmptySheetRoundTrips) {
   Sheet empty, read;
   read.SetNumber(3, 3, 1);
