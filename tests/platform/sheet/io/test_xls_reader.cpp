@@ -276,6 +276,26 @@ TEST(XlsReader, ReadsBiff2AndBiff3Worksheets) {
   }
 }
 
+// A BIFF4 workbook: globals, then worksheet substreams; the first worksheet is read, a chart before it
+// is passed over.
+TEST(XlsReader, ReadsTheFirstWorksheetOfABiff4Workbook) {
+  auto bof = [](unsigned type) {
+    return Record(0x0409, std::string("\x00\x04", 2) + static_cast<char>(type & 0xFF) + static_cast<char>(type >> 8) +
+                              std::string(2, '\0'));
+  };
+  auto label = [](const std::string& text) {
+    return Record(0x0204, std::string("\x00\x00\x00\x00\x0F\x00", 6) + static_cast<char>(text.size()) + '\0' + text);
+  };
+  const std::string eof = Record(0x000A, "");
+  const std::string book = bof(0x0100) + Record(0x0042, std::string("\xE4\x04", 2)) +
+                           Record(0x008F, std::string(6, '\0')) + bof(0x0020) + label("chart") + eof + bof(0x0010) +
+                           label("first") + eof + bof(0x0010) + label("second") + eof + eof;
+  ImportedSheet sheet;
+  ASSERT_EQ(ReadXls(book, sheet), kSSOk);
+  ASSERT_EQ(sheet.cells.size(), 1u);
+  EXPECT_EQ(sheet.cells[0].text, "first");
+}
+
 // A BIFF8 shared string table whose second string goes on in a CONTINUE record, where its characters
 // switch from one byte to two.
 TEST(XlsReader, SharedStringsAcrossContinueRecords) {
