@@ -334,13 +334,10 @@ class Evaluator {
     frame_ = &frame;
     ++depth_;
     Value v = Eval(f.compiled.root);
+    // A one-cell range as the whole formula is that cell's value, read as part of this formula.
+    if (!aborted_ && v.kind == Value::Kind::Range) v = Scalar(std::move(v));
     --depth_;
     frame_ = saved;
-    if (aborted_) {
-      f.state = CalcState::Dirty;
-      return false;
-    }
-    if (v.kind == Value::Kind::Range) v = Scalar(std::move(v));
     if (aborted_) {
       f.state = CalcState::Dirty;
       return false;

@@ -81,6 +81,8 @@ TEST_F(FormulaTest, ValuesOfFormulas) {
       {"=(1/0)&\"x\"", "#DIV/0!", CellType::Error},
       {"=NA()", "#N/A", CellType::Error},
       {"=A1:A2", "#VALUE!", CellType::Error},
+      {"=A2:A2", "20", CellType::Number},
+      {"=IF(TRUE,A1:A1)", "10", CellType::Number},
       // Functions, in any letter case.
       {"=sum(A1:A5)", "27.5", CellType::Number},
       {"=Sum(A1,A2,5)", "35", CellType::Number},
