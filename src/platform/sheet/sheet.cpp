@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/util/text_util.h"
+#include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 
@@ -246,6 +247,13 @@ std::string Sheet::Text(int row, int col) const {
     case CellType::Error: return std::string(CellErrorText(cell->error));
   }
   return {};
+}
+
+std::string Sheet::DisplayText(int row, int col) const {
+  if (!ValidCell(row, col)) return {};
+  const Cell* cell = impl_->Find(row, col);
+  if (!cell || cell->type != CellType::Number) return Text(row, col);
+  return FormatNumber(cell->number, FormatAt(static_cast<int>(cell->format)).numberFormat);
 }
 
 std::string Sheet::Formula(int row, int col) const {
@@ -641,6 +649,13 @@ void Sheet::RaiseDoubleClick(int row, int col) {
 
 void Sheet::RaiseRightClick(int row, int col) {
   if (impl_->observer) impl_->observer->RightClick(row, col);
+}
+
+void Sheet::SwapContents(Sheet& other) {
+  std::swap(impl_, other.impl_);
+  std::swap(impl_->observer, other.impl_->observer);
+  impl_->NotifyAll();
+  other.impl_->NotifyAll();
 }
 
 void Sheet::Reset() {

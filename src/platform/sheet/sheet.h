@@ -151,6 +151,8 @@ class Sheet {
 
   // The displayed text: a text as stored, a number in general format, a formula's value.
   std::string Text(int row, int col) const;
+  // What the window shows: Text, with a number drawn in the cell's number format.
+  std::string DisplayText(int row, int col) const;
   // The formula as set, with its leading "="; empty when the cell holds no formula.
   std::string Formula(int row, int col) const;
   // What the cell's edit box shows: the formula for a formula cell, else Text.
@@ -268,6 +270,9 @@ class Sheet {
 
   // Empties every cell, format, label and name, as a new sheet.
   void Reset();
+  // Exchanges everything the two sheets hold but their observers: a reader fills a new sheet and swaps it
+  // in only when the whole file was good.
+  void SwapContents(Sheet& other);
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -1373,8 +1373,13 @@ void Sheet::Impl::CellChanged(int row, int col) {
   cycleCandidates = nullptr;
   for (int round = 0; !candidates.empty() && round < 8; ++round) {
     std::vector<std::uint32_t> found;
-    for (std::uint32_t candidate : candidates)
-      if (OnCycle(candidate)) found.push_back(candidate);
+    std::vector<std::uint32_t> readers;
+    for (std::uint32_t candidate : candidates) {
+      // A formula nothing reads closes no cycle; this keeps a column of formulas written one by one linear.
+      readers.clear();
+      calc.Dependents(candidate, readers);
+      if (!readers.empty() && OnCycle(candidate)) found.push_back(candidate);
+    }
     candidates.clear();
     if (found.empty()) break;
     for (std::uint32_t f : found) calc.MarkDirty(f);

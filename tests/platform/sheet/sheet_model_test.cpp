@@ -213,3 +213,59 @@ TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST(SheetModel, NumbersShownInTheirFormat) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {1234.5, "General", "1234.5"},     {1234.5, "0", "1235"},
+      {1234.5, "0.00", "1234.50"},       {1234567.891, "#,##0.00", "1,234,567.89"},
+      {0.256, "0%", "26%"},              {0.256, "0.0%", "25.6%"},
+      {12345, "0.00E+00", "1.23E+04"},   {0.00012, "0.0E+00", "1.2E-04"},
+      {-5, "0.00", "-5.00"},             {-5, "0.00;(0.00)", "(5.00)"},
+      {0, "0.00;(0.00);\"zero\"", "zero"}, {3.5, "\"$\"#,##0.00", "$3.50"},
+      {7, "000", "007"},                 {0.5, "#.##", ".5"},
+      {12, "[Red]0", "12"},              {45000, "d/m/yyyy", "45000"},  // dates are not drawn
+      {2.5, "0.0\" kg\"", "2.5 kg"},
+  };
+  Sheet sheet;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    CellFormat format;
+    format.numberFormat = c.format;
+    sheet.SetFormat(1, 1, format);
+    sheet.SetNumber(1, 1, c.value);
+    EXPECT_EQ(sheet.DisplayText(1, 1), c.shown);
+  }
+  // A formula's number result too; texts are shown as they are.
+  ASSERT_EQ(sheet.SetFormula(1, 1, "=1/4"), 0);
+  EXPECT_EQ(sheet.DisplayText(1, 1), "0.3 kg");
+  EXPECT_EQ(sheet.Text(1, 1), "0.25");
+  sheet.SetText(1, 1, "0.25");
+  EXPECT_EQ(sheet.DisplayText(1, 1), "0.25");
+}
+
+TEST(SheetModel, SwapContentsKeepsObservers) {
+  struct Counter : SheetObserver {
+    int changes = 0;
+    void CellsChanged(const CellRange&) override { ++changes; }
+  } counter;
+  Sheet shown, loaded;
+  shown.SetObserver(&counter);
+  loaded.SetText(1, 1, "loaded");
+  shown.SwapContents(loaded);
+  EXPECT_EQ(shown.Text(1, 1), "loaded");
+  EXPECT_EQ(shown.Observer(), &counter);
+  EXPECT_EQ(loaded.Observer(), nullptr);
+  EXPECT_TRUE(loaded.IsEmpty(1, 1));
+  EXPECT_EQ(counter.changes, 1);
+}
+
+}  // namespace
+}  // namespace lf

@@ -1,0 +1,13 @@
+#pragma once
+// Number formats as worksheets write them ("0.00", "#,##0", "0%", "0.00E+00", "$#,##0.00;($#,##0.00)",
+// "@"): how a number looks in a cell that carries one. Date and time codes are not interpreted; such a
+// format shows the number in the general format.
+
+#include <string>
+#include <string_view>
+
+namespace lf {
+
+std::string FormatNumber(double value, std::string_view format);
+
+}  // namespace lf
