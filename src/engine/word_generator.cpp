@@ -10,7 +10,6 @@
 #include "engine/util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
-#include "shell/ini_file.h"
 #include "shell/settings.h"
 
 namespace lf {
@@ -82,14 +81,6 @@ int ReadDuplicateLimit(ProgramState& state) {
   int limit = kDefaultDuplicateLimit;
   if (rounded >= -32768 && rounded <= 32767) limit = static_cast<int>(rounded);
   const std::string written = limit >= 0 ? " " + std::to_string(limit) : std::to_string(limit);
-  // A file that already holds exactly this text would only cost a synchronous disk write.
-  const std::string path = state.SettingsPath();
-  if (FileExists(path)) {
-    const std::string before = ReadWholeFile(path);
-    IniFile ini(before);
-    ini.Set(kDuplicateLimitSection, kDuplicateLimitKey, written);
-    if (ini.Text() == before) return limit;
-  }
   WriteIni(state, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey, written);
   return limit;
 }

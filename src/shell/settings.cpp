@@ -59,7 +59,10 @@ void WriteIni(const ProgramState& state, const std::string& file, const std::str
     std::filesystem::create_directories(state.folders.config, error);
     IniFile ini(content);
     ini.Set(section, key, value);
-    WriteFileAtomically(path, ini.Text());
+    // A key that already holds the value would only cost a synchronous disk write.
+    const std::string text = ini.Text();
+    if (text == content) return;
+    WriteFileAtomically(path, text);
   } catch (...) {
     // Settings are a convenience: a failed write never stops the program.
   }

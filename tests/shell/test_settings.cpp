@@ -91,6 +91,20 @@ TEST_F(SettingsTest, ReadAndWriteThroughTheConfigurationFolder) {
   EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "Missing", "  padded default "), "padded default");
 }
 
+TEST_F(SettingsTest, WritingTheValueAKeyHoldsLeavesTheFileAsItWas) {
+  WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 1000");
+  const auto before = std::filesystem::last_write_time(IniPath());
+  const auto written = std::filesystem::hard_link_count(IniPath());
+  std::filesystem::create_hard_link(IniPath(), IniPath() + ".link");
+  WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 1000");
+  // Still the same file: a rewrite would have replaced it by a new one beside the link.
+  EXPECT_EQ(std::filesystem::hard_link_count(IniPath()), written + 1);
+  EXPECT_EQ(std::filesystem::last_write_time(IniPath()), before);
+  WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 5");
+  EXPECT_EQ(std::filesystem::hard_link_count(IniPath()), written);
+  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", ""), "5");
+}
+
 TEST_F(SettingsTest, MissingFolderIsMade) {
   state.folders.config = root / "config/not/yet";
   WriteIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0");
