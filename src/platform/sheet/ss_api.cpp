@@ -14,12 +14,12 @@ namespace {
 
 bool ValidCol(int col) { return col >= 1 && col <= Sheet::kMaxCols; }
 
-// The cells a format command changes: the selection, but for whole rows or columns only as far as the sheet
-// is used, so that formatting a whole column does not fill 16,384 cells that hold nothing.
+// The cells a format or copy command takes: the selection, but for whole rows or columns only as far as the
+// sheet is used, so that formatting or copying a whole column does not fill 16,384 cells that hold nothing.
 CellRange FormatTarget(const Sheet& sheet) {
   CellRange range = sheet.Selection();
   const long long cells = static_cast<long long>(range.Rows()) * range.Cols();
-  if (cells > 65536) {
+  if (cells > 65536 || range.Rows() == Sheet::kMaxRows || range.Cols() == Sheet::kMaxCols) {
     range.lastRow = std::max(range.firstRow, std::min(range.lastRow, sheet.LastRow()));
     range.lastCol = std::max(range.firstCol, std::min(range.lastCol, sheet.LastCol()));
   }
@@ -242,7 +242,7 @@ SSStatus Status(int code) { return static_cast<SSStatus>(code); }
 }  // namespace
 
 SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
-  const CellRange range = sheet.Selection();
+  const CellRange range = FormatTarget(sheet);
   const std::string text = sheet.CopyText(range);
   if (!ui.SetClipboardText(text)) return kSSClipboardUnavailable;
   auto& impl = sheet.impl();

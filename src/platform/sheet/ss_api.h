@@ -43,7 +43,8 @@ using SSAlignment = CellAlignment;
 SSStatus SSGetAlignment(const Sheet& sheet, SSAlignment& alignment);
 SSStatus SSSetAlignment(Sheet& sheet, const SSAlignment& alignment);  // the selection
 
-// Edit commands on the selection. Clipboard text goes through the Ui.
+// Edit commands on the selection. Clipboard text goes through the Ui. A copy of whole rows or columns takes
+// the used part of them.
 SSStatus SSEditCut(Sheet& sheet, Ui& ui);
 SSStatus SSEditCopy(Sheet& sheet, Ui& ui);
 SSStatus SSEditPaste(Sheet& sheet, Ui& ui);
@@ -55,7 +56,8 @@ SSStatus SSEditInsert(Sheet& sheet, int kind);
 SSStatus SSEditDelete(Sheet& sheet, int kind);
 SSStatus SSEditCopyDown(Sheet& sheet);
 SSStatus SSEditCopyRight(Sheet& sheet);
-// Sorts rows top..bottom on up to three key columns (0 = unused; negative sorts that key descending).
+// Sorts rows top..bottom on up to three key columns, counted from the range's left column (1 = left; 0 =
+// unused; negative sorts that key descending). byRows false sorts the columns on key rows instead.
 SSStatus SSSort3(Sheet& sheet, int top, int left, int bottom, int right, bool byRows, int key1, int key2,
                  int key3);
 SSStatus SSSetPrintAreaFromSelection(Sheet& sheet);

@@ -282,3 +282,20 @@ TEST(SheetSort, FormulasFollowTheirRowsAndErrors) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST(SheetClipboard, CopyOfWholeColumnsTakesTheirUsedPart) {
+  TestUi ui;
+  Sheet sheet;
+  sheet.SetText(1, 1, "a");
+  sheet.SetText(3, 2, "b");
+  sheet.SetSelection({1, 1, Sheet::kMaxRows, 2});
+  ASSERT_EQ(SSEditCopy(sheet, ui), kSSOk);
+  const std::string copied = ui.ClipboardContent().value_or("");
+  EXPECT_TRUE(copied == "a\t\r\n\t\r\n\tb\r\n") << copied.size() << " characters copied";
+}
+
+}  // namespace
+}  // namespace lf
