@@ -61,6 +61,19 @@ void BM_ChangeOneWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ChangeOneWord)->Unit(benchmark::kMicrosecond);
 
+// Inserting a row near the top of a formulated lexicon moves every cell below and rewrites every formula.
+void BM_InsertAndDeleteRow(benchmark::State& state) {
+  auto sheet = FormulatedLexicon();
+  sheet->Recalculate();
+  sheet->SetAutoRecalc(true);
+  for (auto _ : state) {
+    sheet->InsertCells(CellRange{2, 1, 2, Sheet::kMaxCols}, 3);
+    sheet->DeleteCells(CellRange{2, 1, 2, Sheet::kMaxCols}, 3);
+  }
+  if (sheet->Text(1, 5) != "word1word7920") state.SkipWithError("wrong lookup result");
+}
+BENCHMARK(BM_InsertAndDeleteRow)->Unit(benchmark::kMillisecond);
+
 void BM_SortThreeKeys(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
