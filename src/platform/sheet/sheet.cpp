@@ -465,6 +465,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
   // Formulas may use the name.
   impl_->ForgetDependencies();
   if (impl_->autoRecalc) impl_->RecalculateAll();
+  else impl_->needsFullRecalc = true;
   impl_->NotifyAll();
   return true;
 }
@@ -477,6 +478,7 @@ bool Sheet::DeleteName(const std::string& name) {
   impl_->Touch();
   impl_->ForgetDependencies();
   if (impl_->autoRecalc) impl_->RecalculateAll();
+  else impl_->needsFullRecalc = true;
   impl_->NotifyAll();
   return true;
 }

@@ -314,6 +314,13 @@ TEST_F(FormulaTest, DefinedNamesInFormulas) {
   ASSERT_EQ(sheet.SetFormula(2, 12, "=VLOOKUP(\"ness\",lexicon,3)"), 0);
   ASSERT_TRUE(sheet.DefineName("LEXICON", {1, 2, 6, 4}));
   EXPECT_EQ(sheet.Text(2, 12), "eth");
+  // Names changed while recalculation is off take effect with the next change.
+  sheet.SetAutoRecalc(false);
+  ASSERT_TRUE(sheet.DefineName("Amounts", {1, 1, 1, 1}));
+  sheet.SetAutoRecalc(true);
+  sheet.SetText(2, 4, "ith");
+  EXPECT_EQ(sheet.Text(1, 12), "10");
+  EXPECT_EQ(sheet.Text(2, 12), "ith");
 }
 
 }  // namespace
