@@ -54,9 +54,24 @@ TEST(RecalcConsistency, IncrementalMatchesFullRecalculation) {
     full.SetAutoRecalc(false);
     for (int step = 0; step < 400; ++step) {
       const int r = row(rng), c = col(rng);
-      const std::string entry = RandomEntry(rng, r);
-      Apply(incremental, r, c, entry);
-      Apply(full, r, c, entry);
+      std::string entry = RandomEntry(rng, r);
+      if (step % 37 == 36) {
+        // Structural edits move cells and references together, so references keep pointing upwards.
+        entry = "insert row " + std::to_string(r);
+        incremental.InsertCells({r, 1, r, Sheet::kMaxCols}, 3);
+        full.InsertCells({r, 1, r, Sheet::kMaxCols}, 3);
+      } else if (step % 41 == 40) {
+        entry = "delete row " + std::to_string(r);
+        incremental.DeleteCells({r, 1, r, Sheet::kMaxCols}, 3);
+        full.DeleteCells({r, 1, r, Sheet::kMaxCols}, 3);
+      } else if (step % 43 == 42 && r < kRows) {
+        entry = "copy down from row " + std::to_string(r);
+        incremental.CopyDown({r, 1, r + 1, 6});
+        full.CopyDown({r, 1, r + 1, 6});
+      } else {
+        Apply(incremental, r, c, entry);
+        Apply(full, r, c, entry);
+      }
       full.Recalculate();
       for (int rr = 1; rr <= kRows; ++rr)
         for (int cc = 1; cc <= 6; ++cc)
