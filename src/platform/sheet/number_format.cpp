@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/sheet/formula.h"
@@ -73,18 +75,15 @@ std::string Render(const Pattern& p, double v) {
   const int decimals = p.fracZeros + p.fracHashes;
   std::string exponentText;
   if (p.exponent) {
-    int exp = v == 0 ? 0 : static_cast<int>(std::floor(std::log10(v)));
-    double mantissa = v == 0 ? 0 : v / std::pow(10.0, exp);
-    char probe[64];
-    std::snprintf(probe, sizeof probe, "%.*f", decimals, mantissa);
-    if (std::atof(probe) >= 10) {
-      ++exp;
-      mantissa /= 10;
-    }
-    v = mantissa;
+    // The C library splits mantissa and exponent, rounding the mantissa to the places asked for.
+    char split[64];
+    std::snprintf(split, sizeof split, "%.*e", decimals, v);
+    const char* e = std::strchr(split, 'e');
+    const int exp = e ? std::atoi(e + 1) : 0;
     std::string digits = std::to_string(std::abs(exp));
     while (static_cast<int>(digits.size()) < std::max(p.expDigits, 1)) digits.insert(digits.begin(), '0');
     exponentText = std::string("E") + (exp < 0 ? "-" : (p.exponentPlus ? "+" : "")) + digits;
+    v = e ? std::atof(std::string(split, static_cast<std::size_t>(e - split)).c_str()) : 0;
   }
   // Halves round away from zero, as in worksheets (printf would round them to even).
   const double scale = std::pow(10.0, decimals);
@@ -164,8 +163,8 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
     inNumber = false;
   }
   if (p.fracZeros + p.fracHashes > 30) return {};
-  for (int i = 0; i < percents; ++i) v *= 100;
-  if (!p.exponent && std::fabs(v) >= 1e300) return {};
+  for (int i = 0; i < percents && i < 10; ++i) v *= 100;
+  if (!std::isfinite(v) || (!p.exponent && std::fabs(v) >= 1e300)) return {};
   const std::string number = seenNumber ? Render(p, v) : std::string();
 
   // Second pass: the literals around the number, in order.
