@@ -10,6 +10,9 @@ namespace lf {
 namespace {
 
 TEST(AnnotateTemplates, Captions) {
+  EXPECT_EQ(kAnnotateMenuFormCaption, "Annotate's Popup Menus");
+  EXPECT_EQ(kTemplateMenuCaption, "Template");
+  EXPECT_EQ(kFieldMenuCaption, "Field");
   const auto& templates = AnnotateTemplates();
   EXPECT_EQ(templates[0].caption, "\"&Generate\" template");
   EXPECT_EQ(templates[1].caption, "\"Transform / &Sound Change\" template");

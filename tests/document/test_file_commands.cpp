@@ -185,7 +185,7 @@ TEST_F(FileCommands, AlreadyOpenWindowComesToFront) {
   EXPECT_EQ(state.DocumentCount(), 3);
 
   // A closed window with the path does not count.
-  state.Document(1).record.State = kStateUnloaded;
+  state.Document(1).record.State = "Unloaded";
   WindowOf(1).open = false;
   ASSERT_TRUE(OpenFile(state, path));
   EXPECT_EQ(state.DocumentCount(), 4);
@@ -338,7 +338,7 @@ TEST_F(FileCommands, SaveByExtension) {
 
     EXPECT_EQ(SaveFile(state, path), c.saved);
     EXPECT_EQ(FileExists(path), c.saved);
-    EXPECT_EQ(state.Document(d).record.State, c.saved ? kStateNotDirty : kStateDirty);
+    EXPECT_EQ(state.Document(d).record.State, c.saved ? "Not dirty" : "Dirty");
     EXPECT_EQ(WindowOf(d).caption, c.captionFollows ? path : "Lexicon");
     if (c.saved) {
       EXPECT_THAT(t.ui.statusTexts, ElementsAre("Saved file " + path));

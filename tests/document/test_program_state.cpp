@@ -41,6 +41,16 @@ TEST_F(ProgramStateTest, CreateDocumentNumbersSlotsAndSetsTheFirstWebPage) {
   EXPECT_EQ(state.Document(3).window->tag, "3");
 }
 
+// Document numbers are 16-bit: a full table refuses another window and says so.
+TEST_F(ProgramStateTest, CreateDocumentRefusesASlotPastTheLastNumber) {
+  state.documents.resize(32767);
+  ui.ExpectMessage(
+      "An error occurred while creating a new worksheet.  This action could not be completed.\r\rERROR 6: Overflow.",
+      "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(CreateDocument(state));
+  EXPECT_EQ(state.DocumentCount(), 32767);
+}
+
 TEST_F(ProgramStateTest, NewColumnRecordHasTheSixDefaultMarks) {
   ColumnPropertyRecord& record = NewColumnRecord(state);
   EXPECT_EQ(state.ColumnRecordCount(), 1);
