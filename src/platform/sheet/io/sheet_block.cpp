@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/sheet/io/byte_io.h"
-#include "platform/sheet/sheet_impl.h"
+#include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
 
 namespace lf {
@@ -446,13 +446,10 @@ SSStatus DecodeSheetBlock(std::string_view bytes, Sheet& sheet, std::size_t* con
   SSStatus status = ReadPayload(payload, fresh);
   if (status != kSSOk) return status;
   fresh.SetAutoRecalc(sheet.AutoRecalc());
-  SheetObserver* observer = sheet.Observer();
-  std::string fileName = sheet.FileName();
-  std::swap(sheet.impl(), fresh.impl());
-  sheet.SetObserver(observer);
-  sheet.SetFileName(fileName);
-  sheet.Recalculate();
-  sheet.SetChanged(false);
+  fresh.SetFileName(sheet.FileName());
+  fresh.Recalculate();
+  fresh.SetChanged(false);
+  sheet.SwapContents(fresh);
   if (consumed) *consumed = kSheetBlockHeader + length;
   return kSSOk;
 }

@@ -16,7 +16,7 @@
 #include "platform/sheet/io/text_sheet_reader.h"
 #include "platform/sheet/io/xls_reader.h"
 #include "platform/sheet/io/xls_writer.h"
-#include "platform/sheet/sheet_impl.h"
+#include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
 
@@ -90,10 +90,8 @@ void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
   for (const auto& [row, height] : in.rowHeights)
     if (row >= 1 && row <= Sheet::kMaxRows) fresh.SetRowHeight(row, height);
   fresh.SetAutoRecalc(sheet.AutoRecalc());
-  SheetObserver* observer = sheet.Observer();
-  std::swap(sheet.impl(), fresh.impl());
-  sheet.SetObserver(observer);
-  sheet.Recalculate();
+  fresh.Recalculate();
+  sheet.SwapContents(fresh);
 }
 
 SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out) {
