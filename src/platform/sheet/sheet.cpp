@@ -635,6 +635,8 @@ bool Sheet::Changed() const { return impl_->changed; }
 void Sheet::SetChanged(bool changed) { impl_->changed = changed; }
 const std::string& Sheet::FileName() const { return impl_->fileName; }
 void Sheet::SetFileName(const std::string& path) { impl_->fileName = path; }
+const ExcelSaveLosses& Sheet::LastExcelLosses() const { return impl_->lastExcelLosses; }
+void Sheet::SetLastExcelLosses(const ExcelSaveLosses& losses) { impl_->lastExcelLosses = losses; }
 
 void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }

@@ -119,6 +119,12 @@ struct CellView {
   int formatIndex = 0;       // into the sheet's format table; 0 is the default format
 };
 
+// What the sheet's last Excel 4 save could not keep; SSWriteExcel4 sets it.
+struct ExcelSaveLosses {
+  int lossyCells = 0;        // cells whose text was written with "?"
+  int formulasAsValues = 0;  // formula cells written as their values
+};
+
 class Sheet {
  public:
   static constexpr int kMaxRows = 16384;
@@ -260,6 +266,8 @@ class Sheet {
   void SetChanged(bool changed);
   const std::string& FileName() const;
   void SetFileName(const std::string& path);
+  const ExcelSaveLosses& LastExcelLosses() const;
+  void SetLastExcelLosses(const ExcelSaveLosses& losses);
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;

@@ -122,6 +122,7 @@ struct Sheet::Impl {
   bool autoRecalc = true;
   bool changed = false;
   std::string fileName;
+  ExcelSaveLosses lastExcelLosses;
   SheetObserver* observer = nullptr;
 
   // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values

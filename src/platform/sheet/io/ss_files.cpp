@@ -4,9 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
-#include <mutex>
 #include <ostream>
-#include <unordered_map>
 
 #include "engine/util/file_util.h"
 #include "engine/util/text_util.h"
@@ -26,27 +24,6 @@ namespace {
 
 // A file larger than this is refused before it is read.
 constexpr std::uintmax_t kMaxFileSize = 512u << 20;
-
-// What each sheet's last Excel save could not keep: cells written with "?" and formulas written as
-// values. The sheet has no field for it, so it is kept here, keyed by the sheet, and only ever read for a
-// sheet that has just been saved.
-struct ExcelLosses {
-  int lossyCells = 0;
-  int formulasAsValues = 0;
-};
-std::mutex lossesMutex;
-std::unordered_map<const Sheet*, ExcelLosses> losses;
-
-void SetLosses(const Sheet& sheet, ExcelLosses counts) {
-  std::lock_guard<std::mutex> lock(lossesMutex);
-  losses[&sheet] = counts;
-}
-
-ExcelLosses LossesOf(const Sheet& sheet) {
-  std::lock_guard<std::mutex> lock(lossesMutex);
-  auto it = losses.find(&sheet);
-  return it == losses.end() ? ExcelLosses{} : it->second;
-}
 
 }  // namespace
 
@@ -171,12 +148,12 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path) {
   int lossy = 0, asValue = 0;
   EncodeExcel4(sheet, bytes, lossy, asValue);
   if (!WriteFileAtomically(path, bytes)) return kSSFileWriteFailed;
-  SetLosses(sheet, {lossy, asValue});
+  sheet.SetLastExcelLosses({lossy, asValue});
   return kSSOk;
 }
 
-int SSLastExcelLossyCells(const Sheet& sheet) { return LossesOf(sheet).lossyCells; }
+int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().lossyCells; }
 
-int SSLastExcelFormulasAsValues(const Sheet& sheet) { return LossesOf(sheet).formulasAsValues; }
+int SSLastExcelFormulasAsValues(const Sheet& sheet) { return sheet.LastExcelLosses().formulasAsValues; }
 
 }  // namespace lf
