@@ -237,12 +237,21 @@ bool SaveFile(ProgramState& state, const std::string& path) {
         ReportError(state, status, SSErrorNumberToText(status), action);
         return false;
       }
-      if (int lossy = SSLastExcelLossyCells(sheet); lossy > 0) {
-        state.ui.MessageBox("The file " + path + " was saved, but " + std::to_string(lossy) +
-                                (lossy == 1 ? " cell holds" : " cells hold") +
-                                " characters that an Excel 4.0 worksheet cannot store; they were written there as "
-                                "\"?\".  The lexicon itself is unchanged.",
-                            "Save As", MsgIcon::Information, MsgButtons::Ok);
+      const int lossy = SSLastExcelLossyCells(sheet);
+      const int asValues = SSLastExcelFormulasAsValues(sheet);
+      if (lossy > 0 || asValues > 0) {
+        std::string note = "The file " + path + " was saved, but ";
+        if (lossy > 0)
+          note += std::to_string(lossy) + (lossy == 1 ? " cell holds" : " cells hold") +
+                  " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ";
+        if (asValues > 0)
+          note += std::string(lossy > 0 ? "Also, " : "") + std::to_string(asValues) +
+                  (asValues == 1 ? " formula cannot be expressed in an Excel 4.0 worksheet; it was written there as "
+                                   "its value.  "
+                                 : " formulas cannot be expressed in an Excel 4.0 worksheet; they were written there "
+                                   "as their values.  ");
+        state.ui.MessageBox(note + "The lexicon itself is unchanged.", "Save As", MsgIcon::Information,
+                            MsgButtons::Ok);
       }
       AddRecentFile(state, path);
     } else if (ext == "VTS") {

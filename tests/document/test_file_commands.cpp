@@ -361,16 +361,44 @@ TEST_F(FileCommands, SavedFilesOpenAgain) {
   }
 }
 
-TEST_F(FileCommands, ExcelTellsOfCharactersItCannotStore) {
-  int d = NewWindow();
-  SheetOf(d).SetText(1, 1, "\xCA\x83" "a");
-  SheetOf(d).SetText(2, 1, "plain");
-  const std::string path = t.root / "words.xls";
-  t.ui.ExpectMessage("The file " + path +
-                         " was saved, but 1 cell holds characters that an Excel 4.0 worksheet cannot store; they "
-                         "were written there as \"?\".  The lexicon itself is unchanged.",
-                     "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
-  EXPECT_TRUE(SaveFile(state, path));
+TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
+  struct Case {
+    const char* name;
+    int lossyCells;
+    int namedFormulas;  // formulas through a defined name, which an Excel 4.0 worksheet cannot say
+    std::string note;   // after "The file <path> was saved, but "
+  };
+  const std::string chars1 =
+      "1 cell holds characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ";
+  const std::string unchanged = "The lexicon itself is unchanged.";
+  const Case cases[] = {
+      {"one cell with \"?\"", 1, 0, chars1 + unchanged},
+      {"two cells with \"?\"", 2, 0,
+       "2 cells hold characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  " +
+           unchanged},
+      {"one formula as its value", 0, 1,
+       "1 formula cannot be expressed in an Excel 4.0 worksheet; it was written there as its value.  " + unchanged},
+      {"both", 1, 3,
+       chars1 +
+           "Also, 3 formulas cannot be expressed in an Excel 4.0 worksheet; they were written there as their "
+           "values.  " +
+           unchanged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    int d = NewWindow();
+    Sheet& sheet = SheetOf(d);
+    sheet.SetText(1, 1, "plain");
+    sheet.SetNumber(1, 2, 4);
+    ASSERT_TRUE(sheet.DefineName("Four", CellRange{1, 2, 1, 2}));
+    ASSERT_EQ(sheet.SetFormula(1, 3, "=B1*2"), 0);  // one Excel 4.0 can say
+    for (int k = 0; k < c.lossyCells; ++k) sheet.SetText(2 + k, 1, "\xCA\x83" "a");
+    for (int k = 0; k < c.namedFormulas; ++k) ASSERT_EQ(sheet.SetFormula(2 + k, 3, "=Four*2"), 0);
+    const std::string path = t.root / "words.xls";
+    t.ui.ExpectMessage("The file " + path + " was saved, but " + c.note, "Save As", MsgIcon::Information,
+                       MsgButtons::Ok, MsgAnswer::Ok);
+    EXPECT_TRUE(SaveFile(state, path));
+  }
 }
 
 TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {
