@@ -45,6 +45,18 @@ void BM_RecalculateLookupFormulas(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalculateLookupFormulas)->Unit(benchmark::kMillisecond);
 
+// What every file read pays on top of the cells: a recalculation of a sheet with no formulas (0: empty;
+// else a column of that many texts).
+void BM_RecalculateWithoutFormulas(benchmark::State& state) {
+  Sheet sheet;
+  for (int row = 1; row <= state.range(0); ++row) sheet.SetText(row, 1, Label(row));
+  for (auto _ : state) {
+    sheet.Recalculate();
+    benchmark::DoNotOptimize(sheet.EvaluationCount());
+  }
+}
+BENCHMARK(BM_RecalculateWithoutFormulas)->Arg(0)->Arg(kRows)->Unit(benchmark::kMicrosecond);
+
 void BM_ChangeOneWord(benchmark::State& state) {
   auto sheet = FormulatedLexicon();
   sheet->Recalculate();

@@ -138,7 +138,7 @@ void Sheet::Impl::StoreFormula(int row, int col, std::string text, CompiledFormu
   Cell& cell = Get(row, col);
   const bool had = cell.HasContent();
   if (cell.formula) RemoveDependencies(CellKey(row, col), *cell.formula);
-  auto formula = std::make_unique<FormulaCell>();
+  auto formula = std::make_unique<FormulaCell>(formulaCells);
   formula->text = std::move(text);
   formula->compiled = std::move(compiled);
   formula->state = CalcState::Dirty;

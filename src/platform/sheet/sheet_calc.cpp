@@ -1302,6 +1302,7 @@ void Sheet::Impl::ForgetDependencies() {
   lookups.clear();
   lookupIds.clear();
   for (auto& list : lookupsByCol) list.clear();
+  if (formulaCells == 0) return;
   for (auto& column : columns) {
     if (!column) continue;
     for (auto& page : column->pages) {
@@ -1316,15 +1317,20 @@ void Sheet::Impl::ForgetDependencies() {
 }
 
 void Sheet::Impl::RecalculateAll() {
+  needsFullRecalc = false;
+  // Every file read recalculates: a sheet of plain values need not be walked.
+  if (formulaCells == 0) return;
   std::vector<std::uint32_t> work;
+  work.reserve(formulaCells);
+  std::vector<std::pair<int, const Column*>> used;
+  for (int col = 1; col <= Sheet::kMaxCols; ++col)
+    if (const Column* column = columns[static_cast<std::size_t>(col)].get()) used.emplace_back(col, column);
   // Row order, so that results appear as a reader expects even where evaluation order would not matter.
   std::vector<std::pair<int, const Page*>> pages;
   for (int p = 0; p < kPages; ++p) {
     pages.clear();
-    for (int col = 1; col <= Sheet::kMaxCols; ++col) {
-      const Column* column = columns[static_cast<std::size_t>(col)].get();
-      if (column && column->pages[static_cast<std::size_t>(p)]) pages.emplace_back(col, column->pages[static_cast<std::size_t>(p)].get());
-    }
+    for (const auto& [col, column] : used)
+      if (const Page* page = column->pages[static_cast<std::size_t>(p)].get()) pages.emplace_back(col, page);
     for (int i = 0; i < kPageRows; ++i)
       for (const auto& [col, page] : pages) {
         const Cell& cell = page->cells[static_cast<std::size_t>(i)];
@@ -1334,7 +1340,6 @@ void Sheet::Impl::RecalculateAll() {
         }
       }
   }
-  needsFullRecalc = false;
   auto* saved = calcWork;
   calcWork = &work;
   Calculation{*this, work}.Run();

@@ -33,6 +33,13 @@ struct Dependency {
 };
 
 struct FormulaCell {
+  // Counted in the owning sheet's formulaCells for as long as it lives, however it leaves its cell.
+  explicit FormulaCell(std::size_t& liveCount) : live(liveCount) { ++live; }
+  ~FormulaCell() { --live; }
+  FormulaCell(const FormulaCell&) = delete;
+  FormulaCell& operator=(const FormulaCell&) = delete;
+
+  std::size_t& live;
   std::string text;  // as set, with its leading "="
   CompiledFormula compiled;
   CalcState state = CalcState::Dirty;
@@ -103,6 +110,13 @@ struct Sheet::Impl {
     std::array<std::unique_ptr<Page>, kPages> pages;
   };
 
+  Impl() = default;
+  // The formulas count themselves in formulaCells by its address: an Impl stays where it was made.
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // Before columns, so that it outlives the formulas stored there.
+  std::size_t formulaCells = 0;
   std::array<std::unique_ptr<Column>, Sheet::kMaxCols + 1> columns;
   std::size_t contentCells = 0;
   mutable int lastRowCache = -1;  // -1 unknown

@@ -323,5 +323,42 @@ TEST_F(FormulaTest, DefinedNamesInFormulas) {
   EXPECT_EQ(sheet.Text(2, 12), "ith");
 }
 
+// A sheet skips recalculation when it holds no formulas, so it must notice every way a formula goes and
+// comes: the formula that is left, or the one added afterwards, still recalculates.
+TEST(FormulaCount, FormulasLeftOrAddedAfterOthersWentStillRecalculate) {
+  struct Case {
+    const char* name;
+    void (*remove)(Sheet&);  // takes away the formulas in B1:B3
+    int shift;               // how far rows 5 and 10 move up
+  };
+  const Case cases[] = {
+      {"cleared", [](Sheet& s) { for (int r = 1; r <= 3; ++r) s.ClearCell(r, 2); }, 0},
+      {"overwritten", [](Sheet& s) { for (int r = 1; r <= 3; ++r) s.SetText(r, 2, "x"); }, 0},
+      {"range cleared", [](Sheet& s) { s.ClearRange(CellRange{1, 1, 3, 2}, true, false); }, 0},
+      {"rows deleted", [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{1, 1, 3, Sheet::kMaxCols}, 3), 0); }, 3},
+      {"cells shifted over them", [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{1, 2, 3, 2}, 2), 0); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheet sheet;
+    sheet.SetNumber(5, 1, 2);
+    for (int r = 1; r <= 3; ++r) ASSERT_EQ(sheet.SetFormula(r, 2, "=A5*2"), 0);
+    ASSERT_EQ(sheet.SetFormula(10, 1, "=A5*3"), 0);
+    c.remove(sheet);
+    const int five = 5 - c.shift, ten = 10 - c.shift;
+    ASSERT_FALSE(sheet.IsFormula(1, 2));
+    ASSERT_TRUE(sheet.IsFormula(ten, 1));
+    sheet.SetAutoRecalc(false);
+    sheet.SetNumber(five, 1, 7);
+    sheet.Recalculate();
+    EXPECT_EQ(sheet.Text(ten, 1), "21");
+    // Every formula gone, then a new one written while recalculation is off.
+    sheet.ClearCell(ten, 1);
+    ASSERT_EQ(sheet.SetFormula(1, 3, "=A" + std::to_string(five) + "+1"), 0);
+    sheet.Recalculate();
+    EXPECT_EQ(sheet.Text(1, 3), "8");
+  }
+}
+
 }  // namespace
 }  // namespace lf
