@@ -13,6 +13,8 @@ namespace lf {
 
 namespace {
 
+constexpr std::size_t kMaxFormulaText = 8192;
+
 struct FunctionInfo {
   const char* name;
   Fn fn;
@@ -451,7 +453,7 @@ class Parser {
 }  // namespace
 
 std::optional<CompiledFormula> ParseFormula(std::string_view text) {
-  if (text.size() > 8192) return std::nullopt;
+  if (text.size() > kMaxFormulaText) return std::nullopt;
   return Parser(text).Run();
 }
 
@@ -496,6 +498,48 @@ std::string RewriteReferences(std::string_view text, const CompiledFormula& comp
   }
   out.append(text.substr(at));
   return out;
+}
+
+bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const MoveReference& move) {
+  std::vector<std::pair<CellRef, CellRef>> moved;
+  moved.reserve(compiled.refs.size());
+  bool changed = false;
+  for (const RefToken& token : compiled.refs) {
+    CellRef first = token.first, last = token.last;
+    if (!move(first, last, token.isRange)) return false;  // "#REF!" is another node: parse
+    changed = changed || !(first == token.first && last == token.last);
+    moved.emplace_back(first, last);
+  }
+  if (!changed) return true;
+  std::string out;
+  out.reserve(text.size() + 8);
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  spans.reserve(compiled.refs.size());
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
+    const RefToken& token = compiled.refs[k];
+    out.append(text, at, token.begin - at);
+    const std::size_t begin = out.size();
+    if (moved[k].first == token.first && moved[k].second == token.last) {
+      out.append(text, token.begin, token.end - token.begin);  // untouched, exactly as written
+    } else {
+      out += WriteCellRef(moved[k].first);
+      if (token.isRange) out += ":" + WriteCellRef(moved[k].second);
+    }
+    spans.emplace_back(begin, out.size());
+    at = token.end;
+  }
+  out.append(text, at, std::string::npos);
+  if (out.size() > kMaxFormulaText) return false;
+  for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
+    RefToken& token = compiled.refs[k];
+    token.begin = spans[k].first;
+    token.end = spans[k].second;
+    token.first = moved[k].first;
+    token.last = moved[k].second;
+  }
+  text = std::move(out);
+  return true;
 }
 
 std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, int rows, int cols) {

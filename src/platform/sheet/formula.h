@@ -64,6 +64,12 @@ std::optional<CompiledFormula> ParseFormula(std::string_view text);
 using MoveReference = std::function<bool(CellRef& first, CellRef& last, bool isRange)>;
 std::string RewriteReferences(std::string_view text, const CompiledFormula& compiled, const MoveReference& move);
 
+// RewriteReferences on a formula's text and compiled form together, without parsing the new text: the
+// references get the cells and positions a parse of it would give them. False, with both left as they
+// were, when a reference would become "#REF!" or the text would grow too long for a formula; the caller
+// then rewrites and parses.
+bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const MoveReference& move);
+
 // The formula moved by (rows, cols), as a copy or paste does it: relative references follow, absolute ones
 // stay; a reference pushed off the sheet becomes "#REF!".
 std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, int rows, int cols);

@@ -284,6 +284,7 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
       for (Cell& cell : page->cells) {
         if (!cell.formula) continue;
         FormulaCell& f = *cell.formula;
+        if (MoveReferencesInPlace(f.text, f.compiled, moveRef)) continue;
         std::string text = RewriteReferences(f.text, f.compiled, moveRef);
         if (text == f.text) continue;
         auto compiled = ParseFormula(text);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "platform/sheet/formula.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
@@ -321,6 +323,68 @@ TEST_F(FormulaTest, DefinedNamesInFormulas) {
   sheet.SetText(2, 4, "ith");
   EXPECT_EQ(sheet.Text(1, 12), "10");
   EXPECT_EQ(sheet.Text(2, 12), "ith");
+}
+
+// Moving references without parsing must leave exactly what parsing the rewritten text gives.
+TEST(FormulaMove, InPlaceMatchesRewritingAndParsing) {
+  struct Case {
+    const char* formula;
+    int atRow, rows, atCol, cols;  // lines from at on move by rows (cols); a deleted line loses its references
+  };
+  const Case cases[] = {
+      {"=A1+B2", 2, 1, 1, 0},
+      {"=VLOOKUP(\"A1\",$B$1 : $D$16384,3) & A9 & \"A9\"", 2, 1, 1, 0},  // spaces in a range, a longer row
+      {"=SUM($B$1:$D$16384)&A10", 2, -1, 1, 0},                             // shorter row; a range shrinks
+      {"=SUM(B9:A2)+$C$3", 3, 2, 1, 0},                                      // a range written backwards
+      {"=Z5*AA5+Y5", 1, 0, 26, 1},                                           // column letters grow
+      {"=A2+1", 2, -1, 1, 0},                                                // the reference is lost
+      {"=LEN(\"x\")", 1, 5, 1, 0},                                           // no references
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    auto moveLine = [](int& line, int at, int count, int max) {
+      if (line < at || count == 0) return true;
+      if (count < 0 && line < at - count) return false;
+      line = std::min(line + count, max);
+      return true;
+    };
+    MoveReference move = [&](CellRef& first, CellRef& last, bool isRange) {
+      if (!moveLine(first.row, c.atRow, c.rows, Sheet::kMaxRows) || !moveLine(first.col, c.atCol, c.cols, Sheet::kMaxCols))
+        return false;
+      if (!isRange) {
+        last = first;
+        return true;
+      }
+      return moveLine(last.row, c.atRow, c.rows, Sheet::kMaxRows) && moveLine(last.col, c.atCol, c.cols, Sheet::kMaxCols);
+    };
+    auto compiled = ParseFormula(c.formula);
+    ASSERT_TRUE(compiled);
+    const std::string rewritten = RewriteReferences(c.formula, *compiled, move);
+    std::string text = c.formula;
+    CompiledFormula inPlace = *compiled;
+    if (rewritten.find("#REF!") != std::string::npos) {
+      EXPECT_FALSE(MoveReferencesInPlace(text, inPlace, move));
+      EXPECT_EQ(text, c.formula);
+      EXPECT_EQ(inPlace.refs.size(), compiled->refs.size());
+      for (std::size_t k = 0; k < inPlace.refs.size(); ++k) EXPECT_EQ(inPlace.refs[k].first, compiled->refs[k].first);
+      continue;
+    }
+    ASSERT_TRUE(MoveReferencesInPlace(text, inPlace, move));
+    EXPECT_EQ(text, rewritten);
+    auto parsed = ParseFormula(rewritten);
+    ASSERT_TRUE(parsed);
+    ASSERT_EQ(inPlace.refs.size(), parsed->refs.size());
+    for (std::size_t k = 0; k < parsed->refs.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(inPlace.refs[k].begin, parsed->refs[k].begin);
+      EXPECT_EQ(inPlace.refs[k].end, parsed->refs[k].end);
+      EXPECT_EQ(inPlace.refs[k].first, parsed->refs[k].first);
+      EXPECT_EQ(inPlace.refs[k].last, parsed->refs[k].last);
+      EXPECT_EQ(inPlace.refs[k].isRange, parsed->refs[k].isRange);
+    }
+    ASSERT_EQ(inPlace.nodes.size(), parsed->nodes.size());
+    for (std::size_t k = 0; k < parsed->nodes.size(); ++k) EXPECT_EQ(inPlace.nodes[k].op, parsed->nodes[k].op);
+  }
 }
 
 // A sheet skips recalculation when it holds no formulas, so it must notice every way a formula goes and
