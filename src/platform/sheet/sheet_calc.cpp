@@ -941,21 +941,30 @@ class Evaluator {
       if (aborted_) return {};
       if (position == -2) return Value::Err(kCircularError);
     } else {
-      const std::string k = LookupKeyOf(key);
-      const std::uint32_t id = LookupIndexFor(span, byRow);
-      const bool built = BuildIndex(id);
+      position = ExactPosition(span, byRow, key);
       if (aborted_) return {};
-      // Registered even for an empty key, which finds nothing, and for a key column caught in a cycle:
-      // the formulas in the key column still concern the lookup.
-      LookupIndex& index = s_.lookups[id];
-      const std::uint32_t slot = index.Slot(k);
-      AddDep(Dependency::Kind::Lookup, id, slot);
-      if (!built) return Value::Err(kCircularError);
-      if (!k.empty() && !index.positions[slot].empty()) position = index.positions[slot].front();
+      if (position == -2) return Value::Err(kCircularError);
     }
     if (position < 0) return Value::Err(CellError::NA);
     const int step = static_cast<int>(n) - 1;
     return byRow ? ReadCell(r.firstRow + step, r.firstCol + position) : ReadCell(r.firstRow + position, r.firstCol + step);
+  }
+
+  // The first position whose key equals the one sought, case ignored, through the span's index; -1 none
+  // (or aborted), -2 a cycle.
+  int ExactPosition(const CellRange& span, bool byRow, const Value& key) {
+    const std::string k = LookupKeyOf(key);
+    const std::uint32_t id = LookupIndexFor(span, byRow);
+    const bool built = BuildIndex(id);
+    if (aborted_) return -1;
+    // Registered even for an empty key, which finds nothing, and for a key column caught in a cycle:
+    // the formulas in the key column still concern the lookup.
+    LookupIndex& index = s_.lookups[id];
+    const std::uint32_t slot = index.Slot(k);
+    AddDep(Dependency::Kind::Lookup, id, slot);
+    if (!built) return -2;
+    if (k.empty() || index.positions[slot].empty()) return -1;
+    return index.positions[slot].front();
   }
 
   // The last position whose key is not greater than the one sought, among keys of the same kind; -1 none,
@@ -1090,16 +1099,11 @@ class Evaluator {
     const bool byRow = r.Rows() == 1 && r.Cols() > 1;
     const int count = byRow ? r.Cols() : r.Rows();
     if (type == 0) {
-      const std::string k = LookupKeyOf(key);
-      const std::uint32_t id = LookupIndexFor(r, byRow);
-      const bool built = BuildIndex(id);
+      const int position = ExactPosition(r, byRow, key);
       if (aborted_) return {};
-      LookupIndex& index = s_.lookups[id];
-      const std::uint32_t slot = index.Slot(k);
-      AddDep(Dependency::Kind::Lookup, id, slot);
-      if (!built) return Value::Err(kCircularError);
-      if (k.empty() || index.positions[slot].empty()) return Value::Err(CellError::NA);
-      return Value::Num(index.positions[slot].front() + 1);
+      if (position == -2) return Value::Err(kCircularError);
+      if (position < 0) return Value::Err(CellError::NA);
+      return Value::Num(position + 1);
     }
     std::vector<Value> values(static_cast<std::size_t>(count));
     bool circular = false;
