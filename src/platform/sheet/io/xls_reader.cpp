@@ -371,6 +371,14 @@ class BiffReader {
     return (flags & 1) ? Utf16LeToUtf8(b.Bytes(2 * count)) : Latin1ToUtf8(b.Bytes(count));
   }
 
+  // The text of a LABEL or STRING record in this file's BIFF version: a count of 8 bits before BIFF3, of
+  // 16 bits after, Unicode from BIFF8.
+  std::string RecordText(ByteReader& b) {
+    if (biff_ >= 8) return UnicodeText(b);
+    if (biff_ == 2) return ByteText(b.Bytes(b.U8()));
+    return ByteText(b.Bytes(b.U16()));
+  }
+
   // Row and column of a cell record; false (and the record ignored) when the prefix is short. A cell
   // outside the sheet sets tooLarge_.
   bool CellPrefix(ByteReader& b, int& row, int& col) {
@@ -521,13 +529,7 @@ class BiffReader {
         case 0x0204:
         case 0x00D6: {
           if (!CellPrefix(b, row, col)) break;
-          std::string text;
-          if (biff_ >= 8)
-            text = UnicodeText(b);
-          else if (biff_ == 2)
-            text = ByteText(b.Bytes(b.U8()));
-          else
-            text = ByteText(b.Bytes(b.U16()));
+          std::string text = RecordText(b);
           if (b.Failed()) {
             damaged_ = true;
             break;
@@ -592,13 +594,7 @@ class BiffReader {
         case 0x0007:
         case 0x0207:
           if (pending != kNone) {
-            std::string text;
-            if (biff_ >= 8)
-              text = UnicodeText(b);
-            else if (biff_ == 2)
-              text = ByteText(b.Bytes(b.U8()));
-            else
-              text = ByteText(b.Bytes(b.U16()));
+            std::string text = RecordText(b);
             if (b.Failed()) {
               damaged_ = true;
               break;
