@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -440,55 +441,30 @@ class FormulaParser {
     return n;
   }
 
-  std::unique_ptr<Node> Comparison() {
-    auto left = Concat();
+  // One left-associative level: operands from next, joined by any of ops (each listed before its
+  // prefixes).
+  using Level = std::unique_ptr<Node> (FormulaParser::*)();
+  std::unique_ptr<Node> Binary(Level next, std::initializer_list<const char*> ops) {
+    auto left = (this->*next)();
     while (left) {
-      SkipBlanks();
-      std::string op;
-      for (const char* candidate : {"<=", ">=", "<>", "<", ">", "="})
+      const char* op = nullptr;
+      for (const char* candidate : ops)
         if (Accept(candidate)) {
           op = candidate;
           break;
         }
-      if (op.empty()) break;
-      left = MakeBinary(op, std::move(left), Concat());
+      if (!op) break;
+      left = MakeBinary(op, std::move(left), (this->*next)());
     }
     return left;
   }
-  std::unique_ptr<Node> Concat() {
-    auto left = Additive();
-    while (left && Accept("&")) left = MakeBinary("&", std::move(left), Additive());
-    return left;
+  std::unique_ptr<Node> Comparison() {
+    return Binary(&FormulaParser::Concat, {"<=", ">=", "<>", "<", ">", "="});
   }
-  std::unique_ptr<Node> Additive() {
-    auto left = Term();
-    while (left) {
-      if (Accept("+"))
-        left = MakeBinary("+", std::move(left), Term());
-      else if (Accept("-"))
-        left = MakeBinary("-", std::move(left), Term());
-      else
-        break;
-    }
-    return left;
-  }
-  std::unique_ptr<Node> Term() {
-    auto left = Power();
-    while (left) {
-      if (Accept("*"))
-        left = MakeBinary("*", std::move(left), Power());
-      else if (Accept("/"))
-        left = MakeBinary("/", std::move(left), Power());
-      else
-        break;
-    }
-    return left;
-  }
-  std::unique_ptr<Node> Power() {
-    auto left = Prefix();
-    while (left && Accept("^")) left = MakeBinary("^", std::move(left), Prefix());
-    return left;
-  }
+  std::unique_ptr<Node> Concat() { return Binary(&FormulaParser::Additive, {"&"}); }
+  std::unique_ptr<Node> Additive() { return Binary(&FormulaParser::Term, {"+", "-"}); }
+  std::unique_ptr<Node> Term() { return Binary(&FormulaParser::Power, {"*", "/"}); }
+  std::unique_ptr<Node> Power() { return Binary(&FormulaParser::Prefix, {"^"}); }
   std::unique_ptr<Node> Prefix() {
     if (++depth_ > 200) {
       depth_ = -10000;
