@@ -14,18 +14,11 @@ class ColumnOperation : public testing::EngineTest {
  protected:
   // A record for column col of the open lexicon, as the properties dialog leaves it.
   int AddRecord(int col, int16 tab) {
-    ColumnPropertyRecord record;
+    ColumnPropertyRecord& record = NewColumnRecord(state);
     record.LOCATION = static_cast<int16>(col);
     record.OwnerDocument = ActiveDocumentNumber(state);
     record.ACTIVETAB = tab;
-    record.WordBoundarySymbol = kDefaultWordBoundary;
-    record.NullSymbol = kDefaultNull;
-    record.OperatorSymbol = kDefaultOperator;
-    record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-    record.ConcatSymbol = kDefaultConcat;
-    record.OriginSymbol = kDefaultOrigin;
     for (auto& variable : record.GENSYM) variable = {"-1", "", ""};
-    state.columns.push_back(record);
     return state.ColumnRecordCount();
   }
   ColumnPropertyRecord& Record(int index) { return state.columns[static_cast<std::size_t>(index - 1)]; }
