@@ -43,10 +43,7 @@ class TemplateExpansionTest : public testing::EngineTest {
     for (int k = 1; k < 6; ++k) column.GENSYM[static_cast<std::size_t>(k)][0] = "-1";
     column.XFMSOURCE = 1;
     column.XFMITEMS = "k>g";
-    column.WordBoundarySymbol = kDefaultWordBoundary;
-    column.NullSymbol = kDefaultNull;
-    column.OperatorSymbol = kDefaultOperator;
-    column.PhaseMarkerSymbol = kDefaultPhaseMarker;
+    testing::UseDefaultSoundChangeMarks(column);
   }
   std::string Expand(std::string_view annotation) {
     state.columns[1].ANNOTATION = std::string(annotation);

@@ -33,6 +33,14 @@ inline ProgramFolders FoldersIn(const std::filesystem::path& root) {
   return folders;
 }
 
+// Gives a record the marks of sound changes that a new column has.
+inline void UseDefaultSoundChangeMarks(ColumnPropertyRecord& record) {
+  record.WordBoundarySymbol = kDefaultWordBoundary;
+  record.NullSymbol = kDefaultNull;
+  record.OperatorSymbol = kDefaultOperator;
+  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+}
+
 class EngineTest : public ::testing::Test {
  protected:
   EngineTest() : root_(UniqueTempFolder("lexiforge-engine")), state(ui, FoldersIn(root_)) {

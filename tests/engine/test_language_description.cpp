@@ -31,10 +31,7 @@ class ExpandAnnotationTest : public EngineTest {
     column.GENSYM[5] = {"-1", "", ""};
     column.XFMSOURCE = 1;
     column.XFMITEMS = "k>g\r\na>e";
-    column.WordBoundarySymbol = kDefaultWordBoundary;
-    column.NullSymbol = kDefaultNull;
-    column.OperatorSymbol = kDefaultOperator;
-    column.PhaseMarkerSymbol = kDefaultPhaseMarker;
+    testing::UseDefaultSoundChangeMarks(column);
   }
   ColumnPropertyRecord& Column() { return state.columns[1]; }
   std::string Expand(const std::string& annotation) {

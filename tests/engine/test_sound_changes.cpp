@@ -157,10 +157,7 @@ class TransformColumnTest : public EngineTest {
   TransformColumnTest() {
     record.XFMSOURCE = 1;
     record.XFMITEMS = "k>g\r\na>e\r\n";
-    record.WordBoundarySymbol = kDefaultWordBoundary;
-    record.NullSymbol = kDefaultNull;
-    record.OperatorSymbol = kDefaultOperator;
-    record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+    testing::UseDefaultSoundChangeMarks(record);
   }
   ColumnPropertyRecord record;
 };
