@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "document/document_test_support.h"
 #include "document/document_window_form.h"
 #include "document/file_commands.h"
 #include "document/lex_file.h"
@@ -18,18 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class FileCommands : public ::testing::Test {
+class FileCommands : public DocumentTest {
  protected:
-  TestState t;
-  ProgramState& state = t.state;
-
-  Sheet& SheetOf(int d) { return *state.Document(d).window->sheet; }
   LexiconWindow& WindowOf(int d) { return *state.Document(d).window; }
-  int NewWindow() {
-    EXPECT_TRUE(CreateDocument(state));
-    state.activeDocument = state.DocumentCount();
-    return state.DocumentCount();
-  }
   std::string Lex(const std::string& name, const std::string& cell = "word", int showFirst = 0) {
     return t.root.Write(name, SmallLexFile(cell, showFirst));
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "document/document_test_support.h"
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "document/test_lex_support.h"
@@ -223,19 +224,8 @@ TEST(LexRecords, LongestTextFitsAndOneByteMoreIsRefusedByName) {
 }
 
 // Whole files through ReadLex and SaveLex.
-class LexFile : public ::testing::Test {
+class LexFile : public DocumentTest {
  protected:
-  TestState t;
-  ProgramState& state = t.state;
-
-  // A window as opening a file makes it, active.
-  int NewWindow() {
-    EXPECT_TRUE(CreateDocument(state));
-    state.activeDocument = state.DocumentCount();
-    return state.DocumentCount();
-  }
-  Sheet& SheetOf(int d) { return *state.Document(d).window->sheet; }
-
   std::string LexWithSheet(const std::string& tail) {
     Sheet sheet;
     sheet.SetText(1, 1, "kala");

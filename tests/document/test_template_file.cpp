@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "document/document_test_support.h"
 #include "document/program_state.h"
 #include "document/template_file.h"
 #include "document/test_lex_support.h"
@@ -11,17 +12,8 @@
 namespace lf {
 namespace {
 
-class TemplateFile : public ::testing::Test {
+class TemplateFile : public DocumentTest {
  protected:
-  TestState t;
-  ProgramState& state = t.state;
-
-  int NewWindow() {
-    EXPECT_TRUE(CreateDocument(state));
-    state.activeDocument = state.DocumentCount();
-    return state.DocumentCount();
-  }
-  Sheet& SheetOf(int d) { return *state.Document(d).window->sheet; }
   ColumnPropertyRecord& Add(int owner, int location, const std::string& heading, int activeTab) {
     ColumnPropertyRecord& r = NewColumnRecord(state);
     r.OwnerDocument = static_cast<int16>(owner);
