@@ -46,6 +46,16 @@ struct Lexicon {
     }
   }
   ~Lexicon() { std::filesystem::remove(path); }
+
+  // Opens the saved file in a new window; the window and its records go again outside the timing.
+  void Open(benchmark::State& bench) {
+    lf::CreateDocument(state);
+    if (!lf::ReadLex(state, path)) bench.SkipWithError("open failed");
+    bench.PauseTiming();
+    state.documents.pop_back();
+    state.columns.resize(kCols);
+    bench.ResumeTiming();
+  }
 };
 
 void BM_SaveAndOpenLex(benchmark::State& bench) {
@@ -54,12 +64,7 @@ void BM_SaveAndOpenLex(benchmark::State& bench) {
   for (auto _ : bench) {
     state.activeDocument = 1;
     if (!lf::SaveLex(state, lexicon.path)) bench.SkipWithError("save failed");
-    lf::CreateDocument(state);
-    if (!lf::ReadLex(state, lexicon.path)) bench.SkipWithError("open failed");
-    bench.PauseTiming();
-    state.documents.pop_back();
-    state.columns.resize(kCols);
-    bench.ResumeTiming();
+    lexicon.Open(bench);
   }
   bench.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(lexicon.path));
 }
@@ -78,12 +83,7 @@ void BM_OpenLex(benchmark::State& bench) {
   lf::ProgramState& state = lexicon.state;
   lf::SaveLex(state, lexicon.path);
   for (auto _ : bench) {
-    lf::CreateDocument(state);
-    if (!lf::ReadLex(state, lexicon.path)) bench.SkipWithError("open failed");
-    bench.PauseTiming();
-    state.documents.pop_back();
-    state.columns.resize(kCols);
-    bench.ResumeTiming();
+    lexicon.Open(bench);
   }
 }
 BENCHMARK(BM_OpenLex)->Unit(benchmark::kMillisecond);
