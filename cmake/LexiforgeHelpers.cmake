@@ -39,10 +39,7 @@ function(lexiforge_add_test name)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} lexiforge_test_support GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    LEXIFORGE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    LEXIFORGE_SHARED_FIXTURES="${CMAKE_SOURCE_DIR}/../shared/fixtures"
-    LEXIFORGE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE LEXIFORGE_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures")
   lexiforge_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
