@@ -16,7 +16,6 @@
 #include "document/program_state.h"
 #include "document/template_file.h"
 #include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 #include "shell/recent_files.h"
@@ -77,6 +76,8 @@ class ImportFile {
   int errno_ = 0;
 };
 
+constexpr const char* kLexBackupPrefix = "LX";
+
 bool IsLexExtension(const std::string& ext) {
   if (ext == "LEX") return true;
   return ext.size() == 3 && ext[0] == 'L' && ext[1] == 'X' && ext[2] >= '1' && ext[2] <= '9';
@@ -84,19 +85,11 @@ bool IsLexExtension(const std::string& ext) {
 
 // Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
 // disk at this open.
-bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, "LX"); }
+bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
 
 }  // namespace
 
-std::string NewestBackupPath(const std::string& lexPath) {
-  std::string extension = FileNamePart(lexPath);
-  std::size_t point = extension.rfind('.');
-  extension = point == std::string::npos || point == 0 ? std::string() : extension.substr(point + 1);
-  bool hasLower = ToUpper(extension) != extension;
-  bool hasUpper = ToLower(extension) != extension;
-  std::string prefix = hasLower && !hasUpper ? "lx" : "LX";
-  return StripExtension(lexPath) + "." + prefix + "1";
-}
+std::string NewestBackupPath(const std::string& lexPath) { return BackupPath(lexPath, kLexBackupPrefix, 1); }
 
 std::string ShowFileDialog(ProgramState& state, int kind, const std::string& initialName) {
   FileDialogRequest request;

@@ -115,10 +115,13 @@ bool CanWriteDirectory(const std::string& directory) {
   return true;
 }
 
+std::string BackupPath(const std::string& file, const std::string& prefix, int k) {
+  return StripExtension(file) + "." + PrefixInCaseOf(file, prefix) + std::to_string(k);
+}
+
 bool RotateBackups(const std::string& file, const std::string& prefix) {
   if (!FileExists(file)) return true;
-  std::string base = StripExtension(file) + "." + PrefixInCaseOf(file, prefix);
-  auto backup = [&base](int k) { return base + std::to_string(k); };
+  auto backup = [&](int k) { return BackupPath(file, prefix, k); };
 
   std::error_code error;
   int firstFree = 0;

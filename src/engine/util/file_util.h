@@ -15,8 +15,11 @@ std::string FileExtension(std::string_view path);  // after that point, in capit
 bool FileExists(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
 bool CanWriteDirectory(const std::string& directory);
-// Keeps up to nine numbered backups beside the file (prefix "LX": name.lx1 newest .. name.lx9 oldest);
-// the backups take the letter case of the file's extension. False when a delete or rename failed.
+// The k-th numbered backup of file (prefix "LX", k 1: name.lx1), the prefix in the letter case of the
+// file's extension.
+std::string BackupPath(const std::string& file, const std::string& prefix, int k);
+// Keeps up to nine numbered backups beside the file (BackupPath k 1 newest .. 9 oldest). False when a
+// delete or rename failed.
 bool RotateBackups(const std::string& file, const std::string& prefix);
 // Comma-separated text to tab-separated text, lines ending in CR LF. False when a file failed.
 bool CsvToTabText(const std::string& inputPath, const std::string& outputPath);

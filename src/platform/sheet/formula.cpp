@@ -542,16 +542,35 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
   return true;
 }
 
+namespace {
+bool ShiftRef(CellRef& ref, int rows, int cols) {
+  if (!ref.absRow) ref.row += rows;
+  if (!ref.absCol) ref.col += cols;
+  return Sheet::ValidCell(ref.row, ref.col);
+}
+}  // namespace
+
 std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, int rows, int cols) {
-  auto shift = [&](CellRef& ref) {
-    if (!ref.absRow) ref.row += rows;
-    if (!ref.absCol) ref.col += cols;
-    return Sheet::ValidCell(ref.row, ref.col);
-  };
   return RewriteReferences(text, compiled, [&](CellRef& first, CellRef& last, bool isRange) {
-    if (!shift(first)) return false;
-    return isRange ? shift(last) : true;
+    if (!ShiftRef(first, rows, cols)) return false;
+    return isRange ? ShiftRef(last, rows, cols) : true;
   });
+}
+
+bool MoveFormulaInPlace(std::string& text, CompiledFormula& compiled, int rows, int cols) {
+  const bool moved = MoveReferencesInPlace(text, compiled, [&](CellRef& first, CellRef& last, bool isRange) {
+    if (!ShiftRef(first, rows, cols)) return false;
+    if (isRange) return ShiftRef(last, rows, cols);
+    last = first;
+    return true;
+  });
+  if (moved) return true;
+  std::string rewritten = MoveFormula(text, compiled, rows, cols);
+  auto parsed = ParseFormula(rewritten);
+  if (!parsed) return false;
+  text = std::move(rewritten);
+  compiled = std::move(*parsed);
+  return true;
 }
 
 std::string FormatGeneral(double value) {

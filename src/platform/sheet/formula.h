@@ -73,6 +73,9 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
 // The formula moved by (rows, cols), as a copy or paste does it: relative references follow, absolute ones
 // stay; a reference pushed off the sheet becomes "#REF!".
 std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, int rows, int cols);
+// The same on a formula's text and compiled form together, parsing only when a reference is pushed off
+// the sheet. False, with both left as they were, when the moved text does not parse.
+bool MoveFormulaInPlace(std::string& text, CompiledFormula& compiled, int rows, int cols);
 
 // "A1", "$A$1", "AB12" written from a reference.
 std::string WriteCellRef(const CellRef& ref);

@@ -564,12 +564,7 @@ int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key
       const int col = byRows ? range.firstCol + offset : range.firstCol + target;
       if (from.formula && source != target) {
         FormulaCell& f = *from.formula;
-        std::string text = byRows ? MoveFormula(f.text, f.compiled, target - source, 0)
-                                  : MoveFormula(f.text, f.compiled, 0, target - source);
-        if (auto compiled = ParseFormula(text)) {
-          f.text = std::move(text);
-          f.compiled = std::move(*compiled);
-        }
+        MoveFormulaInPlace(f.text, f.compiled, byRows ? target - source : 0, byRows ? 0 : target - source);
       }
       Cell& to = impl_->Get(row, col);
       const bool has = from.HasContent();

@@ -129,6 +129,7 @@ TEST_F(FileTest, RotateBackupsTakesTheLetterCaseOfTheExtension) {
     Write("v1.0/" + c.file, "x");
     EXPECT_TRUE(RotateBackups(Path("v1.0/" + c.file), "LX"));
     EXPECT_EQ(Read("v1.0/" + c.firstBackup), "x");
+    EXPECT_EQ(BackupPath(Path("v1.0/" + c.file), "LX", 1), Path("v1.0/" + c.firstBackup));
   }
   // A missing file has nothing to back up.
   EXPECT_TRUE(RotateBackups(Path("missing.lex"), "LX"));

@@ -387,6 +387,42 @@ TEST(FormulaMove, InPlaceMatchesRewritingAndParsing) {
   }
 }
 
+// A formula moved in place, as a sort moves it, is what moving its text and parsing that gives, also when
+// a reference is pushed off the sheet and must become "#REF!".
+TEST(FormulaMove, MovedInPlaceAsParsedAfterMoving) {
+  struct Case {
+    const char* formula;
+    int rows, cols;
+  };
+  const Case cases[] = {
+      {"=UPPER(A3)&$A$1&B3:C4", -2, 0},
+      {"=A1+B$1", 0, 3},
+      {"=A2+1", -2, 0},       // pushed off the top
+      {"=SUM(A1:B2)", 0, -1},  // a range pushed off the left
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    auto compiled = ParseFormula(c.formula);
+    ASSERT_TRUE(compiled);
+    const std::string expected = MoveFormula(c.formula, *compiled, c.rows, c.cols);
+    auto parsed = ParseFormula(expected);
+    ASSERT_TRUE(parsed);
+    std::string text = c.formula;
+    ASSERT_TRUE(MoveFormulaInPlace(text, *compiled, c.rows, c.cols));
+    EXPECT_EQ(text, expected);
+    ASSERT_EQ(compiled->refs.size(), parsed->refs.size());
+    for (std::size_t k = 0; k < parsed->refs.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(compiled->refs[k].first, parsed->refs[k].first);
+      EXPECT_EQ(compiled->refs[k].last, parsed->refs[k].last);
+      EXPECT_EQ(compiled->refs[k].begin, parsed->refs[k].begin);
+      EXPECT_EQ(compiled->refs[k].end, parsed->refs[k].end);
+    }
+    ASSERT_EQ(compiled->nodes.size(), parsed->nodes.size());
+    for (std::size_t k = 0; k < parsed->nodes.size(); ++k) EXPECT_EQ(compiled->nodes[k].op, parsed->nodes[k].op);
+  }
+}
+
 // A sheet skips recalculation when it holds no formulas, so it must notice every way a formula goes and
 // comes: the formula that is left, or the one added afterwards, still recalculates.
 TEST(FormulaCount, FormulasLeftOrAddedAfterOthersWentStillRecalculate) {
