@@ -191,8 +191,9 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
         int number = ErrorFromErrno(import->error());
         return fail(number, "No temporary file for the import could be made in " + state.folders.temp);
       }
-      if (!CsvToTabText(path, import->path())) {
-        int number = ErrorFromErrno(errno);
+      int errorNumber = 0;
+      if (!CsvToTabText(path, import->path(), &errorNumber)) {
+        int number = ErrorFromErrno(errorNumber);
         return fail(number, ErrorText(number));
       }
       readPath = import->path();

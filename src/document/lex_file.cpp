@@ -357,9 +357,9 @@ bool SaveLex(ProgramState& state, const std::string& path) {
   }
 
   std::string reason;
-  errno = 0;
-  if (!WriteFileAtomically(path, content, &reason)) {
-    ReportFileFailure(state, errno, reason, action);
+  int errorNumber = 0;
+  if (!WriteFileAtomically(path, content, &reason, &errorNumber)) {
+    ReportFileFailure(state, errorNumber, reason, action);
     return false;
   }
   state.Document(d).window->caption = path;

@@ -304,9 +304,9 @@ bool SaveLmt(ProgramState& state, const std::string& path) {
     if (column.OwnerDocument == d) columns.push_back(&column);
 
   std::string reason;
-  errno = 0;
-  if (!WriteFileAtomically(path, TemplateText(columns), &reason)) {
-    int number = errno != 0 ? ErrorFromErrno(errno) : kErrPathFileAccess;
+  int errorNumber = 0;
+  if (!WriteFileAtomically(path, TemplateText(columns), &reason, &errorNumber)) {
+    int number = errorNumber != 0 ? ErrorFromErrno(errorNumber) : kErrPathFileAccess;
     ReportError(state, number, reason.empty() ? ErrorText(number) : reason, "trying to save " + path);
     return false;
   }

@@ -44,8 +44,6 @@ std::string PrefixInCaseOf(const std::string& file, const std::string& prefix) {
   return prefix;
 }
 
-std::string SystemReason(int errnoValue) { return std::strerror(errnoValue); }
-
 bool WriteAll(int fd, std::string_view content) {
   std::size_t done = 0;
   while (done < content.size()) {
@@ -144,12 +142,17 @@ bool RotateBackups(const std::string& file, const std::string& prefix) {
   return true;
 }
 
-bool CsvToTabText(const std::string& inputPath, const std::string& outputPath) {
+bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, int* errorNumber) {
+  auto fail = [errorNumber](int number) {
+    if (errorNumber) *errorNumber = number;
+    return false;
+  };
+  errno = 0;
   std::ifstream in(inputPath, std::ios::binary);
-  if (!in) return false;
+  if (!in) return fail(errno != 0 ? errno : ENOENT);
   std::ostringstream read;
   read << in.rdbuf();
-  if (in.bad()) return false;
+  if (in.bad()) return fail(EIO);
   const std::string input = read.str();
 
   // Lines end in LF, CR LF or a lone CR, as text files from any system do.
@@ -176,15 +179,16 @@ bool CsvToTabText(const std::string& inputPath, const std::string& outputPath) {
     }
     output += kCrLf;
   }
-  return WriteFileAtomically(outputPath, output);
+  return WriteFileAtomically(outputPath, output, nullptr, errorNumber);
 }
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
-  auto fail = [&](const std::string& reason) {
-    if (error) *error = reason;
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error, int* errorNumber) {
+  auto fail = [&](int number) {
+    if (error) *error = std::strerror(number);
+    if (errorNumber) *errorNumber = number;
     return false;
   };
-  if (FileNamePart(path).empty()) return fail(SystemReason(EISDIR));
+  if (FileNamePart(path).empty()) return fail(EISDIR);
 
   // Through a symbolic link the file it points to is replaced, not the link.
   std::string target = path;
@@ -197,7 +201,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
   std::string folder = DirectoryPart(target);
   std::string temporary = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(target) + ".XXXXXX";
   int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail(SystemReason(errno));
+  if (fd < 0) return fail(errno);
 
   // The new file gets the old one's permissions, or those a newly created file would get.
   mode_t mode = 0;
@@ -222,7 +226,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
   }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return fail(SystemReason(writeErrno));
+    return fail(writeErrno);
   }
   return true;
 }

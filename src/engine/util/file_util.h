@@ -21,11 +21,13 @@ std::string BackupPath(const std::string& file, const std::string& prefix, int k
 // Keeps up to nine numbered backups beside the file (BackupPath k 1 newest .. 9 oldest). False when a
 // delete or rename failed.
 bool RotateBackups(const std::string& file, const std::string& prefix);
-// Comma-separated text to tab-separated text, lines ending in CR LF. False when a file failed.
-bool CsvToTabText(const std::string& inputPath, const std::string& outputPath);
+// Comma-separated text to tab-separated text, lines ending in CR LF. False when a file failed, with the
+// system's error number in errorNumber.
+bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, int* errorNumber = nullptr);
 // Writes content to a new file beside path and renames it over path, so a failed write leaves the old
-// file. False on any failure, with the system's reason in error.
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+// file. False on any failure, with the system's reason in error and its error number in errorNumber.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
+                         int* errorNumber = nullptr);
 
 // Returns after n seconds without burning a processor.
 void WaitSeconds(int n);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -166,9 +168,13 @@ TEST_F(FileTest, CsvToTabText) {
     EXPECT_TRUE(CsvToTabText(Path("in.csv"), Path("out.txt")));
     EXPECT_EQ(Read("out.txt"), c.expected);
   }
-  EXPECT_FALSE(CsvToTabText(Path("missing.csv"), Path("out2.txt")));
+  int errorNumber = 0;
+  EXPECT_FALSE(CsvToTabText(Path("missing.csv"), Path("out2.txt"), &errorNumber));
+  EXPECT_EQ(errorNumber, ENOENT);
   EXPECT_FALSE(FileExists(Path("out2.txt")));
-  EXPECT_FALSE(CsvToTabText(Path("in.csv"), Path("missing/out.txt")));
+  errorNumber = 0;
+  EXPECT_FALSE(CsvToTabText(Path("in.csv"), Path("missing/out.txt"), &errorNumber));
+  EXPECT_EQ(errorNumber, ENOENT);
 }
 
 TEST_F(FileTest, WriteFileAtomicallyReplacesOrKeepsTheOldFile) {
@@ -185,12 +191,17 @@ TEST_F(FileTest, WriteFileAtomicallyReplacesOrKeepsTheOldFile) {
   // No temporary file stays behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
 
-  EXPECT_FALSE(WriteFileAtomically(Path("missing/a.lex"), "x", &error));
+  int errorNumber = 0;
+  EXPECT_FALSE(WriteFileAtomically(Path("missing/a.lex"), "x", &error, &errorNumber));
   EXPECT_EQ(error, "No such file or directory");
+  EXPECT_EQ(errorNumber, ENOENT);
+  EXPECT_FALSE(WriteFileAtomically(root_.string() + "/", "x", nullptr, &errorNumber));
+  EXPECT_EQ(errorNumber, EISDIR);
   if (::geteuid() != 0) {
     fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(WriteFileAtomically(Path("a.lex"), "lost?", &error));
+    EXPECT_FALSE(WriteFileAtomically(Path("a.lex"), "lost?", &error, &errorNumber));
     EXPECT_EQ(error, "Permission denied");
+    EXPECT_EQ(errorNumber, EACCES);
     fs::permissions(root_, fs::perms::owner_all);
     EXPECT_EQ(Read("a.lex"), "new");
   }
