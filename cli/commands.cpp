@@ -29,16 +29,6 @@ std::string TypedText(const std::string& text) { return Nfc(StoredTextToUtf8(tex
 // "|" separates the lines of a list on the command line, as in template files.
 std::string TypedLines(const std::string& text) { return ReplaceAll(TypedText(text), "|", kCrLf); }
 
-// The first record of the active lexicon for that column, or 0.
-int RecordOfColumn(const ProgramState& state, int column) {
-  const int16 document = ActiveDocumentNumber(state);
-  for (std::size_t i = 0; i < state.columns.size(); ++i) {
-    if (state.columns[i].OwnerDocument == document && state.columns[i].LOCATION == column)
-      return static_cast<int>(i + 1);
-  }
-  return 0;
-}
-
 int NoSuchColumn(CommandStreams io, const std::string& file, int column) {
   io.err << "--column: column " << column << " of " << file << " has no column properties\n";
   return kExitUsage;
@@ -68,7 +58,7 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
                const std::string& output) {
   const OpenOutcome outcome = OpenLexicon(state, file, true);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
-  const int recordIndex = RecordOfColumn(state, column);
+  const int recordIndex = ColumnRecordIndex(state, ActiveDocumentNumber(state), column);
   if (recordIndex == 0) return NoSuchColumn(io, file, column);
 
   ActiveSheetHandle(state).SetCurrentCell(1, column);
@@ -161,7 +151,7 @@ int TransformCommand(ProgramState& state, CommandStreams io, const TransformOpti
 int DescribeCommand(ProgramState& state, CommandStreams io, const std::string& file, int column) {
   const OpenOutcome outcome = OpenLexicon(state, file, false);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
-  const int recordIndex = RecordOfColumn(state, column);
+  const int recordIndex = ColumnRecordIndex(state, ActiveDocumentNumber(state), column);
   if (recordIndex == 0) return NoSuchColumn(io, file, column);
   io.out << ConsoleLines(ExpandAnnotation(state, recordIndex)) << '\n';
   return kExitDone;

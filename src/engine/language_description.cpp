@@ -11,14 +11,6 @@ namespace lf {
 
 namespace {
 
-// The first record of the document placed at that column; column 0 is no column.
-const ColumnPropertyRecord* FindSourceRecord(const ProgramState& state, int document, int column) {
-  if (column == 0) return nullptr;
-  for (const auto& record : state.columns)
-    if (record.OwnerDocument == document && record.LOCATION == column) return &record;
-  return nullptr;
-}
-
 // One line per variable with a letter: "C - consonants - p | t | k".
 std::optional<std::string> VariablesText(const ColumnPropertyRecord& record) {
   std::string text;
@@ -52,10 +44,19 @@ std::string ExpandAnnotation(const ProgramState& state, const ColumnPropertyReco
   std::string text = ReplaceAll(record.ANNOTATION, kPlaceholderColumn, record.HEADING);
   text = ReplaceAll(text, kPlaceholderPatterns, record.GENPATTERNS);
   text = ReplaceAll(text, kPlaceholderVariables, *variables);
-  if (const auto* source = FindSourceRecord(state, ActiveDocumentNumber(state), record.XFMSOURCE))
-    text = ReplaceAll(text, kPlaceholderSource, source->HEADING);
+  if (const int source = ColumnRecordIndex(state, ActiveDocumentNumber(state), record.XFMSOURCE))
+    text = ReplaceAll(text, kPlaceholderSource, state.columns[static_cast<std::size_t>(source - 1)].HEADING);
   text = ReplaceAll(text, kPlaceholderTransformations, record.XFMITEMS);
   return ReplaceAll(text, kPlaceholderLegend, *legend);
+}
+
+int ColumnRecordIndex(const ProgramState& state, int document, int column) {
+  if (column == 0) return 0;
+  for (std::size_t i = 0; i < state.columns.size(); ++i) {
+    if (state.columns[i].OwnerDocument == document && state.columns[i].LOCATION == column)
+      return static_cast<int>(i + 1);
+  }
+  return 0;
 }
 
 std::string ExpandAnnotation(const ProgramState& state, int recordIndex) {
