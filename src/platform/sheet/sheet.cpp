@@ -462,10 +462,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
   else
     names.emplace_back(name, range);
   impl_->Touch();
-  // Formulas may use the name.
-  impl_->ForgetDependencies();
-  if (impl_->autoRecalc) impl_->RecalculateAll();
-  else impl_->needsFullRecalc = true;
+  impl_->Restructured();  // formulas may use the name
   impl_->NotifyAll();
   return true;
 }
@@ -476,9 +473,7 @@ bool Sheet::DeleteName(const std::string& name) {
   if (it == names.end()) return false;
   names.erase(it);
   impl_->Touch();
-  impl_->ForgetDependencies();
-  if (impl_->autoRecalc) impl_->RecalculateAll();
-  else impl_->needsFullRecalc = true;
+  impl_->Restructured();
   impl_->NotifyAll();
   return true;
 }

@@ -1320,6 +1320,12 @@ void Sheet::Impl::ForgetDependencies() {
   }
 }
 
+void Sheet::Impl::Restructured() {
+  ForgetDependencies();
+  if (autoRecalc) RecalculateAll();
+  else needsFullRecalc = true;
+}
+
 void Sheet::Impl::RecalculateAll() {
   needsFullRecalc = false;
   // Every file read recalculates: a sheet of plain values need not be walked.

@@ -221,14 +221,7 @@ void Sheet::ClearRange(const CellRange& range, bool contents, bool formats) {
   }
   if (!any) return;
   impl_->Touch();
-  if (contents) {
-    if (impl_->autoRecalc) {
-      impl_->ForgetDependencies();
-      impl_->RecalculateAll();
-    } else {
-      impl_->needsFullRecalc = true;
-    }
-  }
+  if (contents) impl_->Restructured();
   impl_->NotifyAll();
 }
 
@@ -364,9 +357,7 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
 
   s.lastRowCache = s.lastColCache = -1;
   s.Touch();
-  s.ForgetDependencies();
-  if (s.autoRecalc) s.RecalculateAll();
-  else s.needsFullRecalc = true;
+  s.Restructured();
   s.NotifyAll();
   return 0;
 }
@@ -574,9 +565,7 @@ int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key
   }
   impl_->lastRowCache = impl_->lastColCache = -1;
   impl_->Touch();
-  impl_->ForgetDependencies();
-  if (impl_->autoRecalc) impl_->RecalculateAll();
-  else impl_->needsFullRecalc = true;
+  impl_->Restructured();
   impl_->NotifyAll();
   return 0;
 }

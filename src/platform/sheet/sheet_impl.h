@@ -191,6 +191,9 @@ struct Sheet::Impl {
   void CellChanged(int row, int col);  // after a value or formula was stored by the user
   void RecalculateAll();
   void ForgetDependencies();  // after a change of the sheet's structure, before RecalculateAll
+  // After cells moved or names changed: every formula is evaluated again, now or, while automatic
+  // recalculation is off, at the next change.
+  void Restructured();
   void RemoveDependencies(std::uint32_t formulaKey, FormulaCell& formula);
   void UpdateLookupKey(int row, int col);  // the cell's value changed: keep the indexes over it right
 
