@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/util/text_util.h"
-#include "platform/sheet/io/code_page.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
 
@@ -48,7 +47,7 @@ SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
   // A text file holds no zero bytes; with them it is some binary file the sheet does not know.
   if (bytes.find('\0') != std::string_view::npos) return kSSFileUnknownFormat;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string text = IsValidUtf8(bytes) ? std::string(bytes) : Windows1252ToUtf8(bytes);
+  std::string text = StoredTextToUtf8(bytes);
   ImportedSheet sheet;
   std::string_view all(text);
   int row = 0;
@@ -80,7 +79,7 @@ SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
           c.kind = ImportedCell::Kind::Number;
         } else {
           c.kind = ImportedCell::Kind::Text;
-          c.text = ComposedText(field);
+          c.text = std::string(field);  // composed when the cells go into the sheet
         }
         sheet.cells.push_back(std::move(c));
       }
