@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/util/text_util.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 
@@ -675,9 +676,9 @@ class Encoder {
         }
         return true;
       case Node::String: {
-        bool lost = false;
-        std::string bytes = Utf8ToWindows1252Lossy(n.text, &lost);
-        if (lost && lossy_) *lossy_ = true;
+        int lost = 0;
+        std::string bytes = Utf8ToWindows1252(n.text, &lost);
+        if (lost > 0 && lossy_) *lossy_ = true;
         if (bytes.size() > 255) return false;
         w_.U8(0x17);
         w_.U8(static_cast<unsigned>(bytes.size()));

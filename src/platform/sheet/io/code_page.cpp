@@ -22,40 +22,6 @@ char32_t Cp1252ToCodePoint(unsigned char byte) {
   return byte;
 }
 
-// Decodes one UTF-8 sequence at text[i]; returns the code point and advances i, or U+FFFD for a bad byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& i, bool& bad) {
-  auto b0 = static_cast<unsigned char>(text[i]);
-  bad = false;
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int extra = b0 >= 0xF0 && b0 <= 0xF4 ? 3 : b0 >= 0xE0 && b0 <= 0xEF ? 2 : b0 >= 0xC2 && b0 <= 0xDF ? 1 : -1;
-  if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-    bad = true;
-    ++i;
-    return 0xFFFD;
-  }
-  char32_t cp = b0 & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    auto b = static_cast<unsigned char>(text[i + k]);
-    if ((b & 0xC0) != 0x80) {
-      bad = true;
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    bad = true;
-    ++i;
-    return 0xFFFD;
-  }
-  i += extra + 1;
-  return cp;
-}
-
 std::string ThroughIconv(std::string_view bytes, const char* from, bool& ok) {
   ok = false;
   iconv_t cd = iconv_open("UTF-8", from);
@@ -169,33 +135,6 @@ std::string CodePageToUtf8(std::string_view bytes, int codePage) {
     if (ok) return out;
   }
   return Windows1252ToUtf8(bytes);
-}
-
-std::string Utf8ToWindows1252Lossy(std::string_view utf8, bool* lossy) {
-  if (IsAscii(utf8)) return std::string(utf8);
-  std::string out;
-  out.reserve(utf8.size());
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    bool bad = false;
-    char32_t cp = NextCodePoint(utf8, i, bad);
-    int byte = -1;
-    if (!bad) {
-      if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
-        byte = static_cast<int>(cp);
-      } else {
-        for (int k = 0; k < 32; ++k)
-          if (kHigh1252[k] != 0 && kHigh1252[k] == cp) byte = 0x80 + k;
-      }
-    }
-    if (byte < 0) {
-      out.push_back('?');
-      if (lossy) *lossy = true;
-    } else {
-      out.push_back(static_cast<char>(byte));
-    }
-  }
-  return out;
 }
 
 }  // namespace lf

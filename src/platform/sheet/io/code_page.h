@@ -19,8 +19,4 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 std::string Utf16LeToUtf8(std::string_view bytes);
 std::string Latin1ToUtf8(std::string_view bytes);
 
-// UTF-8 to Windows-1252; a character it cannot hold (or a byte that is not UTF-8) becomes "?" and sets
-// *lossy.
-std::string Utf8ToWindows1252Lossy(std::string_view utf8, bool* lossy);
-
 }  // namespace lf

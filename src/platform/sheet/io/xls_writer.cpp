@@ -13,9 +13,9 @@
 #include <map>
 #include <vector>
 
+#include "engine/util/text_util.h"
 #include "platform/sheet/io/biff_formula.h"
 #include "platform/sheet/io/byte_io.h"
-#include "platform/sheet/io/code_page.h"
 
 namespace lf {
 
@@ -69,7 +69,9 @@ unsigned PaletteIndex(std::uint32_t bgr) {
 }
 
 std::string Cp1252Limited(std::string_view utf8, bool& lossy) {
-  std::string bytes = Utf8ToWindows1252Lossy(utf8, &lossy);
+  int lost = 0;
+  std::string bytes = Utf8ToWindows1252(utf8, &lost);
+  if (lost > 0) lossy = true;
   if (bytes.size() > kMaxText) {
     bytes.resize(kMaxText);
     lossy = true;
@@ -142,7 +144,6 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     w.U16(Sheet::kDefaultRowHeight);
     rec.End();
   }
-  bool unusedLossy = false;
   for (std::size_t k = 0; k < fonts.size(); ++k) {
     const CellFont& f = fonts[k];
     ByteWriter& w = rec.Begin(0x0231);
@@ -150,7 +151,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     w.U16((f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.underline ? 4u : 0u) | (f.strikeout ? 8u : 0u) |
           (f.outline ? 16u : 0u) | (f.shadow ? 32u : 0u));
     w.U16(f.colour == 0 ? 0x7FFF : PaletteIndex(f.colour));
-    std::string name = Utf8ToWindows1252Lossy(f.name, &unusedLossy);
+    std::string name = Utf8ToWindows1252(f.name);
     if (name.size() > 255) name.resize(255);
     w.U8(static_cast<unsigned>(name.size()));
     w.Bytes(name);
@@ -159,7 +160,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
   for (const std::string& code : numberFormats) {
     ByteWriter& w = rec.Begin(0x041E);
     w.U16(0);
-    std::string bytes = Utf8ToWindows1252Lossy(code, &unusedLossy);
+    std::string bytes = Utf8ToWindows1252(code);
     if (bytes.size() > 255) bytes.resize(255);
     w.U8(static_cast<unsigned>(bytes.size()));
     w.Bytes(bytes);

@@ -180,6 +180,8 @@ TEST(Excel4File, SaveCountsCellsWrittenWithQuestionMarks) {
   sheet.SetText(2, 1, "æøð þ");  // Windows-1252 holds these
   ASSERT_EQ(sheet.SetFormula(3, 1, "=\"ŋ\"&A2"), 0);
   sheet.SetText(4, 1, "ə and ə");
+  // A byte Windows-1252 leaves undefined is read as the C1 control of its number and written back as it.
+  sheet.SetText(5, 1, "€ \xC2\x81");
   const std::string path = folder.File("lexicon.xls");
   ASSERT_EQ(SSWriteExcel4(sheet, path), kSSOk);
   EXPECT_EQ(SSLastExcelLossyCells(sheet), 3);
@@ -190,6 +192,7 @@ TEST(Excel4File, SaveCountsCellsWrittenWithQuestionMarks) {
   EXPECT_EQ(back.Text(2, 1), "æøð þ");
   EXPECT_EQ(back.Formula(3, 1), "=\"?\"&A2");
   EXPECT_EQ(back.Text(3, 1), "?æøð þ");
+  EXPECT_EQ(back.Text(5, 1), "€ \xC2\x81");
   EXPECT_EQ(back.FileName(), path);
 
   Sheet longText;
