@@ -61,9 +61,11 @@ void LoadRecentFiles(ProgramState& state) {
 void SaveRecentFiles(ProgramState& state) {
   const RecentFileList& list = state.recentFiles;
   try {
-    WriteIni(state, state.SettingsFile, kSection, kCountKey, " " + std::to_string(list.RecentCount()));
+    // One writing of the settings file for the whole list, not one for each entry.
+    std::vector<std::pair<std::string, std::string>> entries{{kCountKey, " " + std::to_string(list.RecentCount())}};
     for (int n = 1; n <= list.RecentCount(); ++n)
-      WriteIni(state, state.SettingsFile, kSection, EntryKey(n), list.RecentFiles[static_cast<std::size_t>(n - 1)]);
+      entries.emplace_back(EntryKey(n), list.RecentFiles[static_cast<std::size_t>(n - 1)]);
+    WriteIniKeys(state, state.SettingsFile, kSection, entries);
   } catch (const std::exception& failure) {
     ReportListError(state, failure);
   }

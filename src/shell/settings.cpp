@@ -50,6 +50,11 @@ std::string GetIni(const ProgramState& state, const std::string& file, const std
 
 void WriteIni(const ProgramState& state, const std::string& file, const std::string& section,
               const std::string& key, const std::string& value) {
+  WriteIniKeys(state, file, section, {{key, value}});
+}
+
+void WriteIniKeys(const ProgramState& state, const std::string& file, const std::string& section,
+                  const std::vector<std::pair<std::string, std::string>>& entries) {
   try {
     std::string path = SettingsFilePath(state, file);
     std::string content;
@@ -58,7 +63,7 @@ void WriteIni(const ProgramState& state, const std::string& file, const std::str
     std::error_code error;
     std::filesystem::create_directories(state.folders.config, error);
     IniFile ini(content);
-    ini.Set(section, key, value);
+    for (const auto& [key, value] : entries) ini.Set(section, key, value);
     // A key that already holds the value would only cost a synchronous disk write.
     const std::string text = ini.Text();
     if (text == content) return;

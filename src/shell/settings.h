@@ -4,6 +4,8 @@
 // name is resolved in the program's configuration folder.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace lf {
 
@@ -15,5 +17,8 @@ std::string GetIni(const ProgramState& state, const std::string& file, const std
 // Errors are ignored.
 void WriteIni(const ProgramState& state, const std::string& file, const std::string& section,
               const std::string& key, const std::string& value);
+// Several keys of one section, set in the order given, with one reading and one writing of the file.
+void WriteIniKeys(const ProgramState& state, const std::string& file, const std::string& section,
+                  const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace lf

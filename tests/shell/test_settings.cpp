@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/util/file_util.h"
 #include "shell/ini_file.h"
@@ -103,6 +105,18 @@ TEST_F(SettingsTest, WritingTheValueAKeyHoldsLeavesTheFileAsItWas) {
   WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 5");
   EXPECT_EQ(std::filesystem::hard_link_count(IniPath()), written);
   EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", ""), "5");
+}
+
+TEST_F(SettingsTest, SeveralKeysAtOnceGiveTheFileThatOneKeyAtATimeGives) {
+  const std::vector<std::pair<std::string, std::string>> entries{
+      {"Number Of Recent Files", " 3"}, {"File(1)", "/home/ana/new.lex"}, {"file(2)", "/b.lex"}, {"File(3)", "/c.lex"}};
+  for (const char* file : {"ONE.INI", "MANY.INI"}) root.Write(std::string("config/") + file, kSample);
+  for (const auto& [key, value] : entries) WriteIni(state, "ONE.INI", "Recent Files", key, value);
+  WriteIniKeys(state, "MANY.INI", "Recent Files", entries);
+  EXPECT_EQ(ReadWholeFile(state.folders.config + "/MANY.INI"), ReadWholeFile(state.folders.config + "/ONE.INI"));
+  EXPECT_EQ(GetIni(state, "MANY.INI", "Recent Files", "File(2)", ""), "/b.lex");
+  WriteIniKeys(state, "NEW.INI", "Usage", {{"A", "1"}, {"B", "2"}});
+  EXPECT_EQ(ReadWholeFile(state.folders.config + "/NEW.INI"), "[Usage]\r\nA=1\r\nB=2\r\n");
 }
 
 TEST_F(SettingsTest, MissingFolderIsMade) {
