@@ -478,11 +478,13 @@ bool Sheet::DeleteName(const std::string& name) {
   return true;
 }
 
-std::optional<CellRange> Sheet::FindName(const std::string& name) const {
-  for (const auto& n : impl_->names)
+std::optional<CellRange> Sheet::Impl::FindName(std::string_view name) const {
+  for (const auto& n : names)
     if (EqualsIgnoringCase(n.first, name)) return n.second;
   return std::nullopt;
 }
+
+std::optional<CellRange> Sheet::FindName(const std::string& name) const { return impl_->FindName(name); }
 
 std::vector<std::pair<std::string, CellRange>> Sheet::Names() const { return impl_->names; }
 

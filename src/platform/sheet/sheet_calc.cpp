@@ -491,12 +491,9 @@ class Evaluator {
         return ReadCell(t.first.row, t.first.col);
       }
       case Op::Range: return Value::Rng(RangeOf(frame_->formula->refs[node.a]));
-      case Op::Name: {
-        const std::string& name = frame_->formula->strings[node.a];
-        for (const auto& n : s_.names)
-          if (Fold(n.first) == Fold(name)) return Value::Rng(n.second);
+      case Op::Name:
+        if (auto range = s_.FindName(frame_->formula->strings[node.a])) return Value::Rng(*range);
         return Value::Err(CellError::Name);
-      }
       case Op::Neg:
       case Op::Percent: {
         Value v = Scalar(Eval(node.a));

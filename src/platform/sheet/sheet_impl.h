@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -156,6 +157,8 @@ struct Sheet::Impl {
   std::vector<std::uint32_t>* calcWork = nullptr;  // the formulas queued by the running calculation
   std::vector<std::uint32_t>* cycleCandidates = nullptr;  // formulas whose reads changed in this change
   bool OnCycle(std::uint32_t formulaKey);
+
+  std::optional<CellRange> FindName(std::string_view name) const;  // letter case ignored
 
   const Cell* Find(int row, int col) const {
     const Column* column = columns[static_cast<std::size_t>(col)].get();
