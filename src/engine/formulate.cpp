@@ -20,21 +20,11 @@ std::string QuotedInside(std::string_view label) { return ReplaceAll(label, "\""
 
 }  // namespace
 
-std::string ColumnName(int col) {
-  std::string name;
-  while (col > 0) {
-    --col;
-    name.insert(name.begin(), static_cast<char>('A' + col % 26));
-    col /= 26;
-  }
-  return name;
-}
-
 FormulaBuilder::FormulaBuilder(const FormulaSettings& settings)
-    : range_("$" + ColumnName(settings.labelsColumn) + "$1:$" + ColumnName(settings.wordsColumn) + "$" +
-             std::to_string(Sheet::kMaxRows)),
+    : range_("$" + Sheet::ColumnLetters(settings.labelsColumn) + "$1:$" +
+             Sheet::ColumnLetters(settings.wordsColumn) + "$" + std::to_string(Sheet::kMaxRows)),
       offset_(std::to_string(settings.wordsColumn - settings.labelsColumn + 1)),
-      wordsColumn_(ColumnName(settings.wordsColumn)),
+      wordsColumn_(Sheet::ColumnLetters(settings.wordsColumn)),
       concat_(CodePointText(settings.concatSymbol)),
       origin_(CodePointText(settings.originSymbol)),
       etymologies_(settings.mode == FormulateMode::Etymologies) {}

@@ -24,9 +24,6 @@ struct FormulaSettings {
   FormulateMode mode = FormulateMode::Results;
 };
 
-// A column's name in formulas: A to Z, then AA, AB and so on; empty for a column below 1.
-std::string ColumnName(int col);
-
 // The formula (without "=") for the recipe in the given row.
 std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings);
 

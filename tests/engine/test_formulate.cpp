@@ -45,12 +45,13 @@ TEST(BuildFormula, FormulaTexts) {
   }
 }
 
-TEST(ColumnName, LettersOfColumns) {
+// The names formulas give columns: A to Z, then AA, AB and so on; nothing for a column below 1.
+TEST(FormulaColumnNames, LettersOfColumns) {
   const struct {
     int col;
     const char* name;
   } cases[] = {{1, "A"}, {26, "Z"}, {27, "AA"}, {52, "AZ"}, {53, "BA"}, {256, "IV"}, {0, ""}};
-  for (const auto& c : cases) EXPECT_EQ(ColumnName(c.col), c.name) << c.col;
+  for (const auto& c : cases) EXPECT_EQ(Sheet::ColumnLetters(c.col), c.name) << c.col;
 }
 
 // Recipes in A, labels in B, words in D, the formulated column E.
