@@ -4,34 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
-
 #include "document/program_state.h"
 #include "platform/sheet/sheet.h"
+#include "support/test_state.h"
 #include "support/test_ui.h"
 
 namespace lf::testing {
-
-inline std::filesystem::path UniqueTempFolder(const std::string& stem) {
-  static std::atomic<int> counter{0};
-  auto folder = std::filesystem::temp_directory_path() /
-                (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-  std::filesystem::create_directories(folder);
-  return folder;
-}
-
-inline ProgramFolders FoldersIn(const std::filesystem::path& root) {
-  ProgramFolders folders;
-  folders.data = root.string();
-  folders.userData = root.string();
-  folders.config = root.string();
-  folders.temp = root.string();
-  return folders;
-}
 
 // Gives a record the marks of sound changes that a new column has.
 inline void UseDefaultSoundChangeMarks(ColumnPropertyRecord& record) {
@@ -43,13 +21,7 @@ inline void UseDefaultSoundChangeMarks(ColumnPropertyRecord& record) {
 
 class EngineTest : public ::testing::Test {
  protected:
-  EngineTest() : root_(UniqueTempFolder("lexiforge-engine")), state(ui, FoldersIn(root_)) {
-    state.random.Seed(20261222);
-  }
-  ~EngineTest() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
+  EngineTest() { state.random.Seed(20261222); }
 
   // Opens one lexicon and makes it active; returns its sheet with column col current.
   Sheet& OpenLexicon(int col = 1) {
@@ -60,9 +32,9 @@ class EngineTest : public ::testing::Test {
     return sheet;
   }
 
-  std::filesystem::path root_;
+  TempFolder root_{"lexiforge-engine"};
   TestUi ui;
-  ProgramState state;
+  ProgramState state{ui, FoldersIn(root_.path())};
 };
 
 }  // namespace lf::testing
