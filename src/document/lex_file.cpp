@@ -172,12 +172,6 @@ class FieldReader {
   bool ioFailed_ = false;
 };
 
-DocumentRecord NewDocumentRecord() {
-  DocumentRecord record;
-  record.WebSettings.Pages[0].New = 1;
-  return record;
-}
-
 std::string Capitalized(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
   return text;

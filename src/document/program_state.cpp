@@ -109,6 +109,12 @@ Sheet& ActiveSheetHandle(ProgramState& state) {
   return *state.Document(state.activeDocument).window->sheet;
 }
 
+DocumentRecord NewDocumentRecord() {
+  DocumentRecord record;
+  record.WebSettings.Pages[0].New = 1;
+  return record;
+}
+
 bool CreateDocument(ProgramState& state) {
   static constexpr const char* kAction = "creating a new worksheet";
   if (state.documents.size() >= 32767) {
@@ -119,7 +125,7 @@ bool CreateDocument(ProgramState& state) {
     DocumentSlot slot;
     slot.window = std::make_unique<LexiconWindow>();
     slot.window->tag = std::to_string(state.documents.size() + 1);
-    slot.record.WebSettings.Pages[0].New = 1;
+    slot.record = NewDocumentRecord();
     state.documents.push_back(std::move(slot));
     return true;
   } catch (const std::bad_alloc&) {

@@ -101,6 +101,8 @@ class ProgramState {
 bool HasActiveLexicon(const ProgramState& state);
 int16 ActiveDocumentNumber(const ProgramState& state);
 Sheet& ActiveSheetHandle(ProgramState& state);  // only while HasActiveLexicon
+// The properties of a lexicon that has none yet, as a new window and a file without them get.
+DocumentRecord NewDocumentRecord();
 bool CreateDocument(ProgramState& state);
 ColumnPropertyRecord& NewColumnRecord(ProgramState& state);
 
