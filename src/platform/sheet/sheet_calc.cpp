@@ -22,6 +22,17 @@
 
 namespace lf {
 
+std::string Fold(std::string_view s) {
+  bool ascii = true;
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  if (!ascii) return ToLower(s);
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 namespace {
 
 constexpr CellError kCircularError = CellError::Ref;
@@ -81,20 +92,6 @@ Value FromCell(const Cell* cell) {
     case CellType::Error: return Value::Err(cell->error);
   }
   return {};
-}
-
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-std::string Fold(std::string_view s) {
-  if (!IsAscii(s)) return ToLower(s);
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
 }
 
 // The key a value has in a lookup index: texts ignoring case, numbers and logical values by value.

@@ -464,20 +464,7 @@ SortKey KeyOf(const Cell* cell) {
   switch (cell->type) {
     case CellType::Empty: break;
     case CellType::Number: key.rank = 0; key.number = cell->number; break;
-    case CellType::Text: {
-      key.rank = 1;
-      bool ascii = true;
-      for (char c : cell->text)
-        if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-      if (ascii) {
-        key.text = cell->text;
-        for (char& c : key.text)
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      } else {
-        key.text = ToLower(cell->text);
-      }
-      break;
-    }
+    case CellType::Text: key.rank = 1; key.text = Fold(cell->text); break;
     case CellType::Logical: key.rank = 2; key.number = cell->number; break;
     case CellType::Error: key.rank = 3; key.number = static_cast<int>(cell->error); break;
   }
