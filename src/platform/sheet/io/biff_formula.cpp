@@ -12,6 +12,7 @@
 #include "engine/util/text_util.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
+#include "platform/sheet/sheet.h"
 
 namespace lf {
 
@@ -76,13 +77,6 @@ const FunctionInfo* FunctionByName(std::string_view upperName) {
     if (upperName == f.name) return &f;
   return nullptr;
 }
-
-struct ErrorName {
-  int code;
-  const char* text;
-};
-constexpr ErrorName kErrors[] = {{0x00, "#NULL!"}, {0x07, "#DIV/0!"}, {0x0F, "#VALUE!"}, {0x17, "#REF!"},
-                                 {0x1D, "#NAME?"}, {0x24, "#NUM!"},   {0x2A, "#N/A"}};
 
 std::string ColumnLetters(int col0) {
   std::string s;
@@ -574,17 +568,14 @@ class FormulaParser {
       return n;
     }
     if (c == '#') {
-      for (const auto& e : kErrors) {
-        std::string_view t = e.text;
-        if (s_.size() - pos_ >= t.size()) {
-          std::string up(s_.substr(pos_, t.size()));
-          for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-          if (up == t) {
-            pos_ += t.size();
-            auto n = Make(Node::Error);
-            n->number = e.code;
-            return n;
-          }
+      // No error text begins another, so the first length that names one is the one.
+      for (std::size_t length = 2; length <= 8 && pos_ + length <= s_.size(); ++length) {
+        CellError e = CellErrorFromText(s_.substr(pos_, length));
+        if (e != CellError::None) {
+          pos_ += length;
+          auto n = Make(Node::Error);
+          n->number = static_cast<int>(e);
+          return n;
         }
       }
       return nullptr;
@@ -796,16 +787,9 @@ class Encoder {
 
 }  // namespace
 
-int BiffErrorCode(std::string_view errorText) {
-  for (const auto& e : kErrors)
-    if (errorText == e.text) return e.code;
-  return -1;
-}
-
 std::string BiffErrorText(int code) {
-  for (const auto& e : kErrors)
-    if (code == e.code) return e.text;
-  return {};
+  if (code < 0 || code > 0xFF) return {};
+  return std::string(CellErrorText(static_cast<CellError>(code)));
 }
 
 std::string FormulaNumberText(double value) {

@@ -22,8 +22,7 @@ bool DecodeBiffFormula(std::string_view tokens, int biff, int codePage, std::str
 // Windows-1252 cannot hold.
 bool EncodeBiff4Formula(std::string_view formula, std::string& tokens, bool* lossy);
 
-// Error values as BIFF codes and back ("#N/A" <-> 0x2A). -1 / empty when unknown.
-int BiffErrorCode(std::string_view errorText);
+// The text of an error value's code in a file (0x2A "#N/A"); empty when unknown.
 std::string BiffErrorText(int code);
 
 // A number as formula text: shortest form that reads back as the same double.

@@ -45,6 +45,7 @@ TEST(Excel4Formula, TokensMatchTheLayoutOtherReadersDecode) {
       {"=-A1^2", "44 00 C0 00 13 1E 02 00 07"},
       {"=IF(A1>=1.5,TRUE,#N/A)", "44 00 C0 00 1F 00 00 00 00 00 00 F8 3F 0C 1D 01 1C 2A 42 03 01 00"},
       {"=LEN($A1)<>3", "44 00 80 00 41 20 00 1E 03 00 0E"},
+      {"=ISERROR(#div/0!)", "1C 07 41 03 00"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);
@@ -65,7 +66,8 @@ TEST(Excel4Formula, WrittenFormulasDecodeToTheSameText) {
   for (const char* formula :
        {"=VLOOKUP(\"w12\",$B$1:$D$16384,3)&VLOOKUP(\"w7\",$B$1:$D$16384,3)", "=SUM(F5:F9)", "=(F5+F6)*F7-F8/2",
         "=IF(AND(A1>1,NOT(B2=\"x\")),\"yes\",\"no\")", "=LEFT(A1,2)&MID(A1,3,1)&UPPER(RIGHT(A1))",
-        "=ROUND(AVERAGE($A$1:A9),2)", "=A1&\" \"\"quoted\"\" \"", "=HLOOKUP(\"k\",A1:Z2,2,TRUE)"}) {
+        "=ROUND(AVERAGE($A$1:A9),2)", "=A1&\" \"\"quoted\"\" \"", "=HLOOKUP(\"k\",A1:Z2,2,TRUE)",
+        "=CHOOSE(A1,#NULL!,#DIV/0!,#VALUE!,#REF!,#NAME?,#NUM!,#N/A)"}) {
     SCOPED_TRACE(formula);
     std::string tokens, back;
     ASSERT_TRUE(EncodeBiff4Formula(formula, tokens, nullptr));
