@@ -3,6 +3,7 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
+#include "engine/column_scan.h"
 #include "engine/sheet_events_pause.h"
 #include "engine/util/text_util.h"
 #include "platform/sheet/ss_api.h"
@@ -11,7 +12,6 @@ namespace lf {
 
 namespace {
 
-constexpr int kBlankRowsBeforeStop = 20;
 constexpr char kQuote = '"';
 
 // A label as the inside of a formula's string constant: a double quote is written twice, so that it stays
@@ -103,25 +103,14 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
     const bool autoRecalc = sheet.AutoRecalc();
     sheet.SetAutoRecalc(false);
     const FormulaBuilder builder(settings);
-    int blankRows = 0;
-    const int lastRow = SSMaxRow() - 1;
-    for (int row = 1; row <= lastRow; ++row) {
-      const std::string recipe = sheet.Text(row, recipes);
-      if (!recipe.empty()) {
-        // A cell that already holds this very formula is left as it is: formulating anew after a change
-        // elsewhere then costs only the recalculation.
-        const std::string formula = "=" + builder.Build(recipe, row);
-        if (sheet.Formula(row, col) != formula) {
-          failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
-          if (failure != kSSOk) break;
-        }
-        blankRows = 0;
-      } else if (!sheet.EntryText(row, col).empty()) {
-        sheet.ClearCell(row, col);
-      } else if (++blankRows > kBlankRowsBeforeStop) {
-        break;
-      }
-    }
+    ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
+      // A cell that already holds this very formula is left as it is: formulating anew after a change
+      // elsewhere then costs only the recalculation.
+      const std::string formula = "=" + builder.Build(recipe, row);
+      if (sheet.Formula(row, col) == formula) return true;
+      failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
+      return failure == kSSOk;
+    });
     sheet.SetAutoRecalc(autoRecalc);
     sheet.Recalculate();
   }

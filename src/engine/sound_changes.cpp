@@ -5,6 +5,7 @@
 
 #include "document/error_codes.h"
 #include "document/program_state.h"
+#include "engine/column_scan.h"
 #include "engine/sheet_events_pause.h"
 #include "engine/util/random_source.h"
 #include "engine/util/text_util.h"
@@ -13,8 +14,6 @@
 namespace lf {
 
 namespace {
-
-constexpr int kBlankRowsBeforeStop = 20;
 
 void RemoveNulls(std::u32string& word, char32_t nullSymbol) {
   word.erase(std::remove(word.begin(), word.end(), nullSymbol), word.end());
@@ -158,24 +157,15 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
   const bool autoRecalc = sheet.AutoRecalc();
   sheet.SetAutoRecalc(false);
   OperationStatus status;
-  int blankRows = 0;
-  const int lastRow = SSMaxRow() - 1;
-  for (int row = 1; row <= lastRow; ++row) {
-    const std::string word = sheet.Text(row, source);
-    if (!word.empty()) {
-      auto result = rules.Apply(word, state.random);
-      if (!result) {
-        status = OperationStatus::Failure(kErrSubscript);
-        break;
-      }
-      sheet.SetText(row, target, *result);
-      blankRows = 0;
-    } else if (!sheet.EntryText(row, target).empty()) {
-      sheet.ClearCell(row, target);
-    } else if (++blankRows > kBlankRowsBeforeStop) {
-      break;
+  ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
+    const auto result = rules.Apply(word, state.random);
+    if (!result) {
+      status = OperationStatus::Failure(kErrSubscript);
+      return false;
     }
-  }
+    sheet.SetText(row, target, *result);
+    return true;
+  });
   sheet.SetAutoRecalc(autoRecalc);
   if (autoRecalc) sheet.Recalculate();
   return status;
