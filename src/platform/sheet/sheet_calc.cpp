@@ -193,22 +193,20 @@ int CompareValues(const Value& a, const Value& b) {
       default: return 0;
     }
   };
-  Value left = a, right = b;
-  if (left.kind == Value::Kind::Empty && right.kind == Value::Kind::Empty) return 0;
-  auto emptyAs = [](Value& v, Value::Kind kind) {
-    if (v.kind != Value::Kind::Empty) return;
-    if (kind == Value::Kind::Text) v = Value::Str("");
-    else if (kind == Value::Kind::Logical) v = Value::Bool(false);
-    else v = Value::Num(0);
+  if (a.kind == Value::Kind::Empty && b.kind == Value::Kind::Empty) return 0;
+  // An empty value is "" beside a text, FALSE beside a logical value, else 0: its text and number
+  // already are, so only its kind needs choosing.
+  auto kindOf = [](const Value& v, const Value& other) {
+    if (v.kind != Value::Kind::Empty) return v.kind;
+    return other.kind == Value::Kind::Text || other.kind == Value::Kind::Logical ? other.kind : Value::Kind::Number;
   };
-  emptyAs(left, right.kind);
-  emptyAs(right, left.kind);
-  if (left.kind != right.kind) return rank(left.kind) < rank(right.kind) ? -1 : 1;
-  if (left.kind == Value::Kind::Text) {
-    const std::string x = Fold(left.text), y = Fold(right.text);
+  const Value::Kind left = kindOf(a, b), right = kindOf(b, a);
+  if (left != right) return rank(left) < rank(right) ? -1 : 1;
+  if (left == Value::Kind::Text) {
+    const std::string x = Fold(a.text), y = Fold(b.text);
     return x < y ? -1 : (x > y ? 1 : 0);
   }
-  return left.number < right.number ? -1 : (left.number > right.number ? 1 : 0);
+  return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
 std::u32string Points(const std::string& s) { return ToCodePoints(s); }
@@ -978,19 +976,18 @@ class Evaluator {
     while (lo <= hi) {
       const int mid = lo + (hi - lo) / 2;
       int m = mid;
-      const Cell* cell = nullptr;
+      Value probe;
       // Skip empty and other-kind cells downwards.
       while (m >= lo) {
-        cell = byRow ? s_.Find(span.firstRow, span.firstCol + m) : s_.Find(span.firstRow + m, span.firstCol);
-        Value v = FromCell(cell);
-        if (v.kind != Value::Kind::Empty && (v.kind == key.kind || (key.kind == Value::Kind::Empty))) break;
+        probe = FromCell(byRow ? s_.Find(span.firstRow, span.firstCol + m) : s_.Find(span.firstRow + m, span.firstCol));
+        if (probe.kind != Value::Kind::Empty && (probe.kind == key.kind || key.kind == Value::Kind::Empty)) break;
         --m;
       }
       if (m < lo) {
         lo = mid + 1;
         continue;
       }
-      const int c = CompareValues(FromCell(cell), key);
+      const int c = CompareValues(probe, key);
       if (c <= 0) {
         found = m;
         lo = mid + 1;

@@ -73,6 +73,9 @@ TEST_F(FormulaTest, ValuesOfFormulas) {
       {"=\"b\">=\"A\"", "TRUE", CellType::Logical},
       {"=A4=0", "TRUE", CellType::Logical},
       {"=A4=\"\"", "TRUE", CellType::Logical},
+      {"=A4=FALSE", "TRUE", CellType::Logical},       // an empty cell takes the other side's kind
+      {"=A4<\"a\"", "TRUE", CellType::Logical},
+      {"=TRUE>\"z\"", "TRUE", CellType::Logical},  // logical values after texts
       // Error values.
       {"=1/0", "#DIV/0!", CellType::Error},
       {"=A3+1", "#VALUE!", CellType::Error},
