@@ -31,18 +31,6 @@ std::string DescribeMessage(const std::string& text, const std::string& title, M
 
 }  // namespace
 
-MsgAnswer CautiousAnswer(MsgButtons buttons) {
-  switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
-    case MsgButtons::RetryCancel: return MsgAnswer::Cancel;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-  }
-  return MsgAnswer::Cancel;
-}
-
 ScriptedUi::ScriptedUi(FailureHandler onFailure) : onFailure_(std::move(onFailure)) {}
 
 void ScriptedUi::ExpectMessage(const std::string& text, const std::string& title, MsgIcon icon,

@@ -116,7 +116,4 @@ class ScriptedUi : public Ui {
   bool clipboardHeld_ = false;
 };
 
-// The answer a cautious user gives to a box with these buttons: the one that changes nothing.
-MsgAnswer CautiousAnswer(MsgButtons buttons);
-
 }  // namespace lf

@@ -17,6 +17,10 @@ const char* ToString(MsgIcon icon);
 const char* ToString(MsgButtons buttons);
 const char* ToString(MsgAnswer answer);
 
+// The answer a cautious user gives to a box with these buttons: the one that changes nothing. It stands
+// wherever no user answered (a box closed another way, the command line, a test without a script step).
+MsgAnswer CautiousAnswer(MsgButtons buttons);
+
 // One request for the open or save file dialog. `filter` is the design's filter text
 // ("Lexicon Files (*.lex)|*.lex|..."), `filterIndex` 1-based.
 struct FileDialogRequest {

@@ -56,13 +56,8 @@ MsgAnswer FromQt(int button, MsgButtons buttons) {
     case QMessageBox::Ignore: return MsgAnswer::Ignore;
     default: break;
   }
-  // The box was closed another way (Escape on a box without Cancel): the answer that changes nothing.
-  switch (buttons) {
-    case MsgButtons::Ok: return MsgAnswer::Ok;
-    case MsgButtons::YesNo: return MsgAnswer::No;
-    case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
-    default: return MsgAnswer::Cancel;
-  }
+  // The box was closed another way (Escape on a box without Cancel).
+  return CautiousAnswer(buttons);
 }
 
 }  // namespace
