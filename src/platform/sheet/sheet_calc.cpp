@@ -927,16 +927,10 @@ class Evaluator {
     if (n > (byRow ? r.Rows() : r.Cols())) return Value::Err(CellError::Ref);
     CellRange span = byRow ? CellRange{r.firstRow, r.firstCol, r.firstRow, r.lastCol}
                            : CellRange{r.firstRow, r.firstCol, r.lastRow, r.firstCol};
-    int position = -1;  // 0-based within the span
-    if (approximate) {
-      position = Approximate(span, byRow, key);
-      if (aborted_) return {};
-      if (position == -2) return Value::Err(kCircularError);
-    } else {
-      position = ExactPosition(span, byRow, key);
-      if (aborted_) return {};
-      if (position == -2) return Value::Err(kCircularError);
-    }
+    // 0-based within the span
+    const int position = approximate ? Approximate(span, byRow, key) : ExactPosition(span, byRow, key);
+    if (aborted_) return {};
+    if (position == -2) return Value::Err(kCircularError);
     if (position < 0) return Value::Err(CellError::NA);
     const int step = static_cast<int>(n) - 1;
     return byRow ? ReadCell(r.firstRow + step, r.firstCol + position) : ReadCell(r.firstRow + position, r.firstCol + step);
