@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/util/text_util.h"
+#include "platform/sheet/formula.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/sheet.h"
@@ -19,8 +20,6 @@ namespace lf {
 namespace {
 
 constexpr int kMaxArgs = 30;
-constexpr int kMaxRow = 16384;  // the sheet's rows, 1-based
-constexpr int kMaxCol = 256;
 
 struct FunctionInfo {
   int index;
@@ -78,24 +77,9 @@ const FunctionInfo* FunctionByName(std::string_view upperName) {
   return nullptr;
 }
 
-std::string ColumnLetters(int col0) {
-  std::string s;
-  int c = col0 + 1;
-  while (c > 0) {
-    int r = (c - 1) % 26;
-    s.insert(s.begin(), static_cast<char>('A' + r));
-    c = (c - 1) / 26;
-  }
-  return s;
-}
-
+// A 0-based cell as formula text ("$A$1").
 std::string CellText(int row0, int col0, bool rowRelative, bool colRelative) {
-  std::string s;
-  if (!colRelative) s += '$';
-  s += ColumnLetters(col0);
-  if (!rowRelative) s += '$';
-  s += std::to_string(row0 + 1);
-  return s;
+  return WriteCellRef(CellRef{row0 + 1, col0 + 1, !rowRelative, !colRelative});
 }
 
 std::string QuoteString(std::string_view text) {
@@ -221,7 +205,7 @@ class Decoder {
       rr2 = b & 0x8000;
       cr2 = b & 0x4000;
       // Whole columns of a larger sheet end at the last row this sheet has.
-      if (r1 == 0 && r2 == 0xFFFF) r2 = kMaxRow - 1;
+      if (r1 == 0 && r2 == 0xFFFF) r2 = Sheet::kMaxRows - 1;
     } else {
       unsigned a = in_.U16(), b = in_.U16();
       c1 = static_cast<int>(in_.U8());
@@ -233,7 +217,7 @@ class Decoder {
       rr2 = b & 0x8000;
       cr2 = b & 0x4000;
     }
-    if (in_.Failed() || r1 >= kMaxRow || r2 >= kMaxRow || c1 >= kMaxCol || c2 >= kMaxCol) return false;
+    if (in_.Failed() || r1 >= Sheet::kMaxRows || r2 >= Sheet::kMaxRows || c1 >= Sheet::kMaxCols || c2 >= Sheet::kMaxCols) return false;
     text = CellText(r1, c1, rr1, cr1) + ":" + CellText(r2, c2, rr2, cr2);
     return true;
   }
@@ -327,7 +311,7 @@ class Decoder {
       case 0x24: {
         int row, col;
         bool rr, cr;
-        if (!ReadRef(row, col, rr, cr) || row >= kMaxRow || col >= kMaxCol) return false;
+        if (!ReadRef(row, col, rr, cr) || row >= Sheet::kMaxRows || col >= Sheet::kMaxCols) return false;
         return Push(CellText(row, col, rr, cr), kAtom);
       }
       case 0x25: {
@@ -518,7 +502,7 @@ class FormulaParser {
     if (digits == 0) return false;
     if (p < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[p])) || s_[p] == '_' || s_[p] == '('))
       return false;
-    if (c < 1 || c > kMaxCol || r < 1 || r > kMaxRow) return false;
+    if (c < 1 || c > Sheet::kMaxCols || r < 1 || r > Sheet::kMaxRows) return false;
     row = static_cast<int>(r) - 1;
     col = c - 1;
     pos_ = p;
