@@ -6,6 +6,7 @@
 #include "columns/column_operation.h"
 #include "console_ui.h"
 #include "document/error_codes.h"
+#include "document/file_commands.h"
 #include "document/errors.h"
 #include "document/program_state.h"
 #include "engine/language_description.h"
@@ -66,7 +67,7 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
   const ColumnOperationResult result = RunColumnOperation(state, std::to_string(record.ACTIVETAB), recordIndex);
   // A cancelled or failed operation may have written part of the column: the file keeps what it held.
   if (result != ColumnOperationResult::Done) return kExitFailed;
-  if (!output.empty()) return SaveLexicon(state, output) ? kExitDone : kExitFailed;
+  if (!output.empty()) return SaveFile(state, output) ? kExitDone : kExitFailed;
   if (SaveActiveLexicon(state)) return kExitDone;
   if (!ActiveLexiconHasFile(state))
     io.err << "run: a template opens as an untitled lexicon, which Save asks to name; give the file with -o\n";
@@ -160,7 +161,7 @@ int DescribeCommand(ProgramState& state, CommandStreams io, const std::string& f
 int ConvertCommand(ProgramState& state, CommandStreams /*io*/, const std::string& input, const std::string& output) {
   const OpenOutcome outcome = OpenLexicon(state, input, true);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
-  return SaveLexicon(state, output) ? kExitDone : kExitFailed;
+  return SaveFile(state, output) ? kExitDone : kExitFailed;
 }
 
 }  // namespace lf

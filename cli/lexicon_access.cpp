@@ -32,8 +32,6 @@ OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotat
   return readable ? OpenOutcome::Failed : OpenOutcome::Unreadable;
 }
 
-bool SaveLexicon(ProgramState& state, const std::string& path) { return SaveFile(state, path); }
-
 bool ActiveLexiconHasFile(const ProgramState& state) {
   if (!HasActiveLexicon(state)) return false;
   const auto& slot = state.documents[static_cast<std::size_t>(state.activeDocument - 1)];

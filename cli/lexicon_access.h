@@ -1,5 +1,6 @@
 #pragma once
-// Opening and saving a lexicon for a command, through the program's own open and save code.
+// Opening and saving a lexicon for a command, through the program's own open and save code (a save to a
+// named file is the program's SaveFile itself).
 
 #include <optional>
 #include <string>
@@ -17,10 +18,6 @@ enum class OpenOutcome {
 // Opens path into a new lexicon window as the desktop program does. Without rotateBackups a LEX file's
 // numbered backups are left as they are.
 OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotateBackups);
-
-// Saves the active lexicon to path by its extension; false when the save was refused or failed (the user
-// has been told).
-bool SaveLexicon(ProgramState& state, const std::string& path);
 
 // The Save command on the active lexicon: to the file it was opened from, or, for an untitled lexicon (one
 // made from a template), through the Save As dialog, which the command line cancels. True when it saved.
