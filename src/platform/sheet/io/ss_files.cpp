@@ -8,6 +8,7 @@
 
 #include "engine/util/file_util.h"
 #include "engine/util/text_util.h"
+#include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/io/sheet_block.h"
@@ -88,11 +89,10 @@ SSStatus SSReadFromStream(Sheet& sheet, std::istream& in) {
   std::string bytes(kSheetBlockHeader, '\0');
   if (!in.read(bytes.data(), static_cast<std::streamsize>(kSheetBlockHeader)))
     return fail(in.gcount() == 0 ? kSSFileReadFailed : kSSFileDamaged);
-  if (std::string_view(bytes).substr(0, 4) != kSheetBlockMagic) return fail(kSSFileUnknownFormat);
-  const unsigned version = static_cast<unsigned char>(bytes[4]) | (static_cast<unsigned char>(bytes[5]) << 8);
-  if (version > kSheetBlockVersion) return fail(kSSFileNewerVersion);
-  std::uint32_t length = 0;
-  for (int k = 3; k >= 0; --k) length = (length << 8) | static_cast<unsigned char>(bytes[6 + k]);
+  ByteReader header(bytes);
+  if (header.Bytes(4) != kSheetBlockMagic) return fail(kSSFileUnknownFormat);
+  if (header.U16() > kSheetBlockVersion) return fail(kSSFileNewerVersion);
+  const std::uint32_t length = header.U32();
   if (length > kSheetBlockMaxPayload) return fail(kSSFileDamaged);
   // The length is the file's word: read it in pieces, so that a false one costs no more memory than the
   // bytes that are really there.
@@ -124,8 +124,7 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
 
   SSStatus status;
   if (std::string_view(bytes).substr(0, 4) == kSheetBlockMagic) {
-    std::size_t used = 0;
-    status = DecodeSheetBlock(bytes, sheet, &used);
+    status = DecodeSheetBlock(bytes, sheet);
   } else {
     ImportedSheet imported;
     status = LooksLikeXls(bytes) ? ReadXls(bytes, imported) : ReadTextSheet(bytes, imported);
