@@ -59,7 +59,7 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
                const std::string& output) {
   const OpenOutcome outcome = OpenLexicon(state, file, true);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
-  const int recordIndex = ColumnRecordIndex(state, ActiveDocumentNumber(state), column);
+  const int recordIndex = FindColumnRecord(state, ActiveDocumentNumber(state), column);
   if (recordIndex == 0) return NoSuchColumn(io, file, column);
 
   ActiveSheetHandle(state).SetCurrentCell(1, column);
@@ -152,7 +152,7 @@ int TransformCommand(ProgramState& state, CommandStreams io, const TransformOpti
 int DescribeCommand(ProgramState& state, CommandStreams io, const std::string& file, int column) {
   const OpenOutcome outcome = OpenLexicon(state, file, false);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
-  const int recordIndex = ColumnRecordIndex(state, ActiveDocumentNumber(state), column);
+  const int recordIndex = FindColumnRecord(state, ActiveDocumentNumber(state), column);
   if (recordIndex == 0) return NoSuchColumn(io, file, column);
   io.out << ConsoleLines(ExpandAnnotation(state, recordIndex)) << '\n';
   return kExitDone;

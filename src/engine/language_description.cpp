@@ -44,13 +44,13 @@ std::string ExpandAnnotation(const ProgramState& state, const ColumnPropertyReco
   std::string text = ReplaceAll(record.ANNOTATION, kPlaceholderColumn, record.HEADING);
   text = ReplaceAll(text, kPlaceholderPatterns, record.GENPATTERNS);
   text = ReplaceAll(text, kPlaceholderVariables, *variables);
-  if (const int source = ColumnRecordIndex(state, ActiveDocumentNumber(state), record.XFMSOURCE))
+  if (const int source = FindColumnRecord(state, ActiveDocumentNumber(state), record.XFMSOURCE))
     text = ReplaceAll(text, kPlaceholderSource, state.columns[static_cast<std::size_t>(source - 1)].HEADING);
   text = ReplaceAll(text, kPlaceholderTransformations, record.XFMITEMS);
   return ReplaceAll(text, kPlaceholderLegend, *legend);
 }
 
-int ColumnRecordIndex(const ProgramState& state, int document, int column) {
+int FindColumnRecord(const ProgramState& state, int document, int column) {
   if (column == 0) return 0;
   for (std::size_t i = 0; i < state.columns.size(); ++i) {
     if (state.columns[i].OwnerDocument == document && state.columns[i].LOCATION == column)

@@ -26,6 +26,6 @@ std::string ExpandAnnotation(const ProgramState& state, const ColumnPropertyReco
 
 // The index (1-based) in the column property list of the first record of that document placed at that
 // column; 0 when there is none, and for column 0, which is no column.
-int ColumnRecordIndex(const ProgramState& state, int document, int column);
+int FindColumnRecord(const ProgramState& state, int document, int column);
 
 }  // namespace lf
