@@ -363,32 +363,26 @@ void EncodeSheetBlock(const Sheet& sheet, std::string& out) {
       w.Text32(label);
     }
   }
-  {
-    Section section(w, kWidths);
+  // Widths and heights: only the ones set, each after its column or row.
+  auto writeSizes = [&w](unsigned tag, int last, auto isSet, auto size) {
+    Section section(w, tag);
     std::size_t countAt = w.Size();
     w.U32(0);
     std::uint32_t count = 0;
-    for (int col = 1; col <= Sheet::kMaxCols; ++col)
-      if (sheet.HasCustomColumnWidth(col)) {
+    for (int k = 1; k <= last; ++k)
+      if (isSet(k)) {
         ++count;
-        w.U16(static_cast<unsigned>(col));
-        w.I32(sheet.ColumnWidth(col));
+        w.U16(static_cast<unsigned>(k));
+        w.I32(size(k));
       }
     w.PatchU32(countAt, count);
-  }
-  {
-    Section section(w, kHeights);
-    std::size_t countAt = w.Size();
-    w.U32(0);
-    std::uint32_t count = 0;
-    for (int row = 1; row <= Sheet::kMaxRows; ++row)
-      if (sheet.HasCustomRowHeight(row)) {
-        ++count;
-        w.U16(static_cast<unsigned>(row));
-        w.I32(sheet.RowHeight(row));
-      }
-    w.PatchU32(countAt, count);
-  }
+  };
+  writeSizes(
+      kWidths, Sheet::kMaxCols, [&](int col) { return sheet.HasCustomColumnWidth(col); },
+      [&](int col) { return sheet.ColumnWidth(col); });
+  writeSizes(
+      kHeights, Sheet::kMaxRows, [&](int row) { return sheet.HasCustomRowHeight(row); },
+      [&](int row) { return sheet.RowHeight(row); });
   {
     Section section(w, kNames);
     auto names = sheet.Names();
