@@ -46,6 +46,11 @@ void ReportError(ProgramState& state, int number, const std::string& text, const
   }
 }
 
+void ReportFileError(ProgramState& state, int errnoValue, const std::string& reason, const std::string& action) {
+  int number = ErrorFromErrno(errnoValue);
+  ReportError(state, number, reason.empty() ? ErrorText(number) : reason, action);
+}
+
 void ReportUnexpectedError(ProgramState& state, std::int32_t number, const std::string& text,
                            const std::string& place) {
   std::string report;

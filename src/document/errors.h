@@ -11,6 +11,9 @@ class ProgramState;
 
 // "An error occurred while " + action + ...; error 7 and 20003 add the out-of-memory advice.
 void ReportError(ProgramState& state, int number, const std::string& text, const std::string& action);
+// ReportError for a failed file operation: the error number that fits the system's errnoValue, with reason
+// as its text (the number's own text when reason is empty).
+void ReportFileError(ProgramState& state, int errnoValue, const std::string& reason, const std::string& action);
 // The unexpected-error report, also put on the clipboard.
 void ReportUnexpectedError(ProgramState& state, std::int32_t number, const std::string& text,
                            const std::string& place);

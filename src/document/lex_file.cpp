@@ -177,11 +177,6 @@ std::string Capitalized(std::string text) {
   return text;
 }
 
-void ReportFileFailure(ProgramState& state, int errnoValue, const std::string& reason, const std::string& action) {
-  int number = errnoValue != 0 ? ErrorFromErrno(errnoValue) : kErrPathFileAccess;
-  ReportError(state, number, reason.empty() ? ErrorText(number) : reason, action);
-}
-
 }  // namespace
 
 LexReadResult ReadLexProperties(std::istream& in, LexProperties& out, int maxRecords) {
@@ -268,7 +263,7 @@ bool ReadLex(ProgramState& state, const std::string& path) {
 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ReportFileFailure(state, errno, {}, action);
+    ReportFileError(state, errno, {}, action);
     return false;
   }
 
@@ -353,7 +348,7 @@ bool SaveLex(ProgramState& state, const std::string& path) {
   std::string reason;
   int errorNumber = 0;
   if (!WriteFileAtomically(path, content, &reason, &errorNumber)) {
-    ReportFileFailure(state, errorNumber, reason, action);
+    ReportFileError(state, errorNumber, reason, action);
     return false;
   }
   state.Document(d).window->caption = path;

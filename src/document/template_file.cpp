@@ -285,8 +285,7 @@ bool ReadLmt(ProgramState& state, const std::string& path) {
 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    int number = ErrorFromErrno(errno);
-    ReportError(state, number, ErrorText(number), action);
+    ReportFileError(state, errno, {}, action);
     return false;
   }
   TemplateFailure failure;
@@ -306,8 +305,7 @@ bool SaveLmt(ProgramState& state, const std::string& path) {
   std::string reason;
   int errorNumber = 0;
   if (!WriteFileAtomically(path, TemplateText(columns), &reason, &errorNumber)) {
-    int number = errorNumber != 0 ? ErrorFromErrno(errorNumber) : kErrPathFileAccess;
-    ReportError(state, number, reason.empty() ? ErrorText(number) : reason, "trying to save " + path);
+    ReportFileError(state, errorNumber, reason, "trying to save " + path);
     return false;
   }
 

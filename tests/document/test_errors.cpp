@@ -97,6 +97,7 @@ TEST(ErrorCodes, OneNumberedList) {
   } errnoCases[] = {
       {ENOENT, kErrFileNotFound}, {EACCES, kErrPermissionDenied}, {ENOSPC, kErrDiskFull},
       {ENOTDIR, kErrPathNotFound}, {ENOMEM, kErrOutOfMemory},     {EXDEV, kErrPathFileAccess},
+      {0, kErrPathFileAccess},  // a failure the system gave no number for
   };
   for (const auto& c : errnoCases) EXPECT_EQ(ErrorFromErrno(c.errnoValue), c.number) << c.errnoValue;
 }
