@@ -23,6 +23,7 @@
 #include "platform/sheet/io/biff_formula.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
+#include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
 
 namespace lf {
@@ -32,8 +33,6 @@ namespace {
 constexpr std::string_view kOle2Signature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
 // A workbook stream larger than this is refused rather than read into memory.
 constexpr std::size_t kMaxStream = 256u << 20;
-constexpr int kRows = 16384;
-constexpr int kCols = 256;
 
 struct Record {
   unsigned id = 0;
@@ -389,7 +388,7 @@ class BiffReader {
     else
       xf_ = static_cast<int>(b.U16());
     if (b.Failed()) return false;
-    if (row >= kRows || col >= kCols) {
+    if (row >= Sheet::kMaxRows || col >= Sheet::kMaxCols) {
       tooLarge_ = true;
       return false;
     }
@@ -510,14 +509,14 @@ class BiffReader {
         case 0x00BD: {  // several RK numbers in one row
           int r0 = static_cast<int>(b.U16());
           int c0 = static_cast<int>(b.U16());
-          if (r0 >= kRows) {
+          if (r0 >= Sheet::kMaxRows) {
             tooLarge_ = true;
             break;
           }
           while (b.Remaining() >= 8 && !b.Failed()) {
             xf_ = static_cast<int>(b.U16());
             double v = RkToDouble(b.U32());
-            if (c0 >= kCols) {
+            if (c0 >= Sheet::kMaxCols) {
               tooLarge_ = true;
               break;
             }
@@ -608,14 +607,14 @@ class BiffReader {
           b.U16();
           bool hidden = b.U16() & 1;
           if (b.Failed()) break;
-          for (unsigned k = first; k <= last && k < static_cast<unsigned>(kCols); ++k)
+          for (unsigned k = first; k <= last && k < static_cast<unsigned>(Sheet::kMaxCols); ++k)
             out_.columnWidths.emplace_back(static_cast<int>(k) + 1, hidden ? 0.0 : width / 256.0);
           break;
         }
         case 0x0024: {  // BIFF2 column widths
           unsigned first = b.U8(), last = b.U8(), width = b.U16();
           if (b.Failed()) break;
-          for (unsigned k = first; k <= last && k < static_cast<unsigned>(kCols); ++k)
+          for (unsigned k = first; k <= last && k < static_cast<unsigned>(Sheet::kMaxCols); ++k)
             out_.columnWidths.emplace_back(static_cast<int>(k) + 1, width / 256.0);
           break;
         }
@@ -625,7 +624,7 @@ class BiffReader {
           b.U16();
           b.U16();
           unsigned height = b.U16();
-          if (b.Failed() || rowIndex >= static_cast<unsigned>(kRows) || (height & 0x8000)) break;
+          if (b.Failed() || rowIndex >= static_cast<unsigned>(Sheet::kMaxRows) || (height & 0x8000)) break;
           out_.rowHeights.emplace_back(static_cast<int>(rowIndex) + 1, static_cast<int>(height & 0x7FFF));
           break;
         }
