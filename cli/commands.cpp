@@ -101,8 +101,7 @@ int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOption
   GenerateWords(state, words, TypedLines(options.patterns), letterTable, memberTexts, options.excludeDuplicates,
                 errorText);
   if (!errorText.empty()) {
-    state.ui.MessageBox(errorText + kCrLf + kGenerateCanceled, kGenerateTitle, MsgIcon::Exclamation,
-                        MsgButtons::Ok);
+    ReportGenerateCanceled(state, errorText);
     return kExitFailed;
   }
   for (const std::string& word : words) io.out << word << '\n';

@@ -96,6 +96,10 @@ void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::st
   DrawWords(words, patterns, letterTable, variables, limit, state.random);
 }
 
+void ReportGenerateCanceled(ProgramState& state, const std::string& errorText) {
+  state.ui.MessageBox(errorText + kCrLf + kGenerateCanceled, kGenerateTitle, MsgIcon::Exclamation, MsgButtons::Ok);
+}
+
 OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& record, int firstRow,
                                int lastRow) {
   MemberTexts memberTexts;
@@ -116,8 +120,7 @@ OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& 
   GenerateWords(state, words, record.GENPATTERNS, letterTable, memberTexts, record.ExcludeDuplicates == 1,
                 errorText);
   if (!errorText.empty()) {
-    state.ui.MessageBox(errorText + kCrLf + kGenerateCanceled, kGenerateTitle, MsgIcon::Exclamation,
-                        MsgButtons::Ok);
+    ReportGenerateCanceled(state, errorText);
     OperationStatus canceled;
     canceled.canceled = true;
     return canceled;

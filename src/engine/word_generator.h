@@ -48,6 +48,9 @@ void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::st
                    const LetterTable& letterTable, const MemberTexts& memberTexts, bool excludeDuplicates,
                    std::string& errorText);
 
+// Tells the user, in the "Generate" box, the messages of the invalid lists and that Generate was canceled.
+void ReportGenerateCanceled(ProgramState& state, const std::string& errorText);
+
 // The Generate operation on the active sheet's current column, rows firstRow..lastRow (lowered to the
 // sheet's last row). Invalid lists are told to the user in the "Generate" box and nothing is written;
 // other failures come back for the caller to report.
