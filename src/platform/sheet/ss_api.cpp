@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 #include "engine/util/text_util.h"
 #include "platform/sheet/sheet_impl.h"
@@ -26,13 +27,20 @@ CellRange FormatTarget(const Sheet& sheet) {
   return range;
 }
 
+// Cells sharing a format get the same changed one: each format in the range is changed and looked up in
+// the sheet's table once, not once for every cell.
 void ChangeFormats(Sheet& sheet, const std::function<void(CellFormat&)>& change) {
   const CellRange range = FormatTarget(sheet);
+  std::unordered_map<int, int> changed;  // format index before -> after
   for (int row = range.firstRow; row <= range.lastRow; ++row)
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      CellFormat format = sheet.Format(row, col);
-      change(format);
-      sheet.SetFormat(row, col, format);
+      auto [it, added] = changed.try_emplace(sheet.FormatIndex(row, col), 0);
+      if (added) {
+        CellFormat format = sheet.FormatAt(it->first);
+        change(format);
+        it->second = sheet.AddFormat(format);
+      }
+      sheet.SetFormatIndex(row, col, it->second);
     }
 }
 

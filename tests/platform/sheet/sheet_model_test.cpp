@@ -169,6 +169,25 @@ TEST(SheetModel, FontAndAlignmentApplyToTheSelection) {
   EXPECT_EQ(SSSetAlignment(sheet, alignment), kSSInvalidRange);
 }
 
+// Cells of different formats in one selection each keep what the change does not touch.
+TEST(SheetModel, FormatChangeKeepsEachCellsOtherAttributes) {
+  Sheet sheet;
+  sheet.SetSelection({1, 1, 1, 1});
+  ASSERT_EQ(SSSetFont(sheet, "Times", 12, true, false, false, false, 0, false, false), kSSOk);
+  sheet.SetSelection({2, 1, 2, 1});
+  ASSERT_EQ(SSSetNumberFormat(sheet, "0.00"), kSSOk);
+  sheet.SetSelection({1, 1, 3, 1});
+  SSAlignment alignment;
+  alignment.horizontal = 3;
+  ASSERT_EQ(SSSetAlignment(sheet, alignment), kSSOk);
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(sheet.Format(row, 1).alignment.horizontal, 3) << row;
+  EXPECT_TRUE(sheet.Format(1, 1).font.bold);
+  EXPECT_EQ(sheet.Format(1, 1).numberFormat, "General");
+  EXPECT_EQ(sheet.Format(2, 1).numberFormat, "0.00");
+  EXPECT_FALSE(sheet.Format(2, 1).font.bold);
+  EXPECT_EQ(sheet.Format(3, 1).font, CellFont{});
+}
+
 TEST(SheetModel, ViewOptions) {
   Sheet sheet;
   int mode = -1;
