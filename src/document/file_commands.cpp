@@ -89,8 +89,6 @@ bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, k
 
 }  // namespace
 
-std::string NewestBackupPath(const std::string& lexPath) { return BackupPath(lexPath, kLexBackupPrefix, 1); }
-
 std::string ShowFileDialog(ProgramState& state, int kind, const std::string& initialName) {
   FileDialogRequest request;
   request.save = kind == kSaveFileDialog;
@@ -163,7 +161,7 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
   try {
     if (IsLexExtension(ext)) {
       if (ext == "LEX" && options.rotateBackups && !BackUpBeforeOpening(path)) {
-        return fail(kErrPathFileAccess, "The backups beside the file (" + FileNamePart(NewestBackupPath(path)) +
+        return fail(kErrPathFileAccess, "The backups beside the file (" + FileNamePart(BackupPath(path, kLexBackupPrefix, 1)) +
                                             " and on) could not be shifted, so the file was not opened");
       }
       if (!ReadLex(state, path)) {

@@ -52,7 +52,4 @@ void OpenCommand(ProgramState& state);
 void SaveCommand(ProgramState& state);
 void SaveAsCommand(ProgramState& state);
 
-// The newest backup of a LEX file (name.lx1, in the letter case of the file's extension).
-std::string NewestBackupPath(const std::string& lexPath);
-
 }  // namespace lf
