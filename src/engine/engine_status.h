@@ -2,7 +2,6 @@
 // How a column operation tells its caller that it failed: an error number of the program's list and its
 // text, which the column operation driver reports with its own activity text.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 

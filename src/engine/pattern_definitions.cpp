@@ -46,8 +46,6 @@ bool ReadWeight(std::string_view run, double& weight) {
   return true;
 }
 
-std::string FormatCount(int count) { return std::to_string(count); }
-
 }  // namespace
 
 std::vector<std::string> PrepareList(std::string_view text) { return SplitList(TrimText(text), kCrLf); }
@@ -80,7 +78,7 @@ void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& item
     }
   }
   if (unweighted > 0 && explicitTotal == 100) {
-    errorText = "The sum of the assigned weights equals 100%, leaving 0% for the " + FormatCount(unweighted) +
+    errorText = "The sum of the assigned weights equals 100%, leaving 0% for the " + std::to_string(unweighted) +
                 " label(s) without assigned weights.  You will need to reduce the weights.";
     return;
   }
