@@ -209,8 +209,6 @@ int CompareValues(const Value& a, const Value& b) {
   return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
 }
 
-std::u32string Points(const std::string& s) { return ToCodePoints(s); }
-
 std::string ProperCase(const std::string& text) {
   std::u32string points = ToCodePoints(text);
   bool inWord = false;
@@ -720,7 +718,7 @@ class Evaluator {
           n = std::floor(*count);
         }
         if (n < 0) return Value::Err(CellError::Value);
-        std::u32string p = Points(*t);
+        std::u32string p = ToCodePoints(*t);
         const std::size_t k = static_cast<std::size_t>(std::min<double>(n, static_cast<double>(p.size())));
         return Value::Str(FromCodePoints(call.fn == Fn::Left ? p.substr(0, k) : p.substr(p.size() - k)));
       }
@@ -733,7 +731,7 @@ class Evaluator {
         if (!count) return Value::Err(e);
         const double from = std::floor(*start), n = std::floor(*count);
         if (from < 1 || n < 0) return Value::Err(CellError::Value);
-        std::u32string p = Points(*t);
+        std::u32string p = ToCodePoints(*t);
         if (from > static_cast<double>(p.size())) return Value::Str("");
         const auto offset = static_cast<std::size_t>(from - 1);
         const auto k = static_cast<std::size_t>(std::min<double>(n, static_cast<double>(p.size() - offset)));
@@ -804,8 +802,8 @@ class Evaluator {
           if (!s) return Value::Err(e);
           start = std::floor(*s);
         }
-        std::u32string h = Points(call.fn == Fn::Search ? Fold(*haystack) : *haystack);
-        std::u32string n = Points(call.fn == Fn::Search ? Fold(*needle) : *needle);
+        std::u32string h = ToCodePoints(call.fn == Fn::Search ? Fold(*haystack) : *haystack);
+        std::u32string n = ToCodePoints(call.fn == Fn::Search ? Fold(*needle) : *needle);
         if (start < 1 || start > static_cast<double>(h.size()) + 1) return Value::Err(CellError::Value);
         const auto at = h.find(n, static_cast<std::size_t>(start - 1));
         if (at == std::u32string::npos) return Value::Err(CellError::Value);
