@@ -56,51 +56,33 @@ std::string ThroughIconv(std::string_view bytes, const char* from, bool& ok) {
   return out;
 }
 
-}  // namespace
-
-void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 bool IsAscii(std::string_view bytes) {
   for (char c : bytes)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }
 
+}  // namespace
+
 std::string ComposedText(std::string_view utf8) { return IsAscii(utf8) ? std::string(utf8) : Nfc(utf8); }
 
 std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
-  return out;
+  std::u32string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) text.push_back(Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  return FromCodePoints(text);
 }
 
 std::string Latin1ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) AppendUtf8(out, static_cast<unsigned char>(c));
-  return out;
+  std::u32string text;
+  text.reserve(bytes.size());
+  for (char c : bytes) text.push_back(static_cast<unsigned char>(c));
+  return FromCodePoints(text);
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+  std::u32string text;
+  text.reserve(bytes.size() / 2);
   std::size_t n = bytes.size() / 2;
   auto unit = [&](std::size_t k) {
     return static_cast<char32_t>(static_cast<unsigned char>(bytes[2 * k]) |
@@ -114,9 +96,9 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
     } else if (u >= 0xD800 && u <= 0xDFFF) {
       u = 0xFFFD;
     }
-    AppendUtf8(out, u);
+    text.push_back(u);
   }
-  return out;
+  return FromCodePoints(text);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage) {

@@ -6,8 +6,6 @@
 
 namespace lf {
 
-void AppendUtf8(std::string& out, char32_t codePoint);
-bool IsAscii(std::string_view bytes);
 // The text in NFC; ASCII texts, which are always composed, are returned as they are without the work.
 std::string ComposedText(std::string_view utf8);
 

@@ -10,6 +10,7 @@
 #include <map>
 
 #include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/xls_reader.h"
 #include "platform/sheet/ss_status.h"
@@ -23,6 +24,28 @@ std::map<std::pair<int, int>, ImportedCell> ByPosition(const ImportedSheet& shee
   std::map<std::pair<int, int>, ImportedCell> cells;
   for (const auto& c : sheet.cells) cells[{c.row, c.col}] = c;
   return cells;
+}
+
+// The stored text forms the reader meets, decoded to UTF-8.
+TEST(StoredTexts, DecodeToUtf8) {
+  struct Case {
+    const char* what;
+    std::string (*decode)(std::string_view);
+    std::string bytes;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"UTF-16 letters", Utf16LeToUtf8, std::string("A\0\x4B\x01", 4), "A\xC5\x8B"},
+      {"UTF-16 surrogate pair", Utf16LeToUtf8, std::string("\x3D\xD8\x00\xDE", 4), "\xF0\x9F\x98\x80"},
+      {"UTF-16 lone surrogate", Utf16LeToUtf8, std::string("\x00\xD8" "A\0", 4), "\xEF\xBF\xBD" "A"},
+      {"UTF-16 odd last byte dropped", Utf16LeToUtf8, std::string("A\0B", 3), "A"},
+      {"Latin-1", Latin1ToUtf8, "\xE9\x80", "\xC3\xA9\xC2\x80"},
+      {"Windows-1252", Windows1252ToUtf8, "\xE9\x80\x81", "\xC3\xA9\xE2\x82\xAC\xC2\x81"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.decode(c.bytes), c.utf8);
+  }
 }
 
 ImportedSheet ReadFixture(const std::string& name, SSStatus expected = kSSOk) {
