@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <span>
 
 #include "platform/sheet/sheet.h"
 
@@ -137,78 +139,39 @@ class Parser {
     return index;
   }
 
-  Result Comparison() {
-    auto left = Concatenation();
+  // The binary operators by level, loosest first. Every level is left-associative, ^ too, as worksheets
+  // evaluate 2^3^2; a longer operator comes before its prefix.
+  struct BinaryOp {
+    std::string_view token;
+    Op op;
+  };
+  static constexpr BinaryOp kComparisonOps[] = {{"<>", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge},
+                                                {"=", Op::Eq},  {"<", Op::Lt},  {">", Op::Gt}};
+  static constexpr BinaryOp kConcatOps[] = {{"&", Op::Concat}};
+  static constexpr BinaryOp kAddOps[] = {{"+", Op::Add}, {"-", Op::Sub}};
+  static constexpr BinaryOp kMulOps[] = {{"*", Op::Mul}, {"/", Op::Div}};
+  static constexpr BinaryOp kPowOps[] = {{"^", Op::Pow}};
+  static constexpr std::span<const BinaryOp> kLevels[] = {kComparisonOps, kConcatOps, kAddOps, kMulOps, kPowOps};
+
+  Result Comparison() { return BinaryLevel(0); }
+
+  Result BinaryLevel(std::size_t level) {
+    if (level == std::size(kLevels)) return Unary();
+    auto left = BinaryLevel(level + 1);
     if (!left) return std::nullopt;
     for (;;) {
-      Op op;
-      if (Accept("<>")) op = Op::Ne;
-      else if (Accept("<=")) op = Op::Le;
-      else if (Accept(">=")) op = Op::Ge;
-      else if (Accept("=")) op = Op::Eq;
-      else if (Accept("<")) op = Op::Lt;
-      else if (Accept(">")) op = Op::Gt;
-      else return left;
-      auto right = Concatenation();
+      const BinaryOp* found = nullptr;
+      for (const BinaryOp& candidate : kLevels[level])
+        if (Accept(candidate.token)) {
+          found = &candidate;
+          break;
+        }
+      if (!found) return left;
+      auto right = BinaryLevel(level + 1);
       if (!right) return std::nullopt;
-      left = Binary(op, *left, *right);
+      left = Binary(found->op, *left, *right);
       if (!left) return std::nullopt;
     }
-  }
-
-  Result Concatenation() {
-    auto left = Additive();
-    if (!left) return std::nullopt;
-    while (Accept("&")) {
-      auto right = Additive();
-      if (!right) return std::nullopt;
-      left = Binary(Op::Concat, *left, *right);
-      if (!left) return std::nullopt;
-    }
-    return left;
-  }
-
-  Result Additive() {
-    auto left = Multiplicative();
-    if (!left) return std::nullopt;
-    for (;;) {
-      Op op;
-      if (Accept("+")) op = Op::Add;
-      else if (Accept("-")) op = Op::Sub;
-      else return left;
-      auto right = Multiplicative();
-      if (!right) return std::nullopt;
-      left = Binary(op, *left, *right);
-      if (!left) return std::nullopt;
-    }
-  }
-
-  Result Multiplicative() {
-    auto left = Power();
-    if (!left) return std::nullopt;
-    for (;;) {
-      Op op;
-      if (Accept("*")) op = Op::Mul;
-      else if (Accept("/")) op = Op::Div;
-      else return left;
-      auto right = Power();
-      if (!right) return std::nullopt;
-      left = Binary(op, *left, *right);
-      if (!left) return std::nullopt;
-    }
-  }
-
-  // Left-associative, as worksheets evaluate 2^3^2.
-  Result Power() {
-    auto left = Unary();
-    if (!left) return std::nullopt;
-    while (Accept("^")) {
-      auto right = Unary();
-      if (!right) return std::nullopt;
-      left = Binary(Op::Pow, *left, *right);
-      if (!left) return std::nullopt;
-    }
-    return left;
   }
 
   // Unary minus binds tighter than ^ (so -2^2 is 4), as in worksheets.

@@ -49,6 +49,10 @@ TEST_F(FormulaTest, ValuesOfFormulas) {
       {"=2^3^2", "64", CellType::Number},
       {"=-2^2", "4", CellType::Number},
       {"=10-2-3", "5", CellType::Number},
+      {"=8/2/2", "2", CellType::Number},
+      {"=1+1=2", "TRUE", CellType::Logical},     // comparison looser than arithmetic
+      {"=1+2&3", "33", CellType::Text},          // concatenation looser than addition
+      {"=1&2=\"12\"", "TRUE", CellType::Logical},  // comparison looser than concatenation
       {"=7/2", "3.5", CellType::Number},
       {"=0.1+0.2", "0.3", CellType::Number},
       {"=1e20*10", "1E+21", CellType::Number},
