@@ -10,7 +10,6 @@
 #include "platform/sheet/io/xls_writer.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 #include "engine/util/text_util.h"
@@ -30,7 +29,7 @@ constexpr std::size_t kMaxText = 2080 - 8;
 class RecordWriter {
  public:
   explicit RecordWriter(std::string& out) : w_(out) {}
-  // Starts a record; the body follows through W(), and End() fills in its length.
+  // Starts a record; the body follows through the writer it returns, and End() fills in its length.
   ByteWriter& Begin(unsigned id) {
     w_.U16(id);
     lengthAt_ = w_.Size();
@@ -96,20 +95,20 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     CellFormat format;
   };
   std::vector<Xf> cellXfs;
+  // The position of item in list, added when new; 0 (the default) once the list is full.
+  auto indexIn = [](auto& list, const auto& item) -> std::size_t {
+    auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end()) return static_cast<std::size_t>(found - list.begin());
+    if (list.size() >= 250) return 0;
+    list.push_back(item);
+    return list.size() - 1;
+  };
   auto fontIndex = [&](const CellFont& f) -> unsigned {
-    for (std::size_t k = 0; k < fonts.size(); ++k)
-      if (fonts[k] == f) return static_cast<unsigned>(k < 4 ? k : k + 1);
-    if (fonts.size() >= 250) return 0;
-    fonts.push_back(f);
-    std::size_t k = fonts.size() - 1;
-    return static_cast<unsigned>(k < 4 ? k : k + 1);
+    std::size_t k = indexIn(fonts, f);
+    return static_cast<unsigned>(k < 4 ? k : k + 1);  // font 4 is never used
   };
   auto formatIndex = [&](const std::string& code) -> unsigned {
-    for (std::size_t k = 0; k < numberFormats.size(); ++k)
-      if (numberFormats[k] == code) return static_cast<unsigned>(k);
-    if (numberFormats.size() >= 250) return 0;
-    numberFormats.push_back(code);
-    return static_cast<unsigned>(numberFormats.size() - 1);
+    return static_cast<unsigned>(indexIn(numberFormats, code));
   };
   fontIndex(sheet.FormatAt(0).font);
   cellXfs.push_back({0, 0, sheet.FormatAt(0)});
