@@ -361,15 +361,10 @@ void Sheet::SetFormat(int row, int col, const CellFormat& format) {
 }
 
 void Sheet::SetFormatIndex(int row, int col, int index) {
-  if (!ValidCell(row, col) || index < 0 || index >= FormatCount()) return;
-  if (index == 0) {
-    Cell* cell = impl_->Find(row, col);
-    if (!cell || cell->format == 0) return;
-    cell->format = 0;
-  } else {
-    impl_->Get(row, col).format = static_cast<std::uint32_t>(index);
-  }
+  if (!ValidCell(row, col) || index < 0 || index >= FormatCount() || FormatIndex(row, col) == index) return;
+  impl_->Get(row, col).format = static_cast<std::uint32_t>(index);
   impl_->Touch();
+  impl_->NotifyCell(row, col, impl_->evaluations);  // the window draws the cell anew
 }
 
 int Sheet::AddFormat(const CellFormat& format) {

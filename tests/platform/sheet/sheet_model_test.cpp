@@ -228,6 +228,20 @@ TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
   sheet.SetText(2, 3, "ho");
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"cells A1:IV16384"}));
   EXPECT_EQ(sheet.Text(1, 1), "ho?");
+  // A new format changes what the cell shows; the same format again changes nothing.
+  sheet.SetChanged(false);
+  recorder.events.clear();
+  CellFormat money;
+  money.numberFormat = "0.00";
+  sheet.SetFormat(4, 2, money);
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"cells B4"}));
+  EXPECT_TRUE(sheet.Changed());
+  sheet.SetChanged(false);
+  recorder.events.clear();
+  sheet.SetFormat(4, 2, money);
+  sheet.ClearFormat(5, 2);
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_FALSE(sheet.Changed());
 }
 
 }  // namespace
