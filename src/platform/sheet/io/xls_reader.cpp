@@ -234,13 +234,7 @@ class BiffReader {
           if (b.Failed()) return kSSFileDamaged;
           if (!firstSheet && kind == 0) {
             firstSheet = offset;
-            unsigned n = b.U8();
-            if (biff_ >= 8) {
-              unsigned flags = b.U8();
-              out_.name = (flags & 1) ? Utf16LeToUtf8(b.Bytes(2 * n)) : Latin1ToUtf8(b.Bytes(n));
-            } else {
-              out_.name = CodePageToUtf8(b.Bytes(n), codePage_);
-            }
+            out_.name = ShortText(b);
           }
           break;
         }
@@ -301,13 +295,7 @@ class BiffReader {
       f.bold = flags & 0x01;
       f.underline = flags & 0x04;
     }
-    unsigned n = b.U8();
-    if (biff_ >= 8) {
-      unsigned wide = b.U8() & 1;
-      f.name = wide ? Utf16LeToUtf8(b.Bytes(2 * n)) : Latin1ToUtf8(b.Bytes(n));
-    } else {
-      f.name = ByteText(b.Bytes(n));
-    }
+    f.name = ShortText(b);
     static constexpr std::uint32_t kPalette[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00,
                                                   0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
     if (colour >= 8 && colour < 16) f.colour = kPalette[colour - 8];
@@ -360,6 +348,14 @@ class BiffReader {
   }
 
   std::string ByteText(std::string_view bytes) const { return CodePageToUtf8(bytes, codePage_); }
+
+  // A text with an 8-bit character count (sheet and font names): in BIFF8 a flags byte follows the count.
+  std::string ShortText(ByteReader& b) const {
+    unsigned n = b.U8();
+    if (biff_ < 8) return ByteText(b.Bytes(n));
+    unsigned flags = b.U8();
+    return (flags & 1) ? Utf16LeToUtf8(b.Bytes(2 * n)) : Latin1ToUtf8(b.Bytes(n));
+  }
 
   // A BIFF8 string with a 16-bit character count (LABEL, STRING).
   std::string UnicodeText(ByteReader& b) {
