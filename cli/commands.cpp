@@ -43,7 +43,7 @@ int DumpCommand(ProgramState& state, CommandStreams io, const std::string& file)
 
   const std::string kind = FileExtension(file);
   Json dump{{"kind", kind}};
-  if (kind == "LEX" || (kind.size() == 3 && kind.starts_with("LX") && kind[2] >= '1' && kind[2] <= '9')) {
+  if (IsLexExtension(kind)) {
     if (auto version = LexFormatVersion(file)) dump["version"] = *version;
   }
   dump["document"] = DocumentJson(state.Document(ActiveDocumentNumber(state)).record);

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "engine/util/text_util.h"
-#include "platform/ui/scripted_ui.h"
 
 namespace lf {
 

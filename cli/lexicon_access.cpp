@@ -35,7 +35,7 @@ OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotat
 bool ActiveLexiconHasFile(const ProgramState& state) {
   if (!HasActiveLexicon(state)) return false;
   const auto& slot = state.documents[static_cast<std::size_t>(state.activeDocument - 1)];
-  return !slot.window->caption.starts_with("Lexicon");
+  return !slot.window->Untitled();
 }
 
 bool SaveActiveLexicon(ProgramState& state) {

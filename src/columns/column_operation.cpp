@@ -13,17 +13,6 @@ namespace lf {
 namespace {
 
 // Clears the busy pointer on every way out.
-class BusyPointer {
- public:
-  explicit BusyPointer(Ui& ui) : ui_(ui) { ui_.SetBusy(true); }
-  ~BusyPointer() { ui_.SetBusy(false); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
- private:
-  Ui& ui_;
-};
-
 ColumnOperationResult Report(ProgramState& state, const OperationStatus& status) {
   ReportError(state, status.number, status.text, kColumnOperationAction);
   return ColumnOperationResult::Failed;

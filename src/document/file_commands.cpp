@@ -26,28 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The hourglass from the moment a window exists for the file to the end of the command, on every path.
-class BusyPointer {
- public:
-  explicit BusyPointer(Ui& ui) : ui_(ui) { On(); }
-  ~BusyPointer() { Off(); }
-  BusyPointer(const BusyPointer&) = delete;
-  BusyPointer& operator=(const BusyPointer&) = delete;
-
-  void On() {
-    if (!on_) ui_.SetBusy(true);
-    on_ = true;
-  }
-  void Off() {
-    if (on_) ui_.SetBusy(false);
-    on_ = false;
-  }
-
- private:
-  Ui& ui_;
-  bool on_ = false;
-};
-
 // The converted copy of a comma-separated file: a file of a unique name in the temporary folder, made
 // only for this import and gone afterwards whatever happens.
 class ImportFile {
@@ -78,16 +56,16 @@ class ImportFile {
 
 constexpr const char* kLexBackupPrefix = "LX";
 
-bool IsLexExtension(const std::string& ext) {
-  if (ext == "LEX") return true;
-  return ext.size() == 3 && ext[0] == 'L' && ext[1] == 'X' && ext[2] >= '1' && ext[2] <= '9';
-}
-
 // Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
 // disk at this open.
 bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
 
 }  // namespace
+
+bool IsLexExtension(const std::string& ext) {
+  if (ext == "LEX") return true;
+  return ext.size() == 3 && ext[0] == 'L' && ext[1] == 'X' && ext[2] >= '1' && ext[2] <= '9';
+}
 
 std::string ShowFileDialog(ProgramState& state, int kind, const std::string& initialName) {
   FileDialogRequest request;
@@ -292,11 +270,11 @@ void OpenCommand(ProgramState& state) {
 void SaveCommand(ProgramState& state) {
   try {
     if (!HasActiveLexicon(state)) return;
-    std::string caption = state.Document(state.activeDocument).window->caption;
-    if (caption.compare(0, 7, "Lexicon") == 0) {
+    const LexiconWindow& window = *state.Document(state.activeDocument).window;
+    if (window.Untitled()) {
       SaveAsCommand(state);
     } else {
-      SaveFile(state, caption);
+      SaveFile(state, window.caption);
     }
   } catch (const std::bad_alloc&) {
     ReportUnexpectedError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), "C_Save_Error");

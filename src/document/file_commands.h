@@ -30,6 +30,9 @@ inline constexpr int kLongestFileName = 256;
 // kind kOpenFileDialog or kSaveFileDialog; the chosen path, or "" when the user cancelled.
 std::string ShowFileDialog(ProgramState& state, int kind, const std::string& initialName);
 
+// LEX and its backups LX1 to LX9, for an extension as FileExtension gives it.
+bool IsLexExtension(const std::string& extension);
+
 struct OpenFileOptions {
   // False reads a LEX file without shifting its backups (a look at the file that changes nothing on disk).
   bool rotateBackups = true;

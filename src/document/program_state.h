@@ -26,6 +26,9 @@ struct LexiconWindow {
   std::string text1;            // the plain text area shown instead of the sheet
   bool sheetVisible = false;
   bool open = true;             // false once the window was closed
+
+  // An untitled lexicon's caption begins with "Lexicon"; any other caption is the path of its file.
+  bool Untitled() const { return caption.starts_with("Lexicon"); }
 };
 
 struct DocumentSlot {
@@ -105,5 +108,8 @@ Sheet& ActiveSheetHandle(ProgramState& state);  // only while HasActiveLexicon
 DocumentRecord NewDocumentRecord();
 bool CreateDocument(ProgramState& state);
 ColumnPropertyRecord& NewColumnRecord(ProgramState& state);
+// The index (1-based) in the column property list of the first record of that document placed at that
+// column; 0 when there is none, and for column 0, which is no column.
+int FindColumnRecord(const ProgramState& state, int document, int column);
 
 }  // namespace lf

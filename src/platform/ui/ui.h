@@ -70,4 +70,27 @@ class Ui {
   virtual void SetStatusText(const std::string& text) = 0;
 };
 
+// The busy pointer from construction to destruction, on every path out of a command; On and Off let a
+// command lift it while a modal window is up.
+class BusyPointer {
+ public:
+  explicit BusyPointer(Ui& ui) : ui_(ui) { On(); }
+  ~BusyPointer() { Off(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+
+  void On() {
+    if (!on_) ui_.SetBusy(true);
+    on_ = true;
+  }
+  void Off() {
+    if (on_) ui_.SetBusy(false);
+    on_ = false;
+  }
+
+ private:
+  Ui& ui_;
+  bool on_ = false;
+};
+
 }  // namespace lf
