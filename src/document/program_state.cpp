@@ -148,4 +148,13 @@ ColumnPropertyRecord& NewColumnRecord(ProgramState& state) {
   return state.columns.back();
 }
 
+int FindColumnRecord(const ProgramState& state, int document, int column) {
+  if (column == 0) return 0;
+  for (std::size_t i = 0; i < state.columns.size(); ++i) {
+    if (state.columns[i].OwnerDocument == document && state.columns[i].LOCATION == column)
+      return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
 }  // namespace lf

@@ -50,15 +50,6 @@ std::string ExpandAnnotation(const ProgramState& state, const ColumnPropertyReco
   return ReplaceAll(text, kPlaceholderLegend, *legend);
 }
 
-int FindColumnRecord(const ProgramState& state, int document, int column) {
-  if (column == 0) return 0;
-  for (std::size_t i = 0; i < state.columns.size(); ++i) {
-    if (state.columns[i].OwnerDocument == document && state.columns[i].LOCATION == column)
-      return static_cast<int>(i + 1);
-  }
-  return 0;
-}
-
 std::string ExpandAnnotation(const ProgramState& state, int recordIndex) {
   if (recordIndex < 1 || recordIndex > state.ColumnRecordCount()) return {};
   return ExpandAnnotation(state, state.columns[static_cast<std::size_t>(recordIndex - 1)]);

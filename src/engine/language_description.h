@@ -24,8 +24,4 @@ std::string ExpandAnnotation(const ProgramState& state, int recordIndex);
 // The same for a record held elsewhere; "&Source" is still looked up in the active lexicon's records.
 std::string ExpandAnnotation(const ProgramState& state, const ColumnPropertyRecord& record);
 
-// The index (1-based) in the column property list of the first record of that document placed at that
-// column; 0 when there is none, and for column 0, which is no column.
-int FindColumnRecord(const ProgramState& state, int document, int column);
-
 }  // namespace lf
