@@ -15,13 +15,6 @@ namespace {
 constexpr char32_t kNoLetter = U'\r';
 constexpr int kLetterBase = 65;
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 bool IsWeightChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
 // The weight's digit run read as a decimal number, stopping at a second point; an empty run is 0.

@@ -19,6 +19,8 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 std::string RemoveAll(std::string_view text, std::string_view part);
 // Without the characters of code 32 or less at both ends.
 std::string TrimText(std::string_view text);
+// Without the blanks (code 32 only) at both ends, as SplitList trims its pieces.
+std::string_view TrimBlanks(std::string_view text);
 // Head before the first separator and tail after it; no separator: head is the text, tail empty.
 void SplitAt(std::string_view text, std::string_view separator, std::string& head, std::string& tail);
 // First character upper case, the rest lower case (code points).
