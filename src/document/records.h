@@ -87,10 +87,9 @@ struct ColumnPropertyRecord {
   bool operator==(const ColumnPropertyRecord&) const = default;
 };
 
-// A mark is stored as a position in the characters from "!" (code 33) on.
+// A mark is stored as a position in the characters from "!" (code 33) on; MarkCodePoint (engine) turns it
+// back into its character.
 inline constexpr int kFirstMarkCode = 33;
-inline char MarkChar(int16 stored) { return static_cast<char>(stored + kFirstMarkCode); }
-inline int16 MarkValue(char c) { return static_cast<int16>(static_cast<unsigned char>(c) - kFirstMarkCode); }
 
 // The marks NewColumnRecord gives a record: "#", "0", ">", "/", "+", "?".
 inline constexpr int16 kDefaultWordBoundary = 2;

@@ -54,12 +54,12 @@ TEST_F(ProgramStateTest, CreateDocumentRefusesASlotPastTheLastNumber) {
 TEST_F(ProgramStateTest, NewColumnRecordHasTheSixDefaultMarks) {
   ColumnPropertyRecord& record = NewColumnRecord(state);
   EXPECT_EQ(state.ColumnRecordCount(), 1);
-  EXPECT_EQ(MarkChar(record.WordBoundarySymbol), '#');
-  EXPECT_EQ(MarkChar(record.NullSymbol), '0');
-  EXPECT_EQ(MarkChar(record.OperatorSymbol), '>');
-  EXPECT_EQ(MarkChar(record.PhaseMarkerSymbol), '/');
-  EXPECT_EQ(MarkChar(record.ConcatSymbol), '+');
-  EXPECT_EQ(MarkChar(record.OriginSymbol), '?');
+  EXPECT_EQ(record.WordBoundarySymbol + kFirstMarkCode, '#');
+  EXPECT_EQ(record.NullSymbol + kFirstMarkCode, '0');
+  EXPECT_EQ(record.OperatorSymbol + kFirstMarkCode, '>');
+  EXPECT_EQ(record.PhaseMarkerSymbol + kFirstMarkCode, '/');
+  EXPECT_EQ(record.ConcatSymbol + kFirstMarkCode, '+');
+  EXPECT_EQ(record.OriginSymbol + kFirstMarkCode, '?');
 
   ColumnPropertyRecord expected;
   expected.WordBoundarySymbol = record.WordBoundarySymbol;
