@@ -146,6 +146,14 @@ void Sheet::Impl::StoreFormula(int row, int col, std::string text, CompiledFormu
   NoteContent(row, col, had, true);
 }
 
+void Sheet::Impl::EnterFormula(int row, int col, std::string text, CompiledFormula compiled) {
+  const std::uint64_t before = evaluations;
+  StoreFormula(row, col, std::move(text), std::move(compiled));
+  Touch();
+  CellChanged(row, col);
+  NotifyCell(row, col, before);
+}
+
 // ---- Sheet ---------------------------------------------------------------------------------------
 
 Sheet::Sheet() : impl_(std::make_unique<Impl>()) {}
@@ -216,11 +224,7 @@ int Sheet::SetFormula(int row, int col, const std::string& formula) {
   std::string text = (!formula.empty() && formula[0] == '=') ? formula : "=" + formula;
   auto compiled = ParseFormula(text);
   if (!compiled) return kSSFormulaSyntax;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreFormula(row, col, std::move(text), std::move(*compiled));
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  impl_->EnterFormula(row, col, std::move(text), std::move(*compiled));
   return 0;
 }
 

@@ -409,8 +409,11 @@ void CopyCell(Sheet& sheet, Sheet::Impl& s, int fromRow, int fromCol, int toRow,
   if (!from || !from->HasContent()) {
     sheet.ClearCell(toRow, toCol);
   } else if (from->formula) {
-    const std::string text = MoveFormula(from->formula->text, from->formula->compiled, toRow - fromRow, toCol - fromCol);
-    sheet.SetFormula(toRow, toCol, text);
+    // Moved without parsing it again; a formula whose moved text would not parse leaves the cell as it was.
+    std::string text = from->formula->text;
+    CompiledFormula compiled = from->formula->compiled;
+    if (MoveFormulaInPlace(text, compiled, toRow - fromRow, toCol - fromCol))
+      s.EnterFormula(toRow, toCol, std::move(text), std::move(compiled));
   } else {
     switch (from->type) {
       case CellType::Number: sheet.SetNumber(toRow, toCol, from->number); break;

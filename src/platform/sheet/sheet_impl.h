@@ -210,6 +210,9 @@ struct Sheet::Impl {
   void Clear(int row, int col);
   // Puts a parsed formula in the cell; its value is computed by the caller's recalculation.
   void StoreFormula(int row, int col, std::string text, CompiledFormula compiled);
+  // StoreFormula as the user's change: the sheet is changed, what depends on the cell is recalculated and
+  // the observer hears of it.
+  void EnterFormula(int row, int col, std::string text, CompiledFormula compiled);
   void Touch();  // a change the user made: the sheet is changed
   // Tells the observer which cells changed: the cell itself, and the whole used area when the change
   // made formulas evaluate (evaluations counted before the change).
