@@ -82,6 +82,20 @@ std::string CellText(int row0, int col0, bool rowRelative, bool colRelative) {
   return WriteCellRef(CellRef{row0 + 1, col0 + 1, !rowRelative, !colRelative});
 }
 
+// A number as formula text: the shortest form that reads back as the same double.
+std::string FormulaNumberText(double value) {
+  char buf[40];
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    return buf;
+  }
+  for (int precision = 15; precision <= 17; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
+    if (std::strtod(buf, nullptr) == value) break;
+  }
+  return buf;
+}
+
 std::string QuoteString(std::string_view text) {
   std::string s = "\"";
   for (char c : text) {
@@ -774,19 +788,6 @@ class Encoder {
 std::string BiffErrorText(int code) {
   if (code < 0 || code > 0xFF) return {};
   return std::string(CellErrorText(static_cast<CellError>(code)));
-}
-
-std::string FormulaNumberText(double value) {
-  char buf[40];
-  if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
-  }
-  for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
-  }
-  return buf;
 }
 
 bool DecodeBiffFormula(std::string_view tokens, int biff, int codePage, std::string& formula, bool* invalid,

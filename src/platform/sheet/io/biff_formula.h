@@ -25,7 +25,4 @@ bool EncodeBiff4Formula(std::string_view formula, std::string& tokens, bool* los
 // The text of an error value's code in a file (0x2A "#N/A"); empty when unknown.
 std::string BiffErrorText(int code);
 
-// A number as formula text: shortest form that reads back as the same double.
-std::string FormulaNumberText(double value);
-
 }  // namespace lf
