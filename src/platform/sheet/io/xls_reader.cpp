@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/sheet.h"
@@ -296,9 +297,8 @@ class BiffReader {
       f.underline = flags & 0x04;
     }
     f.name = ShortText(b);
-    static constexpr std::uint32_t kPalette[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00,
-                                                  0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
-    if (colour >= 8 && colour < 16) f.colour = kPalette[colour - 8];
+    if (colour >= kBiffPaletteFirst && colour < kBiffPaletteFirst + 8)
+      f.colour = kBiffPalette[colour - kBiffPaletteFirst];
     if (b.Failed() || f.size <= 0) f = CellFont{};
     if (fonts_.size() == 4) fonts_.push_back(CellFont{});  // the missing index 4
     fonts_.push_back(std::move(f));

@@ -14,6 +14,7 @@
 
 #include "engine/util/text_util.h"
 #include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"
 
 namespace lf {
@@ -49,14 +50,12 @@ class RecordWriter {
 
 // The nearest of the default palette's first eight colours (indexes 8..15); automatic for black.
 unsigned PaletteIndex(std::uint32_t bgr) {
-  static constexpr std::uint32_t kPalette[8] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00,
-                                                0xFF0000, 0x00FFFF, 0xFF00FF, 0xFFFF00};
   unsigned best = 0;
   long bestDistance = -1;
   for (unsigned k = 0; k < 8; ++k) {
     long d = 0;
     for (int shift : {0, 8, 16}) {
-      long a = (bgr >> shift) & 0xFF, b = (kPalette[k] >> shift) & 0xFF;
+      long a = (bgr >> shift) & 0xFF, b = (kBiffPalette[k] >> shift) & 0xFF;
       d += (a - b) * (a - b);
     }
     if (bestDistance < 0 || d < bestDistance) {
@@ -64,7 +63,7 @@ unsigned PaletteIndex(std::uint32_t bgr) {
       best = k;
     }
   }
-  return 8 + best;
+  return kBiffPaletteFirst + best;
 }
 
 std::string Cp1252Limited(std::string_view utf8, bool& lossy) {

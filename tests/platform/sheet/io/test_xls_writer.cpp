@@ -175,6 +175,31 @@ TEST(Excel4File, CellFontsGoThroughTheirXf) {
   EXPECT_EQ(font.substr(6), std::string("\x01") + "E");
 }
 
+// Font colours go out as the nearest of the palette's first eight colours and come back as that colour.
+TEST(Excel4File, FontColoursComeBackAsTheNearestPaletteColour) {
+  struct Case {
+    std::uint32_t colour, back;
+  };
+  const Case cases[] = {{0x0000FF, 0x0000FF}, {0x1010F0, 0x0000FF}, {0xFFFF00, 0xFFFF00}, {0x000000, 0x000000}};
+  test::TempFolder folder;
+  Sheet sheet;
+  for (int k = 0; k < 4; ++k) {
+    CellFormat f;
+    f.font.colour = cases[k].colour;
+    f.font.bold = true;  // so that even the black font differs from the plain format
+    sheet.SetText(1, k + 1, "x");
+    sheet.SetFormat(1, k + 1, f);
+  }
+  const std::string path = folder.File("colours.xls");
+  ASSERT_EQ(SSWriteExcel4(sheet, path), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, path), kSSOk);
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(back.Format(1, k + 1).font.colour, cases[k].back);
+  }
+}
+
 TEST(Excel4File, SaveCountsCellsWrittenWithQuestionMarks) {
   test::TempFolder folder;
   Sheet sheet;
