@@ -50,10 +50,10 @@ class RecordStream {
       if (pos_ < data_.size()) damaged_ = true;
       return false;
     }
-    auto byte = [&](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(data_[k])); };
+    ByteReader header(data_.substr(pos_, 4));
     r.offset = pos_;
-    r.id = byte(pos_) | (byte(pos_ + 1) << 8);
-    std::size_t len = byte(pos_ + 2) | (byte(pos_ + 3) << 8);
+    r.id = header.U16();
+    std::size_t len = header.U16();
     if (pos_ + 4 + len > data_.size()) {
       damaged_ = true;
       return false;
@@ -794,10 +794,10 @@ SSStatus WorkbookStream(std::string_view bytes, std::string& stream) {
 
 bool LooksLikeXls(std::string_view bytes) {
   if (bytes.substr(0, 8) == kOle2Signature) return true;
-  if (bytes.size() < 4) return false;
-  unsigned id = static_cast<unsigned char>(bytes[0]) | (static_cast<unsigned char>(bytes[1]) << 8);
-  unsigned len = static_cast<unsigned char>(bytes[2]) | (static_cast<unsigned char>(bytes[3]) << 8);
-  return IsBof(id) && len >= 4 && len <= 20;
+  ByteReader header(bytes);
+  unsigned id = header.U16();
+  unsigned len = header.U16();
+  return !header.Failed() && IsBof(id) && len >= 4 && len <= 20;
 }
 
 SSStatus ReadXls(std::string_view bytes, ImportedSheet& out) {
