@@ -121,31 +121,36 @@ std::string MarkedText(const std::string& text) {
 
 // ---- clipboard text -------------------------------------------------------------------------------
 
-std::string Sheet::CopyText(const CellRange& range) const {
+namespace {
+
+// The range as clipboard text, each cell's piece given by `piece`.
+template <class Piece>
+std::string ClipText(const CellRange& range, Piece&& piece) {
   std::string out;
   if (!ValidRange(range)) return out;
   for (int row = range.firstRow; row <= range.lastRow; ++row) {
     for (int col = range.firstCol; col <= range.lastCol; ++col) {
       if (col > range.firstCol) out += '\t';
-      const bool text = !IsFormula(row, col) && Type(row, col) == CellType::Text;
-      out += ClipField(text ? MarkedText(Text(row, col)) : EntryText(row, col));
+      out += ClipField(piece(row, col));
     }
     out += kCrLf;
   }
   return out;
 }
 
+}  // namespace
+
+std::string Sheet::CopyText(const CellRange& range) const {
+  return ClipText(range, [&](int row, int col) {
+    const bool text = !IsFormula(row, col) && Type(row, col) == CellType::Text;
+    return text ? MarkedText(Text(row, col)) : EntryText(row, col);
+  });
+}
+
 std::string Sheet::CopyValuesText(const CellRange& range) const {
-  std::string out;
-  if (!ValidRange(range)) return out;
-  for (int row = range.firstRow; row <= range.lastRow; ++row) {
-    for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      if (col > range.firstCol) out += '\t';
-      out += ClipField(Type(row, col) == CellType::Text ? MarkedText(Text(row, col)) : Text(row, col));
-    }
-    out += kCrLf;
-  }
-  return out;
+  return ClipText(range, [&](int row, int col) {
+    return Type(row, col) == CellType::Text ? MarkedText(Text(row, col)) : Text(row, col);
+  });
 }
 
 int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly) {
