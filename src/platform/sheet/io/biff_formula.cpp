@@ -496,14 +496,10 @@ class FormulaParser {
     std::size_t p = pos_;
     absCol = p < s_.size() && s_[p] == '$';
     if (absCol) ++p;
-    int c = 0;
-    std::size_t letters = 0;
-    while (p < s_.size() && std::isalpha(static_cast<unsigned char>(s_[p])) && letters < 3) {
-      c = c * 26 + (std::toupper(static_cast<unsigned char>(s_[p])) - 'A' + 1);
-      ++p;
-      ++letters;
-    }
-    if (letters == 0) return false;
+    const std::size_t letters = p;
+    while (p < s_.size() && std::isalpha(static_cast<unsigned char>(s_[p])) && p - letters < 3) ++p;
+    const int c = ColumnFromLetters(s_.substr(letters, p - letters));
+    if (c == 0) return false;
     absRow = p < s_.size() && s_[p] == '$';
     if (absRow) ++p;
     long r = 0;
@@ -516,7 +512,7 @@ class FormulaParser {
     if (digits == 0) return false;
     if (p < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[p])) || s_[p] == '_' || s_[p] == '('))
       return false;
-    if (c < 1 || c > Sheet::kMaxCols || r < 1 || r > Sheet::kMaxRows) return false;
+    if (r < 1 || r > Sheet::kMaxRows) return false;
     row = static_cast<int>(r) - 1;
     col = c - 1;
     pos_ = p;
@@ -606,8 +602,7 @@ class FormulaParser {
       while (pos_ < s_.size() &&
              (std::isalnum(static_cast<unsigned char>(s_[pos_])) || s_[pos_] == '_' || s_[pos_] == '.'))
         ++pos_;
-      std::string name(s_.substr(start, pos_ - start));
-      for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      std::string name = ToUpper(s_.substr(start, pos_ - start));
       SkipBlanks();
       if (Peek() != '(') {
         if (name == "TRUE" || name == "FALSE") {

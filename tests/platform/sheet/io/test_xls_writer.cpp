@@ -56,7 +56,7 @@ TEST(Excel4Formula, TokensMatchTheLayoutOtherReadersDecode) {
 }
 
 TEST(Excel4Formula, FormulasAnExcel4SheetCannotSayAreRefused) {
-  for (const char* formula : {"=Roots", "=NOSUCH(1)", "=SUM(1,", "=\"unclosed", "=A0", "=IV16385", "=LEN()"}) {
+  for (const char* formula : {"=Roots", "=NOSUCH(1)", "=SUM(1,", "=\"unclosed", "=A0", "=IV16385", "=IW1", "=LEN()"}) {
     std::string tokens;
     EXPECT_FALSE(EncodeBiff4Formula(formula, tokens, nullptr)) << formula;
   }
