@@ -1088,18 +1088,19 @@ class Evaluator {
       if (position < 0) return Value::Err(CellError::NA);
       return Value::Num(position + 1);
     }
-    std::vector<Value> values(static_cast<std::size_t>(count));
+    auto cellAt = [&](int i) { return byRow ? s_.Find(r.firstRow, r.firstCol + i) : s_.Find(r.firstRow + i, r.firstCol); };
+    // Every cell is brought up to date first, so that the search reads current values and a cycle
+    // through the range is found however far the search goes.
     bool circular = false;
     AddDep(Dependency::Kind::Range, RangeId(r));
     for (int i = 0; i < count; ++i) {
       const int row = byRow ? r.firstRow : r.firstRow + i, col = byRow ? r.firstCol + i : r.firstCol;
       if (!EnsureClean(row, col, circular)) return {};
-      values[static_cast<std::size_t>(i)] = FromCell(s_.Find(row, col));
     }
     if (circular) return Value::Err(kCircularError);
     int found = -1;
     for (int i = 0; i < count; ++i) {
-      const Value& v = values[static_cast<std::size_t>(i)];
+      const Value v = FromCell(cellAt(i));
       if (v.kind == Value::Kind::Empty || v.kind != key.kind) continue;
       const int c = CompareValues(v, key);
       if (type > 0 ? c <= 0 : c >= 0) found = i;

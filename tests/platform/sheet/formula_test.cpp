@@ -152,6 +152,10 @@ TEST_F(FormulaTest, ValuesOfFormulas) {
       {"=HLOOKUP(20,$F$1:$G$4,1)", "#N/A", CellType::Error},
       {"=HLOOKUP(10,$F$1:$G$4,2)", "20", CellType::Number},
       {"=MATCH(\"SMALL\",B1:B6,0)", "4", CellType::Number},
+      {"=MATCH(25,F1:F4)", "2", CellType::Number},  // the last not greater, in ascending order
+      {"=MATCH(40,F1:F4,1)", "4", CellType::Number},
+      {"=MATCH(5,F1:F4)", "#N/A", CellType::Error},
+      {"=MATCH(25,F1:F4,-1)", "#N/A", CellType::Error},  // the range is not descending
       {"=INDEX(D1:D6,2)", "eth", CellType::Text},
       // The formulate command's forms.
       {"=VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)", "moreth", CellType::Text},
