@@ -43,6 +43,9 @@ std::string Nfc(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);
 // A stored text as UTF-8: valid UTF-8 as it is, anything else read as Windows-1252.
 std::string StoredTextToUtf8(std::string_view bytes);
+// Windows-1252 bytes as UTF-8, whatever they look like; its five undefined bytes become the C1 controls of
+// the same number, so converting back gives the same bytes.
+std::string Windows1252ToUtf8(std::string_view bytes);
 // A UTF-8 text in Windows-1252; a character it cannot hold becomes "?" and counts in lost.
 std::string Utf8ToWindows1252(std::string_view utf8, int* lost = nullptr);
 

@@ -2,7 +2,6 @@
 
 #include <iconv.h>
 
-#include <array>
 #include <cerrno>
 
 #include "engine/util/text_util.h"
@@ -10,17 +9,6 @@
 namespace lf {
 
 namespace {
-
-// Windows-1252's 0x80..0x9F; 0 marks the five bytes it leaves undefined (read as the C1 control).
-constexpr std::array<char16_t, 32> kHigh1252 = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-char32_t Cp1252ToCodePoint(unsigned char byte) {
-  if (byte >= 0x80 && byte <= 0x9F && kHigh1252[byte - 0x80] != 0) return kHigh1252[byte - 0x80];
-  return byte;
-}
 
 std::string ThroughIconv(std::string_view bytes, const char* from, bool& ok) {
   ok = false;
@@ -63,15 +51,6 @@ bool IsAscii(std::string_view bytes) {
 }
 
 }  // namespace
-
-std::string ComposedText(std::string_view utf8) { return IsAscii(utf8) ? std::string(utf8) : Nfc(utf8); }
-
-std::string Windows1252ToUtf8(std::string_view bytes) {
-  std::u32string text;
-  text.reserve(bytes.size());
-  for (char c : bytes) text.push_back(Cp1252ToCodePoint(static_cast<unsigned char>(c)));
-  return FromCodePoints(text);
-}
 
 std::string Latin1ToUtf8(std::string_view bytes) {
   std::u32string text;

@@ -6,13 +6,9 @@
 
 namespace lf {
 
-// The text in NFC; ASCII texts, which are always composed, are returned as they are without the work.
-std::string ComposedText(std::string_view utf8);
-
 // 8-bit text in a Windows code page (as a CODEPAGE record names it) to UTF-8. Windows-1252 is built in;
 // other code pages go through the system's converter; an unknown code page is read as Windows-1252.
 std::string CodePageToUtf8(std::string_view bytes, int codePage);
-std::string Windows1252ToUtf8(std::string_view bytes);
 // UTF-16 little-endian (unpaired surrogates become U+FFFD) and Latin-1 (the "compressed" form).
 std::string Utf16LeToUtf8(std::string_view bytes);
 std::string Latin1ToUtf8(std::string_view bytes);

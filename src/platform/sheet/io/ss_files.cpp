@@ -34,7 +34,7 @@ void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
   fresh.SetAutoRecalc(false);
   auto setValue = [&fresh](const ImportedCell& c, ImportedCell::Kind kind) {
     switch (kind) {
-      case ImportedCell::Kind::Text: fresh.SetText(c.row, c.col, ComposedText(c.text)); break;
+      case ImportedCell::Kind::Text: fresh.SetText(c.row, c.col, Nfc(c.text)); break;
       case ImportedCell::Kind::Number: fresh.SetNumber(c.row, c.col, c.number); break;
       case ImportedCell::Kind::Boolean: fresh.SetLogical(c.row, c.col, c.number != 0); break;
       case ImportedCell::Kind::Error: {
@@ -49,7 +49,7 @@ void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
     if (!Sheet::ValidCell(c.row, c.col)) continue;
     if (c.kind == ImportedCell::Kind::Formula) {
       // A formula the sheet cannot parse keeps the value the file had cached for it.
-      if (fresh.SetFormula(c.row, c.col, ComposedText(c.formula)) != 0) setValue(c, c.cachedKind);
+      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) setValue(c, c.cachedKind);
     } else {
       setValue(c, c.kind);
     }
