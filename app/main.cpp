@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "columns/version.h"
+#include "util/version.h"
 #include "document/file_commands.h"
 #include "document/program_state.h"
 #include "document/startup.h"

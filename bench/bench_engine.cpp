@@ -74,7 +74,7 @@ void GenerateBench(benchmark::State& run, bool excludeDuplicates) {
   bench.sheet().SetCurrentCell(1, 3);
   const auto record = GenerateRecord(excludeDuplicates);
   for (auto _ : run) {
-    const auto status = GenerateColumn(bench.state(), record, 1, kRows);
+    const auto status = GenerateColumn(bench.state(), record, 1, kRows, kDefaultDuplicateLimit);
     if (!status.ok()) run.SkipWithError(status.text.c_str());
   }
   run.SetItemsProcessed(run.iterations() * kRows);

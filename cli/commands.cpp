@@ -11,8 +11,8 @@
 #include "document/program_state.h"
 #include "engine/language_description.h"
 #include "engine/sound_changes.h"
-#include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
 #include "engine/word_generator.h"
 #include "lexicon_access.h"
 #include "lexicon_json.h"
@@ -98,8 +98,9 @@ int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOption
 
   std::vector<std::string> words(static_cast<std::size_t>(options.count));
   std::string errorText;
-  GenerateWords(state, words, TypedLines(options.patterns), letterTable, memberTexts, options.excludeDuplicates,
-                errorText);
+  std::optional<int> duplicateLimit;
+  if (options.excludeDuplicates) duplicateLimit = ReadDuplicateLimit(state);
+  GenerateWords(state, words, TypedLines(options.patterns), letterTable, memberTexts, duplicateLimit, errorText);
   if (!errorText.empty()) {
     ReportGenerateCanceled(state, errorText);
     return kExitFailed;

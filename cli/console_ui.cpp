@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 
 namespace lf {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "columns/version.h"
+#include "util/version.h"
 #include "commands.h"
 #include "console_ui.h"
 #include "document/program_state.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 
 namespace {
 

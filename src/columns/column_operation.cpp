@@ -1,5 +1,7 @@
 #include "columns/column_operation.h"
 
+#include <cmath>
+
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
@@ -7,6 +9,8 @@
 #include "engine/sound_changes.h"
 #include "engine/word_generator.h"
 #include "platform/ui/ui.h"
+#include "util/settings.h"
+#include "util/text_util.h"
 
 namespace lf {
 
@@ -20,6 +24,18 @@ ColumnOperationResult Report(ProgramState& state, const OperationStatus& status)
 
 }  // namespace
 
+int ReadDuplicateLimit(ProgramState& state) {
+  const std::string stored = GetIni(state.folders.config, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey,
+                                    std::to_string(kDefaultDuplicateLimit));
+  // nearbyint rounds halves to the even neighbour in the default rounding mode.
+  const double rounded = std::nearbyint(LeadingNumber(stored));
+  int limit = kDefaultDuplicateLimit;
+  if (rounded >= -32768 && rounded <= 32767) limit = static_cast<int>(rounded);
+  const std::string written = limit >= 0 ? " " + std::to_string(limit) : std::to_string(limit);
+  WriteIni(state.folders.config, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey, written);
+  return limit;
+}
+
 ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string& dialogResult, int recordIndex) {
   if (dialogResult == "Cancel") return ColumnOperationResult::Done;
   if (!HasActiveLexicon(state) || recordIndex < 1 || recordIndex > state.ColumnRecordCount())
@@ -31,7 +47,9 @@ ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string&
   // A copy, so that nothing an operation does to the list can move the record under it.
   const ColumnPropertyRecord record = state.columns[static_cast<std::size_t>(recordIndex - 1)];
   if (dialogResult == "1") {
-    const OperationStatus status = GenerateColumn(state, record, 1, record.GENWORDCNT);
+    const OperationStatus status = GenerateColumn(state, record, 1, record.GENWORDCNT,
+                                                  record.ExcludeDuplicates == 1 ? ReadDuplicateLimit(state)
+                                                                                : kDefaultDuplicateLimit);
     if (!status.ok()) return Report(state, status);
     return status.canceled ? ColumnOperationResult::Cancelled : ColumnOperationResult::Done;
   }

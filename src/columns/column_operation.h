@@ -10,12 +10,17 @@ namespace lf {
 class ProgramState;
 
 inline constexpr const char* kColumnOperationAction = "performing a column operation";
+inline constexpr const char* kDuplicateLimitSection = "Generate";
+inline constexpr const char* kDuplicateLimitKey = "Exclude Duplicates Limit";
 
 enum class ColumnOperationResult {
   Done,       // the operation ran, or the result asked for none
   Cancelled,  // the operation refused its input and told the user (a Generate with invalid lists)
   Failed,     // the operation failed; the failure has been reported
 };
+
+// The "Exclude Duplicates Limit" setting, rounded, and written back to the settings file.
+int ReadDuplicateLimit(ProgramState& state);
 
 // dialogResult is the properties dialog's result: "Cancel", "Save", or the tab index "0" to "3" of the
 // operation button. recordIndex (1-based) names the column's record in the column property list. The

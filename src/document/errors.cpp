@@ -4,7 +4,7 @@
 
 #include "document/error_codes.h"
 #include "document/program_state.h"
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 

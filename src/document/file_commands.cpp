@@ -15,10 +15,10 @@
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "document/template_file.h"
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
-#include "shell/recent_files.h"
+#include "document/recent_files.h"
 
 namespace lf {
 

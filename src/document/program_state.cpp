@@ -10,7 +10,7 @@
 
 #include "document/error_codes.h"
 #include "document/errors.h"
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 
 namespace lf {
 

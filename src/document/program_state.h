@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "document/records.h"
-#include "engine/util/random_source.h"
+#include "util/random_source.h"
 #include "platform/sheet/sheet.h"
-#include "shell/recent_files.h"
+#include "document/recent_files.h"
 
 namespace lf {
 

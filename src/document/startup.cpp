@@ -8,11 +8,11 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
-#include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
 #include "platform/ui/ui.h"
-#include "shell/recent_files.h"
-#include "shell/settings.h"
+#include "document/recent_files.h"
+#include "util/settings.h"
 
 namespace lf {
 
@@ -20,7 +20,7 @@ namespace {
 
 // The stored count as a whole number; a text that is no number counts as 0.
 long long DeclinedCount(const ProgramState& state) {
-  double value = LeadingNumber(GetIni(state, state.SettingsFile, kUsageSection, kWizardDeclinedKey, "0"));
+  double value = LeadingNumber(GetIni(state.folders.config, state.SettingsFile, kUsageSection, kWizardDeclinedKey, "0"));
   if (!std::isfinite(value)) return 0;
   value = std::trunc(value);
   if (value > 1e15) return 1000000000000000LL;
@@ -57,7 +57,7 @@ void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) 
       bool yes = answer == MsgAnswer::Yes;
       if (countAnswer) {
         std::string count = yes ? "0" : std::to_string(DeclinedCount(state) + 1);
-        WriteIni(state, state.SettingsFile, kUsageSection, kWizardDeclinedKey, count);
+        WriteIni(state.folders.config, state.SettingsFile, kUsageSection, kWizardDeclinedKey, count);
       }
       if (yes && state.hooks.runWizard) {
         state.WizardTemplatePath = state.folders.userData + "/NEWLANG.LMT";

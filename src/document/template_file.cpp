@@ -8,8 +8,8 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
-#include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 

@@ -1,7 +1,6 @@
 #include "engine/engine_status.h"
 
 #include "document/error_codes.h"
-#include "engine/util/text_util.h"
 
 namespace lf {
 
@@ -12,7 +11,5 @@ std::optional<char32_t> MarkCodePoint(int value, int offset) {
   if (code < 0 || code > 255) return std::nullopt;
   return static_cast<char32_t>(code);
 }
-
-std::string CodePointText(char32_t c) { return FromCodePoints(std::u32string_view(&c, 1)); }
 
 }  // namespace lf

@@ -25,7 +25,4 @@ struct OperationStatus {
 // record and gives nothing.
 std::optional<char32_t> MarkCodePoint(int value, int offset = kFirstMarkCode);
 
-// One code point as UTF-8.
-std::string CodePointText(char32_t c);
-
 }  // namespace lf

@@ -5,7 +5,7 @@
 #include "document/program_state.h"
 #include "engine/column_scan.h"
 #include "engine/sheet_events_pause.h"
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf {

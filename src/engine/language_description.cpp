@@ -5,7 +5,7 @@
 #include "document/program_state.h"
 #include "engine/engine_status.h"
 #include "engine/pattern_definitions.h"
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 
 namespace lf {
 

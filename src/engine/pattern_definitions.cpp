@@ -5,8 +5,8 @@
 
 #include "document/error_codes.h"
 #include "engine/engine_status.h"
-#include "engine/util/random_source.h"
-#include "engine/util/text_util.h"
+#include "util/random_source.h"
+#include "util/text_util.h"
 
 namespace lf {
 

@@ -7,8 +7,8 @@
 #include "document/program_state.h"
 #include "engine/column_scan.h"
 #include "engine/sheet_events_pause.h"
-#include "engine/util/random_source.h"
-#include "engine/util/text_util.h"
+#include "util/random_source.h"
+#include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf {

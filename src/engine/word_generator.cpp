@@ -1,16 +1,13 @@
 #include "engine/word_generator.h"
 
-#include <cmath>
 #include <unordered_set>
 
 #include "document/error_codes.h"
 #include "document/program_state.h"
-#include "engine/util/file_util.h"
-#include "engine/util/random_source.h"
-#include "engine/util/text_util.h"
+#include "util/random_source.h"
+#include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
-#include "shell/settings.h"
 
 namespace lf {
 
@@ -73,27 +70,13 @@ void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, co
   }
 }
 
-int ReadDuplicateLimit(ProgramState& state) {
-  const std::string stored = GetIni(state, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey,
-                                    std::to_string(kDefaultDuplicateLimit));
-  // nearbyint rounds halves to the even neighbour in the default rounding mode.
-  const double rounded = std::nearbyint(LeadingNumber(stored));
-  int limit = kDefaultDuplicateLimit;
-  if (rounded >= -32768 && rounded <= 32767) limit = static_cast<int>(rounded);
-  const std::string written = limit >= 0 ? " " + std::to_string(limit) : std::to_string(limit);
-  WriteIni(state, state.SettingsFile, kDuplicateLimitSection, kDuplicateLimitKey, written);
-  return limit;
-}
-
 void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::string_view patternText,
-                   const LetterTable& letterTable, const MemberTexts& memberTexts, bool excludeDuplicates,
+                   const LetterTable& letterTable, const MemberTexts& memberTexts, std::optional<int> duplicateLimit,
                    std::string& errorText) {
   WeightedList patterns;
   VariableLists variables;
   errorText = ParseGenerateLists(patternText, letterTable, memberTexts, patterns, variables);
-  std::optional<int> limit;
-  if (excludeDuplicates) limit = ReadDuplicateLimit(state);
-  DrawWords(words, patterns, letterTable, variables, limit, state.random);
+  DrawWords(words, patterns, letterTable, variables, duplicateLimit, state.random);
 }
 
 void ReportGenerateCanceled(ProgramState& state, const std::string& errorText) {
@@ -101,7 +84,7 @@ void ReportGenerateCanceled(ProgramState& state, const std::string& errorText) {
 }
 
 OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& record, int firstRow,
-                               int lastRow) {
+                               int lastRow, int duplicateLimit) {
   MemberTexts memberTexts;
   for (std::size_t k = 0; k < kVariableCount; ++k) memberTexts[k] = TrimText(record.GENSYM[k][kGensymMembers - 1]);
   LetterTable letterTable;
@@ -117,8 +100,9 @@ OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& 
 
   std::vector<std::string> words(static_cast<std::size_t>(count));
   std::string errorText;
-  GenerateWords(state, words, record.GENPATTERNS, letterTable, memberTexts, record.ExcludeDuplicates == 1,
-                errorText);
+  std::optional<int> limit;
+  if (record.ExcludeDuplicates == 1) limit = duplicateLimit;
+  GenerateWords(state, words, record.GENPATTERNS, letterTable, memberTexts, limit, errorText);
   if (!errorText.empty()) {
     ReportGenerateCanceled(state, errorText);
     OperationStatus canceled;

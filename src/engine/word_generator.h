@@ -18,8 +18,6 @@ class RandomSource;
 
 inline constexpr const char* kGenerateTitle = "Generate";
 inline constexpr const char* kGenerateCanceled = "The Generate command has been canceled.";
-inline constexpr const char* kDuplicateLimitSection = "Generate";
-inline constexpr const char* kDuplicateLimitKey = "Exclude Duplicates Limit";
 inline constexpr int kDefaultDuplicateLimit = 1000;
 
 // The member list texts of variables 0 to 5.
@@ -39,22 +37,21 @@ std::string ParseGenerateLists(std::string_view patternText, const LetterTable& 
 void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, const LetterTable& letterTable,
                const VariableLists& variables, std::optional<int> duplicateLimit, RandomSource& random);
 
-// The "Exclude Duplicates Limit" setting, rounded, and written back to the settings file.
-int ReadDuplicateLimit(ProgramState& state);
-
 // Fills words (sized by the caller) from the pattern text and member texts with the program's random
-// source; errorText receives the combined messages of the invalid lists (the words are then of no use).
+// source, all different within duplicateLimit attempts each when a limit is given; errorText receives the
+// combined messages of the invalid lists (the words are then of no use).
 void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::string_view patternText,
-                   const LetterTable& letterTable, const MemberTexts& memberTexts, bool excludeDuplicates,
+                   const LetterTable& letterTable, const MemberTexts& memberTexts, std::optional<int> duplicateLimit,
                    std::string& errorText);
 
 // Tells the user, in the "Generate" box, the messages of the invalid lists and that Generate was canceled.
 void ReportGenerateCanceled(ProgramState& state, const std::string& errorText);
 
 // The Generate operation on the active sheet's current column, rows firstRow..lastRow (lowered to the
-// sheet's last row). Invalid lists are told to the user in the "Generate" box and nothing is written;
+// sheet's last row), excluding duplicates within duplicateLimit attempts when the record asks for it (the
+// caller reads the limit from the settings). Invalid lists are told to the user in the "Generate" box and nothing is written;
 // other failures come back for the caller to report.
 OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& record, int firstRow,
-                               int lastRow);
+                               int lastRow, int duplicateLimit);
 
 }  // namespace lf

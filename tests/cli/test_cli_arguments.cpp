@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "cli_runner.h"
-#include "columns/version.h"
+#include "util/version.h"
 
 namespace lf::cli_test {
 namespace {

@@ -1,14 +1,48 @@
 #include <gmock/gmock.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "columns/column_operation.h"
 #include "engine/engine_test_support.h"
 #include "engine/word_generator.h"
+#include "util/settings.h"
 
 namespace lf {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+
+class DuplicateLimitTest : public testing::EngineTest {
+ protected:
+  std::string SettingsText() {
+    std::ifstream in(state.SettingsPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+};
+
+TEST_F(DuplicateLimitTest, ReadRoundedAndWrittenBack) {
+  const struct {
+    const char* stored;  // nullptr: the key is missing
+    int limit;
+    const char* written;
+  } cases[] = {
+      {nullptr, 1000, " 1000"}, {"5", 5, " 5"},     {"2.5", 2, " 2"},  {"3.5", 4, " 4"},   {"7.6", 8, " 8"},
+      {"abc", 0, " 0"},         {"12abc", 12, " 12"}, {"40000", 1000, " 1000"}, {"-3", -3, "-3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+    std::filesystem::remove(state.SettingsPath());
+    if (c.stored) WriteIni(state.folders.config, state.SettingsFile, "Generate", "Exclude Duplicates Limit", c.stored);
+    EXPECT_EQ(ReadDuplicateLimit(state), c.limit);
+    EXPECT_NE(SettingsText().find(std::string("Exclude Duplicates Limit=") + c.written + "\r\n"), std::string::npos)
+        << SettingsText();
+  }
+}
 
 class ColumnOperation : public testing::EngineTest {
  protected:

@@ -9,7 +9,7 @@
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "document/test_lex_support.h"
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 #include "support/test_state.h"
 
 namespace lf {

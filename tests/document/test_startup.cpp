@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/startup.h"
-#include "shell/settings.h"
+#include "util/settings.h"
 #include "support/test_state.h"
 
 namespace lf {
@@ -30,9 +30,9 @@ class StartupTest : public ::testing::Test, protected TestState {
   }
   void WithScript() { root.Write("data/NEWLANG.WZD", "T:New Language\r\n"); }
   void StoreCount(const std::string& value) {
-    WriteIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", value);
+    WriteIni(state.folders.config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", value);
   }
-  std::string StoredCount() { return GetIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "(none)"); }
+  std::string StoredCount() { return GetIni(state.folders.config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "(none)"); }
   void ExpectOffer(MsgAnswer answer) {
     ui.ExpectMessage(kOffer, "New Language", MsgIcon::Question, MsgButtons::YesNo, answer);
   }

@@ -5,7 +5,7 @@
 #include "document/program_state.h"
 #include "document/template_file.h"
 #include "document/test_lex_support.h"
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 #include "platform/sheet/ss_api.h"
 #include "support/test_state.h"
 

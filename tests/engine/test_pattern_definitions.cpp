@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/pattern_definitions.h"
-#include "engine/util/random_source.h"
+#include "util/random_source.h"
 
 namespace lf {
 namespace {

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/sound_changes.h"
-#include "engine/util/random_source.h"
-#include "engine/util/text_util.h"
+#include "util/random_source.h"
+#include "util/text_util.h"
 #include "engine_test_support.h"
 #include "platform/sheet/ss_api.h"
 

@@ -6,11 +6,10 @@
 #include <sstream>
 
 #include "engine/word_generator.h"
-#include "engine/util/random_source.h"
-#include "engine/util/text_util.h"
+#include "util/random_source.h"
+#include "util/text_util.h"
 #include "engine_test_support.h"
 #include "platform/sheet/ss_api.h"
-#include "shell/settings.h"
 
 namespace lf {
 namespace {
@@ -114,40 +113,10 @@ TEST(DrawWords, ExclusionGivesTheWordsOfComparingWithEveryEarlierWord) {
   }
 }
 
-class DuplicateLimitTest : public EngineTest {
- protected:
-  std::string SettingsText() {
-    std::ifstream in(state.SettingsPath(), std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
-};
-
-TEST_F(DuplicateLimitTest, ReadRoundedAndWrittenBack) {
-  const struct {
-    const char* stored;  // nullptr: the key is missing
-    int limit;
-    const char* written;
-  } cases[] = {
-      {nullptr, 1000, " 1000"}, {"5", 5, " 5"},     {"2.5", 2, " 2"},  {"3.5", 4, " 4"},   {"7.6", 8, " 8"},
-      {"abc", 0, " 0"},         {"12abc", 12, " 12"}, {"40000", 1000, " 1000"}, {"-3", -3, "-3"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stored ? c.stored : "(missing)");
-    std::filesystem::remove(state.SettingsPath());
-    if (c.stored) WriteIni(state, state.SettingsFile, "Generate", "Exclude Duplicates Limit", c.stored);
-    EXPECT_EQ(ReadDuplicateLimit(state), c.limit);
-    EXPECT_NE(SettingsText().find(std::string("Exclude Duplicates Limit=") + c.written + "\r\n"), std::string::npos)
-        << SettingsText();
-  }
-}
-
-TEST_F(DuplicateLimitTest, TheSettingBoundsTheAttempts) {
-  WriteIni(state, state.SettingsFile, "Generate", "Exclude Duplicates Limit", "5");
+TEST_F(EngineTest, TheLimitBoundsTheAttempts) {
   std::vector<std::string> words(3);
   std::string error;
-  GenerateWords(state, words, "C", U"C\r\r\r\r\r", {"p"}, true, error);
+  GenerateWords(state, words, "C", U"C\r\r\r\r\r", {"p"}, 5, error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(words, (std::vector<std::string>{"p", CouldNotGenerateText(5), ""}));
 }
@@ -166,7 +135,7 @@ class GenerateColumnTest : public EngineTest {
 TEST_F(GenerateColumnTest, WritesTheWordsFromTheFirstRowDown) {
   Sheet& sheet = OpenLexicon(3);
   sheet.SetText(6, 3, "below");
-  const auto status = GenerateColumn(state, record, 1, 5);
+  const auto status = GenerateColumn(state, record, 1, 5, kDefaultDuplicateLimit);
   EXPECT_TRUE(status.ok());
   EXPECT_FALSE(status.canceled);
   for (int row = 1; row <= 5; ++row) {
@@ -184,14 +153,14 @@ TEST_F(GenerateColumnTest, WritesTheWordsFromTheFirstRowDown) {
 TEST_F(GenerateColumnTest, AWordThatLooksLikeANumberStaysText) {
   Sheet& sheet = OpenLexicon(1);
   record.GENPATTERNS = "007";
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 2).ok());
+  ASSERT_TRUE(GenerateColumn(state, record, 1, 2, kDefaultDuplicateLimit).ok());
   EXPECT_EQ(sheet.Text(1, 1), "007");
   EXPECT_EQ(sheet.Type(1, 1), CellType::Text);
 }
 
 TEST_F(GenerateColumnTest, NeverPastTheSheetsLastRow) {
   Sheet& sheet = OpenLexicon(1);
-  ASSERT_TRUE(GenerateColumn(state, record, SSMaxRow() - 1, SSMaxRow() + 100).ok());
+  ASSERT_TRUE(GenerateColumn(state, record, SSMaxRow() - 1, SSMaxRow() + 100, kDefaultDuplicateLimit).ok());
   EXPECT_NE(sheet.Text(SSMaxRow(), 1), "");
   EXPECT_EQ(sheet.CurrentRow(), SSMaxRow());
 }
@@ -206,7 +175,7 @@ TEST_F(GenerateColumnTest, InvalidWeightsCancelWithOneMessage) {
                        "label(s) without assigned weights.  You will need to reduce the weights.\r\n\r\n"
                        "The Generate command has been canceled.",
                    "Generate", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
-  const auto status = GenerateColumn(state, record, 1, 10);
+  const auto status = GenerateColumn(state, record, 1, 10, kDefaultDuplicateLimit);
   EXPECT_TRUE(status.ok());
   EXPECT_TRUE(status.canceled);
   EXPECT_EQ(sheet.Text(1, 1), "old");
@@ -217,7 +186,7 @@ TEST_F(GenerateColumnTest, MembersAreTrimmedFirst) {
   Sheet& sheet = OpenLexicon(1);
   record.GENSYM[0][2] = "\r\np\r\n";  // without trimming, the empty first line would be a member
   record.GENSYM[1][2] = "a";
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 20).ok());
+  ASSERT_TRUE(GenerateColumn(state, record, 1, 20, kDefaultDuplicateLimit).ok());
   for (int row = 1; row <= 20; ++row) EXPECT_EQ(sheet.Text(row, 1), "pa") << row;
 }
 
@@ -227,7 +196,7 @@ TEST_F(GenerateColumnTest, DuplicatesExcludedInTheSheet) {
   record.GENSYM[0][2] = "p\r\nt";
   record.GENSYM[1][2] = "a";
   sheet.SetText(4, 2, "stale");
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 4).ok());
+  ASSERT_TRUE(GenerateColumn(state, record, 1, 4, kDefaultDuplicateLimit).ok());
   EXPECT_EQ((std::set<std::string>{sheet.Text(1, 2), sheet.Text(2, 2)}), (std::set<std::string>{"pa", "ta"}));
   EXPECT_EQ(sheet.Text(3, 2), CouldNotGenerateText(1000));
   EXPECT_EQ(sheet.Text(4, 2), "");
@@ -237,14 +206,14 @@ TEST_F(GenerateColumnTest, FailuresComeBackToTheCaller) {
   OpenLexicon(1);
   {
     SCOPED_TRACE("no row to fill");
-    const auto status = GenerateColumn(state, record, 1, 0);
+    const auto status = GenerateColumn(state, record, 1, 0, kDefaultDuplicateLimit);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.number, 9);
   }
   {
     SCOPED_TRACE("a damaged letter code");
     record.GENSYM[0][0] = "999";
-    const auto status = GenerateColumn(state, record, 1, 3);
+    const auto status = GenerateColumn(state, record, 1, 3, kDefaultDuplicateLimit);
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.number, 5);
   }
@@ -253,11 +222,11 @@ TEST_F(GenerateColumnTest, FailuresComeBackToTheCaller) {
 TEST_F(GenerateColumnTest, TheSameSeedGivesTheSameColumn) {
   Sheet& sheet = OpenLexicon(1);
   state.random.Seed(99);
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 30).ok());
+  ASSERT_TRUE(GenerateColumn(state, record, 1, 30, kDefaultDuplicateLimit).ok());
   std::vector<std::string> first;
   for (int row = 1; row <= 30; ++row) first.push_back(sheet.Text(row, 1));
   state.random.Seed(99);
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 30).ok());
+  ASSERT_TRUE(GenerateColumn(state, record, 1, 30, kDefaultDuplicateLimit).ok());
   for (int row = 1; row <= 30; ++row) EXPECT_EQ(sheet.Text(row, 1), first[static_cast<std::size_t>(row - 1)]);
 }
 

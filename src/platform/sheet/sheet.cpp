@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"

@@ -17,7 +17,7 @@
 
 #include <utf8proc.h>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/sheet_impl.h"
 
 namespace lf {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"

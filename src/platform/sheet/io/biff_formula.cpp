@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 
 namespace lf {
 

@@ -6,8 +6,8 @@
 #include <istream>
 #include <ostream>
 
-#include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"

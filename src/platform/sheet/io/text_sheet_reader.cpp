@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
 

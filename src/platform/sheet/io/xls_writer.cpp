@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/io/biff_formula.h"
 #include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "platform/sheet/io/biff_formula.h"
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/xls_reader.h"

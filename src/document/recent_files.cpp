@@ -1,4 +1,4 @@
-#include "shell/recent_files.h"
+#include "document/recent_files.h"
 
 #include <algorithm>
 #include <exception>
@@ -7,10 +7,10 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
-#include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
 #include "platform/ui/ui.h"
-#include "shell/settings.h"
+#include "util/settings.h"
 
 namespace lf {
 
@@ -47,12 +47,12 @@ std::string ShortDirectory(const std::string& directory) {
 void LoadRecentFiles(ProgramState& state) {
   RecentFileList& list = state.recentFiles;
   try {
-    double stored = LeadingNumber(GetIni(state, state.SettingsFile, kSection, kCountKey, "0"));
+    double stored = LeadingNumber(GetIni(state.folders.config, state.SettingsFile, kSection, kCountKey, "0"));
     // A count outside 0..30 comes from a damaged file; the list never holds more than 30.
     int count = stored < 0 ? 0 : stored > kMaxRecentFiles ? kMaxRecentFiles : static_cast<int>(stored);
     list.RecentFiles.clear();
     for (int n = 1; n <= count; ++n)
-      list.RecentFiles.push_back(GetIni(state, state.SettingsFile, kSection, EntryKey(n), ""));
+      list.RecentFiles.push_back(GetIni(state.folders.config, state.SettingsFile, kSection, EntryKey(n), ""));
   } catch (const std::exception& failure) {
     ReportListError(state, failure);
   }
@@ -65,7 +65,7 @@ void SaveRecentFiles(ProgramState& state) {
     std::vector<std::pair<std::string, std::string>> entries{{kCountKey, " " + std::to_string(list.RecentCount())}};
     for (int n = 1; n <= list.RecentCount(); ++n)
       entries.emplace_back(EntryKey(n), list.RecentFiles[static_cast<std::size_t>(n - 1)]);
-    WriteIniKeys(state, state.SettingsFile, kSection, entries);
+    WriteIniKeys(state.folders.config, state.SettingsFile, kSection, entries);
   } catch (const std::exception& failure) {
     ReportListError(state, failure);
   }

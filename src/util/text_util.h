@@ -38,6 +38,8 @@ double LeadingNumber(std::string_view text);
 // Code points.
 std::u32string ToCodePoints(std::string_view utf8);
 std::string FromCodePoints(std::u32string_view text);
+// One code point as UTF-8.
+std::string CodePointText(char32_t c);
 std::size_t CodePointCount(std::string_view utf8);
 std::string Nfc(std::string_view utf8);
 bool IsValidUtf8(std::string_view bytes);

@@ -1,4 +1,4 @@
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 
 #include <utf8proc.h>
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/util/random_source.h"
+#include "util/random_source.h"
 
 namespace lf {
 
@@ -210,6 +210,8 @@ std::string FromCodePoints(std::u32string_view text) {
   for (char32_t cp : text) AppendUtf8(out, cp);
   return out;
 }
+
+std::string CodePointText(char32_t c) { return FromCodePoints(std::u32string_view(&c, 1)); }
 
 std::size_t CodePointCount(std::string_view utf8) {
   std::size_t count = 0;

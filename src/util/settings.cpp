@@ -1,21 +1,18 @@
-#include "shell/settings.h"
+#include "util/settings.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "document/program_state.h"
-#include "engine/util/file_util.h"
-#include "engine/util/text_util.h"
-#include "shell/ini_file.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
+#include "util/ini_file.h"
 
 namespace lf {
 
 namespace {
 
-std::string SettingsFilePath(const ProgramState& state, const std::string& file) {
-  return state.folders.config + "/" + file;
-}
+std::string SettingsFilePath(const std::string& folder, const std::string& file) { return folder + "/" + file; }
 
 enum class ReadResult { Read, Missing, Unreadable };
 
@@ -35,11 +32,11 @@ ReadResult ReadSettingsFile(const std::string& path, std::string& content) {
 
 }  // namespace
 
-std::string GetIni(const ProgramState& state, const std::string& file, const std::string& section,
+std::string GetIni(const std::string& folder, const std::string& file, const std::string& section,
                    const std::string& key, const std::string& defaultValue) {
   try {
     std::string content;
-    if (ReadSettingsFile(SettingsFilePath(state, file), content) != ReadResult::Read) return TrimText(defaultValue);
+    if (ReadSettingsFile(SettingsFilePath(folder, file), content) != ReadResult::Read) return TrimText(defaultValue);
     auto value = IniFile(content).Get(section, key);
     // A file damaged by another program may hold bytes that are no UTF-8; they are read as the old code page.
     return TrimText(value ? StoredTextToUtf8(*value) : defaultValue);
@@ -48,20 +45,20 @@ std::string GetIni(const ProgramState& state, const std::string& file, const std
   }
 }
 
-void WriteIni(const ProgramState& state, const std::string& file, const std::string& section,
+void WriteIni(const std::string& folder, const std::string& file, const std::string& section,
               const std::string& key, const std::string& value) {
-  WriteIniKeys(state, file, section, {{key, value}});
+  WriteIniKeys(folder, file, section, {{key, value}});
 }
 
-void WriteIniKeys(const ProgramState& state, const std::string& file, const std::string& section,
+void WriteIniKeys(const std::string& folder, const std::string& file, const std::string& section,
                   const std::vector<std::pair<std::string, std::string>>& entries) {
   try {
-    std::string path = SettingsFilePath(state, file);
+    std::string path = SettingsFilePath(folder, file);
     std::string content;
     // A file that exists but cannot be read is left alone rather than replaced by one holding this key only.
     if (ReadSettingsFile(path, content) == ReadResult::Unreadable) return;
     std::error_code error;
-    std::filesystem::create_directories(state.folders.config, error);
+    std::filesystem::create_directories(folder, error);
     IniFile ini(content);
     for (const auto& [key, value] : entries) ini.Set(section, key, value);
     // A key that already holds the value would only cost a synchronous disk write.

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/util/file_util.h"
-#include "shell/ini_file.h"
-#include "shell/settings.h"
-#include "support/test_state.h"
+#include "util/file_util.h"
+#include "util/ini_file.h"
+#include "util/settings.h"
+#include "support/temp_folder.h"
 
 namespace lf {
 namespace {
@@ -78,67 +78,70 @@ TEST(IniFile, WritingOneKeyKeepsEveryOtherLine) {
   EXPECT_EQ(IniFile("[a]\nk=v\n").Text(), "[a]\r\nk=v\r\n");  // LF endings are read, CR LF written
 }
 
-class SettingsTest : public ::testing::Test, protected TestState {
+class SettingsTest : public ::testing::Test {
  protected:
-  std::string IniPath() const { return state.folders.config + "/LEXIFORG.INI"; }
+  std::string IniPath() const { return config + "/LEXIFORG.INI"; }
+
+  TempFolder root{"lexiforge-settings"};
+  std::string config = root / "config";
 };
 
 TEST_F(SettingsTest, ReadAndWriteThroughTheConfigurationFolder) {
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "0");
-  WriteIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "1");
-  WriteIni(state, "LEXIFORG.INI", "Recent Files", "Number Of Recent Files", " 0");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "0");
+  WriteIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "1");
+  WriteIni(config, "LEXIFORG.INI", "Recent Files", "Number Of Recent Files", " 0");
   EXPECT_EQ(ReadWholeFile(IniPath()), "[Usage]\r\nNewLangWizard.No=1\r\n\r\n[Recent Files]\r\nNumber Of Recent Files= 0\r\n");
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "usage", "newlangwizard.no", "0"), "1");
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Recent Files", "Number Of Recent Files", "x"), "0");
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "Missing", "  padded default "), "padded default");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "usage", "newlangwizard.no", "0"), "1");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Recent Files", "Number Of Recent Files", "x"), "0");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Usage", "Missing", "  padded default "), "padded default");
 }
 
 TEST_F(SettingsTest, WritingTheValueAKeyHoldsLeavesTheFileAsItWas) {
-  WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 1000");
+  WriteIni(config, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 1000");
   const auto before = std::filesystem::last_write_time(IniPath());
   const auto written = std::filesystem::hard_link_count(IniPath());
   std::filesystem::create_hard_link(IniPath(), IniPath() + ".link");
-  WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 1000");
+  WriteIni(config, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 1000");
   // Still the same file: a rewrite would have replaced it by a new one beside the link.
   EXPECT_EQ(std::filesystem::hard_link_count(IniPath()), written + 1);
   EXPECT_EQ(std::filesystem::last_write_time(IniPath()), before);
-  WriteIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 5");
+  WriteIni(config, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", " 5");
   EXPECT_EQ(std::filesystem::hard_link_count(IniPath()), written);
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", ""), "5");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Generate", "Exclude Duplicates Limit", ""), "5");
 }
 
 TEST_F(SettingsTest, SeveralKeysAtOnceGiveTheFileThatOneKeyAtATimeGives) {
   const std::vector<std::pair<std::string, std::string>> entries{
       {"Number Of Recent Files", " 3"}, {"File(1)", "/home/ana/new.lex"}, {"file(2)", "/b.lex"}, {"File(3)", "/c.lex"}};
   for (const char* file : {"ONE.INI", "MANY.INI"}) root.Write(std::string("config/") + file, kSample);
-  for (const auto& [key, value] : entries) WriteIni(state, "ONE.INI", "Recent Files", key, value);
-  WriteIniKeys(state, "MANY.INI", "Recent Files", entries);
-  EXPECT_EQ(ReadWholeFile(state.folders.config + "/MANY.INI"), ReadWholeFile(state.folders.config + "/ONE.INI"));
-  EXPECT_EQ(GetIni(state, "MANY.INI", "Recent Files", "File(2)", ""), "/b.lex");
-  WriteIniKeys(state, "NEW.INI", "Usage", {{"A", "1"}, {"B", "2"}});
-  EXPECT_EQ(ReadWholeFile(state.folders.config + "/NEW.INI"), "[Usage]\r\nA=1\r\nB=2\r\n");
+  for (const auto& [key, value] : entries) WriteIni(config, "ONE.INI", "Recent Files", key, value);
+  WriteIniKeys(config, "MANY.INI", "Recent Files", entries);
+  EXPECT_EQ(ReadWholeFile(config + "/MANY.INI"), ReadWholeFile(config + "/ONE.INI"));
+  EXPECT_EQ(GetIni(config, "MANY.INI", "Recent Files", "File(2)", ""), "/b.lex");
+  WriteIniKeys(config, "NEW.INI", "Usage", {{"A", "1"}, {"B", "2"}});
+  EXPECT_EQ(ReadWholeFile(config + "/NEW.INI"), "[Usage]\r\nA=1\r\nB=2\r\n");
 }
 
 TEST_F(SettingsTest, MissingFolderIsMade) {
-  state.folders.config = root / "config/not/yet";
-  WriteIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0");
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "9"), "0");
+  config = root / "config/not/yet";
+  WriteIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "9"), "0");
 }
 
 TEST_F(SettingsTest, DamagedOrUnreadableFilesNeverStopTheProgram) {
   // Binary junk, an unclosed section and bytes of the old code page.
   static const char junk[] = "\x00\xff[Usa\r\n=\r\n[Usage\r\n[Usage]\r\nNewLangWizard.No=caf\xE9\r\n";
   root.Write("config/LEXIFORG.INI", std::string(junk, sizeof junk - 1));
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "café");
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Recent Files", "File(1)", ""), "");
-  WriteIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "1");
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "1");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "café");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Recent Files", "File(1)", ""), "");
+  WriteIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "1");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "1");
 
   // A folder where the file should be: defaults come back, and nothing is written over it.
   std::filesystem::remove(IniPath());
   std::filesystem::create_directories(IniPath());
-  EXPECT_EQ(GetIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "0");
-  WriteIni(state, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "1");
+  EXPECT_EQ(GetIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "0"), "0");
+  WriteIni(config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", "1");
   EXPECT_TRUE(std::filesystem::is_directory(IniPath()));
 }
 

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 
 namespace lf {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // One key of the settings file read and written with the private-profile rules: sections and keys are
 // found regardless of letter case and written as given, every other line of the file is kept. The file
-// name is resolved in the program's configuration folder.
+// name is resolved in the given folder (the program's configuration folder), which is made when missing.
 
 #include <string>
 #include <utility>
@@ -9,16 +9,14 @@
 
 namespace lf {
 
-class ProgramState;
-
 // The value passed through TrimText; default when the key (or the file) is missing or unreadable.
-std::string GetIni(const ProgramState& state, const std::string& file, const std::string& section,
+std::string GetIni(const std::string& folder, const std::string& file, const std::string& section,
                    const std::string& key, const std::string& defaultValue);
 // Errors are ignored.
-void WriteIni(const ProgramState& state, const std::string& file, const std::string& section,
+void WriteIni(const std::string& folder, const std::string& file, const std::string& section,
               const std::string& key, const std::string& value);
 // Several keys of one section, set in the order given, with one reading and one writing of the file.
-void WriteIniKeys(const ProgramState& state, const std::string& file, const std::string& section,
+void WriteIniKeys(const std::string& folder, const std::string& file, const std::string& section,
                   const std::vector<std::pair<std::string, std::string>>& entries);
 
 }  // namespace lf

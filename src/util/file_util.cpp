@@ -1,4 +1,4 @@
-#include "engine/util/file_util.h"
+#include "util/file_util.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,7 +12,7 @@
 #include <sstream>
 #include <thread>
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 
 namespace lf {
 

@@ -1,6 +1,6 @@
-#include "shell/ini_file.h"
+#include "util/ini_file.h"
 
-#include "engine/util/text_util.h"
+#include "util/text_util.h"
 
 namespace lf {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/file_util.h"
-#include "shell/recent_files.h"
-#include "shell/settings.h"
+#include "util/file_util.h"
+#include "document/recent_files.h"
+#include "util/settings.h"
 #include "support/test_state.h"
 
 namespace lf {
@@ -28,7 +28,7 @@ class WorkingFolder {
 class RecentFilesTest : public ::testing::Test, protected TestState {
  protected:
   std::string File(const std::string& name) { return root.Write("files/" + name, "lexicon"); }
-  std::string Ini(const std::string& key) { return GetIni(state, "LEXIFORG.INI", "Recent Files", key, "(none)"); }
+  std::string Ini(const std::string& key) { return GetIni(state.folders.config, "LEXIFORG.INI", "Recent Files", key, "(none)"); }
   const RecentFileMenus& menus() const { return state.recentFiles.menus; }
   std::vector<std::string> QuickCaptions() const {
     std::vector<std::string> captions;

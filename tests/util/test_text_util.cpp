@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/random_source.h"
-#include "engine/util/text_util.h"
+#include "util/random_source.h"
+#include "util/text_util.h"
 
 namespace lf {
 namespace {
