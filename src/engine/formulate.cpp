@@ -4,6 +4,7 @@
 #include "document/errors.h"
 #include "document/program_state.h"
 #include "engine/column_scan.h"
+#include "engine/recalculation_pause.h"
 #include "engine/sheet_events_pause.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
@@ -99,9 +100,7 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
   SSStatus failure = kSSOk;
   {
     SheetEventsPause pause(state);
-    // One recalculation after the last formula instead of one per formula.
-    const bool autoRecalc = sheet.AutoRecalc();
-    sheet.SetAutoRecalc(false);
+    RecalculationPause recalculation(sheet, RecalculationPause::Then::RecalculateAlways);
     const FormulaBuilder builder(settings);
     ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
       // A cell that already holds this very formula is left as it is: formulating anew after a change
@@ -111,8 +110,6 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
       failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
       return failure == kSSOk;
     });
-    sheet.SetAutoRecalc(autoRecalc);
-    sheet.Recalculate();
   }
   if (failure != kSSOk) {
     ReportError(state, failure, SSErrorNumberToText(failure), kFormulateAction);

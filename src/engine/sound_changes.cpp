@@ -6,6 +6,7 @@
 #include "document/error_codes.h"
 #include "document/program_state.h"
 #include "engine/column_scan.h"
+#include "engine/recalculation_pause.h"
 #include "engine/sheet_events_pause.h"
 #include "util/random_source.h"
 #include "util/text_util.h"
@@ -154,8 +155,7 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
 
   const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
   SheetEventsPause pause(state);
-  const bool autoRecalc = sheet.AutoRecalc();
-  sheet.SetAutoRecalc(false);
+  RecalculationPause recalculation(sheet);
   OperationStatus status;
   ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
     const auto result = rules.Apply(word, state.random);
@@ -166,8 +166,6 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
     sheet.SetText(row, target, *result);
     return true;
   });
-  sheet.SetAutoRecalc(autoRecalc);
-  if (autoRecalc) sheet.Recalculate();
   return status;
 }
 

@@ -10,36 +10,9 @@
 #include <span>
 
 #include "platform/sheet/sheet.h"
+#include "platform/sheet/sheet_functions.h"
 
 namespace lf {
-
-namespace {
-
-constexpr std::size_t kMaxFormulaText = 8192;
-
-struct FunctionInfo {
-  const char* name;
-  Fn fn;
-  int minArgs, maxArgs;  // maxArgs -1: any number
-};
-
-constexpr FunctionInfo kFunctions[] = {
-    {"SUM", Fn::Sum, 1, -1},           {"VLOOKUP", Fn::VLookup, 3, 4},   {"HLOOKUP", Fn::HLookup, 3, 4},
-    {"IF", Fn::If, 2, 3},              {"AND", Fn::And, 1, -1},          {"OR", Fn::Or, 1, -1},
-    {"NOT", Fn::Not, 1, 1},            {"LEN", Fn::Len, 1, 1},           {"LEFT", Fn::Left, 1, 2},
-    {"RIGHT", Fn::Right, 1, 2},        {"MID", Fn::Mid, 3, 3},           {"UPPER", Fn::Upper, 1, 1},
-    {"LOWER", Fn::Lower, 1, 1},        {"PROPER", Fn::Proper, 1, 1},     {"TRIM", Fn::Trim, 1, 1},
-    {"CONCATENATE", Fn::Concatenate, 1, -1}, {"COUNT", Fn::Count, 1, -1}, {"COUNTA", Fn::CountA, 1, -1},
-    {"AVERAGE", Fn::Average, 1, -1},   {"MIN", Fn::Min, 1, -1},          {"MAX", Fn::Max, 1, -1},
-    {"ROUND", Fn::Round, 2, 2},        {"ISERROR", Fn::IsError, 1, 1},   {"ISNA", Fn::IsNa, 1, 1},
-    {"ABS", Fn::Abs, 1, 1},            {"INT", Fn::Int, 1, 1},           {"MOD", Fn::Mod, 2, 2},
-    {"SQRT", Fn::Sqrt, 1, 1},          {"PRODUCT", Fn::Product, 1, -1},  {"EXACT", Fn::Exact, 2, 2},
-    {"REPT", Fn::Rept, 2, 2},          {"VALUE", Fn::Value, 1, 1},       {"TRUE", Fn::True, 0, 0},
-    {"FALSE", Fn::False, 0, 0},        {"NA", Fn::Na, 0, 0},             {"ISBLANK", Fn::IsBlank, 1, 1},
-    {"ISNUMBER", Fn::IsNumber, 1, 1},  {"ISTEXT", Fn::IsText, 1, 1},     {"SEARCH", Fn::Search, 2, 3},
-    {"FIND", Fn::Find, 2, 3},          {"SUBSTITUTE", Fn::Substitute, 3, 4}, {"MATCH", Fn::Match, 2, 3},
-    {"INDEX", Fn::Index, 2, 3},        {"ISERR", Fn::IsErr, 1, 1},       {"POWER", Fn::Power, 2, 2},
-};
 
 bool SameLetters(std::string_view a, const char* upper) {
   const std::size_t n = std::strlen(upper);
@@ -49,11 +22,9 @@ bool SameLetters(std::string_view a, const char* upper) {
   return true;
 }
 
-const FunctionInfo* FindFunction(std::string_view name) {
-  for (const auto& f : kFunctions)
-    if (SameLetters(name, f.name)) return &f;
-  return nullptr;
-}
+namespace {
+
+constexpr std::size_t kMaxFormulaText = 8192;
 
 bool IsNameChar(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -389,7 +360,7 @@ class Parser {
     if (args.size() > 255 || tooLarge_) return std::nullopt;
     FormulaNode node;
     node.op = Op::Call;
-    const FunctionInfo* info = FindFunction(name);
+    const SheetFunction* info = FunctionNamed(name);
     if (info) {
       if (static_cast<int>(args.size()) < info->minArgs ||
           (info->maxArgs >= 0 && static_cast<int>(args.size()) > info->maxArgs))

@@ -1,6 +1,6 @@
 #pragma once
 // The cell formula language: parsing into a flat tree, and rewriting the references of a formula's text
-// when cells move. The sheet evaluates the tree (sheet_calc.cpp).
+// when cells move. The sheet evaluates the tree (calc_evaluator.cpp).
 
 #include <cstdint>
 #include <functional>
@@ -79,6 +79,8 @@ bool MoveFormulaInPlace(std::string& text, CompiledFormula& compiled, int rows, 
 
 // "A1", "$A$1", "AB12" written from a reference.
 std::string WriteCellRef(const CellRef& ref);
+// Whether the text is `upper` (an upper-case ASCII word) in any letter case.
+bool SameLetters(std::string_view text, const char* upper);
 // Reads a column's letters ("A".."IV"); 0 when they name no column.
 int ColumnFromLetters(std::string_view letters);
 

@@ -193,7 +193,7 @@ struct Sheet::Impl {
   }
   void ComputeExtent() const;
 
-  // Calculation (sheet_calc.cpp).
+  // Calculation (sheet_calc.cpp, the evaluator in calc_evaluator.cpp).
   void CellChanged(int row, int col);  // after a value or formula was stored by the user
   void RecalculateAll();
   void ForgetDependencies();  // after a change of the sheet's structure, before RecalculateAll

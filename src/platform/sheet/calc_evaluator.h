@@ -1,0 +1,162 @@
+#pragma once
+// The evaluator: walks a formula's tree, brings the cells it reads up to date first, and records what it
+// read so that the sheet knows which formulas a change dirties. The spreadsheet functions themselves live
+// in their families (calc_lookup.cpp, calc_text.cpp, calc_maths.cpp, calc_logic.cpp) and are found through
+// the function table.
+//
+// Evaluation recurses into dirty precedents; beyond a depth limit the evaluation is set aside and the
+// precedent evaluated first from an explicit stack, so long chains never exhaust the machine stack. A cell
+// that is read while it is being evaluated is part of a cycle and reads as an error value.
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sheet/calc_value.h"
+
+namespace lf {
+
+// A range as a map key; `flag` tells apart two uses of one range.
+inline std::uint64_t PackRange(const CellRange& r, bool flag = false) {
+  return (static_cast<std::uint64_t>(r.firstRow) << 40) | (static_cast<std::uint64_t>(r.lastRow) << 24) |
+         (static_cast<std::uint64_t>(r.firstCol) << 15) | (static_cast<std::uint64_t>(r.lastCol) << 1) |
+         (flag ? 1u : 0u);
+}
+
+class Evaluator {
+ public:
+  explicit Evaluator(Sheet::Impl& sheet) : s_(sheet) {}
+
+  // Evaluates a dirty formula; false when it was set aside until `need` has been evaluated.
+  bool EvaluateTop(std::uint32_t key);
+  std::uint32_t need = 0;
+
+  // ---- for the spreadsheet functions ----
+
+  Sheet::Impl& sheet() { return s_; }
+  // True once the evaluation has been set aside: every caller returns at once, its result unused.
+  bool aborted() const { return aborted_; }
+
+  Value Eval(std::uint32_t index);
+  std::uint32_t Arg(const FormulaNode& call, int i) const {
+    return frame_->formula->args[call.a + static_cast<std::uint32_t>(i)];
+  }
+  // Scalar arguments as numbers, texts, truth values.
+  Value ArgValue(const FormulaNode& call, int i) { return Scalar(Eval(Arg(call, i))); }
+  std::optional<double> ArgNumber(const FormulaNode& call, int i, CellError& e) {
+    Value v = ArgValue(call, i);
+    return ToNumber(v, e);
+  }
+  std::optional<std::string> ArgText(const FormulaNode& call, int i, CellError& e) {
+    Value v = ArgValue(call, i);
+    return ToText(v, e);
+  }
+  // A one-cell range is that cell's value; a larger one is #VALUE! where one value is wanted.
+  Value Scalar(Value v) {
+    if (v.kind != Value::Kind::Range) return v;
+    if (v.range.Rows() == 1 && v.range.Cols() == 1) return ReadCell(v.range.firstRow, v.range.firstCol);
+    return Value::Err(CellError::Value);
+  }
+
+  // A cell's current value, recorded as read.
+  Value ReadCell(int row, int col);
+  // Makes sure the cell's value is current; `circular` set when it is on a cycle with this formula. False
+  // when evaluation was set aside.
+  bool EnsureClean(int row, int col, bool& circular);
+  void AddDep(Dependency::Kind kind, std::uint32_t id, std::uint32_t slot = 0);
+  std::uint32_t RangeId(const CellRange& r);
+  // The formula being evaluated reaches the one numbered `order` (for finding the groups of a cycle).
+  void Reaches(std::uint32_t order) {
+    if (frame_ && frame_->owner) frame_->owner->low = std::min(frame_->owner->low, order);
+  }
+
+  // Visits the cells of a range that hold something, in row order within each column, until the visitor
+  // says stop; false when aborted. Every formula in the range is brought up to date even after the visitor
+  // stopped, so that what a range reads does not depend on the order of evaluation (a cycle through the
+  // range is found whichever of its cells is evaluated first).
+  template <class Visit>
+  bool ForRange(const CellRange& r, Visit&& visit) {
+    bool visiting = true;
+    AddDep(Dependency::Kind::Range, RangeId(r));
+    using Impl = Sheet::Impl;
+    for (int col = r.firstCol; col <= r.lastCol; ++col) {
+      const auto* column = s_.columns[static_cast<std::size_t>(col)].get();
+      if (!column) continue;
+      for (int p = (r.firstRow - 1) >> Impl::kPageShift; p <= (r.lastRow - 1) >> Impl::kPageShift; ++p) {
+        const auto* page = column->pages[static_cast<std::size_t>(p)].get();
+        if (!page) continue;
+        const int from = std::max(r.firstRow, p * Impl::kPageRows + 1);
+        const int to = std::min(r.lastRow, (p + 1) * Impl::kPageRows);
+        for (int row = from; row <= to; ++row) {
+          const Cell& cell = page->cells[static_cast<std::size_t>((row - 1) & (Impl::kPageRows - 1))];
+          if (!cell.HasContent()) continue;
+          bool circular = false;
+          if (cell.formula && !EnsureClean(row, col, circular)) return false;
+          if (!visiting) continue;
+          if (circular) {
+            visiting = visit(Value::Err(kCircularError));
+            continue;
+          }
+          visiting = visit(FromCell(&cell));
+        }
+      }
+    }
+    return true;
+  }
+
+  // Numbers from the arguments, as SUM, AVERAGE, MIN, MAX and PRODUCT take them: in ranges only numbers
+  // count; given directly, texts that read as numbers and logical values count too. The first error met,
+  // or nullopt; CellError::None when aborted.
+  template <class Take>
+  std::optional<CellError> Numbers(const FormulaNode& call, Take&& take) {
+    for (int i = 0; i < call.argc; ++i) {
+      Value v = Eval(Arg(call, i));
+      if (aborted_) return CellError::None;
+      if (v.kind == Value::Kind::Range) {
+        std::optional<CellError> error;
+        if (!ForRange(v.range, [&](const Value& cell) {
+              if (cell.kind == Value::Kind::Error) {
+                error = cell.error;
+                return false;
+              }
+              if (cell.kind == Value::Kind::Number) take(cell.number);
+              return true;
+            }))
+          return CellError::None;
+        if (error) return error;
+        continue;
+      }
+      if (v.kind == Value::Kind::Empty) continue;
+      CellError e = CellError::None;
+      auto n = ToNumber(v, e);
+      if (!n) return e;
+      take(*n);
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Frame {
+    std::vector<Dependency> deps;
+    const CompiledFormula* formula = nullptr;
+    FormulaCell* owner = nullptr;
+    bool readsItself = false;
+  };
+
+  bool Evaluate(std::uint32_t key);
+  void CloseGroup(std::uint32_t key, FormulaCell& f, bool readsItself);
+  Value Arithmetic(const FormulaNode& node);
+  Value Call(const FormulaNode& call);
+  const FormulaNode& Node(std::uint32_t i) const { return frame_->formula->nodes[i]; }
+
+  Sheet::Impl& s_;
+  Frame* frame_ = nullptr;
+  std::uint32_t counter_ = 0;
+  std::vector<std::uint32_t> group_;  // formulas evaluated whose group is not closed yet
+  int depth_ = 0;
+  bool aborted_ = false;
+};
+
+}  // namespace lf
