@@ -99,20 +99,19 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
   SSStatus failure = kSSOk;
   {
     SheetEventsPause pause(state);
-    // One recalculation after the last formula instead of one per formula.
-    const bool autoRecalc = sheet.AutoRecalc();
-    sheet.SetAutoRecalc(false);
+    // One recalculation after the last formula instead of one per formula, also when no formula changed.
     const FormulaBuilder builder(settings);
-    ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
-      // A cell that already holds this very formula is left as it is: formulating anew after a change
-      // elsewhere then costs only the recalculation.
-      const std::string formula = "=" + builder.Build(recipe, row);
-      if (sheet.Formula(row, col) == formula) return true;
-      failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
-      return failure == kSSOk;
+    sheet.BulkWrite([&] {
+      ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
+        // A cell that already holds this very formula is left as it is: formulating anew after a change
+        // elsewhere then costs only the recalculation.
+        const std::string formula = "=" + builder.Build(recipe, row);
+        if (sheet.Formula(row, col) == formula) return true;
+        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
+        return failure == kSSOk;
+      });
+      sheet.Recalculate();
     });
-    sheet.SetAutoRecalc(autoRecalc);
-    sheet.Recalculate();
   }
   if (failure != kSSOk) {
     ReportError(state, failure, SSErrorNumberToText(failure), kFormulateAction);

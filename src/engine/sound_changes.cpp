@@ -154,20 +154,18 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
 
   const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
   SheetEventsPause pause(state);
-  const bool autoRecalc = sheet.AutoRecalc();
-  sheet.SetAutoRecalc(false);
   OperationStatus status;
-  ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
-    const auto result = rules.Apply(word, state.random);
-    if (!result) {
-      status = OperationStatus::Failure(kErrSubscript);
-      return false;
-    }
-    sheet.SetText(row, target, *result);
-    return true;
+  sheet.BulkWrite([&] {
+    ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
+      const auto result = rules.Apply(word, state.random);
+      if (!result) {
+        status = OperationStatus::Failure(kErrSubscript);
+        return false;
+      }
+      sheet.SetText(row, target, *result);
+      return true;
+    });
   });
-  sheet.SetAutoRecalc(autoRecalc);
-  if (autoRecalc) sheet.Recalculate();
   return status;
 }
 

@@ -111,11 +111,9 @@ OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& 
   }
 
   // Formulas elsewhere may look these words up: compute them once, after the last word is in.
-  const bool autoRecalc = sheet.AutoRecalc();
-  sheet.SetAutoRecalc(false);
-  for (int i = 0; i < count; ++i) sheet.SetText(firstRow + i, col, words[static_cast<std::size_t>(i)]);
-  sheet.SetAutoRecalc(autoRecalc);
-  if (autoRecalc) sheet.Recalculate();
+  sheet.BulkWrite([&] {
+    for (int i = 0; i < count; ++i) sheet.SetText(firstRow + i, col, words[static_cast<std::size_t>(i)]);
+  });
   sheet.SetCurrentCell(lastRow, col);
   return {};
 }

@@ -32,16 +32,18 @@ CellRange FormatTarget(const Sheet& sheet) {
 void ChangeFormats(Sheet& sheet, const std::function<void(CellFormat&)>& change) {
   const CellRange range = FormatTarget(sheet);
   std::unordered_map<int, int> changed;  // format index before -> after
-  for (int row = range.firstRow; row <= range.lastRow; ++row)
-    for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      auto [it, added] = changed.try_emplace(sheet.FormatIndex(row, col), 0);
-      if (added) {
-        CellFormat format = sheet.FormatAt(it->first);
-        change(format);
-        it->second = sheet.AddFormat(format);
+  sheet.BulkWrite([&] {
+    for (int row = range.firstRow; row <= range.lastRow; ++row)
+      for (int col = range.firstCol; col <= range.lastCol; ++col) {
+        auto [it, added] = changed.try_emplace(sheet.FormatIndex(row, col), 0);
+        if (added) {
+          CellFormat format = sheet.FormatAt(it->first);
+          change(format);
+          it->second = sheet.AddFormat(format);
+        }
+        sheet.SetFormatIndex(row, col, it->second);
       }
-      sheet.SetFormatIndex(row, col, it->second);
-    }
+  });
 }
 
 }  // namespace
@@ -138,14 +140,18 @@ SSStatus SSSetNumberFormat(Sheet& sheet, const std::string& numberFormat) {
 SSStatus SSSetColWidth(Sheet& sheet, int width) {
   if (width < 0 || width > 255 * 256) return kSSInvalidRange;
   const CellRange range = sheet.Selection();
-  for (int col = range.firstCol; col <= range.lastCol; ++col) sheet.SetColumnWidth(col, width);
+  sheet.BulkWrite([&] {
+    for (int col = range.firstCol; col <= range.lastCol; ++col) sheet.SetColumnWidth(col, width);
+  });
   return kSSOk;
 }
 
 SSStatus SSSetRowHeight(Sheet& sheet, int height) {
   if (height < 0 || height > 409 * 20) return kSSInvalidRange;
   const CellRange range = sheet.Selection();
-  for (int row = range.firstRow; row <= range.lastRow; ++row) sheet.SetRowHeight(row, height);
+  sheet.BulkWrite([&] {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) sheet.SetRowHeight(row, height);
+  });
   return kSSOk;
 }
 
