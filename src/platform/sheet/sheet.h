@@ -277,6 +277,11 @@ class Sheet {
   // of the copied range's first cell) have their relative references moved by the offset; with values,
   // every piece is an entry without formulas. Returns 0 or a status code; nothing changes on failure.
   int PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly);
+  // The sheet remembers what it last put on the clipboard (text, as CopyText made it from range), so that
+  // pasting that text again moves its formulas by the distance and pasting its values gives the values it
+  // showed. PasteClipboard pastes any clipboard text so, with its first cell at (row, col).
+  void RememberCopy(const CellRange& range, const std::string& text);
+  int PasteClipboard(int row, int col, const std::string& text, bool valuesOnly);
   void ClearRange(const CellRange& range, bool contents, bool formats);
   // kind: 1 cells shifting down/up, 2 cells shifting right/left, 3 whole rows, 4 whole columns.
   int InsertCells(const CellRange& range, int kind);
@@ -323,9 +328,7 @@ class Sheet {
   // in only when the whole file was good.
   void SwapContents(Sheet& other);
 
-  struct Impl;
-  Impl& impl() { return *impl_; }
-  const Impl& impl() const { return *impl_; }
+  struct Impl;  // sheet_impl.h; only the files of the spreadsheet component see inside
 
  private:
   std::unique_ptr<Impl> impl_;

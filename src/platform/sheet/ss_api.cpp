@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "util/text_util.h"
-#include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
 
@@ -259,11 +258,7 @@ SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
   const CellRange range = FormatTarget(sheet);
   const std::string text = sheet.CopyText(range);
   if (!ui.SetClipboardText(text)) return kSSClipboardUnavailable;
-  auto& impl = sheet.impl();
-  impl.clipText = text;
-  impl.clipValues = sheet.CopyValuesText(range);
-  impl.clipRow = range.firstRow;
-  impl.clipCol = range.firstCol;
+  sheet.RememberCopy(range, text);
   return kSSOk;
 }
 
@@ -280,13 +275,7 @@ SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
   if (!text) return kSSClipboardUnavailable;
   if (text->empty()) return kSSClipboardEmpty;
   const CellRange target = sheet.Selection();
-  auto& impl = sheet.impl();
-  // Our own copy: its formulas move by the distance, and its values are the values it showed.
-  const bool ours = *text == impl.clipText;
-  const std::string& pasted = ours && valuesOnly ? impl.clipValues : *text;
-  const int sourceRow = ours ? impl.clipRow : target.firstRow;
-  const int sourceCol = ours ? impl.clipCol : target.firstCol;
-  return Status(sheet.PasteText(target.firstRow, target.firstCol, pasted, sourceRow, sourceCol, valuesOnly));
+  return Status(sheet.PasteClipboard(target.firstRow, target.firstCol, *text, valuesOnly));
 }
 }  // namespace
 
