@@ -197,7 +197,9 @@ class TemplateReader {
                                      std::to_string(SSMaxRow()) + " rows of a sheet");
     }
     int row = 0;
-    for (const std::string& cell : cells) sheet_.SetText(++row, col, cell);
+    sheet_.BulkWrite([&] {
+      for (const std::string& cell : cells) sheet_.SetText(++row, col, cell);
+    });
     sheet_.SetCurrentCell(row, col);
     return true;
   }

@@ -4,7 +4,6 @@
 #include "document/errors.h"
 #include "document/program_state.h"
 #include "engine/column_scan.h"
-#include "engine/recalculation_pause.h"
 #include "engine/sheet_events_pause.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
@@ -100,15 +99,18 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
   SSStatus failure = kSSOk;
   {
     SheetEventsPause pause(state);
-    RecalculationPause recalculation(sheet, RecalculationPause::Then::RecalculateAlways);
+    // One recalculation after the last formula instead of one per formula, also when no formula changed.
     const FormulaBuilder builder(settings);
-    ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
-      // A cell that already holds this very formula is left as it is: formulating anew after a change
-      // elsewhere then costs only the recalculation.
-      const std::string formula = "=" + builder.Build(recipe, row);
-      if (sheet.Formula(row, col) == formula) return true;
-      failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
-      return failure == kSSOk;
+    sheet.BulkWrite([&] {
+      ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
+        // A cell that already holds this very formula is left as it is: formulating anew after a change
+        // elsewhere then costs only the recalculation.
+        const std::string formula = "=" + builder.Build(recipe, row);
+        if (sheet.Formula(row, col) == formula) return true;
+        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
+        return failure == kSSOk;
+      });
+      sheet.Recalculate();
     });
   }
   if (failure != kSSOk) {

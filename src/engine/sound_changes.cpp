@@ -6,7 +6,6 @@
 #include "document/error_codes.h"
 #include "document/program_state.h"
 #include "engine/column_scan.h"
-#include "engine/recalculation_pause.h"
 #include "engine/sheet_events_pause.h"
 #include "util/random_source.h"
 #include "util/text_util.h"
@@ -155,16 +154,17 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
 
   const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
   SheetEventsPause pause(state);
-  RecalculationPause recalculation(sheet);
   OperationStatus status;
-  ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
-    const auto result = rules.Apply(word, state.random);
-    if (!result) {
-      status = OperationStatus::Failure(kErrSubscript);
-      return false;
-    }
-    sheet.SetText(row, target, *result);
-    return true;
+  sheet.BulkWrite([&] {
+    ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
+      const auto result = rules.Apply(word, state.random);
+      if (!result) {
+        status = OperationStatus::Failure(kErrSubscript);
+        return false;
+      }
+      sheet.SetText(row, target, *result);
+      return true;
+    });
   });
   return status;
 }

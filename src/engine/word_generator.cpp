@@ -4,7 +4,6 @@
 
 #include "document/error_codes.h"
 #include "document/program_state.h"
-#include "engine/recalculation_pause.h"
 #include "util/random_source.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
@@ -112,10 +111,9 @@ OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& 
   }
 
   // Formulas elsewhere may look these words up: compute them once, after the last word is in.
-  {
-    RecalculationPause pause(sheet);
+  sheet.BulkWrite([&] {
     for (int i = 0; i < count; ++i) sheet.SetText(firstRow + i, col, words[static_cast<std::size_t>(i)]);
-  }
+  });
   sheet.SetCurrentCell(lastRow, col);
   return {};
 }

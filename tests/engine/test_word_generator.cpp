@@ -150,6 +150,19 @@ TEST_F(GenerateColumnTest, WritesTheWordsFromTheFirstRowDown) {
   EXPECT_EQ(sheet.CurrentCol(), 3);
 }
 
+TEST_F(GenerateColumnTest, AFullColumnReachesTheViewsAsOneNotice) {
+  Sheet& sheet = OpenLexicon(3);
+  struct Cells : SheetListener {
+    std::vector<CellRange> changed;
+    void CellsChanged(const CellRange& range) override { changed.push_back(range); }
+  } view;
+  sheet.AddListener(&view);
+  ASSERT_TRUE(GenerateColumn(state, record, 1, SSMaxRow(), kDefaultDuplicateLimit).ok());
+  EXPECT_EQ(view.changed, (std::vector<CellRange>{CellRange{1, 3, SSMaxRow(), 3}}));
+  EXPECT_NE(sheet.Text(SSMaxRow(), 3), "");
+  sheet.RemoveListener(&view);
+}
+
 TEST_F(GenerateColumnTest, AWordThatLooksLikeANumberStaysText) {
   Sheet& sheet = OpenLexicon(1);
   record.GENPATTERNS = "007";

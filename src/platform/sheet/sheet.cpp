@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "util/text_util.h"
 #include "platform/sheet/number_format.h"
@@ -73,20 +74,82 @@ void Sheet::Impl::ComputeExtent() const {
   lastColCache = lastCol;
 }
 
-void Sheet::Impl::Touch() { changed = true; }
+void Sheet::Impl::Touch() {
+  if (changed) return;
+  changed = true;
+  Raise(Notice::ChangedFlag);
+}
 
-void Sheet::Impl::NotifyCell(int row, int col, std::uint64_t evaluationsBefore) {
-  if (!observer) return;
-  if (evaluations != evaluationsBefore) {
-    NotifyAll();
+namespace {
+
+CellRange Union(const CellRange& a, const CellRange& b) {
+  return CellRange{std::min(a.firstRow, b.firstRow), std::min(a.firstCol, b.firstCol), std::max(a.lastRow, b.lastRow),
+                   std::max(a.lastCol, b.lastCol)};
+}
+
+void Deliver(const std::vector<SheetListener*>& listeners, Sheet::Impl::Notice notice, const CellRange& range) {
+  using Notice = Sheet::Impl::Notice;
+  // A copy: a listener may remove itself (or another) while it hears the notice.
+  const std::vector<SheetListener*> audience = listeners;
+  for (SheetListener* listener : audience) {
+    switch (notice) {
+      case Notice::Cells: listener->CellsChanged(range); break;
+      case Notice::Formats: listener->FormatsChanged(range); break;
+      case Notice::ColumnWidths: listener->ColumnWidthsChanged(range.firstCol, range.lastCol); break;
+      case Notice::RowHeights: listener->RowHeightsChanged(range.firstRow, range.lastRow); break;
+      case Notice::ColumnLabels: listener->ColumnLabelsChanged(range.firstCol, range.lastCol); break;
+      case Notice::View: listener->ViewChanged(); break;
+      case Notice::TopLeft: listener->TopLeftChanged(); break;
+      case Notice::ChangedFlag: listener->ChangedFlagChanged(); break;
+      case Notice::FileName: listener->FileNameChanged(); break;
+      case Notice::Reset: listener->SheetReset(); break;
+    }
+  }
+}
+
+}  // namespace
+
+void Sheet::Impl::Raise(Notice notice, const CellRange& range) {
+  if (holdDepth > 0) {
+    auto& slot = held[static_cast<std::size_t>(notice)];
+    slot = slot ? Union(*slot, range) : range;
     return;
   }
-  observer->CellsChanged(CellRange{row, col, row, col});
+  if (!listeners.empty()) Deliver(listeners, notice, range);
 }
 
-void Sheet::Impl::NotifyAll() {
-  if (observer) observer->CellsChanged(CellRange{1, 1, Sheet::kMaxRows, Sheet::kMaxCols});
+void Sheet::Impl::RaiseHeld() {
+  const auto notices = std::exchange(held, {});
+  if (const auto& reset = notices[static_cast<std::size_t>(Notice::Reset)]) {
+    Raise(Notice::Reset, *reset);
+    return;
+  }
+  for (std::size_t kind = 0; kind < kNoticeKinds; ++kind)
+    if (notices[kind]) Raise(static_cast<Notice>(kind), *notices[kind]);
 }
+
+void Sheet::Impl::NotifyCells(const CellRange& range, std::uint64_t evaluationsBefore) {
+  if (evaluations != evaluationsBefore) NotifyAll();
+  else Raise(Notice::Cells, range);
+}
+
+void Sheet::Impl::NotifyShifted(bool rows, int at, int crossFirst, int crossLast) {
+  const CellRange moved = rows ? CellRange{at, crossFirst, Sheet::kMaxRows, crossLast}
+                               : CellRange{crossFirst, at, crossLast, Sheet::kMaxCols};
+  if (formulaCells > 0) NotifyAll();
+  else Raise(Notice::Cells, moved);
+  Raise(Notice::Formats, moved);
+  const bool whole = crossFirst == 1 && crossLast == (rows ? Sheet::kMaxCols : Sheet::kMaxRows);
+  if (!whole) return;
+  if (rows) {
+    RaiseRows(Notice::RowHeights, at, Sheet::kMaxRows);
+  } else {
+    RaiseColumns(Notice::ColumnWidths, at, Sheet::kMaxCols);
+    RaiseColumns(Notice::ColumnLabels, at, Sheet::kMaxCols);
+  }
+}
+
+void Sheet::Impl::NotifyAll() { Raise(Notice::Cells); }
 
 void Sheet::Impl::StoreNumber(int row, int col, double value, CellType type) {
   Cell& cell = Get(row, col);
@@ -368,7 +431,7 @@ void Sheet::SetFormatIndex(int row, int col, int index) {
   if (!ValidCell(row, col) || index < 0 || index >= FormatCount() || FormatIndex(row, col) == index) return;
   impl_->Get(row, col).format = static_cast<std::uint32_t>(index);
   impl_->Touch();
-  impl_->NotifyCell(row, col, impl_->evaluations);  // the window draws the cell anew
+  impl_->Raise(Impl::Notice::Formats, CellRange{row, col, row, col});
 }
 
 int Sheet::AddFormat(const CellFormat& format) {
@@ -397,8 +460,10 @@ int Sheet::ColumnWidth(int col) const {
 
 void Sheet::SetColumnWidth(int col, int width) {
   if (col < 1 || col > kMaxCols || width < 0) return;
+  const int before = ColumnWidth(col);
   impl_->columnWidths[col] = std::min(width, 255 * 256);
   impl_->Touch();
+  if (ColumnWidth(col) != before) impl_->RaiseColumns(Impl::Notice::ColumnWidths, col, col);
 }
 
 bool Sheet::HasCustomColumnWidth(int col) const { return impl_->columnWidths.count(col) != 0; }
@@ -410,8 +475,10 @@ int Sheet::RowHeight(int row) const {
 
 void Sheet::SetRowHeight(int row, int height) {
   if (row < 1 || row > kMaxRows || height < 0) return;
+  const int before = RowHeight(row);
   impl_->rowHeights[row] = std::min(height, 409 * 20);
   impl_->Touch();
+  if (RowHeight(row) != before) impl_->RaiseRows(Impl::Notice::RowHeights, row, row);
 }
 
 bool Sheet::HasCustomRowHeight(int row) const { return impl_->rowHeights.count(row) != 0; }
@@ -425,8 +492,11 @@ void Sheet::SetColumnLabel(int col, const std::string& label) {
   if (col < 1 || col > kMaxCols) return;
   std::u32string points = ToCodePoints(label);
   if (points.size() > static_cast<std::size_t>(kMaxLabel)) points.resize(static_cast<std::size_t>(kMaxLabel));
-  impl_->labels[static_cast<std::size_t>(col)] = FromCodePoints(points);
+  std::string kept = FromCodePoints(points);
+  const bool differs = kept != impl_->labels[static_cast<std::size_t>(col)];
+  impl_->labels[static_cast<std::size_t>(col)] = std::move(kept);
   impl_->Touch();
+  if (differs) impl_->RaiseColumns(Impl::Notice::ColumnLabels, col, col);
 }
 
 bool Sheet::ValidName(std::string_view name) {
@@ -504,14 +574,20 @@ void Sheet::SetView(const SheetView& view) {
   v.showSelections = std::clamp(v.showSelections, 0, 2);
   v.hScrollBar = std::clamp(v.hScrollBar, 0, 2);
   v.vScrollBar = std::clamp(v.vScrollBar, 0, 2);
+  if (v == impl_->view) return;
   impl_->view = v;
+  impl_->Raise(Impl::Notice::View);
 }
 
 int Sheet::TopRow() const { return impl_->topRow; }
 int Sheet::LeftCol() const { return impl_->leftCol; }
 void Sheet::SetTopLeft(int row, int col) {
-  impl_->topRow = std::clamp(row, 1, kMaxRows);
-  impl_->leftCol = std::clamp(col, 1, kMaxCols);
+  row = std::clamp(row, 1, kMaxRows);
+  col = std::clamp(col, 1, kMaxCols);
+  if (row == impl_->topRow && col == impl_->leftCol) return;
+  impl_->topRow = row;
+  impl_->leftCol = col;
+  impl_->Raise(Impl::Notice::TopLeft);
 }
 
 // ---- current cell and selection ----------------------------------------------------------------------
@@ -621,26 +697,77 @@ std::optional<CellRange> Sheet::ParseReference(std::string_view reference) const
 void Sheet::SetAutoRecalc(bool on) { impl_->autoRecalc = on; }
 bool Sheet::AutoRecalc() const { return impl_->autoRecalc; }
 void Sheet::Recalculate() {
+  const std::uint64_t before = impl_->evaluations;
   impl_->ForgetDependencies();
   impl_->RecalculateAll();
-  impl_->NotifyAll();
+  if (impl_->evaluations != before) impl_->NotifyAll();
 }
 std::uint64_t Sheet::EvaluationCount() const { return impl_->evaluations; }
 
 bool Sheet::Changed() const { return impl_->changed; }
-void Sheet::SetChanged(bool changed) { impl_->changed = changed; }
+void Sheet::SetChanged(bool changed) {
+  if (changed == impl_->changed) return;
+  impl_->changed = changed;
+  impl_->Raise(Impl::Notice::ChangedFlag);
+}
 const std::string& Sheet::FileName() const { return impl_->fileName; }
-void Sheet::SetFileName(const std::string& path) { impl_->fileName = path; }
+void Sheet::SetFileName(const std::string& path) {
+  if (path == impl_->fileName) return;
+  impl_->fileName = path;
+  impl_->Raise(Impl::Notice::FileName);
+}
 const ExcelSaveLosses& Sheet::LastExcelLosses() const { return impl_->lastExcelLosses; }
 void Sheet::SetLastExcelLosses(const ExcelSaveLosses& losses) { impl_->lastExcelLosses = losses; }
 
 void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }
 
-void Sheet::CommitEdit(int row, int col, const std::string& typed) {
+void Sheet::RememberCopy(const CellRange& range, const std::string& text) {
+  impl_->clipText = text;
+  impl_->clipValues = CopyValuesText(range);
+  impl_->clipRow = range.firstRow;
+  impl_->clipCol = range.firstCol;
+}
+
+int Sheet::PasteClipboard(int row, int col, const std::string& text, bool valuesOnly) {
+  // Our own copy: its formulas move by the distance, and its values are the values it showed.
+  const bool ours = text == impl_->clipText;
+  const std::string& pasted = ours && valuesOnly ? impl_->clipValues : text;
+  const int sourceRow = ours ? impl_->clipRow : row;
+  const int sourceCol = ours ? impl_->clipCol : col;
+  return PasteText(row, col, pasted, sourceRow, sourceCol, valuesOnly);
+}
+
+void Sheet::AddListener(SheetListener* listener) {
+  auto& listeners = impl_->listeners;
+  if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
+    listeners.push_back(listener);
+}
+
+void Sheet::RemoveListener(SheetListener* listener) { std::erase(impl_->listeners, listener); }
+
+void Sheet::BulkWrite(const std::function<void()>& write) {
+  // impl_ is read anew after write: a bulk write may read a file into the sheet, which swaps it.
+  const bool autoRecalc = impl_->autoRecalc;
+  impl_->autoRecalc = false;
+  ++impl_->holdDepth;
+  struct Finish {
+    Sheet& sheet;
+    bool autoRecalc;
+    ~Finish() {
+      sheet.impl_->autoRecalc = autoRecalc;
+      if (--sheet.impl_->holdDepth == 0) sheet.impl_->RaiseHeld();
+    }
+  } finish{*this, autoRecalc};
+  write();
+  impl_->autoRecalc = autoRecalc;
+  if (autoRecalc && impl_->needsFullRecalc) Recalculate();
+}
+
+int Sheet::CommitEdit(int row, int col, const std::string& typed) {
   std::string text = typed;
   if (impl_->observer) impl_->observer->EditFinished(row, col, text);
-  SetEntry(row, col, text);
+  return SetEntry(row, col, text);
 }
 
 void Sheet::RaiseDoubleClick(int row, int col) {
@@ -651,17 +778,28 @@ void Sheet::RaiseRightClick(int row, int col) {
   if (impl_->observer) impl_->observer->RightClick(row, col);
 }
 
+namespace {
+// Who hears a sheet stays with the Sheet object, whatever its contents become.
+void SwapAudience(Sheet::Impl& a, Sheet::Impl& b) {
+  std::swap(a.observer, b.observer);
+  std::swap(a.listeners, b.listeners);
+  std::swap(a.holdDepth, b.holdDepth);
+  std::swap(a.held, b.held);
+}
+}  // namespace
+
 void Sheet::SwapContents(Sheet& other) {
   std::swap(impl_, other.impl_);
-  std::swap(impl_->observer, other.impl_->observer);
-  impl_->NotifyAll();
-  other.impl_->NotifyAll();
+  SwapAudience(*impl_, *other.impl_);
+  impl_->Raise(Impl::Notice::Reset);
+  other.impl_->Raise(Impl::Notice::Reset);
 }
 
 void Sheet::Reset() {
-  SheetObserver* observer = impl_->observer;
-  impl_ = std::make_unique<Impl>();
-  impl_->observer = observer;
+  auto fresh = std::make_unique<Impl>();
+  SwapAudience(*fresh, *impl_);
+  impl_ = std::move(fresh);
+  impl_->Raise(Impl::Notice::Reset);
 }
 
 }  // namespace lf

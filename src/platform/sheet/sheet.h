@@ -17,6 +17,7 @@
 
 namespace lf {
 
+// The design's one event observer: what the user did in the sheet's window. The lexicon window is it.
 class SheetObserver {
  public:
   virtual ~SheetObserver() = default;
@@ -25,9 +26,36 @@ class SheetObserver {
   virtual void EditFinished(int /*row*/, int /*col*/, std::string& /*text*/) {}
   virtual void DoubleClick(int /*row*/, int /*col*/) {}  // row 0 is the heading row
   virtual void RightClick(int /*row*/, int /*col*/) {}
-  // Cells whose content or value may have changed (edits, recalculation, inserts, sorts), for a view to
-  // repaint; a change of the sheet's structure reports the whole sheet.
-  virtual void CellsChanged(const struct CellRange& /*range*/) {}
+};
+
+struct CellRange;
+
+// What changed in a sheet, for the views that show it (a table model, the lexicon window). A sheet takes
+// any number of listeners beside its observer. Each notice comes after the change; a listener may read
+// the sheet but should not change it from inside a notice. During a bulk write (Sheet::BulkWrite) each
+// kind of notice is held and raised once at the end, over the smallest range that covers all of it.
+//
+// The sheet's size never changes (kMaxRows by kMaxCols), so no notice inserts or removes rows of a view:
+// inserting or deleting cells reports the cells and formats that moved (from the first moved line to the
+// sheet's end) and, for whole rows or columns, their heights, or their widths and labels.
+class SheetListener {
+ public:
+  virtual ~SheetListener() = default;
+  // Contents or values in the range may differ: edits, pastes, recalculation (which reports the whole
+  // sheet, as any formula may have changed), sorts, inserts and deletes.
+  virtual void CellsChanged(const CellRange& /*range*/) {}
+  // The format (font, alignment, border, pattern, number format) of cells in the range may differ.
+  virtual void FormatsChanged(const CellRange& /*range*/) {}
+  virtual void ColumnWidthsChanged(int /*firstCol*/, int /*lastCol*/) {}
+  virtual void RowHeightsChanged(int /*firstRow*/, int /*lastRow*/) {}
+  virtual void ColumnLabelsChanged(int /*firstCol*/, int /*lastCol*/) {}
+  virtual void ViewChanged() {}     // headings, gridlines, selection and scroll bar modes
+  virtual void TopLeftChanged() {}  // the first row and column the window shows
+  virtual void ChangedFlagChanged() {}
+  virtual void FileNameChanged() {}
+  // Everything may differ (a file was read into the sheet, or it was emptied): read it all again. A reset
+  // stands for every other notice; none of them comes with it.
+  virtual void SheetReset() {}
 };
 
 // What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
@@ -249,6 +277,11 @@ class Sheet {
   // of the copied range's first cell) have their relative references moved by the offset; with values,
   // every piece is an entry without formulas. Returns 0 or a status code; nothing changes on failure.
   int PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly);
+  // The sheet remembers what it last put on the clipboard (text, as CopyText made it from range), so that
+  // pasting that text again moves its formulas by the distance and pasting its values gives the values it
+  // showed. PasteClipboard pastes any clipboard text so, with its first cell at (row, col).
+  void RememberCopy(const CellRange& range, const std::string& text);
+  int PasteClipboard(int row, int col, const std::string& text, bool valuesOnly);
   void ClearRange(const CellRange& range, bool contents, bool formats);
   // kind: 1 cells shifting down/up, 2 cells shifting right/left, 3 whole rows, 4 whole columns.
   int InsertCells(const CellRange& range, int kind);
@@ -271,8 +304,21 @@ class Sheet {
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;
+  // Listeners stay with the sheet through Reset and SwapContents; remove one before it is destroyed.
+  // Adding one twice has no effect.
+  void AddListener(SheetListener* listener);
+  void RemoveListener(SheetListener* listener);
+
+  // Runs write as one bulk change: automatic recalculation is off while it runs, and each kind of notice
+  // is held. Afterwards the formulas are evaluated once (when automatic recalculation was on and a value
+  // changed) and every kind of notice that happened goes out once. Bulk writes nest; the outermost one finishes. When write
+  // throws, the notices still go out and recalculation is left to the next change.
+  void BulkWrite(const std::function<void()>& write);
+
   // The window reports its events through these; the observer hears them.
-  void CommitEdit(int row, int col, const std::string& typed);  // EditFinished, then SetEntry
+  // EditFinished, then SetEntry: 0, or the status of an entry the sheet refused (a formula that does not
+  // parse), for the window to report; the cell then keeps what it held.
+  int CommitEdit(int row, int col, const std::string& typed);
   void RaiseDoubleClick(int row, int col);
   void RaiseRightClick(int row, int col);
 
@@ -282,9 +328,7 @@ class Sheet {
   // in only when the whole file was good.
   void SwapContents(Sheet& other);
 
-  struct Impl;
-  Impl& impl() { return *impl_; }
-  const Impl& impl() const { return *impl_; }
+  struct Impl;  // sheet_impl.h; only the files of the spreadsheet component see inside
 
  private:
   std::unique_ptr<Impl> impl_;

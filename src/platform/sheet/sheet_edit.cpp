@@ -185,21 +185,19 @@ int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, i
       }
       pieces.push_back({targetRow, targetCol, std::move(entry), formula});
     }
-  const bool autoRecalc = impl_->autoRecalc;
-  impl_->autoRecalc = false;
-  for (const Piece& p : pieces) {
-    if (p.formula) {
-      if (SetFormula(p.row, p.col, p.entry) != 0) SetText(p.row, p.col, p.entry);
-    } else if (!p.entry.empty() && p.entry[0] == '\'') {
-      SetText(p.row, p.col, Nfc(p.entry.substr(1)));  // the apostrophe marks a text
-    } else if (!p.entry.empty() && p.entry[0] == '=') {
-      SetText(p.row, p.col, p.entry);  // a formula that does not parse, or values only: kept as text
-    } else {
-      SetEntry(p.row, p.col, p.entry);
+  BulkWrite([&] {
+    for (const Piece& p : pieces) {
+      if (p.formula) {
+        if (SetFormula(p.row, p.col, p.entry) != 0) SetText(p.row, p.col, p.entry);
+      } else if (!p.entry.empty() && p.entry[0] == '\'') {
+        SetText(p.row, p.col, Nfc(p.entry.substr(1)));  // the apostrophe marks a text
+      } else if (!p.entry.empty() && p.entry[0] == '=') {
+        SetText(p.row, p.col, p.entry);  // a formula that does not parse, or values only: kept as text
+      } else {
+        SetEntry(p.row, p.col, p.entry);
+      }
     }
-  }
-  impl_->autoRecalc = autoRecalc;
-  if (autoRecalc) Recalculate();
+  });
   return 0;
 }
 
@@ -225,9 +223,11 @@ void Sheet::ClearRange(const CellRange& range, bool contents, bool formats) {
     }
   }
   if (!any) return;
+  const std::uint64_t before = impl_->evaluations;
   impl_->Touch();
   if (contents) impl_->Restructured();
-  impl_->NotifyAll();
+  if (contents) impl_->NotifyCells(range, before);
+  if (formats) impl_->Raise(Impl::Notice::Formats, range);
 }
 
 // ---- inserting and deleting --------------------------------------------------------------------------
@@ -363,7 +363,7 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
   s.lastRowCache = s.lastColCache = -1;
   s.Touch();
   s.Restructured();
-  s.NotifyAll();
+  s.NotifyShifted(shift.rows, shift.at, shift.crossFirst, shift.crossLast);
   return 0;
 }
 
@@ -435,24 +435,20 @@ void CopyCell(Sheet& sheet, Sheet::Impl& s, int fromRow, int fromCol, int toRow,
 int Sheet::CopyDown(const CellRange& range) {
   if (!ValidRange(range)) return kSSInvalidRange;
   if (range.Rows() < 2) return 0;
-  const bool autoRecalc = impl_->autoRecalc;
-  impl_->autoRecalc = false;
-  for (int col = range.firstCol; col <= range.lastCol; ++col)
-    for (int row = range.firstRow + 1; row <= range.lastRow; ++row) CopyCell(*this, *impl_, range.firstRow, col, row, col);
-  impl_->autoRecalc = autoRecalc;
-  if (autoRecalc) Recalculate();
+  BulkWrite([&] {
+    for (int col = range.firstCol; col <= range.lastCol; ++col)
+      for (int row = range.firstRow + 1; row <= range.lastRow; ++row) CopyCell(*this, *impl_, range.firstRow, col, row, col);
+  });
   return 0;
 }
 
 int Sheet::CopyRight(const CellRange& range) {
   if (!ValidRange(range)) return kSSInvalidRange;
   if (range.Cols() < 2) return 0;
-  const bool autoRecalc = impl_->autoRecalc;
-  impl_->autoRecalc = false;
-  for (int row = range.firstRow; row <= range.lastRow; ++row)
-    for (int col = range.firstCol + 1; col <= range.lastCol; ++col) CopyCell(*this, *impl_, row, range.firstCol, row, col);
-  impl_->autoRecalc = autoRecalc;
-  if (autoRecalc) Recalculate();
+  BulkWrite([&] {
+    for (int row = range.firstRow; row <= range.lastRow; ++row)
+      for (int col = range.firstCol + 1; col <= range.lastCol; ++col) CopyCell(*this, *impl_, row, range.firstCol, row, col);
+  });
   return 0;
 }
 
@@ -559,9 +555,11 @@ int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key
     }
   }
   impl_->lastRowCache = impl_->lastColCache = -1;
+  const std::uint64_t before = impl_->evaluations;
   impl_->Touch();
   impl_->Restructured();
-  impl_->NotifyAll();
+  impl_->NotifyCells(range, before);
+  impl_->Raise(Impl::Notice::Formats, range);  // formats travel with their cells
   return 0;
 }
 

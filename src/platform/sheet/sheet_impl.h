@@ -142,6 +142,7 @@ struct Sheet::Impl {
   std::string fileName;
   ExcelSaveLosses lastExcelLosses;
   SheetObserver* observer = nullptr;
+  std::vector<SheetListener*> listeners;
 
   // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values
   // gives the values rather than the formulas.
@@ -214,10 +215,29 @@ struct Sheet::Impl {
   // the observer hears of it.
   void EnterFormula(int row, int col, std::string text, CompiledFormula compiled);
   void Touch();  // a change the user made: the sheet is changed
-  // Tells the observer which cells changed: the cell itself, and the whole used area when the change
-  // made formulas evaluate (evaluations counted before the change).
-  void NotifyCell(int row, int col, std::uint64_t evaluationsBefore);
-  void NotifyAll();
+
+  // Notices to the listeners: raised at once, or held while a bulk write runs (holdDepth > 0), merged
+  // with the notices of their kind held before.
+  enum class Notice : std::uint8_t {
+    Cells, Formats, ColumnWidths, RowHeights, ColumnLabels, View, TopLeft, ChangedFlag, FileName, Reset
+  };
+  static constexpr std::size_t kNoticeKinds = 10;
+  int holdDepth = 0;
+  std::array<std::optional<CellRange>, kNoticeKinds> held;
+  // The range of a notice of columns or rows spans the whole sheet the other way.
+  void Raise(Notice notice, const CellRange& range = CellRange{1, 1, Sheet::kMaxRows, Sheet::kMaxCols});
+  void RaiseColumns(Notice notice, int firstCol, int lastCol) { Raise(notice, {1, firstCol, Sheet::kMaxRows, lastCol}); }
+  void RaiseRows(Notice notice, int firstRow, int lastRow) { Raise(notice, {firstRow, 1, lastRow, Sheet::kMaxCols}); }
+  void RaiseHeld();  // the held notices, each kind once; a held reset stands for all of them
+  // The cell itself, and the whole sheet when the change made formulas evaluate (evaluations counted
+  // before the change).
+  void NotifyCell(int row, int col, std::uint64_t evaluationsBefore) { NotifyCells({row, col, row, col}, evaluationsBefore); }
+  void NotifyCells(const CellRange& range, std::uint64_t evaluationsBefore);
+  void NotifyAll();  // every cell's content may differ
+  // After cells moved from line `at` on (rows or columns) within the cross extent: their contents and
+  // formats, the whole sheet's contents when formulas exist (their references were rewritten), and the
+  // sizes and labels of whole lines that moved.
+  void NotifyShifted(bool rows, int at, int crossFirst, int crossLast);
 };
 
 }  // namespace lf

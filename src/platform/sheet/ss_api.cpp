@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "util/text_util.h"
-#include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
 
@@ -32,16 +31,18 @@ CellRange FormatTarget(const Sheet& sheet) {
 void ChangeFormats(Sheet& sheet, const std::function<void(CellFormat&)>& change) {
   const CellRange range = FormatTarget(sheet);
   std::unordered_map<int, int> changed;  // format index before -> after
-  for (int row = range.firstRow; row <= range.lastRow; ++row)
-    for (int col = range.firstCol; col <= range.lastCol; ++col) {
-      auto [it, added] = changed.try_emplace(sheet.FormatIndex(row, col), 0);
-      if (added) {
-        CellFormat format = sheet.FormatAt(it->first);
-        change(format);
-        it->second = sheet.AddFormat(format);
+  sheet.BulkWrite([&] {
+    for (int row = range.firstRow; row <= range.lastRow; ++row)
+      for (int col = range.firstCol; col <= range.lastCol; ++col) {
+        auto [it, added] = changed.try_emplace(sheet.FormatIndex(row, col), 0);
+        if (added) {
+          CellFormat format = sheet.FormatAt(it->first);
+          change(format);
+          it->second = sheet.AddFormat(format);
+        }
+        sheet.SetFormatIndex(row, col, it->second);
       }
-      sheet.SetFormatIndex(row, col, it->second);
-    }
+  });
 }
 
 }  // namespace
@@ -138,14 +139,18 @@ SSStatus SSSetNumberFormat(Sheet& sheet, const std::string& numberFormat) {
 SSStatus SSSetColWidth(Sheet& sheet, int width) {
   if (width < 0 || width > 255 * 256) return kSSInvalidRange;
   const CellRange range = sheet.Selection();
-  for (int col = range.firstCol; col <= range.lastCol; ++col) sheet.SetColumnWidth(col, width);
+  sheet.BulkWrite([&] {
+    for (int col = range.firstCol; col <= range.lastCol; ++col) sheet.SetColumnWidth(col, width);
+  });
   return kSSOk;
 }
 
 SSStatus SSSetRowHeight(Sheet& sheet, int height) {
   if (height < 0 || height > 409 * 20) return kSSInvalidRange;
   const CellRange range = sheet.Selection();
-  for (int row = range.firstRow; row <= range.lastRow; ++row) sheet.SetRowHeight(row, height);
+  sheet.BulkWrite([&] {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) sheet.SetRowHeight(row, height);
+  });
   return kSSOk;
 }
 
@@ -253,11 +258,7 @@ SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
   const CellRange range = FormatTarget(sheet);
   const std::string text = sheet.CopyText(range);
   if (!ui.SetClipboardText(text)) return kSSClipboardUnavailable;
-  auto& impl = sheet.impl();
-  impl.clipText = text;
-  impl.clipValues = sheet.CopyValuesText(range);
-  impl.clipRow = range.firstRow;
-  impl.clipCol = range.firstCol;
+  sheet.RememberCopy(range, text);
   return kSSOk;
 }
 
@@ -274,13 +275,7 @@ SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
   if (!text) return kSSClipboardUnavailable;
   if (text->empty()) return kSSClipboardEmpty;
   const CellRange target = sheet.Selection();
-  auto& impl = sheet.impl();
-  // Our own copy: its formulas move by the distance, and its values are the values it showed.
-  const bool ours = *text == impl.clipText;
-  const std::string& pasted = ours && valuesOnly ? impl.clipValues : *text;
-  const int sourceRow = ours ? impl.clipRow : target.firstRow;
-  const int sourceCol = ours ? impl.clipCol : target.firstCol;
-  return Status(sheet.PasteText(target.firstRow, target.firstCol, pasted, sourceRow, sourceCol, valuesOnly));
+  return Status(sheet.PasteClipboard(target.firstRow, target.firstCol, *text, valuesOnly));
 }
 }  // namespace
 

@@ -204,7 +204,7 @@ TEST(SheetModel, ViewOptions) {
 }
 
 TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
-  struct Recorder : SheetObserver {
+  struct Recorder : SheetObserver, SheetListener {
     std::vector<std::string> events;
     void SelectionChanged() override { events.push_back("selection"); }
     void EditFinished(int row, int col, std::string& text) override {
@@ -213,9 +213,11 @@ TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
     }
     void DoubleClick(int row, int col) override { events.push_back("double " + std::to_string(row) + "," + std::to_string(col)); }
     void CellsChanged(const CellRange& range) override { events.push_back("cells " + Sheet::RangeReference(range)); }
+    void FormatsChanged(const CellRange& range) override { events.push_back("formats " + Sheet::RangeReference(range)); }
   } recorder;
   Sheet sheet;
   sheet.SetObserver(&recorder);
+  sheet.AddListener(&recorder);
   sheet.SetCurrentCell(2, 3);
   sheet.CommitEdit(2, 3, "hi");
   sheet.RaiseDoubleClick(0, 3);
@@ -234,7 +236,7 @@ TEST(SheetModel, ObserverHearsEventsAndMayChangeTheEdit) {
   CellFormat money;
   money.numberFormat = "0.00";
   sheet.SetFormat(4, 2, money);
-  EXPECT_EQ(recorder.events, (std::vector<std::string>{"cells B4"}));
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"formats B4"}));
   EXPECT_TRUE(sheet.Changed());
   sheet.SetChanged(false);
   recorder.events.clear();
@@ -285,12 +287,14 @@ TEST(SheetModel, NumbersShownInTheirFormat) {
 }
 
 TEST(SheetModel, SwapContentsKeepsObservers) {
-  struct Counter : SheetObserver {
+  struct Counter : SheetObserver, SheetListener {
     int changes = 0;
     void CellsChanged(const CellRange&) override { ++changes; }
+    void SheetReset() override { ++changes; }
   } counter;
   Sheet shown, loaded;
   shown.SetObserver(&counter);
+  shown.AddListener(&counter);
   loaded.SetText(1, 1, "loaded");
   shown.SwapContents(loaded);
   EXPECT_EQ(shown.Text(1, 1), "loaded");
