@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "util/text_util.h"
 
@@ -57,6 +60,70 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// The whole file; false when it could not be read to its end.
+bool ReadFileBytes(const std::string& path, std::string& content) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  if (in.bad()) return false;
+  content = std::move(bytes).str();
+  return true;
+}
+
+// WriteFileAtomically, the new file with the given permissions or, without them, with the old file's or
+// those a newly created file would get.
+bool WriteBeside(const std::string& path, std::string_view content, std::optional<mode_t> permissions,
+                 std::string* error, int* errorNumber) {
+  auto fail = [&](int number) {
+    if (error) *error = std::strerror(number);
+    if (errorNumber) *errorNumber = number;
+    return false;
+  };
+  if (FileNamePart(path).empty()) return fail(EISDIR);
+
+  // Through a symbolic link the file it points to is replaced, not the link.
+  std::string target = path;
+  std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(path, ec))) {
+    fs::path resolved = fs::canonical(path, ec);
+    if (!ec) target = resolved.string();
+  }
+
+  std::string folder = DirectoryPart(target);
+  std::string temporary = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(target) + ".XXXXXX";
+  int fd = ::mkstemp(temporary.data());
+  if (fd < 0) return fail(errno);
+
+  mode_t mode = 0;
+  struct stat old {};
+  if (permissions) {
+    mode = *permissions;
+  } else if (::stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+
+  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  int writeErrno = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    writeErrno = errno;
+  }
+  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
+    ok = false;
+    writeErrno = errno;
+  }
+  if (!ok) {
+    ::unlink(temporary.c_str());
+    return fail(writeErrno);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string FileNamePart(std::string_view path) {
@@ -95,12 +162,9 @@ bool FileExists(const std::string& path) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (in.bad()) return {};
-  return content.str();
+  std::string content;
+  ReadFileBytes(path, content);
+  return content;
 }
 
 bool CanWriteDirectory(const std::string& directory) {
@@ -117,28 +181,69 @@ std::string BackupPath(const std::string& file, const std::string& prefix, int k
   return StripExtension(file) + "." + PrefixInCaseOf(file, prefix) + std::to_string(k);
 }
 
-bool RotateBackups(const std::string& file, const std::string& prefix) {
+BackupFileOps BackupFileOps::System() {
+  BackupFileOps ops;
+  ops.reserveNameBeside = [](const std::string& path) {
+    std::string folder = DirectoryPart(path);
+    std::string name = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(path) + ".XXXXXX";
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return std::string();
+    ::close(fd);
+    return name;
+  };
+  ops.rename = [](const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  };
+  ops.copy = [](const std::string& from, const std::string& to) {
+    std::string content;
+    struct stat source {};
+    return ReadFileBytes(from, content) && ::stat(from.c_str(), &source) == 0 &&
+           WriteBeside(to, content, source.st_mode & 07777, nullptr, nullptr);
+  };
+  ops.remove = [](const std::string& path) { return ::unlink(path.c_str()) == 0; };
+  return ops;
+}
+
+bool RotateBackups(const std::string& file, const std::string& prefix, const BackupFileOps& ops) {
   if (!FileExists(file)) return true;
   auto backup = [&](int k) { return BackupPath(file, prefix, k); };
+  auto present = [](const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+  };
 
-  std::error_code error;
   int firstFree = 0;
-  for (int k = 1; k <= 9; ++k) {
-    if (!fs::exists(fs::symlink_status(backup(k), error))) {
-      firstFree = k;
-      break;
-    }
-  }
+  for (int k = 1; k <= 9 && firstFree == 0; ++k)
+    if (!present(backup(k))) firstFree = k;
+
+  // Every step made so far, so that a failed one can be undone back to the backups as they were: the
+  // oldest is only put aside until the new first backup stands in its place.
+  std::vector<std::pair<std::string, std::string>> renamed;
+  std::string reserved;
+  auto undo = [&] {
+    for (auto step = renamed.rbegin(); step != renamed.rend(); ++step) ops.rename(step->second, step->first);
+    if (!reserved.empty() && present(reserved)) ops.remove(reserved);
+    return false;
+  };
+  auto move = [&](const std::string& from, const std::string& to) {
+    if (!ops.rename(from, to)) return false;
+    renamed.emplace_back(from, to);
+    return true;
+  };
+
   if (firstFree == 0) {
-    if (!fs::remove(backup(9), error) || error) return false;
+    reserved = ops.reserveNameBeside(backup(9));
+    if (reserved.empty() || !move(backup(9), reserved)) return undo();
     firstFree = 9;
   }
-  for (int j = firstFree - 1; j >= 1; --j) {
-    if (!fs::exists(fs::symlink_status(backup(j), error))) continue;
-    fs::rename(backup(j), backup(j + 1), error);
-    if (error) return false;
+  for (int j = firstFree - 1; j >= 1; --j)
+    if (!move(backup(j), backup(j + 1))) return undo();
+  if (!ops.copy(file, backup(1))) return undo();
+  if (!reserved.empty() && !ops.remove(reserved)) {
+    // The oldest backup cannot go: the new first one goes instead, and everything moves back.
+    if (ops.remove(backup(1))) return undo();
+    return false;
   }
-  fs::copy_file(file, backup(1), fs::copy_options::overwrite_existing, error);
   return true;
 }
 
@@ -183,52 +288,7 @@ bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, i
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error, int* errorNumber) {
-  auto fail = [&](int number) {
-    if (error) *error = std::strerror(number);
-    if (errorNumber) *errorNumber = number;
-    return false;
-  };
-  if (FileNamePart(path).empty()) return fail(EISDIR);
-
-  // Through a symbolic link the file it points to is replaced, not the link.
-  std::string target = path;
-  std::error_code ec;
-  if (fs::is_symlink(fs::symlink_status(path, ec))) {
-    fs::path resolved = fs::canonical(path, ec);
-    if (!ec) target = resolved.string();
-  }
-
-  std::string folder = DirectoryPart(target);
-  std::string temporary = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(target) + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return fail(errno);
-
-  // The new file gets the old one's permissions, or those a newly created file would get.
-  mode_t mode = 0;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-
-  bool ok = WriteAll(fd, content) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-  int writeErrno = errno;
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    writeErrno = errno;
-  }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    writeErrno = errno;
-  }
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return fail(writeErrno);
-  }
-  return true;
+  return WriteBeside(path, content, std::nullopt, error, errorNumber);
 }
 
 void WaitSeconds(int n) {

@@ -2,6 +2,7 @@
 // File-name and file helpers. The path separator is "/"; a file's extension is the text after the last
 // point of its file name (a point in a folder name never counts).
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,23 @@ bool CanWriteDirectory(const std::string& directory);
 // The k-th numbered backup of file (prefix "LX", k 1: name.lx1), the prefix in the letter case of the
 // file's extension.
 std::string BackupPath(const std::string& file, const std::string& prefix, int k);
-// Keeps up to nine numbered backups beside the file (BackupPath k 1 newest .. 9 oldest). False when a
-// delete or rename failed.
-bool RotateBackups(const std::string& file, const std::string& prefix);
+// The file-system calls a backup rotation makes, each true when it worked. Tests hand in their own to make
+// any one of them fail.
+struct BackupFileOps {
+  // Makes an empty file of a new, unique name beside path and gives that name; empty when it failed.
+  std::function<std::string(const std::string& path)> reserveNameBeside;
+  std::function<bool(const std::string& from, const std::string& to)> rename;
+  // A whole copy of from, with its permissions, written beside to and renamed over it.
+  std::function<bool(const std::string& from, const std::string& to)> copy;
+  std::function<bool(const std::string& path)> remove;
+
+  static BackupFileOps System();
+};
+// Keeps up to nine numbered backups beside the file (BackupPath k 1 newest .. 9 oldest): shifts them up
+// by one, dropping the ninth when all nine exist, and copies the file to the first. Either all of that
+// happens or, when a step fails, the steps already made are undone and false is returned.
+bool RotateBackups(const std::string& file, const std::string& prefix,
+                   const BackupFileOps& ops = BackupFileOps::System());
 // Comma-separated text to tab-separated text, lines ending in CR LF. False when a file failed, with the
 // system's error number in errorNumber.
 bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, int* errorNumber = nullptr);

@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <sstream>
 
@@ -11,6 +9,7 @@
 #include "document/program_state.h"
 #include "document/test_lex_support.h"
 #include "util/file_util.h"
+#include "support/file_size_limit.h"
 #include "support/test_state.h"
 
 namespace lf {
@@ -416,26 +415,6 @@ TEST_F(LexFile, TooLongTextLeavesTheFileOnDisk) {
   EXPECT_EQ(ReadWholeFile(path), "the old file");
   EXPECT_EQ(state.Document(d).window->caption, "Lexicon");
 }
-
-// A file-size limit makes every write past it fail, also for a user who may write anywhere.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = nullptr;
-};
 
 TEST_F(LexFile, FailedWriteLeavesOldFileAndBackups) {
   int d = NewWindow();

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "support/file_size_limit.h"
 #include "util/file_util.h"
 
 namespace lf {
@@ -146,6 +150,84 @@ TEST_F(FileTest, RotateBackupsReportsABackupThatCannotBeRemoved) {
   EXPECT_FALSE(RotateBackups(Path("a.lex"), "LX"));
   EXPECT_EQ(Read("a.lx1"), "b1");
   EXPECT_EQ(Read("a.lx8"), "b8");
+}
+
+// Each file-system call of a rotation is made to fail in turn. A failure at any step leaves every backup
+// as it was and nothing beside them; once no step fails, the rotation is complete.
+TEST_F(FileTest, RotateBackupsCompletesOrLeavesEveryBackupAsItWas) {
+  struct Case {
+    const char* name;
+    std::vector<int> backups;
+  } cases[] = {
+      {"none yet", {}},
+      {"a gap after the third", {1, 2, 3, 6}},
+      {"all nine", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+  };
+  auto contents = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+      files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+    return files;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::map<std::string, std::string> rotated{{"elvish.lex", "current"}, {"elvish.lx1", "current"}};
+    for (int k : c.backups) {
+      bool shifts = std::find(c.backups.begin(), c.backups.end(), k) - c.backups.begin() == k - 1;
+      if (!shifts) rotated["elvish.lx" + std::to_string(k)] = "b" + std::to_string(k);
+      if (shifts && k < 9) rotated["elvish.lx" + std::to_string(k + 1)] = "b" + std::to_string(k);
+    }
+    bool completed = false;
+    for (int failAt = 1; failAt < 40 && !completed; ++failAt) {
+      SCOPED_TRACE("step " + std::to_string(failAt) + " fails");
+      const fs::path folder = root_ / (std::string(c.name) + std::to_string(failAt));
+      fs::create_directory(folder);
+      const std::string file = (folder / "elvish.lex").string();
+      std::ofstream(file) << "current";
+      ::chmod(file.c_str(), 0600);
+      for (int k : c.backups) std::ofstream(folder / ("elvish.lx" + std::to_string(k))) << "b" << k;
+      const auto before = contents(folder);
+
+      int calls = 0;
+      auto fails = [&calls, failAt] { return ++calls == failAt; };
+      const BackupFileOps system = BackupFileOps::System();
+      BackupFileOps ops;
+      ops.reserveNameBeside = [&](const std::string& path) {
+        return fails() ? std::string() : system.reserveNameBeside(path);
+      };
+      ops.rename = [&](const std::string& from, const std::string& to) {
+        return !fails() && system.rename(from, to);
+      };
+      ops.copy = [&](const std::string& from, const std::string& to) { return !fails() && system.copy(from, to); };
+      ops.remove = [&](const std::string& path) { return !fails() && system.remove(path); };
+
+      const bool result = RotateBackups(file, "LX", ops);
+      completed = calls < failAt;
+      if (completed) {
+        EXPECT_TRUE(result);
+        EXPECT_EQ(contents(folder), rotated);
+        struct stat info {};
+        ASSERT_EQ(::stat((folder / "elvish.lx1").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << "the backup is as private as the file";
+      } else {
+        EXPECT_FALSE(result);
+        EXPECT_EQ(contents(folder), before);
+      }
+    }
+    EXPECT_TRUE(completed);
+  }
+}
+
+TEST_F(FileTest, RotateBackupsOnAFullDiskLeavesTheBackups) {
+  Write("elvish.lex", std::string(64 * 1024, 'w'));
+  for (int k = 1; k <= 3; ++k) Write("elvish.lx" + std::to_string(k), "b" + std::to_string(k));
+  {
+    FileSizeLimit limit(1024);
+    EXPECT_FALSE(RotateBackups(Path("elvish.lex"), "LX"));
+  }
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(Read("elvish.lx" + std::to_string(k)), "b" + std::to_string(k));
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 4)
+      << "a cut-off copy was left beside the backups";
 }
 
 TEST_F(FileTest, CsvToTabText) {
