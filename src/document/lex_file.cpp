@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <sstream>
 
 #include "document/error_codes.h"
@@ -133,6 +134,9 @@ class FieldReader {
     if (in_.good()) {
       in_.read(reinterpret_cast<char*>(bytes), 2);
       if (in_.bad()) ioFailed_ = true;
+      if (in_.gcount() != 2) ended_ = true;
+    } else {
+      ended_ = true;
     }
     value = static_cast<int16>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
   }
@@ -154,6 +158,7 @@ class FieldReader {
     }
     if (static_cast<std::size_t>(got) != length) {
       damaged_ = true;
+      ended_ = true;
       return;
     }
     text = StoredTextToUtf8(bytes);
@@ -165,12 +170,45 @@ class FieldReader {
     return damaged;
   }
   bool IoFailed() const { return ioFailed_; }
+  // A field lay wholly or partly beyond the end of the file.
+  bool Ended() const { return ended_; }
+  // Nothing is left to read.
+  bool AtEnd() { return !in_.good() || in_.peek() == std::istream::traits_type::eof(); }
 
  private:
   std::istream& in_;
   bool damaged_ = false;
+  bool ended_ = false;
   bool ioFailed_ = false;
 };
+
+// Counts the bytes of the shortest record a field list can give: two for every number and for every
+// text's count.
+struct FieldCounter {
+  std::size_t bytes = 0;
+  void Int(int16&) { bytes += 2; }
+  void Text(std::string&, const FieldName&) { bytes += 2; }
+};
+
+std::size_t ShortestColumnRecordBytes() {
+  FieldCounter counter;
+  ColumnPropertyRecord record;
+  ColumnFields(counter, record);
+  return counter.bytes;
+}
+
+// The bytes from in's position to its end; nullopt when the stream cannot tell.
+std::optional<std::uint64_t> BytesLeft(std::istream& in) {
+  if (!in.good()) return 0;
+  const std::streampos here = in.tellg();
+  if (here < 0) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const std::streampos end = in.tellg();
+  in.clear();
+  in.seekg(here);
+  if (end < here || !in) return std::nullopt;
+  return static_cast<std::uint64_t>(end - here);
+}
 
 std::string Capitalized(std::string text) {
   if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
@@ -206,19 +244,30 @@ LexReadResult ReadLexProperties(std::istream& in, LexProperties& out, int maxRec
   reader.Int(count);
   if (reader.IoFailed()) return failed(kErrDeviceIo, ErrorText(kErrDeviceIo));
   if (count < 0) return failed(kErrBadFileFormat, "The file gives a negative number of column records");
-  if (count > maxRecords) {
+  // A file of the program's own ends behind its last record; one that ends before has lost the rest. A
+  // record that has not begun before the end, or cannot have in the bytes left, is not made at all.
+  if (out.hasDocument && reader.Ended()) out.corrupted = true;
+  int records = count;
+  if (const auto left = BytesLeft(in)) {
+    static const std::size_t shortest = ShortestColumnRecordBytes();
+    const std::uint64_t begun = (*left + shortest - 1) / shortest;
+    if (begun < static_cast<std::uint64_t>(records)) records = static_cast<int>(begun);
+  }
+  if (records > maxRecords) {
     return failed(kErrOverflow, "The file holds " + std::to_string(count) +
                                     " column records, more than the lexicons' column list can take");
   }
 
-  out.columns.resize(static_cast<std::size_t>(count));
-  for (auto& record : out.columns) {
+  out.columns.reserve(static_cast<std::size_t>(records));
+  for (int i = 0; i < records && !reader.AtEnd(); ++i) {
+    ColumnPropertyRecord& record = out.columns.emplace_back();
     ColumnFields(reader, record);
-    bool damaged = reader.TakeDamage();
+    bool damaged = reader.TakeDamage() || reader.Ended();
     // A column number that no sheet has cannot have been written by the program.
     if (record.LOCATION < 0 || record.LOCATION > Sheet::kMaxCols) damaged = true;
     if (damaged) out.corrupted = true;
   }
+  if (static_cast<int>(out.columns.size()) < count) out.corrupted = true;
   if (reader.IoFailed()) return failed(kErrDeviceIo, ErrorText(kErrDeviceIo));
   return {};
 }

@@ -10,8 +10,9 @@
 //   4. the record count n
 //   5. n ColumnPropertyRecords, every field in the order of records.h; GENSYM as 18 texts with the
 //      variable (first index) varying fastest
-// Whatever follows the last record is ignored. Fields beyond the end of the file read as 0 and as empty
-// texts; a text whose bytes run past the end is a damaged record.
+// Whatever follows the last record is ignored. A file that ends before its last record is damaged: the
+// fields beyond the end read as 0 and as empty texts, and the records that have not begun by then are
+// not made.
 
 #include <cstddef>
 #include <iosfwd>
@@ -48,7 +49,7 @@ struct LexProperties {
   bool hasDocument = false;  // version 1 or 2: `document` holds what the file gave
   DocumentRecord document;   // in a version 1 file only Notes and ShowFirst
   std::vector<ColumnPropertyRecord> columns;
-  bool corrupted = false;  // one or more column records could not be read whole
+  bool corrupted = false;  // one or more column records could not be read whole, or the file ended early
 };
 
 enum class LexReadOutcome { Read, NewerFormat, Failed };

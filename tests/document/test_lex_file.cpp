@@ -125,10 +125,18 @@ TEST(LexRecords, DamagedAndOddFiles) {
       {"negative version has no document record", Bytes().I16(-4).I16(0).bytes, LexReadOutcome::Read, 0, 0, false},
       {"version 3", Bytes().I16(3).Raw(NewDocumentBytes()).I16(1).Raw(full).bytes, LexReadOutcome::NewerFormat, 0, 0,
        false},
-      {"cut off between records: the missing ones read as zero",
-       Bytes().Raw(doc).I16(3).Raw(full).bytes, LexReadOutcome::Read, 0, 3, false},
+      {"cut off between records: the ones not begun are not made", Bytes().Raw(doc).I16(3).Raw(full).bytes,
+       LexReadOutcome::Read, 0, 1, true},
       {"cut off inside a record's numbers", Bytes().Raw(doc).I16(2).Raw(full).Raw(full.substr(0, 3)).bytes,
-       LexReadOutcome::Read, 0, 2, false},
+       LexReadOutcome::Read, 0, 2, true},
+      {"cut off inside the last record's last number", Bytes().Raw(doc).I16(1).Raw(full.substr(0, full.size() - 1)).bytes,
+       LexReadOutcome::Read, 0, 1, true},
+      {"one changed byte in the count: as many records as the bytes can hold",
+       Bytes().Raw(doc).I16(0x7F03).Raw(full).Raw(full).bytes, LexReadOutcome::Read, 0, 2, true},
+      {"cut off before the count", doc, LexReadOutcome::Read, 0, 0, true},
+      {"cut off inside the document record's numbers", doc.substr(0, 12), LexReadOutcome::Read, 0, 0, true},
+      {"complete, with bytes after the last record", Bytes().Raw(doc).I16(1).Raw(full).Raw("tail").bytes,
+       LexReadOutcome::Read, 0, 1, false},
       {"a text running past the end", Bytes().Raw(doc).I16(2).Raw(full).I16(1).I16(0).I16(40).Raw("short").bytes,
        LexReadOutcome::Read, 0, 2, true},
       {"a column number no sheet has", Bytes().Raw(doc).I16(1).Raw(PlainColumnBytes(300, "Far")).bytes,
@@ -157,16 +165,18 @@ TEST(LexRecords, DamagedAndOddFiles) {
 TEST(LexRecords, TruncatedRecordsKeepWhatWasThere) {
   const std::string doc = Bytes().I16(2).Raw(NewDocumentBytes()).bytes;
   LexProperties read = Read(Bytes().Raw(doc).I16(3).Raw(PlainColumnBytes(1, "One")).I16(7).I16(9).bytes);
-  ASSERT_EQ(read.columns.size(), 3u);
+  EXPECT_TRUE(read.corrupted);
+  ASSERT_EQ(read.columns.size(), 2u);
   EXPECT_EQ(read.columns[0].HEADING, "One");
   EXPECT_EQ(read.columns[1].LOCATION, 7);
   EXPECT_EQ(read.columns[1].OwnerDocument, 9);
   EXPECT_EQ(read.columns[1].HEADING, "");
-  EXPECT_EQ(read.columns[2], ColumnPropertyRecord{});
 }
 
 TEST(LexRecords, MoreRecordsThanTheListCanTakeFail) {
-  const std::string bytes = Bytes().I16(0).I16(5).bytes;
+  Bytes file = Bytes().I16(0).I16(5);
+  for (int k = 1; k <= 5; ++k) file.Raw(PlainColumnBytes(k, ""));
+  const std::string bytes = file.bytes;
   LexReadResult result;
   Read(bytes, &result, 4);
   EXPECT_EQ(result.outcome, LexReadOutcome::Failed);
@@ -345,6 +355,59 @@ TEST_F(LexFile, DamagedColumnsAreKeptAndReportedAfterReading) {
   ASSERT_EQ(state.columns.size(), 2u);
   EXPECT_EQ(state.columns[0].HEADING, "Kept");
   EXPECT_EQ(state.columns[1].LOCATION, 5);
+}
+
+// A saved lexicon cut off somewhere in its column records: read as far as the file goes, and the user hears
+// that it is damaged.
+TEST_F(LexFile, ASavedFileCutOffInItsRecordsIsReportedDamaged) {
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, "kala");
+  for (int location : {1, 2}) {
+    ColumnPropertyRecord r;
+    r.OwnerDocument = static_cast<int16>(d);
+    r.LOCATION = static_cast<int16>(location);
+    r.HEADING = "Column " + std::to_string(location);
+    r.ANNOTATION = "a note of some length";
+    state.columns.push_back(r);
+  }
+  ASSERT_TRUE(SaveLex(state, t.root / "whole.lex"));
+  const std::string whole = ReadWholeFile(t.root / "whole.lex");
+  const std::size_t recordsStart = SheetBlock(SheetOf(d)).size() + 2 + NewDocumentBytes().size() + 2;
+  const std::size_t recordBytes = (whole.size() - recordsStart) / 2;
+  struct Case {
+    const char* name;
+    std::size_t cut;  // bytes kept behind the start of the records
+    std::size_t columns;
+    std::string secondHeading;
+  } cases[] = {
+      {"inside the first heading", 8, 1, ""},
+      {"between the records", recordBytes, 1, ""},
+      {"inside the second record's annotation", recordBytes + 20, 2, "Column 2"},
+      {"one byte short", 2 * recordBytes - 1, 2, "Column 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.columns.resize(2);
+    const std::string path = t.root.Write("cut.lex", whole.substr(0, recordsStart + c.cut));
+    int e = NewWindow();
+    t.ui.ExpectMessage(
+        "NOTE! The information in one or more columns has become corrupted.  Please contact technical support at "
+        "support@lexiforge.invalid.",
+        "File Open", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    ASSERT_TRUE(ReadLex(state, path));
+    EXPECT_EQ(SheetOf(e).Text(1, 1), "kala");
+    ASSERT_EQ(state.columns.size(), 2 + c.columns);
+    EXPECT_EQ(state.columns[2].LOCATION, 1);
+    EXPECT_EQ(state.columns[2].OwnerDocument, e);
+    if (c.columns == 2) {
+      EXPECT_EQ(state.columns[3].HEADING, c.secondHeading);
+    }
+  }
+  // The whole file says nothing.
+  state.columns.resize(2);
+  NewWindow();
+  ASSERT_TRUE(ReadLex(state, t.root / "whole.lex"));
+  EXPECT_EQ(state.columns.size(), 4u);
 }
 
 TEST_F(LexFile, FailuresLeaveTheColumnListAsItWas) {
