@@ -47,14 +47,13 @@ SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
   // A text file holds no zero bytes; with them it is some binary file the sheet does not know.
   if (bytes.find('\0') != std::string_view::npos) return kSSFileUnknownFormat;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-  std::string text = StoredTextToUtf8(bytes);
   ImportedSheet sheet;
-  std::string_view all(text);
+  std::string_view all = bytes;
   int row = 0;
   std::size_t pos = 0;
   while (pos < all.size()) {
     std::size_t end = all.find_first_of("\r\n", pos);
-    std::string_view line = all.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    std::string_view raw = all.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
     if (end == std::string_view::npos) {
       pos = all.size();
     } else {
@@ -62,8 +61,12 @@ SSStatus ReadTextSheet(std::string_view bytes, ImportedSheet& out) {
       if (all[end] == '\r' && pos < all.size() && all[pos] == '\n') ++pos;
     }
     ++row;
-    if (line.empty()) continue;
+    if (raw.empty()) continue;
     if (row > Sheet::kMaxRows) return kSSFileTooLarge;
+    // Each line is UTF-8 or else Windows-1252 on its own, so one line pasted in from elsewhere does not
+    // change how the others read.
+    const std::string decoded = StoredTextToUtf8(raw);
+    const std::string_view line = decoded;
     int col = 0;
     std::size_t start = 0;
     while (true) {

@@ -34,6 +34,10 @@ TEST(TextSheet, CellsComeFromTabsAndLines) {
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xCA\x83\xC9\x99\xC5\x8B", 1, 1, CellType::Text, "ʃəŋ"},
       {"Windows-1252 when not UTF-8", "gro\xDF\t\x80", 1, 1, CellType::Text, "groß"},
       {"Windows-1252 euro", "gro\xDF\t\x80", 1, 2, CellType::Text, "€"},
+      {"UTF-8 line beside a Windows-1252 line", "\xCA\x83" "a\r\ngro\xDF\r\ncaf\xC3\xA9", 3, 1, CellType::Text,
+       "café"},
+      {"Windows-1252 line among UTF-8 lines", "\xCA\x83" "a\r\ngro\xDF\r\ncaf\xC3\xA9", 2, 1, CellType::Text,
+       "groß"},
       {"decomposed letters are stored composed", "e\xCC\x81t\xC3\xA9", 1, 1, CellType::Text, "\xC3\xA9t\xC3\xA9"},
   };
   for (const auto& c : cases) {
