@@ -8,6 +8,7 @@
 #include <fstream>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "document/document_window_form.h"
 #include "document/error_codes.h"
@@ -59,6 +60,50 @@ constexpr const char* kLexBackupPrefix = "LX";
 // Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
 // disk at this open.
 bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
+
+std::string Counted(int count, const std::string& one, const std::string& many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the Excel 4.0 worksheet just written could not keep of lexicon d, as the sentences of the note after
+// the save; empty when it kept everything.
+std::string ExcelLosses(ProgramState& state, const Sheet& sheet, int d) {
+  std::vector<std::string> sentences;
+  if (const int lossy = SSLastExcelLossyCells(sheet); lossy > 0) {
+    sentences.push_back(Counted(lossy, "cell holds", "cells hold") +
+                        " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ");
+  }
+  if (const int asValues = SSLastExcelFormulasAsValues(sheet); asValues > 0) {
+    sentences.push_back(asValues == 1 ? "1 formula cannot be expressed in an Excel 4.0 worksheet; it was written there "
+                                        "as its value.  "
+                                      : std::to_string(asValues) +
+                                            " formulas cannot be expressed in an Excel 4.0 worksheet; they were "
+                                            "written there as their values.  ");
+  }
+
+  // The worksheet has cells only: what the lexicon keeps beside them stays in the lexicon alone.
+  int headings = 0;
+  for (int col = 1; col <= Sheet::kMaxCols; ++col)
+    if (!sheet.ColumnLabel(col).empty()) ++headings;
+  int withProperties = 0;
+  for (const ColumnPropertyRecord& record : state.columns)
+    if (record.OwnerDocument == d && record.LOCATION != 0) ++withProperties;
+  std::vector<std::string> leftOut;
+  if (headings > 0) leftOut.push_back(Counted(headings, "column heading", "column headings"));
+  if (withProperties > 0) leftOut.push_back("the column properties of " + Counted(withProperties, "column", "columns"));
+  if (!state.Document(d).record.Notes.empty()) leftOut.push_back("the lexicon's notes");
+  if (!leftOut.empty()) {
+    std::string things = leftOut.front();
+    for (std::size_t i = 1; i < leftOut.size(); ++i) things += (i + 1 == leftOut.size() ? " and " : ", ") + leftOut[i];
+    const bool one = leftOut.size() == 1 && headings == 1;
+    sentences.push_back("an Excel 4.0 worksheet has no place for " + things + "; " + (one ? "it was" : "they were") +
+                        " left out.  ");
+  }
+
+  std::string note;
+  for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "Also, " : "") + sentences[i];
+  return note;
+}
 
 }  // namespace
 
@@ -207,21 +252,10 @@ bool SaveFile(ProgramState& state, const std::string& path) {
         ReportError(state, status, SSErrorNumberToText(status), action);
         return false;
       }
-      const int lossy = SSLastExcelLossyCells(sheet);
-      const int asValues = SSLastExcelFormulasAsValues(sheet);
-      if (lossy > 0 || asValues > 0) {
-        std::string note = "The file " + path + " was saved, but ";
-        if (lossy > 0)
-          note += std::to_string(lossy) + (lossy == 1 ? " cell holds" : " cells hold") +
-                  " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ";
-        if (asValues > 0)
-          note += std::string(lossy > 0 ? "Also, " : "") + std::to_string(asValues) +
-                  (asValues == 1 ? " formula cannot be expressed in an Excel 4.0 worksheet; it was written there as "
-                                   "its value.  "
-                                 : " formulas cannot be expressed in an Excel 4.0 worksheet; they were written there "
-                                   "as their values.  ");
-        state.ui.MessageBox(note + "The lexicon itself is unchanged.", "Save As", MsgIcon::Information,
-                            MsgButtons::Ok);
+      const std::string lost = ExcelLosses(state, sheet, d);
+      if (!lost.empty()) {
+        state.ui.MessageBox("The file " + path + " was saved, but " + lost + "The lexicon itself is unchanged.",
+                            "Save As", MsgIcon::Information, MsgButtons::Ok);
       }
       AddRecentFile(state, path);
     } else if (ext == "VTS") {

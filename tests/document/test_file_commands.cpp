@@ -258,8 +258,13 @@ TEST_F(FileCommands, FailedTemplateKeepsItsWindow) {
 }
 
 TEST_F(FileCommands, CsvIsImportedThroughATemporaryFileThatGoes) {
-  const std::string path = t.root.Write("words.csv", "a,\"b,c\",d\r\nsun,\"\"moon\"\"\r\n");
+  const std::string path =
+      t.root.Write("words.csv", "a,\"b,c\",d\r\nsun,\"\"moon\"\"\r\ngro\xDF,Stra\xDF" "e\r\n\xC9\x99,caf\xC3\xA9\r\n");
   ASSERT_TRUE(OpenFile(state, path));
+  // Each line reads as UTF-8 or else as Windows-1252 on its own.
+  EXPECT_EQ(SheetOf(1).Text(3, 2), "Straße");
+  EXPECT_EQ(SheetOf(1).Text(4, 1), "ə");
+  EXPECT_EQ(SheetOf(1).Text(4, 2), "café");
   EXPECT_EQ(SheetOf(1).Text(1, 1), "a");
   EXPECT_EQ(SheetOf(1).Text(1, 2), "b,c");
   EXPECT_EQ(SheetOf(1).Text(1, 3), "d");
@@ -358,22 +363,37 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
     const char* name;
     int lossyCells;
     int namedFormulas;  // formulas through a defined name, which an Excel 4.0 worksheet cannot say
-    std::string note;   // after "The file <path> was saved, but "
+    int headings;       // labelled columns
+    int properties;     // columns with properties, and one record never placed, which no file keeps
+    std::string notes;
+    std::string note;  // after "The file <path> was saved, but "; empty: no note at all
   };
   const std::string chars1 =
       "1 cell holds characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ";
   const std::string unchanged = "The lexicon itself is unchanged.";
   const Case cases[] = {
-      {"one cell with \"?\"", 1, 0, chars1 + unchanged},
-      {"two cells with \"?\"", 2, 0,
+      {"everything kept", 0, 0, 0, 0, "", ""},
+      {"one cell with \"?\"", 1, 0, 0, 0, "", chars1 + unchanged},
+      {"two cells with \"?\"", 2, 0, 0, 0, "",
        "2 cells hold characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  " +
            unchanged},
-      {"one formula as its value", 0, 1,
+      {"one formula as its value", 0, 1, 0, 0, "",
        "1 formula cannot be expressed in an Excel 4.0 worksheet; it was written there as its value.  " + unchanged},
-      {"both", 1, 3,
+      {"both", 1, 3, 0, 0, "",
        chars1 +
            "Also, 3 formulas cannot be expressed in an Excel 4.0 worksheet; they were written there as their "
            "values.  " +
+           unchanged},
+      {"one heading", 0, 0, 1, 0, "", "an Excel 4.0 worksheet has no place for 1 column heading; it was left out.  " + unchanged},
+      {"the notes", 0, 0, 0, 0, "Spoken in the hills.",
+       "an Excel 4.0 worksheet has no place for the lexicon's notes; they were left out.  " + unchanged},
+      {"headings, properties and notes after \"?\"", 1, 0, 3, 2, "Hills.",
+       chars1 +
+           "Also, an Excel 4.0 worksheet has no place for 3 column headings, the column properties of 2 columns "
+           "and the lexicon's notes; they were left out.  " +
+           unchanged},
+      {"the properties of one column", 0, 0, 0, 1, "",
+       "an Excel 4.0 worksheet has no place for the column properties of 1 column; they were left out.  " +
            unchanged},
   };
   for (const auto& c : cases) {
@@ -386,11 +406,28 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
     ASSERT_EQ(sheet.SetFormula(1, 3, "=B1*2"), 0);  // one Excel 4.0 can say
     for (int k = 0; k < c.lossyCells; ++k) sheet.SetText(2 + k, 1, "\xCA\x83" "a");
     for (int k = 0; k < c.namedFormulas; ++k) ASSERT_EQ(sheet.SetFormula(2 + k, 3, "=Four*2"), 0);
+    for (int k = 0; k < c.headings; ++k) sheet.SetColumnLabel(4 + k, "Heading " + std::to_string(k));
+    for (int k = 0; k <= c.properties; ++k) {
+      ColumnPropertyRecord record;
+      record.OwnerDocument = static_cast<int16>(d);
+      record.LOCATION = static_cast<int16>(k == c.properties ? 0 : 1 + k);
+      state.columns.push_back(record);
+    }
+    state.Document(d).record.Notes = c.notes;
     const std::string path = t.root / "words.xls";
-    t.ui.ExpectMessage("The file " + path + " was saved, but " + c.note, "Save As", MsgIcon::Information,
-                       MsgButtons::Ok, MsgAnswer::Ok);
+    if (!c.note.empty()) {
+      t.ui.ExpectMessage("The file " + path + " was saved, but " + c.note, "Save As", MsgIcon::Information,
+                         MsgButtons::Ok, MsgAnswer::Ok);
+    }
     EXPECT_TRUE(SaveFile(state, path));
   }
+  // The records of other lexicons are not this one's loss.
+  state.columns.push_back(ColumnPropertyRecord{});
+  state.columns.back().OwnerDocument = 1;
+  state.columns.back().LOCATION = 2;
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, "plain");
+  EXPECT_TRUE(SaveFile(state, t.root / "other.xls"));
 }
 
 TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {
