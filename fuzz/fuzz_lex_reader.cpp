@@ -1,5 +1,6 @@
 // The LEX reader on hostile bytes: the properties behind the sheet block must read without a crash or a
-// huge allocation, and what was read must write and read back as the same records. The whole file path
+// huge allocation, what was read must write and read back as the same records, and that file cut off
+// early must read as damaged. The whole file path
 // (sheet block, records, messages) runs through ReadLex on a scratch file.
 
 #include <unistd.h>
@@ -41,6 +42,15 @@ void CheckRoundTrip(const std::string& bytes, int maxRecords) {
   if (reread.columns != read.columns) std::abort();
   if (read.version == 2 && !(reread.document == read.document)) std::abort();
   if (reread.corrupted != read.corrupted && !read.corrupted) std::abort();
+
+  // The same file cut off anywhere behind its version has lost something: it reads as damaged, or is
+  // refused when the cut lies inside a text of the document record.
+  if (written.size() > 2) {
+    std::istringstream shortened(written.substr(0, 2 + bytes.size() % (written.size() - 2)));
+    lf::LexProperties early;
+    if (lf::ReadLexProperties(shortened, early, maxRecords).outcome == lf::LexReadOutcome::Read && !early.corrupted)
+      std::abort();
+  }
 }
 
 }  // namespace
