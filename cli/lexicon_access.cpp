@@ -6,6 +6,7 @@
 #include "document/file_commands.h"
 #include "document/lex_file.h"
 #include "document/program_state.h"
+#include "document/recent_files.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf {
@@ -26,8 +27,10 @@ OpenOutcome OpenLexicon(ProgramState& state, const std::string& path, bool rotat
   const bool readable = Readable(path);
   OpenFileOptions options;
   options.rotateBackups = rotateBackups;
-  // A look at a file leaves the user's recent-file list alone too.
+  // A look at a file leaves the user's recent-file list alone too; a real open adds to the list the
+  // desktop program keeps, so it reads that list first.
   options.addToRecentFiles = rotateBackups;
+  if (options.addToRecentFiles) RestoreRecentFiles(state);
   if (OpenFile(state, path, options) && HasActiveLexicon(state)) return OpenOutcome::Opened;
   return readable ? OpenOutcome::Failed : OpenOutcome::Unreadable;
 }

@@ -58,6 +58,12 @@ void LoadRecentFiles(ProgramState& state) {
   }
 }
 
+void RestoreRecentFiles(ProgramState& state) {
+  LoadRecentFiles(state);
+  ShowRecentFiles(state);
+  BuildQuickOpenMenu(state);
+}
+
 void SaveRecentFiles(ProgramState& state) {
   const RecentFileList& list = state.recentFiles;
   try {

@@ -44,6 +44,9 @@ struct RecentFileList {
 enum class RecentMenu { FileMenu, QuickOpen };
 
 void LoadRecentFiles(ProgramState& state);
+// LoadRecentFiles, then both menus shown from the list: the program's start, and whatever else changes the
+// list in the settings file without having read it first.
+void RestoreRecentFiles(ProgramState& state);
 void SaveRecentFiles(ProgramState& state);
 // After a file was read or written. May ask for the full path of a bare file name.
 void AddRecentFile(ProgramState& state, const std::string& path);

@@ -33,9 +33,7 @@ long long DeclinedCount(const ProgramState& state) {
 void RunStartup(ProgramState& state, const std::string& versionLabel, const std::string& commandLine) {
   state.VersionLabel = versionLabel;
   state.SheetEventsEnabled = true;
-  LoadRecentFiles(state);
-  ShowRecentFiles(state);
-  BuildQuickOpenMenu(state);
+  RestoreRecentFiles(state);
   // The folder that holds the settings file stands where the system folder did.
   state.WindowsDirectory = state.folders.config;
   if (state.hooks.showMainWindow) state.hooks.showMainWindow();

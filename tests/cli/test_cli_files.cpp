@@ -255,6 +255,43 @@ TEST_F(CliDescribe, PrintsTheExpandedAnnotation) {
   EXPECT_EQ(Run({"describe", lex, "--column", "7"}).status, 2);
 }
 
+// The recent-file list the desktop program keeps: [Recent Files] of the settings file, entry 1 first.
+std::vector<std::string> RecentFiles(const std::filesystem::path& settings) {
+  std::vector<std::string> entries;
+  std::string count;
+  for (std::string line : Lines(ReadBytes(settings))) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.starts_with("Number Of Recent Files=")) count = line.substr(line.find('=') + 1);
+    if (line.starts_with("File(")) entries.push_back(line.substr(line.find('=') + 1));
+  }
+  EXPECT_EQ(count, " " + std::to_string(entries.size()));
+  return entries;
+}
+
+TEST_F(CliRun, TheDesktopProgramsRecentFilesAreKept) {
+  const std::string lex = TinyLex();
+  const std::filesystem::path settings = Path("home/config/lexiforge/LEXIFORG.INI");
+  const std::string three = "[Recent Files]\r\nNumber Of Recent Files= 3\r\nFile(1)=/lang/one.lex\r\n"
+                            "File(2)=/lang/two.lex\r\nFile(3)=/lang/three.lex\r\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> recent;
+  } cases[] = {
+      {"run saves in place", {"run", lex, "--column", "4"}, {lex, "/lang/one.lex", "/lang/two.lex", "/lang/three.lex"}},
+      {"convert",
+       {"convert", lex, Path("tiny.xls").string()},
+       {Path("tiny.xls").string(), lex, "/lang/one.lex", "/lang/two.lex", "/lang/three.lex"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(settings, three);
+    const CliResult result = Run(c.args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(RecentFiles(settings), c.recent);
+  }
+}
+
 class CliConvert : public CliTest {};
 
 TEST_F(CliConvert, EveryWrittenKindReadsBackWithItsCells) {
