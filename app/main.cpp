@@ -12,8 +12,10 @@
 #include "document/program_state.h"
 #include "document/startup.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "util/file_util.h"
 
 int main(int argc, char* argv[]) {
+  lf::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexiforge"));
 

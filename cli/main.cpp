@@ -15,6 +15,7 @@
 #include "console_ui.h"
 #include "document/program_state.h"
 #include "platform/sheet/ss_api.h"
+#include "util/file_util.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
   input = FullPath(input);
   output = FullPath(output);
 
+  IgnoreFileSizeSignal();
   ConsoleUi ui(std::cerr);
   ProgramState state(ui, ProgramFolders::FromEnvironment(ExecutablePath(argv[0])));
   state.VersionLabel = kVersionLabel;

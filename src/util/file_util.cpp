@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -290,6 +291,8 @@ bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, i
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error, int* errorNumber) {
   return WriteBeside(path, content, std::nullopt, error, errorNumber);
 }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void WaitSeconds(int n) {
   if (n <= 0) return;

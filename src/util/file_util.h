@@ -44,6 +44,10 @@ bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, i
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
                          int* errorNumber = nullptr);
 
+// Makes a write past a file-size limit fail (EFBIG), as every writer here reports and cleans up after,
+// instead of ending the program in the middle of a save. Called once at each program's start.
+void IgnoreFileSizeSignal();
+
 // Returns after n seconds without burning a processor.
 void WaitSeconds(int n);
 

@@ -66,10 +66,12 @@ class CliTest : public ::testing::Test {
     return Path(name).string();
   }
 
-  CliResult Run(const std::vector<std::string>& args, const std::string& input = "") {
+  // shellFirst: shell commands run before the program in its shell, such as a limit ("ulimit -f 8").
+  CliResult Run(const std::vector<std::string>& args, const std::string& input = "", const std::string& shellFirst = "") {
     WriteBytes(Path("stdin.txt"), input);
     const std::string home = (dir_ / "home").string();
-    std::string command = "cd " + ShellQuoted(dir_.string()) + " && HOME=" + ShellQuoted(home) +
+    std::string command = "cd " + ShellQuoted(dir_.string()) + (shellFirst.empty() ? "" : " && " + shellFirst) +
+                          " && HOME=" + ShellQuoted(home) +
                           " XDG_CONFIG_HOME=" + ShellQuoted(home + "/config") +
                           " XDG_DATA_HOME=" + ShellQuoted(home + "/data") + " " + ShellQuoted(LEXIFORGE_CLI);
     for (const auto& arg : args) command += " " + ShellQuoted(arg);

@@ -317,6 +317,21 @@ TEST_F(CliConvert, ABareFileNameIsTakenInTheCurrentFolder) {
   EXPECT_TRUE(std::filesystem::exists(Path("bare.lex")));
 }
 
+TEST_F(CliConvert, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {
+  std::string words;
+  for (int row = 1; row <= 4000; ++row) words += "word\t" + std::to_string(row) + "\r\n";
+  WriteBytes(Path("words.txt"), words);
+  const std::string lex = Path("words.lex").string();
+  // 16 blocks of 512 bytes: room for the settings file, not for the lexicon.
+  const CliResult result = Run({"convert", Path("words.txt").string(), lex}, "", "ulimit -f 16");
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_THAT(result.err, HasSubstr("An error occurred while trying to save " + lex + ".  "));
+  EXPECT_THAT(result.err, HasSubstr("ERROR 61: "));
+  for (const auto& entry : std::filesystem::directory_iterator(Path("")))
+    EXPECT_FALSE(entry.path().filename().string().starts_with(".words.lex")) << entry.path() << " was left behind";
+  EXPECT_FALSE(std::filesystem::exists(lex));
+}
+
 TEST_F(CliConvert, CommaSeparatedFilesAreImported) {
   WriteBytes(Path("words.csv"), "gloss,word\r\n\"water, fresh\",aqua\r\n");
   ASSERT_EQ(Run({"convert", Path("words.csv").string(), Path("words.lex").string()}).status, 0);
