@@ -10,6 +10,7 @@
 #include "document/program_state.h"
 #include "document/test_lex_support.h"
 #include "util/file_util.h"
+#include "support/file_size_limit.h"
 #include "support/test_state.h"
 
 namespace lf {
@@ -157,6 +158,26 @@ TEST_F(FileCommands, BackupsThatCannotShiftStopTheOpen) {
   EXPECT_EQ(state.activeDocument, 1);
   EXPECT_FALSE(t.ui.busy);
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(ReadWholeFile(t.root / ("lang/words.LX" + std::to_string(k))), std::to_string(k));
+}
+
+TEST_F(FileCommands, BackupsOnAFullDiskStopTheOpenAgainAndAgain) {
+  const std::string path = t.root.Write("lang/elvish.lex", SmallLexFile(std::string(8000, 'w')));
+  for (int k = 1; k <= 9; ++k) t.root.Write("lang/elvish.lx" + std::to_string(k), std::to_string(k));
+  for (int attempt = 1; attempt <= 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    t.ui.ExpectMessage(OpenError(path, "ERROR 75: The backups beside the file (elvish.lx1 and on) could not be "
+                                       "shifted, so the file was not opened."),
+                       "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+    FileSizeLimit limit(1024);
+    EXPECT_FALSE(OpenFile(state, path));
+  }
+  EXPECT_EQ(state.DocumentCount(), 0);
+  std::vector<std::string> expected{"elvish.lex"};
+  for (int k = 1; k <= 9; ++k) {
+    EXPECT_EQ(ReadWholeFile(t.root / ("lang/elvish.lx" + std::to_string(k))), std::to_string(k));
+    expected.push_back("elvish.lx" + std::to_string(k));
+  }
+  EXPECT_EQ(FilesIn(t.root / "lang"), expected);
 }
 
 TEST_F(FileCommands, AlreadyOpenWindowComesToFront) {
