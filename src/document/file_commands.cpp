@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -59,6 +60,15 @@ constexpr const char* kLexBackupPrefix = "LX";
 // Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
 // disk at this open.
 bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
+
+// A worksheet that cannot be written is told with the system's reason, as a LEX file is; the component's
+// own text serves only when the system gave none.
+void ReportSheetWriteFailure(ProgramState& state, SSStatus status, int systemError, const std::string& action) {
+  if (systemError != 0)
+    ReportFileError(state, systemError, std::strerror(systemError), action);
+  else
+    ReportError(state, status, SSErrorNumberToText(status), action);
+}
 
 }  // namespace
 
@@ -202,9 +212,10 @@ bool SaveFile(ProgramState& state, const std::string& path) {
   try {
     Sheet& sheet = ActiveSheetHandle(state);
     if (ext == "XLS") {
-      SSStatus status = SSWriteExcel4(sheet, path);
+      int systemError = 0;
+      SSStatus status = SSWriteExcel4(sheet, path, &systemError);
       if (status != kSSOk) {
-        ReportError(state, status, SSErrorNumberToText(status), action);
+        ReportSheetWriteFailure(state, status, systemError, action);
         return false;
       }
       const int lossy = SSLastExcelLossyCells(sheet);
@@ -225,9 +236,10 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       }
       AddRecentFile(state, path);
     } else if (ext == "VTS") {
-      SSStatus status = SSWriteFile(sheet, path);
+      int systemError = 0;
+      SSStatus status = SSWriteFile(sheet, path, &systemError);
       if (status != kSSOk) {
-        ReportError(state, status, SSErrorNumberToText(status), action);
+        ReportSheetWriteFailure(state, status, systemError, action);
         return false;
       }
       sheet.SetFileName(path);
