@@ -89,6 +89,10 @@ std::string ExecutablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   using namespace lf;
+  // Nothing here writes through C's stdio: unsynchronised streams read standard input a buffer at a time, not
+  // a character at a time, and untied it no longer flushes standard output before every line it reads.
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
 
   CLI::App app{"Lexiforge from the command line: dump, run, generate, transform, describe and convert lexicons.",
                "lexiforge-cli"};
