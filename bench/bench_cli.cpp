@@ -67,7 +67,7 @@ ChildRun RunCli(const std::vector<std::string>& args, const std::string& inputPa
   return run;
 }
 
-// A LEX file whose every cell holds a short word: 4,194,304 cells.
+// A LEX file whose every cell holds a short word: 4,194,304 cells, and column 1 with an annotation.
 std::string FullSheetLex() {
   const std::string path = Scratch("full.lex").string();
   lf::ScriptedUi ui;
@@ -80,6 +80,10 @@ std::string FullSheetLex() {
     for (int col = 1; col <= kCols; ++col)
       sheet.SetText(row, col, std::string(kSyllables[(row + col) % 8]) + kSyllables[(row * 7 + col) % 8] +
                                   kSyllables[(row / 8 + col) % 8]);
+  lf::ColumnPropertyRecord& record = lf::NewColumnRecord(state);
+  record.OwnerDocument = 1;
+  record.LOCATION = 1;
+  record.ANNOTATION = "&Column";
   if (!lf::SaveLex(state, path)) return {};
   return path;
 }
@@ -96,8 +100,12 @@ void BM_CliDumpFullSheet(benchmark::State& bench) {
     if (run.status != 0) bench.SkipWithError("dump failed");
     peak = run.peakKilobytes;
   }
+  // What opening the lexicon alone takes: describe reads it and prints one line.
+  const ChildRun open = RunCli({"describe", lex, "--column", "1"}, "/dev/null");
+  if (open.status != 0) bench.SkipWithError("describe failed");
   bench.counters["file_MB"] = static_cast<double>(fs::file_size(lex)) / (1024.0 * 1024.0);
   bench.counters["peak_MB"] = static_cast<double>(peak) / 1024.0;
+  bench.counters["open_peak_MB"] = static_cast<double>(open.peakKilobytes) / 1024.0;
   fs::remove(lex);
 }
 BENCHMARK(BM_CliDumpFullSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -41,17 +41,18 @@ int NoSuchColumn(CommandStreams io, const std::string& file, int column) {
 }  // namespace
 
 int DumpCommand(ProgramState& state, CommandStreams io, const std::string& file) {
+  const std::string kind = FileExtension(file);
+  // The version is read first, so that the sheet it reads past is gone before the lexicon's own is read.
+  std::optional<int> version;
+  if (IsLexExtension(kind)) version = LexFormatVersion(file);
   const OpenOutcome outcome = OpenLexicon(state, file, false);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
 
-  const std::string kind = FileExtension(file);
   // Written as it goes: a full sheet's cells would take many times the lexicon's own memory as one tree.
   JsonStreamWriter json(io.out);
   json.BeginObject();
   json.Field("kind", kind);
-  if (IsLexExtension(kind)) {
-    if (auto version = LexFormatVersion(file)) json.Field("version", *version);
-  }
+  if (version) json.Field("version", *version);
   json.Field("document", DocumentJson(state.Document(ActiveDocumentNumber(state)).record));
   json.Key("columns");
   json.BeginArray();
