@@ -11,7 +11,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "util/version.h"
@@ -34,28 +33,22 @@ std::string FullPath(const std::string& path) {
 // A whole number in decimal from min to max. The text is checked before the parser converts it, so that a
 // wrong one is told in the program's words and a negative seed is refused rather than wrapped round; the
 // check leaves the number in plain decimal, which the parser would otherwise read as octal after a "0".
-CLI::Validator WholeNumber(std::int64_t min, std::uint64_t max) {
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
   return CLI::Validator(
       [min, max](std::string& text) -> std::string {
-        std::string_view digits = text;
-        const bool negative = digits.starts_with('-');
-        if (negative) digits.remove_prefix(1);
-        const char* const end = digits.data() + digits.size();
-        std::uint64_t magnitude = 0;
-        const auto [stop, error] = std::from_chars(digits.data(), end, magnitude);
-        if (digits.empty() || stop != end || error == std::errc::invalid_argument) {
-          double number = 0;
-          const auto [numberStop, numberError] = std::from_chars(text.data(), text.data() + text.size(), number);
-          const bool isNumber = !text.empty() && numberError == std::errc() && numberStop == text.data() + text.size();
+        const char* const end = text.data() + text.size();
+        const bool negative = text.starts_with('-');
+        std::uint64_t number = 0;
+        const auto [stop, error] = std::from_chars(text.data() + (negative ? 1 : 0), end, number);
+        if (stop != end || error == std::errc::invalid_argument) {
+          double fraction = 0;
+          const auto [fractionStop, fractionError] = std::from_chars(text.data(), end, fraction);
+          const bool isNumber = fractionError == std::errc() && fractionStop == end;
           return "\"" + text + "\" is not " + (isNumber ? "a whole number" : "a number");
         }
-        bool inside = error == std::errc();
-        if (inside && negative && magnitude != 0)
-          inside = min < 0 && magnitude <= static_cast<std::uint64_t>(-(min + 1)) + 1;
-        else if (inside)
-          inside = magnitude <= max && (min <= 0 || magnitude >= static_cast<std::uint64_t>(min));
-        if (!inside) return text + " is outside " + std::to_string(min) + " to " + std::to_string(max);
-        text = (negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude);
+        if (error == std::errc::result_out_of_range || (negative && number != 0) || number < min || number > max)
+          return text + " is outside " + std::to_string(min) + " to " + std::to_string(max);
+        text = std::to_string(number);
         return {};
       },
       "", "whole number");
@@ -117,7 +110,8 @@ int main(int argc, char** argv) {
   run->add_option("--column", column, "The column whose properties say what to do (its LOCATION)")
       ->required()
       ->transform(columnRange);
-  run->add_option("--seed", seed, "Seed of the random source: the same seed gives the same words")->transform(seedRange);
+  run->add_option("--seed", seed, "Seed of the random source: the same seed gives the same words")
+      ->transform(seedRange);
   run->add_option("-o,--output", output, "Save to OUT instead of FILE, in the format OUT's extension names")
       ->check(kFileName);
 
@@ -125,7 +119,9 @@ int main(int argc, char** argv) {
   gen->add_option("--patterns", generate.patterns, "The word patterns, lines separated by \"|\"")->required();
   gen->add_option("--var", generate.variables, "A variable: its capital letter, \":\", its members (\"|\" between)")
       ->take_all();
-  gen->add_option("--count", generate.count, "How many words")->transform(WholeNumber(1, 32767))->capture_default_str();
+  gen->add_option("--count", generate.count, "How many words")
+      ->transform(WholeNumber(1, 32767))
+      ->capture_default_str();
   gen->add_flag("--exclude-duplicates", generate.excludeDuplicates, "Make every word differ from the others");
   gen->add_option("--seed", seed, "Seed of the random source")->transform(seedRange);
 
