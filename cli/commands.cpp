@@ -30,28 +30,39 @@ std::string TypedText(const std::string& text) { return Nfc(StoredTextToUtf8(tex
 // "|" separates the lines of a list on the command line, as in template files.
 std::string TypedLines(const std::string& text) { return ReplaceAll(TypedText(text), "|", kCrLf); }
 
+// The command's own messages show a line break in what they quote as a line break, as the message boxes do.
+void Tell(CommandStreams io, const std::string& message) { io.err << ConsoleLines(message) << '\n'; }
+
 int NoSuchColumn(CommandStreams io, const std::string& file, int column) {
-  io.err << "--column: column " << column << " of " << file << " has no column properties\n";
+  Tell(io, "--column: column " + std::to_string(column) + " of " + file + " has no column properties");
   return kExitUsage;
 }
 
 }  // namespace
 
 int DumpCommand(ProgramState& state, CommandStreams io, const std::string& file) {
+  const std::string kind = FileExtension(file);
+  // The version is read first, so that the sheet it reads past is gone before the lexicon's own is read.
+  std::optional<int> version;
+  if (IsLexExtension(kind)) version = LexFormatVersion(file);
   const OpenOutcome outcome = OpenLexicon(state, file, false);
   if (outcome != OpenOutcome::Opened) return ExitFor(outcome);
 
-  const std::string kind = FileExtension(file);
-  Json dump{{"kind", kind}};
-  if (IsLexExtension(kind)) {
-    if (auto version = LexFormatVersion(file)) dump["version"] = *version;
-  }
-  dump["document"] = DocumentJson(state.Document(ActiveDocumentNumber(state)).record);
-  Json columns = Json::array();
-  for (const ColumnPropertyRecord& record : state.columns) columns.push_back(ColumnJson(record));
-  dump["columns"] = columns;
-  dump["sheet"] = SheetJson(ActiveSheetHandle(state));
-  io.out << dump.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+  // Written as it goes: a full sheet's cells would take many times the lexicon's own memory as one tree.
+  JsonStreamWriter json(io.out);
+  json.BeginObject();
+  json.Field("kind", kind);
+  if (version) json.Field("version", *version);
+  json.Field("document", DocumentJson(state.Document(ActiveDocumentNumber(state)).record));
+  json.Key("columns");
+  json.BeginArray();
+  for (const ColumnPropertyRecord& record : state.columns) json.Value(ColumnJson(record));
+  json.EndArray();
+  json.Key("sheet");
+  WriteSheetJson(json, ActiveSheetHandle(state));
+  json.EndObject();
+  json.Flush();
+  io.out << '\n';
   return kExitDone;
 }
 
@@ -70,13 +81,14 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
   if (!output.empty()) return SaveFile(state, output) ? kExitDone : kExitFailed;
   if (SaveActiveLexicon(state)) return kExitDone;
   if (!ActiveLexiconHasFile(state))
-    io.err << "run: a template opens as an untitled lexicon, which Save asks to name; give the file with -o\n";
+    Tell(io, "run: a template opens as an untitled lexicon, which Save asks to name; give the file with -o");
   return kExitFailed;
 }
 
 int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOptions& options) {
   if (options.variables.size() > static_cast<std::size_t>(kVariableCount)) {
-    io.err << "--var: at most " << kVariableCount << " variables, " << options.variables.size() << " given\n";
+    Tell(io, "--var: at most " + std::to_string(kVariableCount) + " variables, " +
+                 std::to_string(options.variables.size()) + " given");
     return kExitUsage;
   }
   ColumnPropertyRecord record;
@@ -84,7 +96,7 @@ int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOption
   for (std::size_t i = 0; i < options.variables.size(); ++i) {
     const std::string& variable = options.variables[i];
     if (variable.size() < 2 || variable[0] < 'A' || variable[0] > 'Z' || variable[1] != ':') {
-      io.err << "--var: \"" << variable << "\" is not a capital letter, a colon and the members (C:p|t|k)\n";
+      Tell(io, "--var: \"" + variable + "\" is not a capital letter, a colon and the members (C:p|t|k)");
       return kExitUsage;
     }
     record.GENSYM[i][kGensymLetter - 1] = std::to_string(variable[0] - 'A');
@@ -100,7 +112,9 @@ int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOption
   std::string errorText;
   std::optional<int> duplicateLimit;
   if (options.excludeDuplicates) duplicateLimit = ReadDuplicateLimit(state);
-  GenerateWords(state, words, TypedLines(options.patterns), letterTable, memberTexts, duplicateLimit, errorText);
+  // Trimmed as the column dialog stores them: a trailing "|" adds no empty pattern.
+  const std::string patterns = TrimText(TypedLines(options.patterns));
+  GenerateWords(state, words, patterns, letterTable, memberTexts, duplicateLimit, errorText);
   if (!errorText.empty()) {
     ReportGenerateCanceled(state, errorText);
     return kExitFailed;
@@ -114,8 +128,8 @@ int TransformCommand(ProgramState& state, CommandStreams io, const TransformOpti
   bool marksValid = marks.size() == 4;
   for (char32_t mark : marks) marksValid = marksValid && mark >= U'!' && mark <= U'@';
   if (!marksValid) {
-    io.err << "--symbols: \"" << options.symbols
-           << "\" is not four marks from \"!\" to \"@\" (word boundary, null, operator, phase marker)\n";
+    Tell(io, "--symbols: \"" + options.symbols +
+                 "\" is not four marks from \"!\" to \"@\" (word boundary, null, operator, phase marker)");
     return kExitUsage;
   }
   const TransformSymbols symbols{.nullSymbol = marks[1], .boundary = marks[0], .op = marks[2], .phaseMarker = marks[3]};
@@ -125,7 +139,7 @@ int TransformCommand(ProgramState& state, CommandStreams io, const TransformOpti
     const std::optional<std::string> result = rules.Apply(TypedText(word), state.random);
     if (!result) {
       ReportError(state, kErrSubscript, ErrorText(kErrSubscript), kColumnOperationAction);
-      io.err << "transform: the rules left no word boundary in \"" << word << "\"\n";
+      Tell(io, "transform: the rules left no word boundary in \"" + word + "\"");
       return false;
     }
     io.out << *result << '\n';

@@ -1,8 +1,97 @@
 #include "lexicon_json.h"
 
+#include <ostream>
 #include <string>
 
 namespace lf {
+
+namespace {
+
+constexpr int kIndent = 2;
+constexpr std::size_t kFlushSize = 1 << 16;
+
+std::string Dumped(const Json& value, int indent) {
+  return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace
+
+JsonStreamWriter::JsonStreamWriter(std::ostream& out) : out_(out) {}
+
+JsonStreamWriter::~JsonStreamWriter() { Flush(); }
+
+void JsonStreamWriter::Flush() {
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  buffer_.clear();
+}
+
+void JsonStreamWriter::NewLine(std::size_t depth) {
+  buffer_ += '\n';
+  buffer_.append(depth * kIndent, ' ');
+}
+
+void JsonStreamWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (levels_.empty()) return;
+  Level& level = levels_.back();
+  if (!level.empty) buffer_ += ',';
+  level.empty = false;
+  NewLine(levels_.size());
+}
+
+void JsonStreamWriter::Key(std::string_view key) {
+  BeforeValue();
+  buffer_ += Dumped(Json(std::string(key)), -1);
+  buffer_ += ": ";
+  afterKey_ = true;
+}
+
+void JsonStreamWriter::BeginObject() {
+  BeforeValue();
+  buffer_ += '{';
+  levels_.push_back({true, true});
+}
+
+void JsonStreamWriter::BeginArray() {
+  BeforeValue();
+  buffer_ += '[';
+  levels_.push_back({false, true});
+}
+
+void JsonStreamWriter::EndObject() {
+  const bool empty = levels_.back().empty;
+  levels_.pop_back();
+  if (!empty) NewLine(levels_.size());
+  buffer_ += '}';
+}
+
+void JsonStreamWriter::EndArray() {
+  const bool empty = levels_.back().empty;
+  levels_.pop_back();
+  if (!empty) NewLine(levels_.size());
+  buffer_ += ']';
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void JsonStreamWriter::Value(const Json& value) {
+  BeforeValue();
+  if (!value.is_structured()) {
+    buffer_ += Dumped(value, -1);
+  } else {
+    // A string in JSON holds no raw line break, so every line break of the dump is the layout's.
+    const std::string text = Dumped(value, kIndent);
+    for (char c : text) {
+      if (c == '\n')
+        NewLine(levels_.size());
+      else
+        buffer_ += c;
+    }
+  }
+  if (buffer_.size() >= kFlushSize) Flush();
+}
 
 Json DocumentJson(const DocumentRecord& document) {
   Json pages = Json::array();
@@ -48,40 +137,46 @@ Json ColumnJson(const ColumnPropertyRecord& r) {
 
 namespace {
 
-Json CellJson(const Sheet& sheet, int row, int col) {
-  Json cell{{"row", row}, {"col", col}};
+void WriteCell(JsonStreamWriter& json, const Sheet& sheet, int row, int col) {
+  json.BeginObject();
+  json.Field("row", row);
+  json.Field("col", col);
   if (sheet.IsFormula(row, col)) {
-    cell["formula"] = sheet.Formula(row, col);
+    json.Field("formula", sheet.Formula(row, col));
     if (sheet.Type(row, col) == CellType::Number)
-      cell["value"] = sheet.Number(row, col);
+      json.Field("value", sheet.Number(row, col));
     else
-      cell["value"] = sheet.Text(row, col);
+      json.Field("value", sheet.Text(row, col));
   } else if (sheet.Type(row, col) == CellType::Number) {
-    cell["number"] = sheet.Number(row, col);
+    json.Field("number", sheet.Number(row, col));
   } else {
-    cell["text"] = sheet.Text(row, col);
+    json.Field("text", sheet.Text(row, col));
   }
-  return cell;
+  json.EndObject();
 }
 
 }  // namespace
 
-Json SheetJson(const Sheet& sheet) {
+void WriteSheetJson(JsonStreamWriter& json, const Sheet& sheet) {
   Json labels = Json::object();
   for (int col = 1; col <= Sheet::kMaxCols; ++col) {
     const std::string label = sheet.ColumnLabel(col);
     if (!label.empty()) labels[std::to_string(col)] = label;
   }
-  Json cells = Json::array();
+  json.BeginObject();
+  json.Field("labels", labels);
+  json.Key("cells");
+  json.BeginArray();
   const int lastRow = sheet.LastRow();
   for (int row = 1; row <= lastRow; ++row) {
     const int lastCol = sheet.LastColForRow(row);
     for (int col = 1; col <= lastCol; ++col) {
       if (sheet.Type(row, col) == CellType::Empty && !sheet.IsFormula(row, col)) continue;
-      cells.push_back(CellJson(sheet, row, col));
+      WriteCell(json, sheet, row, col);
     }
   }
-  return Json{{"labels", labels}, {"cells", cells}};
+  json.EndArray();
+  json.EndObject();
 }
 
 }  // namespace lf

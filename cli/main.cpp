@@ -3,12 +3,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "util/version.h"
 #include "commands.h"
@@ -28,6 +31,48 @@ std::string FullPath(const std::string& path) {
   return error ? path : full.string();
 }
 
+// A whole number in decimal from min to max. The text is checked before the parser converts it, so that a
+// wrong one is told in the program's words and a negative seed is refused rather than wrapped round; the
+// check leaves the number in plain decimal, which the parser would otherwise read as octal after a "0".
+CLI::Validator WholeNumber(std::uint64_t min, std::uint64_t max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        const char* const end = text.data() + text.size();
+        const bool negative = text.starts_with('-');
+        std::uint64_t number = 0;
+        const auto [stop, error] = std::from_chars(text.data() + (negative ? 1 : 0), end, number);
+        if (stop != end || error == std::errc::invalid_argument) {
+          double fraction = 0;
+          const auto [fractionStop, fractionError] = std::from_chars(text.data(), end, fraction);
+          const bool isNumber = fractionError == std::errc() && fractionStop == end;
+          return "\"" + text + "\" is not " + (isNumber ? "a whole number" : "a number");
+        }
+        if (error == std::errc::result_out_of_range || (negative && number != 0) || number < min || number > max)
+          return text + " is outside " + std::to_string(min) + " to " + std::to_string(max);
+        text = std::to_string(number);
+        return {};
+      },
+      "", "whole number");
+}
+
+// An empty file name would otherwise read as no name at all (run would save to FILE itself).
+const CLI::Validator kFileName(
+    [](std::string& text) -> std::string { return text.empty() ? "the file name is empty" : std::string(); }, "",
+    "file name");
+
+// The message of an argument the command does not take: an option is named as an option of that command.
+std::string UnexpectedArguments(const CLI::App& app) {
+  const std::vector<CLI::App*> commands = app.get_subcommands();
+  const std::vector<std::string> rest = app.remaining(true);
+  if (commands.empty() || rest.empty()) return {};
+  const std::string command = commands.front()->get_name();
+  for (const std::string& word : rest) {
+    if (word.size() > 1 && word[0] == '-' && !std::isdigit(static_cast<unsigned char>(word[1])))
+      return word + ": not an option of " + command;
+  }
+  return rest.front() + ": one argument too many for " + command;
+}
+
 std::string ExecutablePath(const char* argv0) {
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -38,6 +83,10 @@ std::string ExecutablePath(const char* argv0) {
 
 int main(int argc, char** argv) {
   using namespace lf;
+  // Nothing here writes through C's stdio: unsynchronised streams read standard input a buffer at a time, not
+  // a character at a time, and untied it no longer flushes standard output before every line it reads.
+  std::ios::sync_with_stdio(false);
+  std::cin.tie(nullptr);
 
   CLI::App app{"Lexiforge from the command line: dump, run, generate, transform, describe and convert lexicons.",
                "lexiforge-cli"};
@@ -49,57 +98,70 @@ int main(int argc, char** argv) {
   std::optional<std::uint64_t> seed;
   GenerateOptions generate;
   TransformOptions transform;
-  const auto columnRange = CLI::Range(1, SSMaxCol());
+  const auto columnRange = WholeNumber(1, static_cast<std::uint64_t>(SSMaxCol()));
+  const auto seedRange = WholeNumber(0, UINT64_MAX);
 
   auto* dump = app.add_subcommand("dump", "Print FILE as JSON: document record, column records and sheet");
-  dump->add_option("FILE", file, "The file to read (LEX, LX1-LX9, LMT, VTS, XLS, TXT, CSV)")->required();
+  dump->add_option("FILE", file, "The file to read (LEX, LX1-LX9, LMT, VTS, XLS, TXT, CSV)")
+      ->required()
+      ->check(kFileName);
 
   auto* run = app.add_subcommand("run", "Run the operation of one column of FILE and save the result");
-  run->add_option("FILE", file, "The lexicon to open")->required();
+  run->add_option("FILE", file, "The lexicon to open")->required()->check(kFileName);
   run->add_option("--column", column, "The column whose properties say what to do (its LOCATION)")
       ->required()
-      ->check(columnRange);
-  run->add_option("--seed", seed, "Seed of the random source: the same seed gives the same words");
-  run->add_option("-o,--output", output, "Save to OUT instead of FILE, in the format OUT's extension names");
+      ->transform(columnRange);
+  run->add_option("--seed", seed, "Seed of the random source: the same seed gives the same words")
+      ->transform(seedRange);
+  run->add_option("-o,--output", output, "Save to OUT instead of FILE, in the format OUT's extension names")
+      ->check(kFileName);
 
   auto* gen = app.add_subcommand("generate", "Print words generated from patterns and variables");
   gen->add_option("--patterns", generate.patterns, "The word patterns, lines separated by \"|\"")->required();
   gen->add_option("--var", generate.variables, "A variable: its capital letter, \":\", its members (\"|\" between)")
       ->take_all();
-  gen->add_option("--count", generate.count, "How many words")->check(CLI::Range(1, 32767))->capture_default_str();
+  gen->add_option("--count", generate.count, "How many words")
+      ->transform(WholeNumber(1, 32767))
+      ->capture_default_str();
   gen->add_flag("--exclude-duplicates", generate.excludeDuplicates, "Make every word differ from the others");
-  gen->add_option("--seed", seed, "Seed of the random source");
+  gen->add_option("--seed", seed, "Seed of the random source")->transform(seedRange);
 
   auto* xfm = app.add_subcommand("transform", "Apply sound-change rules to words, or to the lines of standard input");
   xfm->add_option("--rules", transform.rules, "The rules, lines separated by \"|\"")->required();
   xfm->add_option("--symbols", transform.symbols,
                   "Word boundary, null, operator and phase marker, in this order (default #0>/)");
-  xfm->add_option("--seed", seed, "Seed of the random source");
+  xfm->add_option("--seed", seed, "Seed of the random source")->transform(seedRange);
   xfm->add_option("WORD", transform.words, "Words to transform");
 
   auto* describe = app.add_subcommand("describe", "Print the expanded annotation of one column");
-  describe->add_option("FILE", file, "The lexicon to read")->required();
-  describe->add_option("--column", column, "The column (its LOCATION)")->required()->check(columnRange);
+  describe->add_option("FILE", file, "The lexicon to read")->required()->check(kFileName);
+  describe->add_option("--column", column, "The column (its LOCATION)")->required()->transform(columnRange);
 
   auto* convert = app.add_subcommand("convert", "Open IN and save it as OUT, by OUT's extension");
-  convert->add_option("IN", input, "The file to open")->required();
-  convert->add_option("OUT", output, "The file to write")->required();
+  convert->add_option("IN", input, "The file to open")->required()->check(kFileName);
+  convert->add_option("OUT", output, "The file to write")->required()->check(kFileName);
 
   try {
     app.parse(argc, argv);
+  } catch (const CLI::ExtrasError& e) {
+    const std::string message = UnexpectedArguments(app);
+    std::cerr << ConsoleLines(message.empty() ? e.what() : message) << "\nRun with --help for more information.\n";
+    return kExitUsage;
   } catch (const CLI::ParseError& e) {
     // Without this, a misspelt command would only hear that a command is required.
     if (app.get_subcommands().empty() && !app.remaining().empty()) {
       const std::string word = app.remaining().front();
       if (word.starts_with("-"))
-        std::cerr << word << ": not an option here; a command's options follow the command\n";
+        std::cerr << ConsoleLines(word) << ": not an option here; a command's options follow the command\n";
       else
-        std::cerr << word << ": not a command (dump, run, generate, transform, describe, convert)\n";
+        std::cerr << ConsoleLines(word) << ": not a command (dump, run, generate, transform, describe, convert)\n";
       std::cerr << "Run with --help for more information.\n";
       return kExitUsage;
     }
-    const int status = app.exit(e);
-    return status == 0 ? kExitDone : kExitUsage;
+    if (e.get_exit_code() == 0) return app.exit(e);  // --help and --version
+    // The parser's messages quote the arguments, which may hold a line break.
+    std::cerr << ConsoleLines(e.what()) << "\nRun with --help for more information.\n";
+    return kExitUsage;
   }
 
   file = FullPath(file);

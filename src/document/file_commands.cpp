@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,15 @@ std::string ExcelLosses(ProgramState& state, const Sheet& sheet, int d) {
   std::string note;
   for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "Also, " : "") + sentences[i];
   return note;
+}
+
+// A worksheet that cannot be written is told with the system's reason, as a LEX file is; the component's
+// own text serves only when the system gave none.
+void ReportSheetWriteFailure(ProgramState& state, SSStatus status, int systemError, const std::string& action) {
+  if (systemError != 0)
+    ReportFileError(state, systemError, std::strerror(systemError), action);
+  else
+    ReportError(state, status, SSErrorNumberToText(status), action);
 }
 
 }  // namespace
@@ -247,9 +257,10 @@ bool SaveFile(ProgramState& state, const std::string& path) {
   try {
     Sheet& sheet = ActiveSheetHandle(state);
     if (ext == "XLS") {
-      SSStatus status = SSWriteExcel4(sheet, path);
+      int systemError = 0;
+      SSStatus status = SSWriteExcel4(sheet, path, &systemError);
       if (status != kSSOk) {
-        ReportError(state, status, SSErrorNumberToText(status), action);
+        ReportSheetWriteFailure(state, status, systemError, action);
         return false;
       }
       const std::string lost = ExcelLosses(state, sheet, d);
@@ -259,9 +270,10 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       }
       AddRecentFile(state, path);
     } else if (ext == "VTS") {
-      SSStatus status = SSWriteFile(sheet, path);
+      int systemError = 0;
+      SSStatus status = SSWriteFile(sheet, path, &systemError);
       if (status != kSSOk) {
-        ReportError(state, status, SSErrorNumberToText(status), action);
+        ReportSheetWriteFailure(state, status, systemError, action);
         return false;
       }
       sheet.SetFileName(path);

@@ -7,6 +7,7 @@ namespace lf::cli_test {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class CliArguments : public CliTest {};
 
@@ -45,6 +46,39 @@ TEST_F(CliArguments, WrongArgumentsNameThemselvesAndExitWithTwo) {
     const CliResult result = Run(c.args);
     EXPECT_EQ(result.status, 2);
     EXPECT_THAT(result.err, HasSubstr(c.named));
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST_F(CliArguments, WrongArgumentsAreToldInWordsOnTheirOwnLines) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a word for a number", {"run", "x.lex", "--column", "two"}, "--column: \"two\" is not a number"},
+      {"a fraction", {"generate", "--patterns", "CV", "--count", "1.5"}, "--count: \"1.5\" is not a whole number"},
+      {"a number beyond the sheet", {"describe", "x.lex", "--column", "300"}, "--column: 300 is outside 1 to 256"},
+      {"a negative seed is not wrapped round",
+       {"generate", "--patterns", "CV", "--seed", "-1"},
+       "--seed: -1 is outside 0 to 18446744073709551615"},
+      {"a seed too large", {"transform", "--rules", "p>b", "--seed", "18446744073709551616", "pa"},
+       "--seed: 18446744073709551616 is outside 0 to 18446744073709551615"},
+      {"an option after the file name", {"dump", "x.lex", "--count", "3"}, "--count: not an option of dump"},
+      {"an option between the file names", {"convert", "in.lmt", "--seed", "3", "out.lex"},
+       "--seed: not an option of convert"},
+      {"a file name too many", {"dump", "x.lex", "y.lex"}, "y.lex: one argument too many for dump"},
+      {"an empty file name", {"dump", ""}, "FILE: the file name is empty"},
+      {"an empty output name", {"convert", "in.lmt", ""}, "OUT: the file name is empty"},
+      {"a line break in a quoted argument", {"run", "x.lex", "--column", "2\r"}, "--column: \"2\n\" is not a number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CliResult result = Run(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_THAT(result.err, StartsWith(c.message + "\n"));
+    EXPECT_EQ(result.err.find('\r'), std::string::npos);
     EXPECT_EQ(result.out, "");
   }
 }

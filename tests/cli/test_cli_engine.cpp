@@ -37,6 +37,30 @@ TEST_F(CliGenerate, WordsFollowThePatternsAndTheSeedRepeatsThem) {
   EXPECT_NE(Run(otherSeed).out, first.out);
 }
 
+TEST_F(CliGenerate, PatternsAreTrimmedAsTheColumnDialogStoresThem) {
+  // A "|" or blanks at either end would otherwise add an empty pattern, and so empty words.
+  for (const char* patterns : {"CV|", "|CV", " CV | "}) {
+    SCOPED_TRACE(patterns);
+    const CliResult result =
+        Run({"generate", "--patterns", patterns, "--var", "C:p", "--var", "V:a", "--count", "12", "--seed", "2"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "pa\npa\npa\npa\npa\npa\npa\npa\npa\npa\npa\npa\n");
+  }
+}
+
+TEST_F(CliGenerate, ASeedIsReadInDecimal) {
+  const std::vector<std::string> args = {"generate", "--patterns", "CV|CVC", "--var", "C:p|t|k", "--var", "V:a|i",
+                                         "--count",  "20",         "--seed",     "010"};
+  auto decimal = args;
+  decimal.back() = "10";
+  auto octal = args;
+  octal.back() = "8";
+  const CliResult leadingZero = Run(args);
+  ASSERT_EQ(leadingZero.status, 0) << leadingZero.err;
+  EXPECT_EQ(leadingZero.out, Run(decimal).out);
+  EXPECT_NE(leadingZero.out, Run(octal).out);
+}
+
 TEST_F(CliGenerate, VariablesAreNamedByTheirLetterInTheOrderGiven) {
   // Z is the first variable and Q the second; a capital that names no variable stands for itself.
   const CliResult result =

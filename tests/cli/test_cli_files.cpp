@@ -146,6 +146,25 @@ TEST_F(CliDump, FilesThatCannotBeOpened) {
   }
 }
 
+TEST_F(CliDump, IsLaidOutAsTheJsonLibraryWouldLayItOut) {
+  // Formulas with their values, numbers, texts with line breaks, labels, and a worksheet's empty lists.
+  const std::string lex = TinyLex();
+  ASSERT_EQ(Run({"run", lex, "--column", "6"}).status, 0);
+  WriteBytes(Path("numbers.csv"), "1.5,-2,1e300,w\xC3\xA6rd\r\n0.1,,\"a \"\"q\"\"\"\r\n");
+  ASSERT_EQ(Run({"convert", lex, Path("tiny.xls").string()}).status, 0);
+  for (const std::string& file : {lex, Path("numbers.csv").string(), Path("tiny.xls").string()}) {
+    SCOPED_TRACE(file);
+    const CliResult result = Run({"dump", file});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(result.out);
+    EXPECT_EQ(result.out, parsed.dump(2) + "\n");
+  }
+  const Json numbers = Parsed(Run({"dump", Path("numbers.csv").string()}));
+  EXPECT_EQ(CellAt(numbers, 1, 1)["number"], 1.5);
+  EXPECT_EQ(numbers["columns"], Json::array());
+  EXPECT_EQ(numbers["sheet"]["labels"], Json::object());
+}
+
 class CliRun : public CliTest {};
 
 TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
@@ -219,6 +238,8 @@ TEST_F(CliRun, FailuresLeaveTheFileAsItWas) {
        Path("tiny.lmt").string(), 1, "Save As: "},
       {"an unknown extension", {"run", lex, "--column", "4", "-o", Path("x.doc").string()}, lex, 1,
        "Save As: That extension is for an unrecognized file format."},
+      {"an empty output name is not the file itself", {"run", lex, "--column", "4", "-o", ""}, lex, 2,
+       "--output: the file name is empty"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -307,6 +328,18 @@ TEST_F(CliConvert, EveryWrittenKindReadsBackWithItsCells) {
   // Only the LEX format keeps the column properties.
   EXPECT_EQ(Parsed(Run({"dump", Path("copy.lex").string()}))["columns"].size(), kTinyHeadings.size());
   EXPECT_EQ(Parsed(Run({"dump", Path("tiny.xls").string()}))["columns"].size(), 0u);
+}
+
+TEST_F(CliConvert, AFailedWriteTellsTheSystemsReasonForEveryKind) {
+  const std::string lex = TinyLex();
+  for (const char* name : {"x.xls", "x.vts", "x.lex"}) {
+    SCOPED_TRACE(name);
+    const std::string out = Path("missing").string() + "/" + name;
+    const CliResult result = Run({"convert", lex, out});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Lexiforge: An error occurred while trying to save " + out +
+                              ".  This action could not be completed.\n\nERROR 53: No such file or directory.\n");
+  }
 }
 
 TEST_F(CliConvert, ABareFileNameIsTakenInTheCurrentFolder) {

@@ -95,10 +95,11 @@ SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out);
 SSStatus SSReadFromStream(Sheet& sheet, std::istream& in);
 
 // Files by path. SSReadFile recognises the component's own file (VTS), XLS of every generation and
-// tab-separated text; it sets the file name. The writers leave the old file in place when they fail.
+// tab-separated text; it sets the file name. The writers leave the old file in place when they fail, and
+// then give the system's error number in systemError (0 when the system reported none).
 SSStatus SSReadFile(Sheet& sheet, const std::string& path);
-SSStatus SSWriteFile(Sheet& sheet, const std::string& path);    // own format (VTS)
-SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path);  // Excel 4 worksheet
+SSStatus SSWriteFile(Sheet& sheet, const std::string& path, int* systemError = nullptr);    // own format (VTS)
+SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError = nullptr);  // Excel 4 worksheet
 // The number of cells whose text the last SSWriteExcel4 had to write with "?" for characters outside
 // Windows-1252.
 int SSLastExcelLossyCells(const Sheet& sheet);

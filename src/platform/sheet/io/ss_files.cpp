@@ -136,17 +136,17 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
   return kSSOk;
 }
 
-SSStatus SSWriteFile(Sheet& sheet, const std::string& path) {
+SSStatus SSWriteFile(Sheet& sheet, const std::string& path, int* systemError) {
   std::string bytes;
   EncodeSheetBlock(sheet, bytes);
-  return WriteFileAtomically(path, bytes) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
 }
 
-SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path) {
+SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError) {
   std::string bytes;
   int lossy = 0, asValue = 0;
   EncodeExcel4(sheet, bytes, lossy, asValue);
-  if (!WriteFileAtomically(path, bytes)) return kSSFileWriteFailed;
+  if (!WriteFileAtomically(path, bytes, nullptr, systemError)) return kSSFileWriteFailed;
   sheet.SetLastExcelLosses({lossy, asValue});
   return kSSOk;
 }
