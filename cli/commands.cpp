@@ -20,9 +20,9 @@
 
 namespace lf {
 
-namespace {
-
 int ExitFor(OpenOutcome outcome) { return outcome == OpenOutcome::Unreadable ? kExitUsage : kExitFailed; }
+
+namespace {
 
 // Text typed on the command line, as the program stores typed text: UTF-8 in NFC.
 std::string TypedText(const std::string& text) { return Nfc(StoredTextToUtf8(text)); }
@@ -78,6 +78,10 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
   const ColumnOperationResult result = RunColumnOperation(state, std::to_string(record.ACTIVETAB), recordIndex);
   // A cancelled or failed operation may have written part of the column: the file keeps what it held.
   if (result != ColumnOperationResult::Done) return kExitFailed;
+  return SaveRunResult(state, io, output);
+}
+
+int SaveRunResult(ProgramState& state, CommandStreams io, const std::string& output) {
   if (!output.empty()) return SaveFile(state, output) ? kExitDone : kExitFailed;
   if (SaveActiveLexicon(state)) return kExitDone;
   if (!ActiveLexiconHasFile(state))

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "lexicon_access.h"
+
 namespace lf {
 
 class ProgramState;
@@ -37,9 +39,18 @@ struct TransformOptions {
   std::vector<std::string> words;
 };
 
+// The exit status for a file that did not open.
+int ExitFor(OpenOutcome outcome);
+
 int DumpCommand(ProgramState& state, CommandStreams io, const std::string& file);
 int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, int column,
                const std::string& output);
+// Saves the lexicon a run changed: to output by its extension, else to its own file.
+int SaveRunResult(ProgramState& state, CommandStreams io, const std::string& output);
+// run --all: every Transform and Formulate column, each after the columns it is derived from.
+int RunAllCommand(ProgramState& state, CommandStreams io, const std::string& file, const std::string& output);
+// describe --order: the order run --all takes, one column a line: its heading, a tab, its number.
+int DescribeOrderCommand(ProgramState& state, CommandStreams io, const std::string& file);
 int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOptions& options);
 int TransformCommand(ProgramState& state, CommandStreams io, const TransformOptions& options);
 int DescribeCommand(ProgramState& state, CommandStreams io, const std::string& file, int column);

@@ -106,11 +106,14 @@ int main(int argc, char** argv) {
       ->required()
       ->check(kFileName);
 
-  auto* run = app.add_subcommand("run", "Run the operation of one column of FILE and save the result");
+  bool allColumns = false;
+  bool order = false;
+  auto* run = app.add_subcommand("run", "Run the operation of one column of FILE, or of all derived columns, and save");
   run->add_option("FILE", file, "The lexicon to open")->required()->check(kFileName);
-  run->add_option("--column", column, "The column whose properties say what to do (its LOCATION)")
-      ->required()
-      ->transform(columnRange);
+  auto* runColumn = run->add_option("--column", column, "The column whose properties say what to do (its LOCATION)")
+                        ->transform(columnRange);
+  run->add_flag("--all", allColumns, "Every Transform and Formulate column, each after the columns it reads")
+      ->excludes(runColumn);
   run->add_option("--seed", seed, "Seed of the random source: the same seed gives the same words")
       ->transform(seedRange);
   run->add_option("-o,--output", output, "Save to OUT instead of FILE, in the format OUT's extension names")
@@ -133,9 +136,12 @@ int main(int argc, char** argv) {
   xfm->add_option("--seed", seed, "Seed of the random source")->transform(seedRange);
   xfm->add_option("WORD", transform.words, "Words to transform");
 
-  auto* describe = app.add_subcommand("describe", "Print the expanded annotation of one column");
+  auto* describe = app.add_subcommand(
+      "describe", "Print the expanded annotation of one column, or the order in which run --all updates columns");
   describe->add_option("FILE", file, "The lexicon to read")->required()->check(kFileName);
-  describe->add_option("--column", column, "The column (its LOCATION)")->required()->transform(columnRange);
+  auto* describeColumn =
+      describe->add_option("--column", column, "The column (its LOCATION)")->transform(columnRange);
+  describe->add_flag("--order", order, "The order in which run --all updates the columns")->excludes(describeColumn);
 
   auto* convert = app.add_subcommand("convert", "Open IN and save it as OUT, by OUT's extension");
   convert->add_option("IN", input, "The file to open")->required()->check(kFileName);
@@ -164,6 +170,12 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
+  // One of the two ways to name what runs (or is described) is needed; CLI11 checks that not both are given.
+  if ((*run && !allColumns && runColumn->count() == 0) || (*describe && !order && describeColumn->count() == 0)) {
+    std::cerr << (*run ? "run: give --column N or --all\n" : "describe: give --column N or --order\n");
+    return kExitUsage;
+  }
+
   file = FullPath(file);
   input = FullPath(input);
   output = FullPath(output);
@@ -177,9 +189,11 @@ int main(int argc, char** argv) {
 
   try {
     if (*dump) return DumpCommand(state, io, file);
+    if (*run && allColumns) return RunAllCommand(state, io, file, output);
     if (*run) return RunCommand(state, io, file, column, output);
     if (*gen) return GenerateCommand(state, io, generate);
     if (*xfm) return TransformCommand(state, io, transform);
+    if (*describe && order) return DescribeOrderCommand(state, io, file);
     if (*describe) return DescribeCommand(state, io, file, column);
     if (*convert) return ConvertCommand(state, io, input, output);
   } catch (const std::exception& failure) {

@@ -193,6 +193,26 @@ TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
   EXPECT_FALSE(std::filesystem::exists(Path("tiny.lx4")));
 }
 
+TEST_F(CliRun, AllUpdatesTheDerivedColumnsInOrderAndDescribeOrderShowsIt) {
+  const std::string lex = TinyLex();
+  const CliResult order = Run({"describe", lex, "--order"});
+  ASSERT_EQ(order.status, 0) << order.err;
+  EXPECT_EQ(order.out, "New\t4\nCompound\t6\n");
+
+  const CliResult result = Run({"run", lex, "--all"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Json dump = Parsed(Run({"dump", lex}));
+  EXPECT_EQ(CellAt(dump, 1, 4)["text"], "bada");
+  EXPECT_EQ(CellAt(dump, 3, 6)["value"], "badakibi");
+  EXPECT_TRUE(CellAt(dump, 1, 2).is_null()) << "a Generate column keeps what it holds";
+
+  for (const auto& args : {std::vector<std::string>{"run", lex}, {"run", lex, "--all", "--column", "4"},
+                           {"describe", lex}, {"describe", lex, "--order", "--column", "4"}}) {
+    SCOPED_TRACE(args.size());
+    EXPECT_EQ(Run(args).status, 2);
+  }
+}
+
 TEST_F(CliRun, TheSameSeedGivesTheSameWords) {
   const std::string lex = TinyLex();
   std::vector<std::string> roots;

@@ -412,6 +412,18 @@ int Sheet::LastColForRow(int row) const {
   return 0;
 }
 
+bool Sheet::ColumnHasFormulas(int col) const {
+  if (col < 1 || col > kMaxCols || impl_->formulaCells == 0) return false;
+  const Impl::Column* column = impl_->columns[static_cast<std::size_t>(col)].get();
+  if (!column) return false;
+  for (const auto& page : column->pages) {
+    if (!page) continue;
+    for (const Cell& cell : page->cells)
+      if (cell.formula) return true;
+  }
+  return false;
+}
+
 // ---- formats -------------------------------------------------------------------------------------
 
 const CellFormat& Sheet::Format(int row, int col) const { return FormatAt(FormatIndex(row, col)); }

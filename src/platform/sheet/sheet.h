@@ -206,6 +206,7 @@ class Sheet {
   int LastRow() const;
   int LastCol() const;
   int LastColForRow(int row) const;
+  bool ColumnHasFormulas(int col) const;
 
   // Formats. The sheet keeps a table of distinct formats; a cell refers to one by index (0 = default).
   const CellFormat& Format(int row, int col) const;
