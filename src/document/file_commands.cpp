@@ -86,6 +86,7 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     DocumentSlot& slot = state.Document(i);
     if (slot.window && slot.window->open && slot.record.State != kStateUnloaded && slot.window->caption == path) {
       state.activeDocument = i;
+      state.windows.ShowLexiconWindow(i);
       return true;
     }
   }
@@ -126,7 +127,8 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
     window.sheetVisible = true;
-    if (state.hooks.showLexiconWindow) state.hooks.showLexiconWindow(d);
+    state.windows.ShowLexiconWindow(d);
+    if (titled) state.windows.CaptionChanged(d);
   };
   auto showFirstIfAsked = [&] {
     if (state.Document(d).record.ShowFirst == 0) return;
