@@ -133,8 +133,13 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
   auto showFirstIfAsked = [&] {
     if (state.Document(d).record.ShowFirst == 0) return;
     busy.Off();
-    DocumentWindowForm form(state, d);
-    state.ui.ShowModal(form);
+    // The lexicon is read and shown by now: a notes window that fails is reported and leaves it open.
+    try {
+      DocumentWindowForm form(state, d);
+      state.ui.ShowModal(form);
+    } catch (const std::exception& failure) {
+      ReportError(state, kErrInvalidArgument, failure.what(), action);
+    }
     busy.On();
   };
 

@@ -208,6 +208,20 @@ TEST_F(FileCommands, ShowFirstShowsTheNotesWithTheNormalPointer) {
   EXPECT_THAT(t.ui.busyChanges, ElementsAre(true, false, true, false));
 }
 
+TEST_F(FileCommands, ANotesWindowThatFailsLeavesTheLexiconOpen) {
+  const std::string path = Lex("notes.lex", "kala", 1);
+  t.ui.ExpectForm("frmDocument", [](Form& form) {
+    throw std::logic_error("No window is registered for the form " + form.FormName());
+  });
+  t.ui.ExpectMessageText(OpenError(path, "ERROR 5: No window is registered for the form frmDocument."));
+  EXPECT_TRUE(OpenFile(state, path));
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(WindowOf(1).caption, path);
+  EXPECT_EQ(SheetOf(1).Text(1, 1), "kala");
+  EXPECT_THAT(state.recentFiles.RecentFiles, ElementsAre(path));
+  EXPECT_FALSE(t.ui.busy);
+}
+
 TEST_F(FileCommands, UnreadableLexDiscardsItsWindow) {
   NewWindow();
   const std::string path = t.root.Write("broken.lex", "not a lexicon");
