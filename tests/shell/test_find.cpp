@@ -72,7 +72,9 @@ TEST_F(FindTest, TextMatchesByContainsOrEntireCellWithOrWithoutCase) {
     dialog.EntireCell = c.entireCell;
     if (c.foundCol == 0) ExpectNotFound();
     const auto found = FindFrom(1, 1);
-    if (c.foundCol != 0) EXPECT_EQ(found, std::make_pair(1, c.foundCol));
+    if (c.foundCol != 0) {
+      EXPECT_EQ(found, std::make_pair(1, c.foundCol));
+    }
   }
 }
 
