@@ -20,7 +20,7 @@ class ProgramWindows {
   // Show the document's lexicon window, made by CreateDocument or for a file just opened, and bring it to
   // the front (also when a file already open is opened again).
   virtual void ShowLexiconWindow(int documentNumber) = 0;
-  // The document's window is to go away: its close was allowed (or its file could not be read).
+  // The document's window is to go away: its close was allowed.
   virtual void CloseLexiconWindow(int documentNumber) = 0;
   // The document's caption changed (a file was opened or saved under a path): retitle its window.
   virtual void CaptionChanged(int documentNumber) = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The spreadsheet component's model: one lexicon's cells, formats, labels and view state. Plain C++ with an
-// observer; the Qt table model and the program's SS... facade (ss_api.h) both sit on top of it.
+// observer for the user's events and listeners for its changes; the Qt table model and the program's SS...
+// facade (ss_api.h) both sit on top of it.
 //
 // Rows 1..kMaxRows, columns 1..kMaxCols. Cells are stored sparsely in pages of rows per column; reading any
 // cell is constant time.
@@ -33,7 +34,8 @@ struct CellRange;
 // What changed in a sheet, for the views that show it (a table model, the lexicon window). A sheet takes
 // any number of listeners beside its observer. Each notice comes after the change; a listener may read
 // the sheet but should not change it from inside a notice. During a bulk write (Sheet::BulkWrite) each
-// kind of notice is held and raised once at the end, over the smallest range that covers all of it.
+// kind of notice is held and raised once at the end, over the smallest range that covers all of it, in
+// the order the functions are declared here.
 //
 // The sheet's size never changes (kMaxRows by kMaxCols), so no notice inserts or removes rows of a view:
 // inserting or deleting cells reports the cells and formats that moved (from the first moved line to the
