@@ -8,11 +8,28 @@
 #include <string>
 
 #include "util/version.h"
-#include "document/file_commands.h"
 #include "document/program_state.h"
+#include "document/program_windows.h"
 #include "document/startup.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "util/file_util.h"
+
+namespace {
+
+// The windows the program has so far: the main window. The splash, the wizard and the lexicon windows
+// are not built yet; until they are, they act as in a program without windows (nothing is shown, the
+// wizard does not run).
+class DesktopWindows final : public lf::HeadlessWindows {
+ public:
+  explicit DesktopWindows(QMainWindow& main) : main_(main) {}
+
+  void ShowMainWindow() override { main_.show(); }
+
+ private:
+  QMainWindow& main_;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   lf::IgnoreFileSizeSignal();
@@ -30,9 +47,9 @@ int main(int argc, char* argv[]) {
   lf::QtUi ui;
   ui.SetParentWindow(&window);
   ui.SetStatusLabel(status);
-  lf::ProgramState state(ui, lf::ProgramFolders::FromEnvironment(QCoreApplication::applicationFilePath().toStdString()));
-  state.hooks.showMainWindow = [&window] { window.show(); };
-  state.hooks.openFile = [&state](const std::string& path) { return lf::OpenFile(state, path); };
+  DesktopWindows windows(window);
+  lf::ProgramState state(ui, windows,
+                         lf::ProgramFolders::FromEnvironment(QCoreApplication::applicationFilePath().toStdString()));
 
   // Qt has taken its own options out of argv; the rest, joined with single blanks, is the one path to open.
   std::string commandLine;

@@ -27,7 +27,7 @@ class Bench {
     std::filesystem::create_directories(folder_);
     ProgramFolders folders;
     folders.data = folders.userData = folders.config = folders.temp = folder_.string();
-    state_ = std::make_unique<ProgramState>(ui_, folders);
+    state_ = std::make_unique<ProgramState>(ui_, windows_, folders);
     state_->random.Seed(1);
     CreateDocument(*state_);
     state_->activeDocument = 1;
@@ -43,6 +43,7 @@ class Bench {
  private:
   std::filesystem::path folder_;
   ScriptedUi ui_{[](const std::string&) {}};
+  HeadlessWindows windows_;
   std::unique_ptr<ProgramState> state_;
 };
 

@@ -23,7 +23,8 @@ class NoWindows : public FindWindows {
 
 void FindNothing(benchmark::State& run, int search, bool matchCase) {
   ScriptedUi ui([](const std::string&) {});
-  ProgramState state(ui, ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  HeadlessWindows programWindows;
+  ProgramState state(ui, programWindows, ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
   CreateDocument(state);
   state.activeDocument = 1;
   Sheet& sheet = ActiveSheetHandle(state);

@@ -19,7 +19,8 @@ constexpr int kCols = 8;
 
 struct Lexicon {
   lf::ScriptedUi ui;
-  lf::ProgramState state{ui, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
+  lf::HeadlessWindows windows;
+  lf::ProgramState state{ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
   std::string path;
 
   Lexicon() {

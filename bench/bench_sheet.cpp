@@ -79,8 +79,8 @@ void BM_InsertAndDeleteRow(benchmark::State& state) {
   sheet->Recalculate();
   sheet->SetAutoRecalc(true);
   for (auto _ : state) {
-    sheet->InsertCells(CellRange{2, 1, 2, Sheet::kMaxCols}, 3);
-    sheet->DeleteCells(CellRange{2, 1, 2, Sheet::kMaxCols}, 3);
+    sheet->InsertCells(CellRange{2, 1, 2, Sheet::kMaxCols}, ShiftKind::WholeRows);
+    sheet->DeleteCells(CellRange{2, 1, 2, Sheet::kMaxCols}, ShiftKind::WholeRows);
   }
   if (sheet->Text(1, 5) != "word1word7920") state.SkipWithError("wrong lookup result");
 }

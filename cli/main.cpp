@@ -182,7 +182,8 @@ int main(int argc, char** argv) {
 
   IgnoreFileSizeSignal();
   ConsoleUi ui(std::cerr);
-  ProgramState state(ui, ProgramFolders::FromEnvironment(ExecutablePath(argv[0])));
+  HeadlessWindows windows;
+  ProgramState state(ui, windows, ProgramFolders::FromEnvironment(ExecutablePath(argv[0])));
   state.VersionLabel = kVersionLabel;
   if (seed) state.random.Seed(*seed);
   CommandStreams io{std::cin, std::cout, std::cerr};

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(ScratchFile(), std::ios::binary | std::ios::trunc) << bytes;
   }
   lf::ScriptedUi ui;  // every message is answered and recorded, none stops the run
-  lf::ProgramState state(ui, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  lf::HeadlessWindows windows;
+  lf::ProgramState state(ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
   if (!lf::CreateDocument(state)) std::abort();
   state.activeDocument = 1;
   bool read = lf::ReadLex(state, ScratchFile());

@@ -24,7 +24,8 @@ std::vector<const lf::ColumnPropertyRecord*> RecordsOf(const lf::ProgramState& s
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lf::ScriptedUi ui;
-  lf::ProgramState state(ui, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  lf::HeadlessWindows windows;
+  lf::ProgramState state(ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
   if (!lf::CreateDocument(state) || !lf::CreateDocument(state)) std::abort();
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

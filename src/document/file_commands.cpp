@@ -141,6 +141,7 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     DocumentSlot& slot = state.Document(i);
     if (slot.window && slot.window->open && slot.record.State != kStateUnloaded && slot.window->caption == path) {
       state.activeDocument = i;
+      state.windows.ShowLexiconWindow(i);
       return true;
     }
   }
@@ -181,13 +182,19 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
     window.sheetVisible = true;
-    if (state.hooks.showLexiconWindow) state.hooks.showLexiconWindow(d);
+    state.windows.ShowLexiconWindow(d);
+    if (titled) state.windows.CaptionChanged(d);
   };
   auto showFirstIfAsked = [&] {
     if (state.Document(d).record.ShowFirst == 0) return;
     busy.Off();
-    DocumentWindowForm form(state, d);
-    state.ui.ShowModal(form);
+    // The lexicon is read and shown by now: a notes window that fails is reported and leaves it open.
+    try {
+      DocumentWindowForm form(state, d);
+      state.ui.ShowModal(form);
+    } catch (const std::exception& failure) {
+      ReportError(state, kErrInvalidArgument, failure.what(), action);
+    }
     busy.On();
   };
 

@@ -400,7 +400,11 @@ bool SaveLex(ProgramState& state, const std::string& path) {
     ReportFileError(state, errorNumber, reason, action);
     return false;
   }
-  state.Document(d).window->caption = path;
+  LexiconWindow& window = *state.Document(d).window;
+  if (window.caption != path) {
+    window.caption = path;
+    state.windows.CaptionChanged(d);
+  }
   return true;
 }
 

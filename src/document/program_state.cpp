@@ -84,8 +84,8 @@ ProgramFolders ProgramFolders::FromEnvironment(const std::string& executablePath
   return folders;
 }
 
-ProgramState::ProgramState(Ui& userInterface, ProgramFolders programFolders)
-    : ui(userInterface), folders(std::move(programFolders)) {}
+ProgramState::ProgramState(Ui& userInterface, ProgramWindows& programWindows, ProgramFolders programFolders)
+    : ui(userInterface), windows(programWindows), folders(std::move(programFolders)) {}
 
 std::string ProgramState::SettingsPath() const { return folders.config + "/" + SettingsFile; }
 

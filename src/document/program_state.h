@@ -3,11 +3,11 @@
 // folders, the random source and the Ui. One object, owned by main() and passed by reference, so every
 // test builds its own.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "document/program_windows.h"
 #include "document/records.h"
 #include "util/random_source.h"
 #include "platform/sheet/sheet.h"
@@ -47,27 +47,12 @@ struct ProgramFolders {
   static ProgramFolders FromEnvironment(const std::string& executablePath);
 };
 
-// What the logic of starting and of a new lexicon asks of the parts that show windows. The desktop program
-// fills them in; an empty hook does nothing.
-struct ProgramHooks {
-  std::function<void()> showMainWindow;
-  // The About window as a splash screen for five seconds.
-  std::function<void()> showSplash;
-  // Runs the New Language Wizard modally; true when it wrote WizardTemplatePath.
-  std::function<bool()> runWizard;
-  // The open command: reads the file into a new lexicon window; false when it failed (and was reported).
-  std::function<bool(const std::string& path)> openFile;
-  // Shows the window of a lexicon that was just created.
-  std::function<void(int documentNumber)> showLexiconWindow;
-  // The recent-file list or its menus changed: the main window rebinds its menu items.
-  std::function<void()> recentFilesChanged;
-};
-
 class ProgramState {
  public:
-  ProgramState(Ui& ui, ProgramFolders folders);
+  ProgramState(Ui& ui, ProgramWindows& windows, ProgramFolders folders);
 
   Ui& ui;
+  ProgramWindows& windows;
   ProgramFolders folders;
   RandomSource random;
 
@@ -95,7 +80,6 @@ class ProgramState {
   int activeDocument = 0;
 
   RecentFileList recentFiles;
-  ProgramHooks hooks;
 
   // Full path of the settings file.
   std::string SettingsPath() const;

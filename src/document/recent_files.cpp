@@ -29,7 +29,7 @@ void ReportListError(ProgramState& state, const std::exception& failure) {
 }
 
 void ListChanged(ProgramState& state) {
-  if (state.hooks.recentFilesChanged) state.hooks.recentFilesChanged();
+  state.windows.RecentFilesChanged();
 }
 
 // The folder shown behind a repeated name: at most its last 12 characters, from the first "/" among them.

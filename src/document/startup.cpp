@@ -7,6 +7,7 @@
 
 #include "document/error_codes.h"
 #include "document/errors.h"
+#include "document/file_commands.h"
 #include "document/program_state.h"
 #include "util/file_util.h"
 #include "util/text_util.h"
@@ -36,13 +37,13 @@ void RunStartup(ProgramState& state, const std::string& versionLabel, const std:
   RestoreRecentFiles(state);
   // The folder that holds the settings file stands where the system folder did.
   state.WindowsDirectory = state.folders.config;
-  if (state.hooks.showMainWindow) state.hooks.showMainWindow();
-  if (state.hooks.showSplash) state.hooks.showSplash();
+  state.windows.ShowMainWindow();
+  state.windows.ShowSplash();
 
   if (commandLine.empty()) {
     NewLanguagePrompt(state, DeclinedCount(state) < 3, true);
-  } else if (state.hooks.openFile) {
-    state.hooks.openFile(commandLine);
+  } else {
+    OpenFile(state, commandLine);
   }
 }
 
@@ -57,16 +58,16 @@ void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) 
         std::string count = yes ? "0" : std::to_string(DeclinedCount(state) + 1);
         WriteIni(state.folders.config, state.SettingsFile, kUsageSection, kWizardDeclinedKey, count);
       }
-      if (yes && state.hooks.runWizard) {
+      if (yes) {
         state.WizardTemplatePath = state.folders.userData + "/NEWLANG.LMT";
         std::error_code ignored;
         std::filesystem::create_directories(state.folders.userData, ignored);
         // A cancelled wizard writes nothing; a template left by an earlier run is not opened in its place.
-        if (state.hooks.runWizard() && state.hooks.openFile) state.hooks.openFile(state.WizardTemplatePath);
+        if (state.windows.RunWizard()) OpenFile(state, state.WizardTemplatePath);
         return;
       }
     }
-    if (CreateDocument(state) && state.hooks.showLexiconWindow) state.hooks.showLexiconWindow(state.DocumentCount());
+    if (CreateDocument(state)) state.windows.ShowLexiconWindow(state.DocumentCount());
   } catch (const std::bad_alloc&) {
     ReportUnexpectedError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), "C_New");
   } catch (const std::exception& failure) {

@@ -1,6 +1,6 @@
 #pragma once
 // How the program starts and how a new lexicon comes into being: the startup steps and the new-language
-// offer, as logic. What shows windows is reached through ProgramState::hooks.
+// offer, as logic. What shows windows is reached through ProgramState::windows.
 
 #include <string>
 

@@ -67,8 +67,6 @@ TEST_F(FileCommands, OpenLexShiftsBackupsAndShowsTheFile) {
   t.root.Write("lang/ELVISH.LX2", "two");
   t.root.Write("lang/ELVISH.LX3", "three");
   t.root.Write("lang/ELVISH.LX6", "six");
-  std::vector<int> shown;
-  state.hooks.showLexiconWindow = [&](int d) { shown.push_back(d); };
 
   ASSERT_TRUE(OpenFile(state, path));
   EXPECT_EQ(ReadWholeFile(t.root / "lang/ELVISH.LX4"), "three");
@@ -87,7 +85,9 @@ TEST_F(FileCommands, OpenLexShiftsBackupsAndShowsTheFile) {
   EXPECT_EQ(state.Document(1).record.State, "");
   EXPECT_THAT(state.recentFiles.RecentFiles, ElementsAre(path));
   EXPECT_THAT(t.ui.busyChanges, ElementsAre(true, false));
-  EXPECT_THAT(shown, ElementsAre(1));
+  // The window is shown under its path; the recent-file menus follow.
+  EXPECT_THAT(t.windows.calls, ::testing::IsSupersetOf({"show 1", "caption 1", "recent files"}));
+  EXPECT_EQ(t.windows.calls.front(), "show 1");
 }
 
 TEST_F(FileCommands, ALookAtAFileLeavesTheRecentFilesAlone) {
@@ -229,11 +229,23 @@ TEST_F(FileCommands, ShowFirstShowsTheNotesWithTheNormalPointer) {
   EXPECT_THAT(t.ui.busyChanges, ElementsAre(true, false, true, false));
 }
 
+TEST_F(FileCommands, ANotesWindowThatFailsLeavesTheLexiconOpen) {
+  const std::string path = Lex("notes.lex", "kala", 1);
+  t.ui.ExpectForm("frmDocument", [](Form& form) {
+    throw std::logic_error("No window is registered for the form " + form.FormName());
+  });
+  t.ui.ExpectMessageText(OpenError(path, "ERROR 5: No window is registered for the form frmDocument."));
+  EXPECT_TRUE(OpenFile(state, path));
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(WindowOf(1).caption, path);
+  EXPECT_EQ(SheetOf(1).Text(1, 1), "kala");
+  EXPECT_THAT(state.recentFiles.RecentFiles, ElementsAre(path));
+  EXPECT_FALSE(t.ui.busy);
+}
+
 TEST_F(FileCommands, UnreadableLexDiscardsItsWindow) {
   NewWindow();
   const std::string path = t.root.Write("broken.lex", "not a lexicon");
-  std::vector<int> shown;
-  state.hooks.showLexiconWindow = [&](int d) { shown.push_back(d); };
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
     t.ui.ExpectMessageText(StartsWith("Spreadsheet Error -- "));
@@ -243,7 +255,7 @@ TEST_F(FileCommands, UnreadableLexDiscardsItsWindow) {
     EXPECT_FALSE(t.ui.busy);
   }
   EXPECT_TRUE(state.recentFiles.RecentFiles.empty());
-  EXPECT_TRUE(shown.empty());
+  EXPECT_THAT(t.windows.calls, ::testing::Each(::testing::Not(StartsWith("show"))));
   // Each open kept the file as it lay on disk.
   EXPECT_EQ(FilesIn(t.root.path().string()), (std::vector<std::string>{"broken.lex", "broken.lx1", "broken.lx2",
                                                                         "config", "data", "temp", "userdata"}));

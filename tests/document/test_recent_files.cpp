@@ -57,8 +57,7 @@ TEST_F(RecentFilesTest, AFreshSettingsFileGivesEmptyMenus) {
 }
 
 TEST_F(RecentFilesTest, AddingKeepsLetterCaseMovesToTheTopAndSaves) {
-  int changes = 0;
-  state.hooks.recentFilesChanged = [&changes] { ++changes; };
+  const auto changes = [&] { return std::count(windows.calls.begin(), windows.calls.end(), "recent files"); };
   std::string elvish = File("lang.v2/Elvish.lex");
   std::string dwarf = File("dwarf.lex");
   Start();
@@ -74,17 +73,17 @@ TEST_F(RecentFilesTest, AddingKeepsLetterCaseMovesToTheTopAndSaves) {
 
   // The same file again changes and writes nothing.
   std::filesystem::remove(state.SettingsPath());
-  int before = changes;
+  auto before = changes();
   AddRecentFile(state, elvish);
   EXPECT_FALSE(FileExists(state.SettingsPath()));
-  EXPECT_EQ(changes, before);
+  EXPECT_EQ(changes(), before);
 
   AddRecentFile(state, dwarf);
   EXPECT_EQ(state.recentFiles.RecentFiles, (std::vector<std::string>{dwarf, elvish}));
   EXPECT_EQ(menus().mnuFRecent[1].caption, "&2 Elvish.lex");
   EXPECT_EQ(RecentEntryOfItem(state, RecentMenu::FileMenu, 2), elvish);
   EXPECT_EQ(Ini("File(2)"), elvish);
-  EXPECT_GT(changes, before);
+  EXPECT_GT(changes(), before);
 
   // Missing files, empty paths and other letter case of an existing name are not added.
   AddRecentFile(state, root / "files/missing.lex");

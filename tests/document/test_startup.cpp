@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "document/scripted_windows.h"
 #include "document/startup.h"
 #include "util/settings.h"
 #include "support/test_state.h"
@@ -15,20 +16,21 @@ constexpr const char* kOffer = "Do you want to create a language using the New L
 
 class StartupTest : public ::testing::Test, protected TestState {
  protected:
-  StartupTest() {
-    state.hooks.showMainWindow = [this] { calls.push_back("main window"); };
-    state.hooks.showSplash = [this] { calls.push_back("splash"); };
-    state.hooks.runWizard = [this] {
-      calls.push_back("wizard");
-      return wizardFinishes;
-    };
-    state.hooks.openFile = [this](const std::string& path) {
-      calls.push_back("open " + path);
-      return true;
-    };
-    state.hooks.showLexiconWindow = [this](int number) { calls.push_back("show " + std::to_string(number)); };
-  }
   void WithScript() { root.Write("data/NEWLANG.WZD", "T:New Language\r\n"); }
+  // The user goes through the wizard to its end: it writes a template of one column.
+  void ExpectWizardFinishes() {
+    windows.ExpectWizard([this] {
+      root.Write("userdata/NEWLANG.LMT", "NEWCOL\r\nLOCATION=1\r\nHEADING=Gloss\r\nROWS=wizard word\r\n");
+      return true;
+    });
+  }
+  // What the windows were asked to do, but the rebinding of the recent-file menus.
+  std::vector<std::string> Calls() const {
+    std::vector<std::string> calls;
+    for (const auto& call : windows.calls)
+      if (call != "recent files") calls.push_back(call);
+    return calls;
+  }
   void StoreCount(const std::string& value) {
     WriteIni(state.folders.config, "LEXIFORG.INI", "Usage", "NewLangWizard.No", value);
   }
@@ -36,16 +38,13 @@ class StartupTest : public ::testing::Test, protected TestState {
   void ExpectOffer(MsgAnswer answer) {
     ui.ExpectMessage(kOffer, "New Language", MsgIcon::Question, MsgButtons::YesNo, answer);
   }
-
-  std::vector<std::string> calls;
-  bool wizardFinishes = true;
 };
 
 TEST_F(StartupTest, StartsInOrderAndMakesAnEmptyLexiconWithoutAScript) {
   RunStartup(state, "1.10 (Quill) - Standard Edition", "");
   EXPECT_EQ(state.VersionLabel, "1.10 (Quill) - Standard Edition");
   EXPECT_TRUE(state.SheetEventsEnabled);
-  EXPECT_EQ(calls, (std::vector<std::string>{"main window", "splash", "show 1"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "show 1"}));
   EXPECT_EQ(state.DocumentCount(), 1);
   EXPECT_EQ(state.WizardScriptPath, state.folders.data + "/NEWLANG.WZD");
   EXPECT_EQ(StoredCount(), "(none)");  // nothing asked, nothing counted
@@ -54,9 +53,12 @@ TEST_F(StartupTest, StartsInOrderAndMakesAnEmptyLexiconWithoutAScript) {
 
 TEST_F(StartupTest, ACommandLineOpensOnlyThatFile) {
   WithScript();
-  RunStartup(state, "1.10", "/home/ana/my words.lex");
-  EXPECT_EQ(calls, (std::vector<std::string>{"main window", "splash", "open /home/ana/my words.lex"}));
-  EXPECT_EQ(state.DocumentCount(), 0);
+  const std::string path = root.Write("my words.txt", "kala\tword\r\n");
+  RunStartup(state, "1.10", path);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "show 1", "caption 1"}));
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.Document(1).window->caption, path);
+  EXPECT_EQ(state.Document(1).window->sheet->Text(1, 1), "kala");
 }
 
 TEST_F(StartupTest, TheDeclinedCounter) {
@@ -81,15 +83,18 @@ TEST_F(StartupTest, TheDeclinedCounter) {
     std::filesystem::remove(state.SettingsPath());
     if (!c.stored.empty()) StoreCount(c.stored);
     if (c.asked) ExpectOffer(c.answer);
-    calls.clear();
+    if (c.answer == MsgAnswer::Yes) ExpectWizardFinishes();
+    windows.calls.clear();
     int before = state.DocumentCount();
     RunStartup(state, "1.10", "");
     EXPECT_EQ(StoredCount(), c.storedAfter.empty() ? "(none)" : c.storedAfter);
     if (c.answer == MsgAnswer::Yes) {
-      EXPECT_EQ(calls.back(), "open " + state.folders.userData + "/NEWLANG.LMT");
-      EXPECT_EQ(state.DocumentCount(), before);
+      // The wizard's template, and no empty lexicon beside it.
+      EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "wizard", "show " + std::to_string(before + 1)}));
+      ASSERT_EQ(state.DocumentCount(), before + 1);
+      EXPECT_EQ(state.Document(before + 1).window->sheet->Text(1, 1), "wizard word");
     } else {
-      EXPECT_EQ(calls.back(), "show " + std::to_string(before + 1));
+      EXPECT_EQ(Calls().back(), "show " + std::to_string(before + 1));
     }
   }
 }
@@ -101,28 +106,30 @@ TEST_F(StartupTest, NewLanguagePromptFromTheMenuAndTheToolbar) {
   ExpectOffer(MsgAnswer::No);
   NewLanguagePrompt(state, true, false);
   EXPECT_EQ(StoredCount(), "5");
-  EXPECT_EQ(calls, std::vector<std::string>{"show 1"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"show 1"});
 
   ExpectOffer(MsgAnswer::Yes);
-  calls.clear();
+  ExpectWizardFinishes();
+  windows.calls.clear();
   NewLanguagePrompt(state, true, false);
   EXPECT_EQ(StoredCount(), "5");
-  EXPECT_EQ(calls, (std::vector<std::string>{"wizard", "open " + state.WizardTemplatePath}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"wizard", "show 2"}));
   EXPECT_EQ(state.WizardTemplatePath, state.folders.userData + "/NEWLANG.LMT");
+  EXPECT_EQ(state.Document(2).window->sheet->Text(1, 1), "wizard word");
 
   // The toolbar's New never asks.
-  calls.clear();
+  windows.calls.clear();
   NewLanguagePrompt(state, false, false);
-  EXPECT_EQ(calls, std::vector<std::string>{"show 2"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"show 3"});
 }
 
 TEST_F(StartupTest, ACancelledWizardOpensNothing) {
   WithScript();
   root.Write("userdata/NEWLANG.LMT", "an old template");
-  wizardFinishes = false;
+  windows.ExpectWizard([] { return false; });
   ExpectOffer(MsgAnswer::Yes);
   NewLanguagePrompt(state, true, true);
-  EXPECT_EQ(calls, std::vector<std::string>{"wizard"});
+  EXPECT_EQ(Calls(), std::vector<std::string>{"wizard"});
   EXPECT_EQ(state.DocumentCount(), 0);
   EXPECT_EQ(StoredCount(), "0");
 }
@@ -130,7 +137,7 @@ TEST_F(StartupTest, ACancelledWizardOpensNothing) {
 TEST_F(StartupTest, AFailureInsideTheOfferIsReportedAsUnexpected) {
   WithScript();
   state.VersionLabel = "1.10";
-  state.hooks.runWizard = []() -> bool { throw std::runtime_error("the wizard window could not be made"); };
+  windows.ExpectWizard([]() -> bool { throw std::runtime_error("the wizard window could not be made"); });
   ExpectOffer(MsgAnswer::Yes);
   ui.ExpectMessage(
       "An unexpected error, Error 5 the wizard window could not be made, interrupted C_New (version 1.10).  Please "
@@ -140,6 +147,22 @@ TEST_F(StartupTest, AFailureInsideTheOfferIsReportedAsUnexpected) {
       "Unexpected Error", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
   NewLanguagePrompt(state, true, false);
   EXPECT_EQ(state.DocumentCount(), 0);
+}
+
+// A test whose logic reaches for a window it did not provide fails, rather than passing by doing nothing.
+TEST_F(StartupTest, AWizardNobodyScriptedFailsTheTest) {
+  WithScript();
+  std::vector<std::string> failures;
+  ScriptedWindows strict([&](const std::string& description) { failures.push_back(description); });
+  ProgramState other(ui, strict, state.folders);
+  ExpectOffer(MsgAnswer::Yes);
+  NewLanguagePrompt(other, true, false);
+  EXPECT_EQ(failures, std::vector<std::string>{"The New Language Wizard was run, but the script has no wizard step"});
+  EXPECT_EQ(strict.calls, std::vector<std::string>{"wizard"});
+  EXPECT_EQ(other.DocumentCount(), 0);  // as after a cancelled wizard
+
+  strict.ExpectWizard([] { return true; });
+  EXPECT_EQ(strict.Unmet(), std::vector<std::string>{"the New Language Wizard"});
 }
 
 }  // namespace

@@ -34,7 +34,8 @@ class EngineTest : public ::testing::Test {
 
   TempFolder root_{"lexiforge-engine"};
   TestUi ui;
-  ProgramState state{ui, FoldersIn(root_.path())};
+  TestWindows windows;
+  ProgramState state{ui, windows, FoldersIn(root_.path())};
 };
 
 }  // namespace lf::testing

@@ -10,6 +10,7 @@
 #include "document/program_state.h"
 #include "support/temp_folder.h"
 #include "support/test_ui.h"
+#include "support/test_windows.h"
 
 namespace lf {
 
@@ -24,11 +25,12 @@ inline ProgramFolders FoldersIn(const std::filesystem::path& root) {
   return folders;
 }
 
-// A TestUi and a ProgramState whose folders are a fresh temporary folder.
+// A TestUi, TestWindows and a ProgramState whose folders are a fresh temporary folder.
 struct TestState {
   TempFolder root{"lexiforge-state"};
   TestUi ui;
-  ProgramState state{ui, FoldersIn(root.path())};
+  TestWindows windows;
+  ProgramState state{ui, windows, FoldersIn(root.path())};
 };
 
 }  // namespace lf

@@ -583,9 +583,8 @@ const SheetView& Sheet::View() const { return impl_->view; }
 
 void Sheet::SetView(const SheetView& view) {
   SheetView v = view;
-  v.showSelections = std::clamp(v.showSelections, 0, 2);
-  v.hScrollBar = std::clamp(v.hScrollBar, 0, 2);
-  v.vScrollBar = std::clamp(v.vScrollBar, 0, 2);
+  for (ViewMode* mode : {&v.showSelections, &v.hScrollBar, &v.vScrollBar})
+    *mode = static_cast<ViewMode>(std::clamp(static_cast<int>(*mode), 0, 2));
   if (v == impl_->view) return;
   impl_->view = v;
   impl_->Raise(Impl::Notice::View);

@@ -1,6 +1,7 @@
 #pragma once
 // The spreadsheet component's model: one lexicon's cells, formats, labels and view state. Plain C++ with an
-// observer; the Qt table model and the program's SS... facade (ss_api.h) both sit on top of it.
+// observer for the user's events and listeners for its changes; the Qt table model and the program's SS...
+// facade (ss_api.h) both sit on top of it.
 //
 // Rows 1..kMaxRows, columns 1..kMaxCols. Cells are stored sparsely in pages of rows per column; reading any
 // cell is constant time.
@@ -33,7 +34,8 @@ struct CellRange;
 // What changed in a sheet, for the views that show it (a table model, the lexicon window). A sheet takes
 // any number of listeners beside its observer. Each notice comes after the change; a listener may read
 // the sheet but should not change it from inside a notice. During a bulk write (Sheet::BulkWrite) each
-// kind of notice is held and raised once at the end, over the smallest range that covers all of it.
+// kind of notice is held and raised once at the end, over the smallest range that covers all of it, in
+// the order the functions are declared here.
 //
 // The sheet's size never changes (kMaxRows by kMaxCols), so no notice inserts or removes rows of a view:
 // inserting or deleting cells reports the cells and formats that moved (from the first moved line to the
@@ -96,17 +98,30 @@ struct CellFont {
   bool operator==(const CellFont&) const = default;
 };
 
+// The codes below are the numbers the SS... facade and the files use for them.
+enum class HorizontalAlignment : int {
+  General = 1, Left = 2, Centre = 3, Right = 4, Fill = 5, Justify = 6, CentreAcrossSelection = 7
+};
+enum class VerticalAlignment : int { Top = 1, Centre = 2, Bottom = 3 };
+enum class TextOrientation : int { Horizontal = 0, VerticalLetters = 1, Upward = 2, Downward = 3 };
+enum class BorderStyle : int { None = 0, Thin = 1, Medium = 2, Dashed = 3, Dotted = 4, Thick = 5, Double = 6, Hair = 7 };
+// How the window shows its selection (never, always, while it is active) and its scroll bars (never,
+// always, when needed).
+enum class ViewMode : int { Off = 0, On = 1, Automatic = 2 };
+// How InsertCells and DeleteCells move cells: the cells below the range down (up when deleting), the cells
+// right of it right (left), whole rows, whole columns.
+enum class ShiftKind : int { CellsDown = 1, CellsRight = 2, WholeRows = 3, WholeColumns = 4 };
+
 struct CellAlignment {
-  int horizontal = 1;  // 1 general, 2 left, 3 centre, 4 right, 5 fill, 6 justify, 7 centre across selection
+  HorizontalAlignment horizontal = HorizontalAlignment::General;
   bool wordWrap = false;
-  int vertical = 3;     // 1 top, 2 centre, 3 bottom
-  int orientation = 0;  // 0 horizontal, 1 vertical letters, 2 upward, 3 downward
+  VerticalAlignment vertical = VerticalAlignment::Bottom;
+  TextOrientation orientation = TextOrientation::Horizontal;
   bool operator==(const CellAlignment&) const = default;
 };
 
-// Line styles: 0 none, 1 thin, 2 medium, 3 dashed, 4 dotted, 5 thick, 6 double, 7 hair.
 struct CellBorder {
-  int left = 0, right = 0, top = 0, bottom = 0;
+  BorderStyle left = BorderStyle::None, right = BorderStyle::None, top = BorderStyle::None, bottom = BorderStyle::None;
   std::uint32_t leftColour = 0, rightColour = 0, topColour = 0, bottomColour = 0;
   bool operator==(const CellBorder&) const = default;
 };
@@ -130,9 +145,9 @@ struct CellFormat {
 
 struct SheetView {
   bool rowHeadings = true, colHeadings = true, gridlines = true;
-  int showSelections = 1;  // 0 off, 1 on, 2 automatic
-  int hScrollBar = 2;      // 0 off, 1 on, 2 automatic
-  int vScrollBar = 2;
+  ViewMode showSelections = ViewMode::On;
+  ViewMode hScrollBar = ViewMode::Automatic;
+  ViewMode vScrollBar = ViewMode::Automatic;
   bool operator==(const SheetView&) const = default;
 };
 
@@ -284,9 +299,8 @@ class Sheet {
   void RememberCopy(const CellRange& range, const std::string& text);
   int PasteClipboard(int row, int col, const std::string& text, bool valuesOnly);
   void ClearRange(const CellRange& range, bool contents, bool formats);
-  // kind: 1 cells shifting down/up, 2 cells shifting right/left, 3 whole rows, 4 whole columns.
-  int InsertCells(const CellRange& range, int kind);
-  int DeleteCells(const CellRange& range, int kind);
+  int InsertCells(const CellRange& range, ShiftKind kind);
+  int DeleteCells(const CellRange& range, ShiftKind kind);
   // The range's first row (column) copied into its other rows (columns), relative references adjusted.
   int CopyDown(const CellRange& range);
   int CopyRight(const CellRange& range);

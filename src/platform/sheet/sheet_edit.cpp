@@ -369,18 +369,18 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
 
 namespace {
 
-bool MakeShift(const CellRange& range, int kind, bool insert, Shift& shift) {
+bool MakeShift(const CellRange& range, ShiftKind kind, bool insert, Shift& shift) {
   switch (kind) {
-    case 1:
+    case ShiftKind::CellsDown:
       shift = {true, range.firstRow, range.Rows(), range.firstCol, range.lastCol};
       break;
-    case 2:
+    case ShiftKind::CellsRight:
       shift = {false, range.firstCol, range.Cols(), range.firstRow, range.lastRow};
       break;
-    case 3:
+    case ShiftKind::WholeRows:
       shift = {true, range.firstRow, range.Rows(), 1, Sheet::kMaxCols};
       break;
-    case 4:
+    case ShiftKind::WholeColumns:
       shift = {false, range.firstCol, range.Cols(), 1, Sheet::kMaxRows};
       break;
     default: return false;
@@ -391,14 +391,16 @@ bool MakeShift(const CellRange& range, int kind, bool insert, Shift& shift) {
 
 }  // namespace
 
-int Sheet::InsertCells(const CellRange& range, int kind) {
+int Sheet::InsertCells(const CellRange& range, ShiftKind kind) {
   Shift shift{};
   if (!ValidRange(range) || !MakeShift(range, kind, true, shift)) return kSSInvalidRange;
-  if ((kind == 3 && range.Rows() == kMaxRows) || (kind == 4 && range.Cols() == kMaxCols)) return kSSInsertPushesOff;
+  if ((kind == ShiftKind::WholeRows && range.Rows() == kMaxRows) ||
+      (kind == ShiftKind::WholeColumns && range.Cols() == kMaxCols))
+    return kSSInsertPushesOff;
   return ApplyShift(*impl_, shift, *this);
 }
 
-int Sheet::DeleteCells(const CellRange& range, int kind) {
+int Sheet::DeleteCells(const CellRange& range, ShiftKind kind) {
   Shift shift{};
   if (!ValidRange(range) || !MakeShift(range, kind, false, shift)) return kSSInvalidRange;
   return ApplyShift(*impl_, shift, *this);

@@ -105,7 +105,9 @@ SSStatus SSSetFont(Sheet& sheet, const std::string& name, int sizePoints, bool b
 }
 
 SSStatus SSGetAlignment(const Sheet& sheet, SSAlignment& alignment) {
-  alignment = sheet.Format(sheet.CurrentRow(), sheet.CurrentCol()).alignment;
+  const CellAlignment& a = sheet.Format(sheet.CurrentRow(), sheet.CurrentCol()).alignment;
+  alignment = SSAlignment{static_cast<int>(a.horizontal), a.wordWrap, static_cast<int>(a.vertical),
+                          static_cast<int>(a.orientation)};
   return kSSOk;
 }
 
@@ -113,13 +115,16 @@ SSStatus SSSetAlignment(Sheet& sheet, const SSAlignment& alignment) {
   if (alignment.horizontal < 1 || alignment.horizontal > 7 || alignment.vertical < 1 || alignment.vertical > 3 ||
       alignment.orientation < 0 || alignment.orientation > 3)
     return kSSInvalidRange;
-  ChangeFormats(sheet, [&](CellFormat& format) { format.alignment = alignment; });
+  const CellAlignment a{static_cast<HorizontalAlignment>(alignment.horizontal), alignment.wordWrap,
+                        static_cast<VerticalAlignment>(alignment.vertical),
+                        static_cast<TextOrientation>(alignment.orientation)};
+  ChangeFormats(sheet, [&](CellFormat& format) { format.alignment = a; });
   return kSSOk;
 }
 
 SSStatus SSSetBorder(Sheet& sheet, const CellBorder& border) {
-  for (int style : {border.left, border.right, border.top, border.bottom})
-    if (style < 0 || style > 7) return kSSInvalidRange;
+  for (BorderStyle style : {border.left, border.right, border.top, border.bottom})
+    if (static_cast<int>(style) < 0 || static_cast<int>(style) > 7) return kSSInvalidRange;
   ChangeFormats(sheet, [&](CellFormat& format) { format.border = border; });
   return kSSOk;
 }
@@ -197,23 +202,23 @@ SSStatus SSInitTable(Sheet& sheet) {
 }
 
 SSStatus SSGetShowSelections(const Sheet& sheet, int& mode) {
-  mode = sheet.View().showSelections;
+  mode = static_cast<int>(sheet.View().showSelections);
   return kSSOk;
 }
 SSStatus SSGetShowHScrollBar(const Sheet& sheet, int& mode) {
-  mode = sheet.View().hScrollBar;
+  mode = static_cast<int>(sheet.View().hScrollBar);
   return kSSOk;
 }
 SSStatus SSGetShowVScrollBar(const Sheet& sheet, int& mode) {
-  mode = sheet.View().vScrollBar;
+  mode = static_cast<int>(sheet.View().vScrollBar);
   return kSSOk;
 }
 
 namespace {
-SSStatus SetMode(Sheet& sheet, int mode, int SheetView::*field) {
+SSStatus SetMode(Sheet& sheet, int mode, ViewMode SheetView::*field) {
   if (mode < 0 || mode > 2) return kSSInvalidRange;
   SheetView view = sheet.View();
-  view.*field = mode;
+  view.*field = static_cast<ViewMode>(mode);
   sheet.SetView(view);
   return kSSOk;
 }
@@ -288,8 +293,18 @@ SSStatus SSEditClear(Sheet& sheet, int kind) {
   return kSSOk;
 }
 
-SSStatus SSEditInsert(Sheet& sheet, int kind) { return Status(sheet.InsertCells(sheet.Selection(), kind)); }
-SSStatus SSEditDelete(Sheet& sheet, int kind) { return Status(sheet.DeleteCells(sheet.Selection(), kind)); }
+namespace {
+bool ValidShiftKind(int kind) { return kind >= 1 && kind <= 4; }
+}  // namespace
+
+SSStatus SSEditInsert(Sheet& sheet, int kind) {
+  if (!ValidShiftKind(kind)) return kSSInvalidRange;
+  return Status(sheet.InsertCells(sheet.Selection(), static_cast<ShiftKind>(kind)));
+}
+SSStatus SSEditDelete(Sheet& sheet, int kind) {
+  if (!ValidShiftKind(kind)) return kSSInvalidRange;
+  return Status(sheet.DeleteCells(sheet.Selection(), static_cast<ShiftKind>(kind)));
+}
 SSStatus SSEditCopyDown(Sheet& sheet) { return Status(sheet.CopyDown(sheet.Selection())); }
 SSStatus SSEditCopyRight(Sheet& sheet) { return Status(sheet.CopyRight(sheet.Selection())); }
 

@@ -39,7 +39,16 @@ SSStatus SSGetFont(const Sheet& sheet, SSFont& font);
 SSStatus SSSetFont(Sheet& sheet, const std::string& name, int sizePoints, bool bold, bool italic,
                    bool underline, bool strikeout, std::uint32_t colour, bool outline, bool shadow);
 
-using SSAlignment = CellAlignment;
+// The alignment in the design's codes: horizontal 1 general, 2 left, 3 centre, 4 right, 5 fill, 6 justify,
+// 7 centre across the selection; vertical 1 top, 2 centre, 3 bottom; orientation 0 horizontal, 1 vertical
+// letters, 2 upward, 3 downward (the codes of the enums in sheet.h).
+struct SSAlignment {
+  int horizontal = 1;
+  bool wordWrap = false;
+  int vertical = 3;
+  int orientation = 0;
+  bool operator==(const SSAlignment&) const = default;
+};
 SSStatus SSGetAlignment(const Sheet& sheet, SSAlignment& alignment);
 SSStatus SSSetAlignment(Sheet& sheet, const SSAlignment& alignment);  // the selection
 

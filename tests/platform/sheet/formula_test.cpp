@@ -446,8 +446,8 @@ TEST(FormulaCount, FormulasLeftOrAddedAfterOthersWentStillRecalculate) {
       {"cleared", [](Sheet& s) { for (int r = 1; r <= 3; ++r) s.ClearCell(r, 2); }, 0},
       {"overwritten", [](Sheet& s) { for (int r = 1; r <= 3; ++r) s.SetText(r, 2, "x"); }, 0},
       {"range cleared", [](Sheet& s) { s.ClearRange(CellRange{1, 1, 3, 2}, true, false); }, 0},
-      {"rows deleted", [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{1, 1, 3, Sheet::kMaxCols}, 3), 0); }, 3},
-      {"cells shifted over them", [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{1, 2, 3, 2}, 2), 0); }, 0},
+      {"rows deleted", [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{1, 1, 3, Sheet::kMaxCols}, ShiftKind::WholeRows), 0); }, 3},
+      {"cells shifted over them", [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{1, 2, 3, 2}, ShiftKind::CellsRight), 0); }, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

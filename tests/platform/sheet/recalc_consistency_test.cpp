@@ -58,12 +58,12 @@ TEST(RecalcConsistency, IncrementalMatchesFullRecalculation) {
       if (step % 37 == 36) {
         // Structural edits move cells and references together, so references keep pointing upwards.
         entry = "insert row " + std::to_string(r);
-        incremental.InsertCells({r, 1, r, Sheet::kMaxCols}, 3);
-        full.InsertCells({r, 1, r, Sheet::kMaxCols}, 3);
+        incremental.InsertCells({r, 1, r, Sheet::kMaxCols}, ShiftKind::WholeRows);
+        full.InsertCells({r, 1, r, Sheet::kMaxCols}, ShiftKind::WholeRows);
       } else if (step % 41 == 40) {
         entry = "delete row " + std::to_string(r);
-        incremental.DeleteCells({r, 1, r, Sheet::kMaxCols}, 3);
-        full.DeleteCells({r, 1, r, Sheet::kMaxCols}, 3);
+        incremental.DeleteCells({r, 1, r, Sheet::kMaxCols}, ShiftKind::WholeRows);
+        full.DeleteCells({r, 1, r, Sheet::kMaxCols}, ShiftKind::WholeRows);
       } else if (step % 43 == 42 && r < kRows) {
         entry = "copy down from row " + std::to_string(r);
         incremental.CopyDown({r, 1, r + 1, 6});

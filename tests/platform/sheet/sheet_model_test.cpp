@@ -81,8 +81,8 @@ TEST(SheetModel, FormatsAreSharedAndKeptWhenContentChanges) {
   Sheet sheet;
   CellFormat format;
   format.font = CellFont{"Courier New", 240, true, false, true, false, 0x0000FF, false, true};
-  format.alignment.horizontal = 7;
-  format.border.bottom = 6;
+  format.alignment.horizontal = HorizontalAlignment::CentreAcrossSelection;
+  format.border.bottom = BorderStyle::Double;
   format.pattern.pattern = 1;
   format.numberFormat = "0.00";
   sheet.SetFormat(1, 1, format);
@@ -180,7 +180,7 @@ TEST(SheetModel, FormatChangeKeepsEachCellsOtherAttributes) {
   SSAlignment alignment;
   alignment.horizontal = 3;
   ASSERT_EQ(SSSetAlignment(sheet, alignment), kSSOk);
-  for (int row = 1; row <= 3; ++row) EXPECT_EQ(sheet.Format(row, 1).alignment.horizontal, 3) << row;
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(sheet.Format(row, 1).alignment.horizontal, HorizontalAlignment::Centre) << row;
   EXPECT_TRUE(sheet.Format(1, 1).font.bold);
   EXPECT_EQ(sheet.Format(1, 1).numberFormat, "General");
   EXPECT_EQ(sheet.Format(2, 1).numberFormat, "0.00");

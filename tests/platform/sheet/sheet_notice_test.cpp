@@ -67,13 +67,13 @@ TEST(SheetNotices, EachChangeRaisesItsNoticeOverWhatChanged) {
       {"recalculating plain values", nothing, [](Sheet& s) { s.Recalculate(); }, {}},
       {"recalculating formulas", formulaInA1, [](Sheet& s) { s.Recalculate(); }, {"cells A1:IV16384"}},
       {"inserting cells", [](Sheet& s) { s.SetText(6, 2, "x"); },
-       [](Sheet& s) { ASSERT_EQ(s.InsertCells(CellRange{5, 2, 6, 3}, 1), 0); },
+       [](Sheet& s) { ASSERT_EQ(s.InsertCells(CellRange{5, 2, 6, 3}, ShiftKind::CellsDown), 0); },
        {"cells B5:C16384", "formats B5:C16384"}},
       {"inserting whole columns", [](Sheet& s) { s.SetText(1, 4, "x"); },
-       [](Sheet& s) { ASSERT_EQ(s.InsertCells(CellRange{1, 3, Sheet::kMaxRows, 3}, 4), 0); },
+       [](Sheet& s) { ASSERT_EQ(s.InsertCells(CellRange{1, 3, Sheet::kMaxRows, 3}, ShiftKind::WholeColumns), 0); },
        {"cells C1:IV16384", "formats C1:IV16384", "widths 3-256", "labels 3-256"}},
       {"deleting whole rows", [](Sheet& s) { s.SetText(9, 1, "x"); },
-       [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{8, 1, 8, Sheet::kMaxCols}, 3), 0); },
+       [](Sheet& s) { ASSERT_EQ(s.DeleteCells(CellRange{8, 1, 8, Sheet::kMaxCols}, ShiftKind::WholeRows), 0); },
        {"cells A8:IV16384", "formats A8:IV16384", "heights 8-16384"}},
       {"sorting", [](Sheet& s) {
          s.SetText(1, 1, "b");

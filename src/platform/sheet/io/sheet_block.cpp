@@ -97,7 +97,8 @@ void WriteFormat(ByteWriter& w, const CellFormat& f) {
   w.U8(f.alignment.wordWrap ? 1 : 0);
   w.U8(static_cast<unsigned>(f.alignment.vertical));
   w.U8(static_cast<unsigned>(f.alignment.orientation));
-  for (int style : {f.border.left, f.border.right, f.border.top, f.border.bottom}) w.U8(static_cast<unsigned>(style));
+  for (BorderStyle style : {f.border.left, f.border.right, f.border.top, f.border.bottom})
+    w.U8(static_cast<unsigned>(style));
   for (std::uint32_t c : {f.border.leftColour, f.border.rightColour, f.border.topColour, f.border.bottomColour})
     w.U32(c);
   w.U8(static_cast<unsigned>(f.pattern.pattern));
@@ -118,14 +119,19 @@ bool ReadFormat(ByteReader& r, CellFormat& f) {
   f.font.outline = flags & 16;
   f.font.shadow = flags & 32;
   f.font.colour = r.U32();
-  f.alignment.horizontal = static_cast<int>(r.U8());
+  const unsigned horizontal = r.U8();
   f.alignment.wordWrap = r.U8() != 0;
-  f.alignment.vertical = static_cast<int>(r.U8());
-  f.alignment.orientation = static_cast<int>(r.U8());
-  f.border.left = static_cast<int>(r.U8());
-  f.border.right = static_cast<int>(r.U8());
-  f.border.top = static_cast<int>(r.U8());
-  f.border.bottom = static_cast<int>(r.U8());
+  const unsigned vertical = r.U8();
+  const unsigned orientation = r.U8();
+  f.alignment.horizontal = static_cast<HorizontalAlignment>(horizontal);
+  f.alignment.vertical = static_cast<VerticalAlignment>(vertical);
+  f.alignment.orientation = static_cast<TextOrientation>(orientation);
+  bool codesKnown = horizontal >= 1 && horizontal <= 7 && vertical >= 1 && vertical <= 3 && orientation <= 3;
+  for (BorderStyle* style : {&f.border.left, &f.border.right, &f.border.top, &f.border.bottom}) {
+    const unsigned code = r.U8();
+    *style = static_cast<BorderStyle>(code);
+    codesKnown = codesKnown && code <= 7;
+  }
   f.border.leftColour = r.U32();
   f.border.rightColour = r.U32();
   f.border.topColour = r.U32();
@@ -137,7 +143,7 @@ bool ReadFormat(ByteReader& r, CellFormat& f) {
   unsigned protection = r.U8();
   f.locked = protection & 1;
   f.hidden = protection & 2;
-  return !r.Failed() && f.font.size >= 0 && f.font.size <= 409 * 20;
+  return !r.Failed() && codesKnown && f.font.size >= 0 && f.font.size <= 409 * 20;
 }
 
 // A count read from the block may not promise more elements than the bytes left can hold.
@@ -257,13 +263,13 @@ SSStatus ReadPayload(std::string_view payload, Sheet& sheet) {
         v.rowHeadings = s.U8() != 0;
         v.colHeadings = s.U8() != 0;
         v.gridlines = s.U8() != 0;
-        v.showSelections = static_cast<int>(s.U8());
-        v.hScrollBar = static_cast<int>(s.U8());
-        v.vScrollBar = static_cast<int>(s.U8());
+        const unsigned modes[] = {s.U8(), s.U8(), s.U8()};
+        v.showSelections = static_cast<ViewMode>(modes[0]);
+        v.hScrollBar = static_cast<ViewMode>(modes[1]);
+        v.vScrollBar = static_cast<ViewMode>(modes[2]);
         int top = static_cast<int>(s.U16());
         int left = static_cast<int>(s.U16());
-        if (s.Failed() || v.showSelections > 2 || v.hScrollBar > 2 || v.vScrollBar > 2 ||
-            !Sheet::ValidCell(top, left))
+        if (s.Failed() || modes[0] > 2 || modes[1] > 2 || modes[2] > 2 || !Sheet::ValidCell(top, left))
           return kSSFileDamaged;
         sheet.SetView(v);
         sheet.SetTopLeft(top, left);

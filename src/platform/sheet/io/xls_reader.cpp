@@ -314,22 +314,22 @@ class BiffReader {
       b.U16();
       align = b.U8();
       unsigned vertical = (align >> 4) & 0x07;
-      f.alignment.vertical = static_cast<int>(std::min(vertical, 2u)) + 1;
+      f.alignment.vertical = static_cast<VerticalAlignment>(std::min(vertical, 2u) + 1);
       unsigned orientation = biff_ >= 8 ? 0 : b.U8() & 0x03;
-      f.alignment.orientation = static_cast<int>(orientation);
+      f.alignment.orientation = static_cast<TextOrientation>(orientation);
     } else {
       font = b.U8();
       b.U8();
       b.U16();
       align = b.U8();
-      f.alignment.vertical = static_cast<int>(std::min((align >> 4) & 0x03, 2u)) + 1;
-      f.alignment.orientation = static_cast<int>((align >> 6) & 0x03);
+      f.alignment.vertical = static_cast<VerticalAlignment>(std::min((align >> 4) & 0x03, 2u) + 1);
+      f.alignment.orientation = static_cast<TextOrientation>((align >> 6) & 0x03);
     }
     if (b.Failed()) {
       out_.formats.emplace_back();
       return;
     }
-    f.alignment.horizontal = static_cast<int>(std::min(align & 0x07, 6u)) + 1;
+    f.alignment.horizontal = static_cast<HorizontalAlignment>(std::min(align & 0x07, 6u) + 1);
     f.alignment.wordWrap = align & 0x08;
     if (font < fonts_.size()) f.font = fonts_[font];
     out_.formats.push_back(std::move(f));

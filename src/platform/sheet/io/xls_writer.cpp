@@ -170,10 +170,11 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     w.U8(numberFormat);
     unsigned type = (f.locked ? 1u : 0u) | (f.hidden ? 2u : 0u) | (style ? 4u : 0u) | ((style ? 0xFFFu : 0u) << 4);
     w.U16(type);
-    unsigned align = static_cast<unsigned>(std::clamp(f.alignment.horizontal - 1, 0, 6)) |
+    const auto code = [](auto value) { return static_cast<int>(value); };
+    unsigned align = static_cast<unsigned>(std::clamp(code(f.alignment.horizontal) - 1, 0, 6)) |
                      (f.alignment.wordWrap ? 8u : 0u) |
-                     (static_cast<unsigned>(std::clamp(f.alignment.vertical - 1, 0, 2)) << 4) |
-                     (static_cast<unsigned>(std::clamp(f.alignment.orientation, 0, 3)) << 6);
+                     (static_cast<unsigned>(std::clamp(code(f.alignment.vertical) - 1, 0, 2)) << 4) |
+                     (static_cast<unsigned>(std::clamp(code(f.alignment.orientation), 0, 3)) << 6);
     w.U8(align);
     w.U8(used);
     unsigned pattern = static_cast<unsigned>(std::clamp(f.pattern.pattern, 0, 18));

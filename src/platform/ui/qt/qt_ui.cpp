@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QMimeData>
 
+#include <stdexcept>
+
 namespace lf {
 
 namespace {
@@ -113,8 +115,9 @@ std::string QtUi::LineInputBox(const std::string& prompt, const std::string& tit
 }
 
 void QtUi::ShowModal(Form& form) {
-  auto found = forms_.find(form.FormName());
-  if (found != forms_.end()) found->second(form, parent_);
+  auto found = forms_.find(std::type_index(typeid(form)));
+  if (found == forms_.end()) throw std::logic_error("No window is registered for the form " + form.FormName());
+  found->second(form, parent_);
 }
 
 void QtUi::SetBusy(bool busy) {

@@ -27,8 +27,8 @@ void Fill(Sheet& s) {
   bold.font.size = 280;
   bold.font.bold = bold.font.italic = bold.font.shadow = true;
   bold.font.colour = 0x0000FF;
-  bold.alignment = {7, true, 2, 3};
-  bold.border.bottom = 6;
+  bold.alignment = {HorizontalAlignment::CentreAcrossSelection, true, VerticalAlignment::Centre, TextOrientation::Downward};
+  bold.border.bottom = BorderStyle::Double;
   bold.border.bottomColour = 0x00FF00;
   bold.pattern = {1, 0x123456, 0xABCDEF};
   bold.numberFormat = "0.00";
@@ -45,9 +45,9 @@ void Fill(Sheet& s) {
   SheetView view;
   view.rowHeadings = false;
   view.gridlines = false;
-  view.showSelections = 2;
-  view.hScrollBar = 0;
-  view.vScrollBar = 1;
+  view.showSelections = ViewMode::Automatic;
+  view.hScrollBar = ViewMode::Off;
+  view.vScrollBar = ViewMode::On;
   s.SetView(view);
   s.SetTopLeft(100, 3);
   s.SetCurrentCell(5, 4);

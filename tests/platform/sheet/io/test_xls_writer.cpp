@@ -100,7 +100,7 @@ void FillLexicon(Sheet& s) {
   CellFormat bold;
   bold.font.bold = true;
   bold.font.size = 240;
-  bold.alignment.horizontal = 3;
+  bold.alignment.horizontal = HorizontalAlignment::Centre;
   bold.alignment.wordWrap = true;
   s.SetFormat(1, 2, bold);
 }
