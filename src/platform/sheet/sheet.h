@@ -17,6 +17,8 @@
 
 namespace lf {
 
+struct CompiledFormula;  // formula.h
+
 class SheetObserver {
  public:
   virtual ~SheetObserver() = default;
@@ -116,6 +118,7 @@ struct CellView {
   std::string_view text;            // a text value
   CellError error = CellError::None;
   std::string_view formula;  // with its leading "="; empty when the cell holds no formula
+  const CompiledFormula* compiled = nullptr;  // the formula as the sheet evaluates it; null without one
   int formatIndex = 0;       // into the sheet's format table; 0 is the default format
 };
 

@@ -246,7 +246,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     bool lossy = false;
     std::string tokens;
     if (!c.formula.empty()) {
-      if (EncodeBiff4Formula(c.formula, tokens, &lossy)) {
+      if (c.compiled && c.formula.size() <= kLongestBiff4FormulaText && EncodeBiff4Formula(*c.compiled, tokens, &lossy)) {
         ByteWriter& w = rec.Begin(0x0406);
         prefix(w);
         switch (c.type) {
