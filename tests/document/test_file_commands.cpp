@@ -431,5 +431,18 @@ TEST_F(FileCommands, OpenCommandOpensTheChosenFile) {
   EXPECT_FALSE(t.ui.fileDialogs[0].save);
 }
 
+// Whatever leaves OpenFile half-way, the window made for the file goes and the one before is active again.
+TEST_F(FileCommands, AnOpenLeftByAnExceptionTakesItsWindowAway) {
+  ASSERT_TRUE(OpenFile(state, t.root.Write("first.txt", "sun\r\n")));
+  ASSERT_EQ(state.DocumentCount(), 1);
+  const std::size_t columns = state.columns.size();
+  struct NotAnError {};
+  state.hooks.showLexiconWindow = [](int) { throw NotAnError{}; };
+  EXPECT_THROW(OpenFile(state, t.root.Write("second.txt", "moon\r\n")), NotAnError);
+  EXPECT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.activeDocument, 1);
+  EXPECT_EQ(state.columns.size(), columns);
+}
+
 }  // namespace
 }  // namespace lf
