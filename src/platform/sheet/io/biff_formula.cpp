@@ -435,7 +435,13 @@ class Encoder {
       // Excel 4 has no such function; "&" says the same.
       if (argc == 0 || argc > f.fileMaxArgs) return false;
       for (int k = 0; k < argc; ++k) {
-        if (!Emit(Arg(n, k), false)) return false;
+        const FormulaNode& arg = f_.nodes[Arg(n, k)];
+        if (arg.op == Op::String && arg.b == 1) {  // an empty argument: beside "&" it must be written ""
+          w_.U8(0x17);
+          w_.U8(0);
+        } else if (!Emit(Arg(n, k), false)) {
+          return false;
+        }
         if (k > 0) w_.U8(0x08);
       }
       if (argc == 1) {

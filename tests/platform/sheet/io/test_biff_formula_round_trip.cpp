@@ -94,7 +94,7 @@ class FormulaMaker {
       case 6: return "IF(" + Args(depth, 2 + Pick(2)) + ")";
       case 7: return "IF(" + Expression(depth + 1) + ",," + Expression(depth + 1) + ")";
       case 8: return (Pick(2) ? "AND(" : "OR(") + Args(depth, 1 + Pick(3)) + ")";
-      case 9: return "CONCATENATE(" + Args(depth, 1 + Pick(3)) + ")";
+      case 9: return "CONCATENATE(" + Args(depth, 1 + Pick(3)) + (Pick(4) == 0 ? ",)" : ")");
       case 10: {
         static const char* one[] = {"LEN", "UPPER", "LOWER", "PROPER", "TRIM", "VALUE", "NOT", "ABS", "INT",
                                     "ISERROR", "ISNA", "ISBLANK", "ISNUMBER", "ISTEXT"};
