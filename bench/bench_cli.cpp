@@ -71,7 +71,8 @@ ChildRun RunCli(const std::vector<std::string>& args, const std::string& inputPa
 std::string FullSheetLex() {
   const std::string path = Scratch("full.lex").string();
   lf::ScriptedUi ui;
-  lf::ProgramState state{ui, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
+  lf::HeadlessWindows windows;
+  lf::ProgramState state{ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
   lf::CreateDocument(state);
   state.activeDocument = 1;
   lf::Sheet& sheet = *state.Document(1).window->sheet;

@@ -25,7 +25,8 @@ ColumnPropertyRecord& AddRecord(ProgramState& state, int col, int16 tab) {
 
 void BM_UpdateAllChainOfSixColumns(benchmark::State& run) {
   ScriptedUi ui([](const std::string&) {});
-  ProgramState state(ui, ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  HeadlessWindows windows;
+  ProgramState state(ui, windows, ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
   CreateDocument(state);
   state.activeDocument = 1;
   Sheet& sheet = ActiveSheetHandle(state);

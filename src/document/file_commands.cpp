@@ -56,6 +56,34 @@ class ImportFile {
   int errno_ = 0;
 };
 
+// The window made for a file being opened goes again, with any column records read for it, unless the
+// open finished: whichever way OpenFile leaves, exceptions included, its number is then free for the next
+// window and the previous window is active again.
+class UnfinishedDocument {
+ public:
+  UnfinishedDocument(ProgramState& state, int document, int previousActive)
+      : state_(state), document_(document), previousActive_(previousActive), columns_(state.columns.size()) {}
+  ~UnfinishedDocument() { Discard(); }
+  UnfinishedDocument(const UnfinishedDocument&) = delete;
+  UnfinishedDocument& operator=(const UnfinishedDocument&) = delete;
+
+  void Keep() { settled_ = true; }
+  void Discard() {
+    if (settled_) return;
+    settled_ = true;
+    if (state_.DocumentCount() == document_) state_.documents.pop_back();
+    if (state_.columns.size() > columns_) state_.columns.resize(columns_);
+    state_.activeDocument = previousActive_;
+  }
+
+ private:
+  ProgramState& state_;
+  const int document_;
+  const int previousActive_;
+  const std::size_t columns_;
+  bool settled_ = false;
+};
+
 constexpr const char* kLexBackupPrefix = "LX";
 
 // Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
@@ -161,17 +189,9 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
   BusyPointer busy(state.ui);
   const std::string action = "trying to open " + path;
   const std::string ext = FileExtension(path);
-
-  // The window made for the file goes again when the file could not be read into it, and so do any
-  // records read for it: its number will be given to the next window.
-  const std::size_t c0 = state.columns.size();
-  auto discard = [&] {
-    if (state.DocumentCount() == d) state.documents.pop_back();
-    if (state.columns.size() > c0) state.columns.resize(c0);
-    state.activeDocument = previousActive;
-  };
+  UnfinishedDocument document(state, d, previousActive);
   auto fail = [&](int number, const std::string& text) {
-    discard();
+    document.Discard();
     busy.Off();
     ReportError(state, number, text, action);
     return false;
@@ -204,17 +224,17 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
         return fail(kErrPathFileAccess, "The backups beside the file (" + FileNamePart(BackupPath(path, kLexBackupPrefix, 1)) +
                                             " and on) could not be shifted, so the file was not opened");
       }
-      if (!ReadLex(state, path)) {
-        discard();
-        return false;
-      }
+      if (!ReadLex(state, path)) return false;
       shown(true);
       showFirstIfAsked();
       if (options.addToRecentFiles) AddRecentFile(state, path);
+      document.Keep();
       return true;
     }
 
     if (ext == "LMT") {
+      // A template's window stays even when the template could not be read whole.
+      document.Keep();
       bool read = ReadLmt(state, path);
       shown(false);
       if (read) showFirstIfAsked();
@@ -243,13 +263,14 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     sheet.SetFileName(path);
     shown(true);
     if (options.addToRecentFiles) AddRecentFile(state, path);
+    document.Keep();
     return true;
   } catch (const std::bad_alloc&) {
-    if (ext != "LMT") discard();
+    document.Discard();
     busy.Off();
     ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);
   } catch (const std::exception& failure) {
-    if (ext != "LMT") discard();
+    document.Discard();
     busy.Off();
     ReportError(state, kErrInvalidArgument, failure.what(), action);
   }

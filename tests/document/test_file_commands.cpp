@@ -501,5 +501,30 @@ TEST_F(FileCommands, OpenCommandOpensTheChosenFile) {
   EXPECT_FALSE(t.ui.fileDialogs[0].save);
 }
 
+// Whatever leaves OpenFile half-way, the window made for the file goes and the one before is active again.
+struct NotAnError {};
+
+// Windows whose showing of a lexicon fails once told to.
+class FailingWindows : public HeadlessWindows {
+ public:
+  void ShowLexiconWindow(int) override {
+    if (fail) throw NotAnError{};
+  }
+  bool fail = false;
+};
+
+TEST_F(FileCommands, AnOpenLeftByAnExceptionTakesItsWindowAway) {
+  FailingWindows windows;
+  ProgramState opening(t.ui, windows, FoldersIn(t.root.path() / "failing"));
+  ASSERT_TRUE(OpenFile(opening, t.root.Write("first.txt", "sun\r\n")));
+  ASSERT_EQ(opening.DocumentCount(), 1);
+  const std::size_t columns = opening.columns.size();
+  windows.fail = true;
+  EXPECT_THROW(OpenFile(opening, t.root.Write("second.txt", "moon\r\n")), NotAnError);
+  EXPECT_EQ(opening.DocumentCount(), 1);
+  EXPECT_EQ(opening.activeDocument, 1);
+  EXPECT_EQ(opening.columns.size(), columns);
+}
+
 }  // namespace
 }  // namespace lf

@@ -26,6 +26,8 @@ struct DepthGuard {
 }  // namespace
 
 bool Evaluator::EvaluateTop(std::uint32_t key) {
+  // Every evaluation before this one either finished, closing all its groups, or was set aside.
+  assert(group_.empty() && frame_ == nullptr);
   depth_ = 0;
   aborted_ = false;
   const bool done = Evaluate(key);
@@ -51,6 +53,7 @@ bool Evaluator::EvaluateTop(std::uint32_t key) {
 // the cycle's error value, so the result does not depend on which of its cells was evaluated first.
 void Evaluator::CloseGroup(std::uint32_t key, FormulaCell& f, bool readsItself) {
   if (f.low != f.order) return;
+  assert(!group_.empty());
   if (group_.back() == key && !readsItself) {  // the usual case: a formula on no cycle
     group_.pop_back();
     f.onStack = false;
@@ -58,6 +61,7 @@ void Evaluator::CloseGroup(std::uint32_t key, FormulaCell& f, bool readsItself) 
   }
   std::vector<std::uint32_t> members;
   for (;;) {
+    assert(!group_.empty());  // the group's first formula is on the stack below the others
     const std::uint32_t member = group_.back();
     group_.pop_back();
     members.push_back(member);
@@ -77,6 +81,7 @@ void Evaluator::CloseGroup(std::uint32_t key, FormulaCell& f, bool readsItself) 
 
 bool Evaluator::Evaluate(std::uint32_t key) {
   Cell* cell = s_.Find(KeyRow(key), KeyCol(key));
+  assert(cell && cell->formula && cell->formula->state != CalcState::Computing);
   FormulaCell& f = *cell->formula;
   f.state = CalcState::Computing;
   f.order = f.low = ++counter_;
@@ -93,6 +98,7 @@ bool Evaluator::Evaluate(std::uint32_t key) {
   if (!aborted_ && v.kind == Value::Kind::Range) v = Scalar(std::move(v));
   --depth_;
   frame_ = saved;
+  assert(depth_ >= 0);
   if (aborted_) {
     f.state = CalcState::Dirty;
     return false;
@@ -153,6 +159,7 @@ bool Evaluator::EnsureClean(int row, int col, bool& circular) {
 }
 
 void Evaluator::AddDep(Dependency::Kind kind, std::uint32_t id, std::uint32_t slot) {
+  assert(frame_ != nullptr);
   for (const Dependency& d : frame_->deps)
     if (d.kind == kind && d.id == id && d.slot == slot) return;
   frame_->deps.push_back({kind, id, slot});

@@ -9,6 +9,7 @@
 // that is read while it is being evaluated is part of a cycle and reads as an error value.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +42,7 @@ class Evaluator {
 
   Value Eval(std::uint32_t index);
   std::uint32_t Arg(const FormulaNode& call, int i) const {
+    assert(i >= 0 && i < call.argc);
     return frame_->formula->args[call.a + static_cast<std::uint32_t>(i)];
   }
   // Scalar arguments as numbers, texts, truth values.
@@ -80,30 +82,14 @@ class Evaluator {
   bool ForRange(const CellRange& r, Visit&& visit) {
     bool visiting = true;
     AddDep(Dependency::Kind::Range, RangeId(r));
-    using Impl = Sheet::Impl;
-    for (int col = r.firstCol; col <= r.lastCol; ++col) {
-      const auto* column = s_.columns[static_cast<std::size_t>(col)].get();
-      if (!column) continue;
-      for (int p = (r.firstRow - 1) >> Impl::kPageShift; p <= (r.lastRow - 1) >> Impl::kPageShift; ++p) {
-        const auto* page = column->pages[static_cast<std::size_t>(p)].get();
-        if (!page) continue;
-        const int from = std::max(r.firstRow, p * Impl::kPageRows + 1);
-        const int to = std::min(r.lastRow, (p + 1) * Impl::kPageRows);
-        for (int row = from; row <= to; ++row) {
-          const Cell& cell = page->cells[static_cast<std::size_t>((row - 1) & (Impl::kPageRows - 1))];
-          if (!cell.HasContent()) continue;
-          bool circular = false;
-          if (cell.formula && !EnsureClean(row, col, circular)) return false;
-          if (!visiting) continue;
-          if (circular) {
-            visiting = visit(Value::Err(kCircularError));
-            continue;
-          }
-          visiting = visit(FromCell(&cell));
-        }
-      }
-    }
-    return true;
+    const Sheet::Impl& sheet = s_;
+    return sheet.ForEachStored(r, [&](int row, int col, const Cell& cell) {
+      if (!cell.HasContent()) return true;
+      bool circular = false;
+      if (cell.formula && !EnsureClean(row, col, circular)) return false;
+      if (visiting) visiting = visit(circular ? Value::Err(kCircularError) : FromCell(&cell));
+      return true;
+    });
   }
 
   // Numbers from the arguments, as SUM, AVERAGE, MIN, MAX and PRODUCT take them: in ranges only numbers

@@ -67,21 +67,13 @@ bool BuildIndex(Evaluator& ev, std::uint32_t id) {
   const CellRange span = index.span;
   std::vector<std::uint32_t> keyFormulas;
   bool circular = false;
-  for (int col = span.firstCol; col <= span.lastCol; ++col) {
-    const auto* column = s.columns[static_cast<std::size_t>(col)].get();
-    if (!column) continue;
-    for (int row = span.firstRow; row <= span.lastRow; ++row) {
-      const auto* page = column->pages[static_cast<std::size_t>((row - 1) >> Sheet::Impl::kPageShift)].get();
-      if (!page) {
-        row = (((row - 1) >> Sheet::Impl::kPageShift) + 1) << Sheet::Impl::kPageShift;  // the page's last row
-        continue;
-      }
-      const Cell& cell = page->cells[static_cast<std::size_t>((row - 1) & (Sheet::Impl::kPageRows - 1))];
-      if (!cell.formula) continue;
-      keyFormulas.push_back(CellKey(row, col));
-      if (!ev.EnsureClean(row, col, circular)) return false;
-    }
-  }
+  const Sheet::Impl& sheet = s;
+  const bool done = sheet.ForEachStored(span, [&](int row, int col, const Cell& cell) {
+    if (!cell.formula) return true;
+    keyFormulas.push_back(CellKey(row, col));
+    return ev.EnsureClean(row, col, circular);
+  });
+  if (!done) return false;
   // Evaluating key formulas may have added indexes: take the reference again.
   LookupIndex& fresh = s.lookups[id];
   fresh.keyFormulas = std::move(keyFormulas);

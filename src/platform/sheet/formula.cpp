@@ -187,6 +187,8 @@ class Parser {
       ++pos_;
       auto inner = Comparison();
       if (!inner || !Accept(")")) return std::nullopt;
+      FormulaNode& bracketed = out_.nodes[*inner];
+      if (bracketed.parens < 255) ++bracketed.parens;
       return inner;
     }
     if (c == '"') return StringLiteral();
@@ -345,6 +347,7 @@ class Parser {
         if (Peek(',') || Peek(')')) {
           FormulaNode empty;
           empty.op = Op::String;
+          empty.b = 1;
           empty.a = static_cast<std::uint32_t>(out_.strings.size());
           out_.strings.emplace_back();
           args.push_back(Add(empty));

@@ -22,7 +22,11 @@ enum class Fn : std::uint8_t {
   Sum, VLookup, HLookup, If, And, Or, Not, Len, Left, Right, Mid, Upper, Lower, Proper, Trim, Concatenate,
   Count, CountA, Average, Min, Max, Round, IsError, IsNa, Abs, Int, Mod, Sqrt, Product, Exact, Rept, Value,
   True, False, Na, IsBlank, IsNumber, IsText, Search, Find, Substitute, Match, Index, IsErr, Power,
+  // Functions worksheet files have and the sheet does not evaluate (they give #NAME?), kept so that a
+  // formula using them still travels between files.
+  Row, Column, Lookup, Text, Rand, Choose, Char, Replace, Code, T, N,
 };
+inline constexpr std::size_t kFunctionCount = static_cast<std::size_t>(Fn::N) + 1;  // keep at the last Fn
 
 enum class Op : std::uint8_t {
   Number, String, Logical, Error, Cell, Range, Name, BadRef,
@@ -35,8 +39,9 @@ struct FormulaNode {
   Op op = Op::Number;
   Fn fn = Fn::Unknown;
   std::uint8_t argc = 0;  // Call: number of arguments; Error: the CellError value
+  std::uint8_t parens = 0;  // how many pairs of brackets the text put around this node (for writing it out)
   std::uint32_t a = 0;    // children: first argument's index in args / left; String, Name: index in strings; Cell, Range: index in refs
-  std::uint32_t b = 0;    // right operand
+  std::uint32_t b = 0;    // right operand; String: 1 for an argument left empty, as in IF(A1,,2)
   double number = 0;
 };
 

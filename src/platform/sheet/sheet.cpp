@@ -383,7 +383,10 @@ void Sheet::ForEachCell(const std::function<void(const CellView&)>& visit) const
         view.number = cell.number;
         view.text = cell.text;
         view.error = cell.type == CellType::Error ? cell.error : CellError::None;
-        if (cell.formula) view.formula = cell.formula->text;
+        if (cell.formula) {
+          view.formula = cell.formula->text;
+          view.compiled = &cell.formula->compiled;
+        }
         view.formatIndex = static_cast<int>(cell.format);
         visit(view);
       }

@@ -18,6 +18,8 @@
 
 namespace lf {
 
+struct CompiledFormula;  // formula.h
+
 // The design's one event observer: what the user did in the sheet's window. The lexicon window is it.
 class SheetObserver {
  public:
@@ -159,6 +161,7 @@ struct CellView {
   std::string_view text;            // a text value
   CellError error = CellError::None;
   std::string_view formula;  // with its leading "="; empty when the cell holds no formula
+  const CompiledFormula* compiled = nullptr;  // the formula as the sheet evaluates it; null without one
   int formatIndex = 0;       // into the sheet's format table; 0 is the default format
 };
 

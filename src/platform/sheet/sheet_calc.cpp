@@ -7,6 +7,7 @@
 // formulas that look that word up. The evaluator (calc_evaluator.cpp) does the evaluating.
 
 #include <algorithm>
+#include <cassert>
 #include <unordered_set>
 
 #include "platform/sheet/calc_evaluator.h"
@@ -105,6 +106,7 @@ struct Calculation {
           continue;
         }
         // Set aside until its deep precedent is done; meanwhile reading it means a cycle.
+        assert(evaluator.need != key);
         FormulaAt(key)->state = CalcState::Pending;
         stack.push_back(evaluator.need);
       }
@@ -177,17 +179,13 @@ void Sheet::Impl::ForgetDependencies() {
   lookupIds.clear();
   for (auto& list : lookupsByCol) list.clear();
   if (formulaCells == 0) return;
-  for (auto& column : columns) {
-    if (!column) continue;
-    for (auto& page : column->pages) {
-      if (!page) continue;
-      for (Cell& cell : page->cells)
-        if (cell.formula) {
-          cell.formula->deps.clear();
-          cell.formula->state = CalcState::Dirty;
-        }
+  ForEachStored(WholeSheet(), [](int, int, Cell& cell) {
+    if (cell.formula) {
+      cell.formula->deps.clear();
+      cell.formula->state = CalcState::Dirty;
     }
-  }
+    return true;
+  });
 }
 
 void Sheet::Impl::Restructured() {
@@ -291,18 +289,8 @@ bool Sheet::Impl::OnCycle(std::uint32_t start) {
     return false;
   };
   auto pushRange = [&](const CellRange& r) {
-    for (int col = r.firstCol; col <= r.lastCol; ++col) {
-      const Column* column = columns[static_cast<std::size_t>(col)].get();
-      if (!column) continue;
-      for (int p = (r.firstRow - 1) >> kPageShift; p <= (r.lastRow - 1) >> kPageShift; ++p) {
-        const Page* page = column->pages[static_cast<std::size_t>(p)].get();
-        if (!page) continue;
-        const int from = std::max(r.firstRow, p * kPageRows + 1), to = std::min(r.lastRow, (p + 1) * kPageRows);
-        for (int row = from; row <= to; ++row)
-          if (page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))].formula && push(row, col)) return true;
-      }
-    }
-    return false;
+    const Impl& sheet = *this;
+    return !sheet.ForEachStored(r, [&](int row, int col, const Cell& cell) { return !(cell.formula && push(row, col)); });
   };
   const Cell* first = Find(KeyRow(start), KeyCol(start));
   if (!first || !first->formula) return false;

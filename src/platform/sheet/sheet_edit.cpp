@@ -204,24 +204,17 @@ int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, i
 void Sheet::ClearRange(const CellRange& range, bool contents, bool formats) {
   if (!ValidRange(range) || (!contents && !formats)) return;
   bool any = false;
-  for (int col = range.firstCol; col <= range.lastCol; ++col) {
-    if (!impl_->columns[static_cast<std::size_t>(col)]) continue;
-    for (int row = range.firstRow; row <= range.lastRow; ++row) {
-      Cell* cell = impl_->Find(row, col);
-      if (!cell) {
-        row = (((row - 1) >> Impl::kPageShift) + 1) << Impl::kPageShift;  // skip the missing page
-        continue;
-      }
-      if (contents && cell->HasContent()) {
-        impl_->Clear(row, col);
-        any = true;
-      }
-      if (formats && cell->format != 0) {
-        cell->format = 0;
-        any = true;
-      }
+  impl_->ForEachStored(range, [&](int row, int col, Cell& cell) {
+    if (contents && cell.HasContent()) {
+      impl_->Clear(row, col);
+      any = true;
     }
-  }
+    if (formats && cell.format != 0) {
+      cell.format = 0;
+      any = true;
+    }
+    return true;
+  });
   if (!any) return;
   const std::uint64_t before = impl_->evaluations;
   impl_->Touch();

@@ -2,7 +2,9 @@
 // The sheet's private parts, shared by the files of the spreadsheet component (storage, calculation,
 // edit operations, facade). Nothing outside src/platform/sheet includes this.
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -171,6 +173,19 @@ struct Sheet::Impl {
     return page ? &page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))] : nullptr;
   }
   Cell* Find(int row, int col) { return const_cast<Cell*>(static_cast<const Impl*>(this)->Find(row, col)); }
+  // Visits the cells stored in a range, column by column and down each column, skipping pages never
+  // made, until visit(row, col, cell) returns false; false then. The visitor may change cells but must
+  // not drop pages.
+  template <class Visit>
+  bool ForEachStored(const CellRange& r, Visit&& visit) const {
+    return WalkStored(*this, r, visit);
+  }
+  template <class Visit>
+  bool ForEachStored(const CellRange& r, Visit&& visit) {
+    return WalkStored(*this, r, visit);
+  }
+  static CellRange WholeSheet() { return CellRange{1, 1, Sheet::kMaxRows, Sheet::kMaxCols}; }
+
   Cell& Get(int row, int col) {
     auto& column = columns[static_cast<std::size_t>(col)];
     if (!column) column = std::make_unique<Column>();
@@ -238,6 +253,25 @@ struct Sheet::Impl {
   // formats, the whole sheet's contents when formulas exist (their references were rewritten), and the
   // sizes and labels of whole lines that moved.
   void NotifyShifted(bool rows, int at, int crossFirst, int crossLast);
+
+ private:
+  template <class Self, class Visit>
+  static bool WalkStored(Self& self, const CellRange& r, Visit& visit) {
+    assert(Sheet::ValidCell(r.firstRow, r.firstCol) && Sheet::ValidCell(r.lastRow, r.lastCol));
+    assert(r.firstRow <= r.lastRow && r.firstCol <= r.lastCol);
+    for (int col = r.firstCol; col <= r.lastCol; ++col) {
+      auto* column = self.columns[static_cast<std::size_t>(col)].get();
+      if (!column) continue;
+      for (int p = (r.firstRow - 1) >> kPageShift; p <= (r.lastRow - 1) >> kPageShift; ++p) {
+        auto* page = column->pages[static_cast<std::size_t>(p)].get();
+        if (!page) continue;
+        const int from = std::max(r.firstRow, p * kPageRows + 1), to = std::min(r.lastRow, (p + 1) * kPageRows);
+        for (int row = from; row <= to; ++row)
+          if (!visit(row, col, page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))])) return false;
+      }
+    }
+    return true;
+  }
 };
 
 }  // namespace lf

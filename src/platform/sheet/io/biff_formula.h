@@ -1,11 +1,13 @@
 #pragma once
 // Formulas in worksheet files: token arrays (reverse Polish, as BIFF stores them) turned into the sheet's
-// formula text, and formula text turned into BIFF4 tokens.
+// formula text, and the sheet's compiled formulas turned into BIFF4 tokens.
 
 #include <string>
 #include <string_view>
 
 namespace lf {
+
+struct CompiledFormula;
 
 // The BIFF generation whose token layout applies: 2, 3, 4, 5 (also 7) or 8.
 // Decodes a cell formula's tokens into formula text with its leading "=". False when the tokens hold
@@ -17,9 +19,12 @@ namespace lf {
 bool DecodeBiffFormula(std::string_view tokens, int biff, int codePage, std::string& formula,
                        bool* invalid = nullptr, int nameCount = -1);
 
-// Encodes formula text (with or without the leading "=") as BIFF4 tokens. False when the formula uses
-// something an Excel 4 worksheet cannot hold; *lossy is set when a string constant lost characters that
-// Windows-1252 cannot hold.
+// Encodes a compiled formula as BIFF4 tokens. False when the formula uses something an Excel 4 worksheet
+// cannot hold; *lossy is set when a string constant lost characters that Windows-1252 cannot hold.
+bool EncodeBiff4Formula(const CompiledFormula& formula, std::string& tokens, bool* lossy);
+// The same for formula text (with or without the leading "="), compiled as the sheet compiles it; longer
+// texts than this are refused, since their tokens could not fit a record anyway.
+inline constexpr std::size_t kLongestBiff4FormulaText = 4096;
 bool EncodeBiff4Formula(std::string_view formula, std::string& tokens, bool* lossy);
 
 // The text of an error value's code in a file (0x2A "#N/A"); empty when unknown.

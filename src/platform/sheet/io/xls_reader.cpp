@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/biff_records.h"
 #include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
@@ -84,7 +85,7 @@ class RecordStream {
   bool damaged_ = false;
 };
 
-bool IsBof(unsigned id) { return id == 0x0009 || id == 0x0209 || id == 0x0409 || id == 0x0809; }
+bool IsBof(unsigned id) { return id == biff::kBof2 || id == biff::kBof3 || id == biff::kBof4 || id == biff::kBof; }
 
 // A string of the shared string table, read across CONTINUE records: where the characters of a string
 // go on in the next record, that record starts with a new flags byte.
@@ -192,12 +193,12 @@ class BiffReader {
     unsigned version = b.U16();
     unsigned type = b.U16();
     switch (bof.id) {
-      case 0x0009: biff_ = 2; break;
-      case 0x0209: biff_ = 3; break;
-      case 0x0409: biff_ = 4; break;
+      case biff::kBof2: biff_ = 2; break;
+      case biff::kBof3: biff_ = 3; break;
+      case biff::kBof4: biff_ = 4; break;
       default: biff_ = (version == 0x0600 || (version != 0x0500 && bof.body.size() >= 16)) ? 8 : 5; break;
     }
-    if (bof.id == 0x0009 || bof.id == 0x0209) type = 0x0010;  // the oldest BOFs are worksheets
+    if (bof.id == biff::kBof2 || bof.id == biff::kBof3) type = 0x0010;  // the oldest BOFs are worksheets
     out_.biff = biff_;
     if (biff_ >= 5 && type == 0x0005) return ReadWorkbookGlobals();
     if (biff_ == 4 && type == 0x0100) return ReadBiff4Workbook();
@@ -210,25 +211,25 @@ class BiffReader {
     Record r;
     std::optional<std::size_t> firstSheet;
     while (records_.Next(r)) {
-      if (r.id == 0x000A) break;
+      if (r.id == biff::kEof) break;
       ByteReader b(r.body);
       switch (r.id) {
-        case 0x002F: return kSSFileEncrypted;
-        case 0x0042: codePage_ = static_cast<int>(b.U16()); break;
-        case 0x0018: ++names_; break;
-        case 0x0031: Font(r); break;
-        case 0x00E0: Xf(r); break;
-        case 0x00FC: {
+        case biff::kFilePass: return kSSFileEncrypted;
+        case biff::kCodePage: codePage_ = static_cast<int>(b.U16()); break;
+        case biff::kName2: ++names_; break;
+        case biff::kFont2: Font(r); break;
+        case biff::kXf8: Xf(r); break;
+        case biff::kSst: {
           std::vector<std::string_view> chunks{r.body};
           Record next;
-          while (records_.Peek(next) && next.id == 0x003C) {
+          while (records_.Peek(next) && next.id == biff::kContinue) {
             records_.Next(next);
             chunks.push_back(next.body);
           }
           if (!ReadSharedStrings(std::move(chunks))) return kSSFileDamaged;
           break;
         }
-        case 0x0085: {
+        case biff::kBoundSheet: {
           std::uint32_t offset = b.U32();
           b.U8();
           unsigned kind = b.U8();
@@ -246,16 +247,16 @@ class BiffReader {
     out_.codePage = codePage_;
     if (!firstSheet) return kSSOk;  // a workbook without worksheets: an empty sheet
     Record bof;
-    if (!records_.Seek(*firstSheet) || !records_.Next(bof) || bof.id != 0x0809) return kSSFileDamaged;
+    if (!records_.Seek(*firstSheet) || !records_.Next(bof) || bof.id != biff::kBof) return kSSFileDamaged;
     return ReadSheet();
   }
 
   SSStatus ReadBiff4Workbook() {
     Record r;
     while (records_.Next(r)) {
-      if (r.id == 0x002F) return kSSFileEncrypted;
-      if (r.id == 0x0042) codePage_ = static_cast<int>(ByteReader(r.body).U16());
-      if (r.id == 0x0409) {
+      if (r.id == biff::kFilePass) return kSSFileEncrypted;
+      if (r.id == biff::kCodePage) codePage_ = static_cast<int>(ByteReader(r.body).U16());
+      if (r.id == biff::kBof4) {
         ByteReader b(r.body);
         b.U16();
         if (b.U16() == 0x0010) return ReadSheet();
@@ -271,7 +272,7 @@ class BiffReader {
     int depth = 1;
     while (records_.Next(r)) {
       if (IsBof(r.id)) ++depth;
-      if (r.id == 0x000A && --depth == 0) return true;
+      if (r.id == biff::kEof && --depth == 0) return true;
     }
     return false;
   }
@@ -468,7 +469,7 @@ class BiffReader {
     Record r;
     bool sawEof = false;
     while (records_.Next(r)) {
-      if (r.id == 0x000A) {
+      if (r.id == biff::kEof) {
         sawEof = true;
         break;
       }
@@ -481,28 +482,28 @@ class BiffReader {
       std::size_t pending = pendingString_;
       pendingString_ = kNone;
       switch (r.id) {
-        case 0x002F: return kSSFileEncrypted;
-        case 0x0042: codePage_ = static_cast<int>(b.U16()); break;
-        case 0x0018:
-        case 0x0218: ++names_; break;
-        case 0x0231:
+        case biff::kFilePass: return kSSFileEncrypted;
+        case biff::kCodePage: codePage_ = static_cast<int>(b.U16()); break;
+        case biff::kName2:
+        case biff::kName: ++names_; break;
+        case biff::kFont:
           if (biff_ <= 4) Font(r);
           break;
-        case 0x0443:
+        case biff::kXf4:
           if (biff_ == 4) Xf(r);
           break;
-        case 0x0002:  // BIFF2 integer
+        case biff::kInteger2:
           if (biff_ == 2 && CellPrefix(b, row, col))
             Add(row, col, ImportedCell::Kind::Number, {}, static_cast<double>(b.U16()));
           break;
-        case 0x0003:
-        case 0x0203:
+        case biff::kNumber2:
+        case biff::kNumber:
           if (CellPrefix(b, row, col)) Add(row, col, ImportedCell::Kind::Number, {}, b.F64());
           break;
-        case 0x027E:
+        case biff::kRk:
           if (CellPrefix(b, row, col)) Add(row, col, ImportedCell::Kind::Number, {}, RkToDouble(b.U32()));
           break;
-        case 0x00BD: {  // several RK numbers in one row
+        case biff::kMulRk: {  // several RK numbers in one row
           int r0 = static_cast<int>(b.U16());
           int c0 = static_cast<int>(b.U16());
           if (r0 >= Sheet::kMaxRows) {
@@ -520,9 +521,9 @@ class BiffReader {
           }
           break;
         }
-        case 0x0004:
-        case 0x0204:
-        case 0x00D6: {
+        case biff::kLabel2:
+        case biff::kLabel:
+        case biff::kRString: {
           if (!CellPrefix(b, row, col)) break;
           std::string text = RecordText(b);
           if (b.Failed()) {
@@ -532,7 +533,7 @@ class BiffReader {
           Add(row, col, ImportedCell::Kind::Text, std::move(text), 0);
           break;
         }
-        case 0x00FD: {
+        case biff::kLabelSst: {
           if (!CellPrefix(b, row, col)) break;
           std::uint32_t index = b.U32();
           if (b.Failed() || index >= sst_.size()) {
@@ -542,8 +543,8 @@ class BiffReader {
           Add(row, col, ImportedCell::Kind::Text, sst_[index], 0);
           break;
         }
-        case 0x0005:
-        case 0x0205: {
+        case biff::kBoolErr2:
+        case biff::kBoolErr: {
           if (!CellPrefix(b, row, col)) break;
           unsigned value = b.U8();
           unsigned isError = b.U8();
@@ -556,12 +557,12 @@ class BiffReader {
           }
           break;
         }
-        case 0x0006:
-        case 0x0206:
-        case 0x0406: Formula(r); break;
-        case 0x0221:
-        case 0x04BC:
-        case 0x0236: {  // shared, array and table formulas: they come between a FORMULA and its STRING
+        case biff::kFormula2:
+        case biff::kFormula3:
+        case biff::kFormula: Formula(r); break;
+        case biff::kArray:
+        case biff::kSharedFormula:
+        case biff::kTable: {  // shared, array and table formulas: they come between a FORMULA and its STRING
           pendingString_ = pending;
           unsigned r0 = b.U16();
           b.U16();
@@ -570,9 +571,9 @@ class BiffReader {
           if (b.Failed()) break;
           anchors_.emplace_back(r0, c0);
           // The formula itself, checked for damage only: the cells keep their cached values.
-          if (r.id == 0x0221)
+          if (r.id == biff::kArray)
             b.Skip(biff_ >= 5 ? 6 : 2);
-          else if (r.id == 0x04BC)
+          else if (r.id == biff::kSharedFormula)
             b.Skip(2);
           else
             break;
@@ -586,8 +587,8 @@ class BiffReader {
           }
           break;
         }
-        case 0x0007:
-        case 0x0207:
+        case biff::kString2:
+        case biff::kString:
           if (pending != kNone) {
             std::string text = RecordText(b);
             if (b.Failed()) {
@@ -598,7 +599,7 @@ class BiffReader {
             c.text = std::move(text);
           }
           break;
-        case 0x007D: {  // column widths
+        case biff::kColInfo: {
           unsigned first = b.U16(), last = b.U16(), width = b.U16();
           b.U16();
           bool hidden = b.U16() & 1;
@@ -607,15 +608,15 @@ class BiffReader {
             out_.columnWidths.emplace_back(static_cast<int>(k) + 1, hidden ? 0.0 : width / 256.0);
           break;
         }
-        case 0x0024: {  // BIFF2 column widths
+        case biff::kColWidth2: {
           unsigned first = b.U8(), last = b.U8(), width = b.U16();
           if (b.Failed()) break;
           for (unsigned k = first; k <= last && k < static_cast<unsigned>(Sheet::kMaxCols); ++k)
             out_.columnWidths.emplace_back(static_cast<int>(k) + 1, width / 256.0);
           break;
         }
-        case 0x0008:
-        case 0x0208: {  // row heights
+        case biff::kRow2:
+        case biff::kRow: {  // only its height is read
           unsigned rowIndex = b.U16();
           b.U16();
           b.U16();

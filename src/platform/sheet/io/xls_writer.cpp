@@ -14,6 +14,7 @@
 
 #include "util/text_util.h"
 #include "platform/sheet/io/biff_formula.h"
+#include "platform/sheet/io/biff_records.h"
 #include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"
 
@@ -119,32 +120,32 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
   }
 
   {
-    ByteWriter& w = rec.Begin(0x0409);
+    ByteWriter& w = rec.Begin(biff::kBof4);
     w.U16(0x0400);
     w.U16(0x0010);
     w.U16(0);
     rec.End();
   }
-  rec.U16Record(0x0042, 1252);
-  rec.U16Record(0x000D, 1);
-  rec.U16Record(0x000C, 100);
-  rec.U16Record(0x000F, 1);
-  rec.U16Record(0x0011, 0);
-  rec.Begin(0x0010).F64(0.001);
+  rec.U16Record(biff::kCodePage, 1252);
+  rec.U16Record(biff::kCalcMode, 1);
+  rec.U16Record(biff::kCalcCount, 100);
+  rec.U16Record(biff::kRefMode, 1);
+  rec.U16Record(biff::kIteration, 0);
+  rec.Begin(biff::kDelta).F64(0.001);
   rec.End();
-  rec.U16Record(0x005F, 1);
-  rec.U16Record(0x0022, 0);
-  rec.U16Record(0x002A, 0);
-  rec.U16Record(0x002B, 0);
+  rec.U16Record(biff::kSaveRecalc, 1);
+  rec.U16Record(biff::kDateMode, 0);
+  rec.U16Record(biff::kPrintHeaders, 0);
+  rec.U16Record(biff::kPrintGridLines, 0);
   {
-    ByteWriter& w = rec.Begin(0x0225);
+    ByteWriter& w = rec.Begin(biff::kDefaultRowHeight);
     w.U16(0);
     w.U16(Sheet::kDefaultRowHeight);
     rec.End();
   }
   for (std::size_t k = 0; k < fonts.size(); ++k) {
     const CellFont& f = fonts[k];
-    ByteWriter& w = rec.Begin(0x0231);
+    ByteWriter& w = rec.Begin(biff::kFont);
     w.U16(static_cast<unsigned>(std::clamp(f.size, 20, 409 * 20)));
     w.U16((f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.underline ? 4u : 0u) | (f.strikeout ? 8u : 0u) |
           (f.outline ? 16u : 0u) | (f.shadow ? 32u : 0u));
@@ -156,7 +157,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     rec.End();
   }
   for (const std::string& code : numberFormats) {
-    ByteWriter& w = rec.Begin(0x041E);
+    ByteWriter& w = rec.Begin(biff::kFormat);
     w.U16(0);
     std::string bytes = Utf8ToWindows1252(code);
     if (bytes.size() > 255) bytes.resize(255);
@@ -165,7 +166,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     rec.End();
   }
   auto writeXf = [&](unsigned font, unsigned numberFormat, const CellFormat& f, bool style, unsigned used) {
-    ByteWriter& w = rec.Begin(0x0443);
+    ByteWriter& w = rec.Begin(biff::kXf4);
     w.U8(font);
     w.U8(numberFormat);
     unsigned type = (f.locked ? 1u : 0u) | (f.hidden ? 2u : 0u) | (style ? 4u : 0u) | ((style ? 0xFFFu : 0u) << 4);
@@ -188,21 +189,21 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
   for (unsigned k = 0; k < kStyleXfs; ++k) writeXf(0, 0, defaults, true, k == 0 ? 0x00 : 0xF4);
   for (const Xf& xf : cellXfs) writeXf(xf.font, xf.numberFormat, xf.format, false, 0xFC);
   {
-    ByteWriter& w = rec.Begin(0x0293);
+    ByteWriter& w = rec.Begin(biff::kStyle);
     w.U16(0x8000);
     w.U8(0);
     w.U8(0xFF);
     rec.End();
   }
   {
-    ByteWriter& w = rec.Begin(0x003D);
+    ByteWriter& w = rec.Begin(biff::kWindow1);
     for (unsigned v : {120u, 120u, 21900u, 13425u, 0u}) w.U16(v);
     rec.End();
   }
-  rec.U16Record(0x0055, 8);
+  rec.U16Record(biff::kDefColWidth, 8);
   for (int col = 1; col <= Sheet::kMaxCols; ++col) {
     if (!sheet.HasCustomColumnWidth(col)) continue;
-    ByteWriter& w = rec.Begin(0x007D);
+    ByteWriter& w = rec.Begin(biff::kColInfo);
     w.U16(static_cast<unsigned>(col - 1));
     w.U16(static_cast<unsigned>(col - 1));
     w.U16(static_cast<unsigned>(std::clamp(sheet.ColumnWidth(col), 0, 0xFFFF)));
@@ -214,13 +215,13 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
   // DIMENSIONS: filled in once the cells are written, from the cells really written.
   std::size_t dimensionsAt = out.size() + 4;
   {
-    ByteWriter& w = rec.Begin(0x0200);
+    ByteWriter& w = rec.Begin(biff::kDimensions);
     for (int k = 0; k < 5; ++k) w.U16(0);
     rec.End();
   }
   for (int row = 1; row <= Sheet::kMaxRows; ++row) {
     if (!sheet.HasCustomRowHeight(row)) continue;
-    ByteWriter& w = rec.Begin(0x0208);
+    ByteWriter& w = rec.Begin(biff::kRow);
     w.U16(static_cast<unsigned>(row - 1));
     w.U16(0);
     w.U16(0);
@@ -247,8 +248,8 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     bool lossy = false;
     std::string tokens;
     if (!c.formula.empty()) {
-      if (EncodeBiff4Formula(c.formula, tokens, &lossy)) {
-        ByteWriter& w = rec.Begin(0x0406);
+      if (c.compiled && c.formula.size() <= kLongestBiff4FormulaText && EncodeBiff4Formula(*c.compiled, tokens, &lossy)) {
+        ByteWriter& w = rec.Begin(biff::kFormula);
         prefix(w);
         switch (c.type) {
           case CellType::Number: w.F64(c.number); break;
@@ -269,7 +270,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
         rec.End();
         if (c.type == CellType::Text || c.type == CellType::Empty) {
           std::string bytes = Cp1252Limited(c.text, lossy);
-          ByteWriter& s = rec.Begin(0x0207);
+          ByteWriter& s = rec.Begin(biff::kString);
           s.U16(static_cast<unsigned>(bytes.size()));
           s.Bytes(bytes);
           rec.End();
@@ -281,13 +282,13 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     }
     switch (c.type) {
       case CellType::Empty: {
-        ByteWriter& w = rec.Begin(0x0201);
+        ByteWriter& w = rec.Begin(biff::kBlank);
         prefix(w);
         rec.End();
         break;
       }
       case CellType::Number: {
-        ByteWriter& w = rec.Begin(0x0203);
+        ByteWriter& w = rec.Begin(biff::kNumber);
         prefix(w);
         w.F64(c.number);
         rec.End();
@@ -295,7 +296,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
       }
       case CellType::Text: {
         std::string bytes = Cp1252Limited(c.text, lossy);
-        ByteWriter& w = rec.Begin(0x0204);
+        ByteWriter& w = rec.Begin(biff::kLabel);
         prefix(w);
         w.U16(static_cast<unsigned>(bytes.size()));
         w.Bytes(bytes);
@@ -304,7 +305,7 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
       }
       case CellType::Logical:
       case CellType::Error: {
-        ByteWriter& w = rec.Begin(0x0205);
+        ByteWriter& w = rec.Begin(biff::kBoolErr);
         prefix(w);
         bool logical = c.type == CellType::Logical;
         w.U8(logical ? (c.number != 0 ? 1u : 0u) : static_cast<unsigned>(c.error));
@@ -325,14 +326,14 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
     const SheetView& v = sheet.View();
     unsigned flags = (v.gridlines ? 0x02u : 0u) | (v.rowHeadings || v.colHeadings ? 0x04u : 0u) | 0x10u |
                      0x20u | 0x80u;
-    ByteWriter& w = rec.Begin(0x023E);
+    ByteWriter& w = rec.Begin(biff::kWindow2);
     w.U16(flags);
     w.U16(static_cast<unsigned>(sheet.TopRow() - 1));
     w.U16(static_cast<unsigned>(sheet.LeftCol() - 1));
     w.U32(0);
     rec.End();
   }
-  rec.Begin(0x000A);
+  rec.Begin(biff::kEof);
   rec.End();
 }
 
