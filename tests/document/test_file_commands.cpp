@@ -219,9 +219,9 @@ TEST_F(FileCommands, ShowFirstShowsTheNotesWithTheNormalPointer) {
   const std::string path = Lex("notes.lex", "word", 1);
   bool busyWhileShown = true;
   int documentShown = 0;
-  t.ui.ExpectForm("frmDocument", [&](Form& form) {
+  t.ui.ExpectForm<DocumentWindowForm>("frmDocument", [&](DocumentWindowForm& form) {
     busyWhileShown = t.ui.busy;
-    documentShown = dynamic_cast<DocumentWindowForm&>(form).document;
+    documentShown = form.document;
   });
   ASSERT_TRUE(OpenFile(state, path));
   EXPECT_FALSE(busyWhileShown);

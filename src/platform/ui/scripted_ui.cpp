@@ -81,8 +81,14 @@ void ScriptedUi::ExpectLineInput(const std::string& prompt, const std::string& t
 }
 
 void ScriptedUi::ExpectForm(const std::string& formName, std::function<void(Form&)> action) {
-  Step step{StepKind::Form, "form " + formName};
+  ExpectFormMatching(formName, {}, std::move(action));
+}
+
+void ScriptedUi::ExpectFormMatching(const std::string& formName, std::function<bool(const Form&)> matches,
+                                    std::function<void(Form&)> action) {
+  Step step{StepKind::Form, "form " + formName + (matches ? " of its own type" : "")};
   step.formName = formName;
+  step.formMatches = std::move(matches);
   step.formAction = std::move(action);
   script_.push_back(std::move(step));
 }
@@ -154,7 +160,9 @@ void ScriptedUi::ShowModal(Form& form) {
   std::string call = "form " + name;
   log.push_back(call);
   forms.push_back(name);
-  const Step* step = TakeStep(StepKind::Form, call, [&](const Step& s) { return s.formName == name; });
+  const Step* step = TakeStep(StepKind::Form, call, [&](const Step& s) {
+    return s.formName == name && (!s.formMatches || s.formMatches(form));
+  });
   if (step && step->formAction) {
     // The action may script further steps (a message shown from inside the form), so run a copy.
     auto action = step->formAction;

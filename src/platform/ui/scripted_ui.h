@@ -46,6 +46,14 @@ class ScriptedUi : public Ui {
                        const std::string& answer);
   // The action plays the user: it fills the form's fields and presses its buttons.
   void ExpectForm(const std::string& formName, std::function<void(Form&)> action);
+  // As above, and the form must be of type F (as the desktop program finds its dialog by type); the
+  // action gets it as F.
+  template <typename F>
+  void ExpectForm(const std::string& formName, std::function<void(F&)> action) {
+    ExpectFormMatching(
+        formName, [](const Form& form) { return dynamic_cast<const F*>(&form) != nullptr; },
+        [action = std::move(action)](Form& form) { action(static_cast<F&>(form)); });
+  }
 
   // Descriptions of the script steps no call has used.
   std::vector<std::string> Unmet() const;
@@ -102,9 +110,12 @@ class ScriptedUi : public Ui {
     std::string lineAnswer;
     // Form.
     std::string formName;
+    std::function<bool(const Form&)> formMatches;  // the form's type, when the step names one
     std::function<void(Form&)> formAction;
   };
 
+  void ExpectFormMatching(const std::string& formName, std::function<bool(const Form&)> matches,
+                          std::function<void(Form&)> action);
   // The next step when it is of this kind and accepts the call; otherwise reports and returns null.
   const Step* TakeStep(StepKind kind, const std::string& call, const std::function<bool(const Step&)>& accepts);
   void Fail(const std::string& description);

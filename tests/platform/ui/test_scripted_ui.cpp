@@ -51,6 +51,26 @@ TEST_F(ScriptedUiTest, AnswersFromTheScriptInOrderAndRecords) {
   EXPECT_EQ(ui.forms, std::vector<std::string>{"frmColumnProperties"});
 }
 
+// A form expected by type is the one the step names only when it is of that type, as the desktop program
+// finds a form's dialog by its type.
+TEST_F(ScriptedUiTest, AFormExpectedByTypeMustBeOfThatType) {
+  struct OtherForm : NamedForm {
+    using NamedForm::NamedForm;
+  };
+  ui.ExpectForm<OtherForm>("frmNotes", [](OtherForm& form) { form.result = "Save"; });
+  NamedForm wrongType("frmNotes");
+  ui.ShowModal(wrongType);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(failures[0].find("form frmNotes of its own type"), std::string::npos) << failures[0];
+  EXPECT_EQ(wrongType.result, "Cancel");
+
+  OtherForm rightType("frmNotes");
+  ui.ShowModal(rightType);
+  EXPECT_EQ(rightType.result, "Save");
+  EXPECT_EQ(failures.size(), 1u);
+  EXPECT_TRUE(ui.Unmet().empty());
+}
+
 TEST_F(ScriptedUiTest, UnexpectedOrDifferentCallsFailAndGetTheCautiousAnswer) {
   struct Case {
     MsgButtons buttons;
