@@ -243,6 +243,24 @@ TEST(SheetBlock, ImpossibleContentsAreDamage) {
     return section(2, out);
   };
   std::string number(8, '\0');
+  // One format with these alignment and border codes, as the formats section holds it.
+  auto formats = [&](unsigned horizontal, unsigned vertical, unsigned border) {
+    std::string out;
+    ByteWriter w(out);
+    w.U32(1);
+    w.Text32("Arial");
+    w.I32(200);
+    w.U8(0);
+    w.U32(0);
+    for (unsigned code : {horizontal, 0u, vertical, 0u, border, 0u, 0u, 0u}) w.U8(code);
+    for (int i = 0; i < 4; ++i) w.U32(0);
+    w.U8(0);
+    w.U32(0);
+    w.U32(0xFFFFFF);
+    w.Text32("General");
+    w.U8(1);
+    return section(1, out);
+  };
   struct Case {
     const char* what;
     std::string payload;
@@ -258,6 +276,10 @@ TEST(SheetBlock, ImpossibleContentsAreDamage) {
       {"a formula that does not parse", cells(1, cell(1, 1, 5, std::string("\x03\0\0\0=+(", 7))),
        kSSFileDamaged},
       {"an unknown section is skipped", section(77, "later") + cells(1, cell(1, 1, 1, number)), kSSOk},
+      {"known alignment and border codes", formats(7, 3, 7), kSSOk},
+      {"an unknown horizontal alignment", formats(8, 3, 0), kSSFileDamaged},
+      {"an unknown vertical alignment", formats(1, 0, 0), kSSFileDamaged},
+      {"an unknown border style", formats(1, 3, 8), kSSFileDamaged},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
