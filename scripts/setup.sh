@@ -4,7 +4,7 @@
 # Excel files we write, and a German locale, under which numbers must still be written with a point).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libutf8proc-dev
-  libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev)
+  libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libreoffice-calc-nogui locales)
 fi
