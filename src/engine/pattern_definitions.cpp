@@ -25,7 +25,7 @@ constexpr std::uint64_t kDrawSteps = std::uint64_t{1} << kDrawBits;
 
 // The weight's digit run read as a decimal number, stopping at a second point; an empty run is 0.
 // weight is the number as a double, exact the number itself. False when the number is too large for a
-// double (the weights' numbers are doubles to every other part of the program).
+// double, the type of an item's Weight.
 bool ReadWeight(std::string_view run, double& weight, mpq_class& exact) {
   const auto firstPoint = run.find('.');
   if (firstPoint != std::string_view::npos) {
@@ -43,9 +43,9 @@ bool ReadWeight(std::string_view run, double& weight, mpq_class& exact) {
     places = digits.size() - point - 1;
     digits.erase(point, 1);
   }
-  mpz_class tenths;
-  mpz_ui_pow_ui(tenths.get_mpz_t(), 10, places);
-  exact = mpq_class(mpz_class(digits, 10), tenths);
+  mpz_class scale;
+  mpz_ui_pow_ui(scale.get_mpz_t(), 10, places);
+  exact = mpq_class(mpz_class(digits, 10), scale);
   exact.canonicalize();
   return true;
 }
@@ -58,23 +58,11 @@ std::uint64_t Reach(const mpq_class& sum) {
   return steps.get_ui();
 }
 
-}  // namespace
-
-std::vector<std::string> PrepareList(std::string_view text) { return SplitList(TrimText(text), kCrLf); }
-
-void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& items, std::string& errorText) {
-  errorText.clear();
-  items.assign(lines.size(), WeightedItem{});
-  // Weights are added as the user wrote them, in exact fractions: in binary floating point 83.9 + 15.9
-  // + 0.2 exceeds 100 and 0.1 + 64.1 + 35.8 falls short of it.
-  std::vector<mpq_class> exact(lines.size());
-  const auto setReaches = [&] {
-    mpq_class sum;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      sum += exact[i];
-      items[i].Reach = Reach(sum);
-    }
-  };
+// The items and their exact weights, line by line; the message of the first fault, or nothing.
+// Weights are added as the user wrote them, in exact fractions: in binary floating point 83.9 + 15.9
+// + 0.2 exceeds 100 and 0.1 + 64.1 + 35.8 falls short of it.
+std::string ReadWeightedLines(const std::vector<std::string>& lines, WeightedList& items,
+                              std::vector<mpq_class>& exact) {
   mpq_class explicitTotal;
   int unweighted = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -88,24 +76,15 @@ void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& item
     std::size_t runStart = body.size();
     while (runStart > 0 && IsWeightChar(body[runStart - 1])) --runStart;
     double weight = 0;
-    if (!ReadWeight(body.substr(runStart), weight, exact[i])) {
-      errorText = "The value in " + std::string(body) + " caused the error " + ErrorText(kErrOverflow) + ".";
-      setReaches();
-      return;
-    }
+    if (!ReadWeight(body.substr(runStart), weight, exact[i]))
+      return "The value in " + std::string(body) + " caused the error " + ErrorText(kErrOverflow) + ".";
     items[i] = WeightedItem{std::string(TrimBlanks(body.substr(0, runStart))), weight};
     explicitTotal += exact[i];
-    if (explicitTotal > 100) {
-      errorText = kWeightsExceedMessage;
-      setReaches();
-      return;
-    }
+    if (explicitTotal > 100) return kWeightsExceedMessage;
   }
   if (unweighted > 0 && explicitTotal == 100) {
-    errorText = "The sum of the assigned weights equals 100%, leaving 0% for the " + std::to_string(unweighted) +
-                " label(s) without assigned weights.  You will need to reduce the weights.";
-    setReaches();
-    return;
+    return "The sum of the assigned weights equals 100%, leaving 0% for the " + std::to_string(unweighted) +
+           " label(s) without assigned weights.  You will need to reduce the weights.";
   }
   if (unweighted > 0) {
     const mpq_class share = (100 - explicitTotal) / unweighted;
@@ -115,7 +94,23 @@ void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& item
       exact[i] = share;
     }
   }
-  setReaches();
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> PrepareList(std::string_view text) { return SplitList(TrimText(text), kCrLf); }
+
+void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& items, std::string& errorText) {
+  items.assign(lines.size(), WeightedItem{});
+  std::vector<mpq_class> exact(lines.size());
+  errorText = ReadWeightedLines(lines, items, exact);
+  // A list whose reading stopped gets its reaches too, so that it can still be drawn from.
+  mpq_class sum;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    sum += exact[i];
+    items[i].Reach = Reach(sum);
+  }
 }
 
 int LetterCodeValue(std::string_view letterCode) {
