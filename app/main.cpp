@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <clocale>
 #include <string>
 
 #include "util/version.h"
@@ -34,6 +35,9 @@ class DesktopWindows final : public lf::HeadlessWindows {
 int main(int argc, char* argv[]) {
   lf::IgnoreFileSizeSignal();
   QApplication app(argc, argv);
+  // QApplication has set the C library's locale from the environment; numbers in texts and files keep the
+  // decimal point whatever the user's language.
+  std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Lexiforge"));
 
   QMainWindow window;

@@ -22,7 +22,6 @@ namespace {
 // The stored count as a whole number; a text that is no number counts as 0.
 long long DeclinedCount(const ProgramState& state) {
   double value = LeadingNumber(GetIni(state.folders.config, state.SettingsFile, kUsageSection, kWizardDeclinedKey, "0"));
-  if (!std::isfinite(value)) return 0;
   value = std::trunc(value);
   if (value > 1e15) return 1000000000000000LL;
   if (value < -1e15) return -1000000000000000LL;

@@ -1,10 +1,12 @@
 #include "engine/pattern_definitions.h"
 
-#include <charconv>
+#include <gmpxx.h>
+
 #include <cmath>
 
 #include "document/error_codes.h"
 #include "engine/engine_status.h"
+#include "util/number_text.h"
 #include "util/random_source.h"
 #include "util/text_util.h"
 
@@ -17,36 +19,51 @@ constexpr int kLetterBase = 65;
 
 bool IsWeightChar(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
+// The draw reads the random number u to 53 binary places, as the random source makes it.
+constexpr int kDrawBits = 53;
+constexpr std::uint64_t kDrawSteps = std::uint64_t{1} << kDrawBits;
+
 // The weight's digit run read as a decimal number, stopping at a second point; an empty run is 0.
-// False when the number is too large to hold.
-bool ReadWeight(std::string_view run, double& weight) {
+// weight is the number as a double, exact the number itself. False when the number is too large for a
+// double, the type of an item's Weight.
+bool ReadWeight(std::string_view run, double& weight, mpq_class& exact) {
   const auto firstPoint = run.find('.');
   if (firstPoint != std::string_view::npos) {
     const auto secondPoint = run.find('.', firstPoint + 1);
     if (secondPoint != std::string_view::npos) run = run.substr(0, secondPoint);
   }
   weight = 0;
+  exact = 0;
   if (run.empty() || run == ".") return true;
-  const auto result = std::from_chars(run.data(), run.data() + run.size(), weight);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Out of range downwards is a weight too small to matter; upwards the number cannot be represented.
-    const auto integerPart = run.substr(0, run.find('.'));
-    if (integerPart.find_first_not_of('0') != std::string_view::npos) return false;
-    weight = 0;
-  } else if (result.ec != std::errc()) {
-    weight = 0;
+  weight = ReadDecimal(run).value_or(0);
+  if (std::isinf(weight)) return false;
+  std::string digits(run);
+  std::size_t places = 0;
+  if (const auto point = digits.find('.'); point != std::string::npos) {
+    places = digits.size() - point - 1;
+    digits.erase(point, 1);
   }
+  mpz_class scale;
+  mpz_ui_pow_ui(scale.get_mpz_t(), 10, places);
+  exact = mpq_class(mpz_class(digits, 10), scale);
+  exact.canonicalize();
   return true;
 }
 
-}  // namespace
+// How far a running sum of weights (in percent) reaches in steps of 2^-53 of 100%, rounded down and at
+// most all the steps.
+std::uint64_t Reach(const mpq_class& sum) {
+  if (sum >= 100) return kDrawSteps;
+  const mpz_class steps = (mpz_class(sum.get_num()) << kDrawBits) / (sum.get_den() * 100);
+  return steps.get_ui();
+}
 
-std::vector<std::string> PrepareList(std::string_view text) { return SplitList(TrimText(text), kCrLf); }
-
-void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& items, std::string& errorText) {
-  errorText.clear();
-  items.assign(lines.size(), WeightedItem{});
-  double explicitTotal = 0;
+// The items and their exact weights, line by line; the message of the first fault, or nothing.
+// Weights are added as the user wrote them, in exact fractions: in binary floating point 83.9 + 15.9
+// + 0.2 exceeds 100 and 0.1 + 64.1 + 35.8 falls short of it.
+std::string ReadWeightedLines(const std::vector<std::string>& lines, WeightedList& items,
+                              std::vector<mpq_class>& exact) {
+  mpq_class explicitTotal;
   int unweighted = 0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& line = lines[i];
@@ -59,26 +76,40 @@ void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& item
     std::size_t runStart = body.size();
     while (runStart > 0 && IsWeightChar(body[runStart - 1])) --runStart;
     double weight = 0;
-    if (!ReadWeight(body.substr(runStart), weight)) {
-      errorText = "The value in " + std::string(body) + " caused the error " + ErrorText(kErrOverflow) + ".";
-      return;
-    }
+    if (!ReadWeight(body.substr(runStart), weight, exact[i]))
+      return "The value in " + std::string(body) + " caused the error " + ErrorText(kErrOverflow) + ".";
     items[i] = WeightedItem{std::string(TrimBlanks(body.substr(0, runStart))), weight};
-    explicitTotal += weight;
-    if (explicitTotal > 100) {
-      errorText = kWeightsExceedMessage;
-      return;
-    }
+    explicitTotal += exact[i];
+    if (explicitTotal > 100) return kWeightsExceedMessage;
   }
   if (unweighted > 0 && explicitTotal == 100) {
-    errorText = "The sum of the assigned weights equals 100%, leaving 0% for the " + std::to_string(unweighted) +
-                " label(s) without assigned weights.  You will need to reduce the weights.";
-    return;
+    return "The sum of the assigned weights equals 100%, leaving 0% for the " + std::to_string(unweighted) +
+           " label(s) without assigned weights.  You will need to reduce the weights.";
   }
   if (unweighted > 0) {
-    const double share = (100 - explicitTotal) / unweighted;
-    for (auto& item : items)
-      if (item.Weight == -1) item.Weight = share;
+    const mpq_class share = (100 - explicitTotal) / unweighted;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      if (items[i].Weight != -1) continue;
+      items[i].Weight = share.get_d();
+      exact[i] = share;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> PrepareList(std::string_view text) { return SplitList(TrimText(text), kCrLf); }
+
+void ParseWeightedList(const std::vector<std::string>& lines, WeightedList& items, std::string& errorText) {
+  items.assign(lines.size(), WeightedItem{});
+  std::vector<mpq_class> exact(lines.size());
+  errorText = ReadWeightedLines(lines, items, exact);
+  // A list whose reading stopped gets its reaches too, so that it can still be drawn from.
+  mpq_class sum;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    sum += exact[i];
+    items[i].Reach = Reach(sum);
   }
 }
 
@@ -107,17 +138,17 @@ bool BuildLetterTable(const ColumnPropertyRecord& record, LetterTable& table) {
 }
 
 const std::string& PickWeighted(const WeightedList& items, RandomSource& random) {
-  return PickWeightedAt(items, (1 - random.Next()) * 100);
+  return PickWeightedAt(items, random.Next());
 }
 
-const std::string& PickWeightedAt(const WeightedList& items, double r) {
+const std::string& PickWeightedAt(const WeightedList& items, double u) {
   static const std::string kNothing;
   if (items.empty()) return kNothing;
-  double sum = 0;
-  for (const auto& item : items) {
-    sum += item.Weight;
-    if (sum >= r) return item.Text;
-  }
+  // r = (1 - u) x 100 in steps of 2^-53 of 100%: a whole number from 1 to 2^53, so an item's exact reach
+  // rounded down to whole steps decides as the exact sum would.
+  const auto r = kDrawSteps - static_cast<std::uint64_t>(u * static_cast<double>(kDrawSteps));
+  for (const auto& item : items)
+    if (item.Reach >= r) return item.Text;
   return items.back().Text;
 }
 

@@ -6,6 +6,7 @@
 // second point). Lines without a weight share what the weighted lines leave of 100.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@ class RandomSource;
 struct WeightedItem {
   std::string Text;
   double Weight = 0;  // percent; -1 while parsing marks a line without a weight
+  // How far the exact running sum of the weights up to this item reaches, in steps of 2^-53 of 100%
+  // (rounded down); ParseWeightedList sets it, and the draw compares it with the random number.
+  std::uint64_t Reach = 0;
 };
 
 // In the order of the lines; index 0 is the first line.
@@ -53,8 +57,9 @@ bool BuildLetterTable(const ColumnPropertyRecord& record, LetterTable& table);
 
 // One item's text, drawn by weight from the program's random source.
 const std::string& PickWeighted(const WeightedList& items, RandomSource& random);
-// The item a draw r (0 < r <= 100) lands on: the first whose running sum of weights reaches r, else the last.
-const std::string& PickWeightedAt(const WeightedList& items, double r);
+// The item a random number u (0 <= u < 1, read to 53 binary places) lands on: the first whose exact
+// running sum of weights reaches r = (1 - u) x 100, else the last.
+const std::string& PickWeightedAt(const WeightedList& items, double u);
 
 // One word: every capital A to Z that names a variable draws one of its members, every other character
 // stands for itself.

@@ -3,10 +3,10 @@
 #include <utf8proc.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <memory>
 
+#include "util/number_text.h"
 #include "util/random_source.h"
 
 namespace lf {
@@ -188,12 +188,9 @@ double LeadingNumber(std::string_view text) {
       while (isDigit(pos)) ++pos;
     }
   }
-  std::string number(text.substr(start, pos - start));
-  if (number.front() == '.') number.insert(number.begin(), '0');
-  double value = 0;
-  auto result = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (result.ec != std::errc()) return 0;
-  return negative ? -value : value;
+  const auto value = ReadDecimal(text.substr(start, pos - start));
+  if (!value) return 0;
+  return negative ? -*value : *value;
 }
 
 std::u32string ToCodePoints(std::string_view utf8) {

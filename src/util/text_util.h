@@ -33,6 +33,7 @@ int RandomInt(RandomSource& random, int n);
 void SortStrings(std::vector<std::string>& list);
 
 // The number at the start of a text (after leading blanks, with an optional sign); 0 when there is none.
+// A number beyond the range of a double is the infinity of its sign, so that range checks refuse it.
 double LeadingNumber(std::string_view text);
 
 // Code points.

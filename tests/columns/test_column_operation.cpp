@@ -33,6 +33,7 @@ TEST_F(DuplicateLimitTest, ReadRoundedAndWrittenBack) {
   } cases[] = {
       {nullptr, 1000, " 1000"}, {"5", 5, " 5"},     {"2.5", 2, " 2"},  {"3.5", 4, " 4"},   {"7.6", 8, " 8"},
       {"abc", 0, " 0"},         {"12abc", 12, " 12"}, {"40000", 1000, " 1000"}, {"-3", -3, "-3"},
+      {"1e400", 1000, " 1000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "(missing)");

@@ -74,6 +74,7 @@ TEST_F(StartupTest, TheDeclinedCounter) {
       {"two declines so far", "2", true, MsgAnswer::No, "3"},
       {"three declines", "3", false, MsgAnswer::No, "3"},
       {"more than three", "7", false, MsgAnswer::No, "7"},
+      {"beyond a double is more than three", "1e400", false, MsgAnswer::No, "1e400"},
       {"not a number", "abc", true, MsgAnswer::No, "1"},
       {"a number then text", "1 time", true, MsgAnswer::No, "2"},
       {"yes resets", "2", true, MsgAnswer::Yes, "0"},

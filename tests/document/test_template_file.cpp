@@ -145,6 +145,8 @@ TEST_F(TemplateFile, FailuresStopReadingAndKeepWhatWasRead) {
        "Line 2 of the template: the number 40000 of LOCATION lies outside -32768 to 32767.", 1},
       {"number too small", "NEWCOL\r\nGENWORDCNT=-32768.6\r\n", 6,
        "Line 2 of the template: the number -32768.6 of GENWORDCNT lies outside -32768 to 32767.", 1},
+      {"number beyond a double", "NEWCOL\r\nGENWORDCNT=1e400\r\n", 6,
+       "Line 2 of the template: the number 1e400 of GENWORDCNT lies outside -32768 to 32767.", 1},
       {"ROWS without a column", "NEWCOL\r\nROWS=a|b\r\n", 9,
        "Line 2 of the template: ROWS is given for column 0, which the sheet does not have.", 1},
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ TEST(ParseWeightedList, LinesWeightsAndMessages) {
        "The sum of the assigned weights exceeds 100%.  You will need to reduce the weights."},
       {"an overflowing weight", {"a", "b " + manyDigits + "%", "c"}, {{"a", -1}, {"", 0}, {"", 0}},
        "The value in b " + manyDigits + " caused the error Overflow."},
+      // Added in binary floating point, these weights would exceed 100 and fall short of it.
+      {"decimal weights that make exactly 100", {"b 83.9%", "c 15.9%", "a 0.2%"},
+       {{"b", 83.9}, {"c", 15.9}, {"a", 0.2}}, ""},
+      {"decimal weights that leave exactly nothing", {"a 0.1%", "b 64.1%", "c 35.8%", "d"},
+       {{"a", 0.1}, {"b", 64.1}, {"c", 35.8}, {"d", -1}}, kEquals1},
+      {"the smallest excess counts", {"a 99.99999999999999999999%", "b 0.00000000000000000002%"},
+       {{"a", 100}, {"b", 2e-20}}, "The sum of the assigned weights exceeds 100%.  You will need to reduce the weights."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,19 +138,41 @@ TEST(BuildLetterTable, LetterCodesBecomeLetters) {
   EXPECT_FALSE(BuildLetterTable(record, table));
 }
 
+WeightedList Parsed(const std::vector<std::string>& lines) {
+  WeightedList items;
+  std::string error;
+  ParseWeightedList(lines, items, error);
+  EXPECT_EQ(error, "");
+  return items;
+}
+
+// A draw u lands where the running sum of the weights first reaches r = (1 - u) x 100.
 TEST(PickWeighted, TheDrawLandsOnTheFirstItemThatReachesIt) {
-  const WeightedList items = {{"a", 30}, {"b", 30}};
+  const double justBelow1 = std::nextafter(1.0, 0.0);  // r is as small as it gets
   const struct {
-    double r;
+    const char* name;
+    std::vector<std::string> lines;
+    double u;
     const char* expected;
-  } cases[] = {{0.001, "a"}, {30, "a"}, {30.0001, "b"}, {60, "b"}, {60.5, "b"}, {100, "b"}};
+  } cases[] = {
+      {"smallest r", {"a 25%", "b 25%"}, justBelow1, "a"},
+      {"r on the first sum", {"a 25%", "b 25%"}, 0.75, "a"},
+      {"r just past it", {"a 25%", "b 25%"}, std::nextafter(0.75, 0.0), "b"},
+      {"r on the second sum", {"a 25%", "b 25%"}, 0.5, "b"},
+      {"the last item takes the shortfall", {"a 25%", "b 25%"}, 0.25, "b"},
+      {"r = 100", {"a 25%", "b 25%"}, 0, "b"},
+      {"weight 0 is only the last fallback", {"never 0%", "always 100%"}, justBelow1, "always"},
+      // The exact sum 0.3 + 32.3 + 17.4 is 50; in binary floating point it falls short of it.
+      {"exact sums decide", {"a 0.3%", "b 32.3%", "c 17.4%", "d"}, 0.5, "c"},
+      {"just past an exact sum", {"a 0.3%", "b 32.3%", "c 17.4%", "d"}, std::nextafter(0.5, 0.0), "d"},
+      // A third is 3002399751580330.67 of the 2^53 steps of a draw.
+      {"a share of a third", {"a", "b", "c"}, 1 - std::ldexp(3002399751580330.0, -53), "a"},
+      {"just past a third", {"a", "b", "c"}, 1 - std::ldexp(3002399751580331.0, -53), "b"},
+  };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.r);
-    EXPECT_EQ(PickWeightedAt(items, c.r), c.expected);
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(PickWeightedAt(Parsed(c.lines), c.u), c.expected);
   }
-  // An item of weight 0 is only reached as the last fallback.
-  const WeightedList withZero = {{"never", 0}, {"always", 100}};
-  EXPECT_EQ(PickWeightedAt(withZero, 0.0001), "always");
 }
 
 // Counts over many draws. With n draws a share p has a standard deviation of sqrt(p(1-p)/n); the tolerance
@@ -168,7 +198,7 @@ TEST(PickWeighted, ChancesFollowTheWeights) {
   }
   {
     SCOPED_TRACE("the last item takes the shortfall");
-    ExpectShares({{"a", 30}, {"b", 30}}, {{"a", 0.30}, {"b", 0.70}}, 40000);
+    ExpectShares(Parsed({"a 30%", "b 30%"}), {{"a", 0.30}, {"b", 0.70}}, 40000);
   }
 }
 

@@ -50,6 +50,16 @@ TEST(ParseGenerateLists, MessagesOfEveryInvalidListInOneText) {
                       "For the patterns: " + kExceeds + "\r\n");
 }
 
+TEST(ParseGenerateLists, PatternsAndVariablesAddTheirWeightsExactly) {
+  MemberTexts members = {"p 83.9%\r\nt 15.9%\r\nk 0.2%", "a 0.1%\r\ni 64.1%\r\nu 35.8%\r\no"};
+  WeightedList patterns;
+  VariableLists variables;
+  const std::string text = ParseGenerateLists("CV 83.9%\r\nCVC 15.9%\r\nV 0.2%", U"CV\r\r\r\r", members, patterns,
+                                              variables);
+  EXPECT_EQ(text, "For V: The sum of the assigned weights equals 100%, leaving 0% for the 1 label(s) without "
+                  "assigned weights.  You will need to reduce the weights.\r\n");
+}
+
 TEST(DrawWords, WithoutExclusionDuplicatesAreAllowed) {
   const auto language = MakeLanguage("CV", "CV\r\r\r\r", {"p\r\nt", "a"});
   RandomSource random(5);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,16 +133,20 @@ TEST(SortStrings, AscendingIgnoringCase) {
 }
 
 TEST(LeadingNumber, NumberAtTheStart) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
   struct Case {
     std::string text;
     double expected;
   } cases[] = {
       {"2", 2}, {" 12 apples", 12}, {"-3", -3}, {"+4.5x", 4.5}, {".5", 0.5}, {"1e3", 1000}, {"7e", 7},
       {"abc", 0}, {"", 0}, {"-", 0}, {"inf", 0}, {"0x10", 0}, {"3,5", 3},
+      // Beyond a double's range is out of range for every caller, not nothing; too small to hold is 0.
+      {"1e400", kInfinity}, {"-1e400 ", -kInfinity}, {"0.0001e999999999999999999999", kInfinity},
+      {std::string(400, '9'), kInfinity}, {"1e-400", 0}, {"-0.00e500", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.expected);
+    EXPECT_EQ(LeadingNumber(c.text), c.expected);
   }
 }
 

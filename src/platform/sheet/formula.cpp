@@ -4,13 +4,13 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <span>
 
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/sheet_functions.h"
+#include "util/number_text.h"
 
 namespace lf {
 
@@ -513,14 +513,8 @@ bool MoveFormulaInPlace(std::string& text, CompiledFormula& compiled, int rows, 
 std::string FormatGeneral(double value) {
   if (value == 0) return "0";
   if (!std::isfinite(value)) return "#NUM!";
-  if (std::fabs(value) < 1e15 && value == std::floor(value)) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    return buffer;
-  }
-  char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", value);
-  std::string text = buffer;
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) return WriteDecimal(value, std::chars_format::fixed, 0);
+  std::string text = WriteDecimal(value, std::chars_format::general, 15);
   const auto e = text.find('e');
   if (e != std::string::npos) {
     // 1e+20 as 1E+20, the worksheets' way.

@@ -1,13 +1,14 @@
 #include "platform/sheet/number_format.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/sheet/formula.h"
+#include "util/number_text.h"
 
 namespace lf {
 
@@ -75,22 +76,20 @@ std::string Render(const Pattern& p, double v) {
   const int decimals = p.fracZeros + p.fracHashes;
   std::string exponentText;
   if (p.exponent) {
-    // The C library splits mantissa and exponent, rounding the mantissa to the places asked for.
-    char split[64];
-    std::snprintf(split, sizeof split, "%.*e", decimals, v);
-    const char* e = std::strchr(split, 'e');
-    const int exp = e ? std::atoi(e + 1) : 0;
+    // Scientific notation splits mantissa and exponent, rounding the mantissa to the places asked for.
+    const std::string split = WriteDecimal(v, std::chars_format::scientific, decimals);
+    const auto e = split.find('e');
+    int exp = 0;
+    std::from_chars(split.data() + e + (split[e + 1] == '+' ? 2 : 1), split.data() + split.size(), exp);
     std::string digits = std::to_string(std::abs(exp));
     while (static_cast<int>(digits.size()) < std::max(p.expDigits, 1)) digits.insert(digits.begin(), '0');
     exponentText = std::string("E") + (exp < 0 ? "-" : (p.exponentPlus ? "+" : "")) + digits;
-    v = e ? std::atof(std::string(split, static_cast<std::size_t>(e - split)).c_str()) : 0;
+    v = ReadDecimal(std::string_view(split).substr(0, e)).value_or(0);
   }
   // Halves round away from zero, as in worksheets (printf would round them to even).
   const double scale = std::pow(10.0, decimals);
   if (std::fabs(v) * scale < 1e15) v = std::floor(std::nextafter(v * scale, INFINITY) + 0.5) / scale;
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
-  std::string text = buffer;
+  const std::string text = WriteDecimal(v, std::chars_format::fixed, decimals);
   std::string intPart = text, fracPart;
   if (const auto dot = text.find('.'); dot != std::string::npos) {
     intPart = text.substr(0, dot);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
+#include "util/number_text.h"
 #include "util/text_util.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/io/byte_io.h"
@@ -25,16 +25,13 @@ std::string CellText(int row0, int col0, bool rowRelative, bool colRelative) {
 
 // A number as formula text: the shortest form that reads back as the same double.
 std::string FormulaNumberText(double value) {
-  char buf[40];
-  if (value == std::floor(value) && std::fabs(value) < 1e15) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    return buf;
-  }
+  if (value == std::floor(value) && std::fabs(value) < 1e15) return WriteDecimal(value, std::chars_format::fixed, 0);
+  std::string text;
   for (int precision = 15; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
+    text = WriteDecimal(value, std::chars_format::general, precision);
+    if (ReadDecimal(text) == value) break;
   }
-  return buf;
+  return text;
 }
 
 std::string QuoteString(std::string_view text) {

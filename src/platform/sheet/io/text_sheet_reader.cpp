@@ -1,10 +1,9 @@
 #include "platform/sheet/io/text_sheet_reader.h"
 
-#include <cmath>
-#include <cstdlib>
 #include <string>
 
 #include "util/text_util.h"
+#include "platform/sheet/formula.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
 
@@ -13,7 +12,7 @@ namespace lf {
 namespace {
 
 // Digits with an optional sign, decimal point and exponent; not "007" (a leading zero keeps it a text,
-// so codes such as "007" keep their zeros) and nothing strtod would take beyond that (hex, "inf").
+// so codes such as "007" keep their zeros) and nothing else (hex, "inf"); read with the decimal point whatever the locale.
 bool IsPlainNumber(std::string_view s, double& value) {
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
@@ -37,8 +36,10 @@ bool IsPlainNumber(std::string_view s, double& value) {
     if (i == e) return false;
   }
   if (i != s.size() || s.size() > 64) return false;
-  value = std::strtod(std::string(s).c_str(), nullptr);
-  return std::isfinite(value);
+  const auto number = ParseNumber(s);
+  if (!number) return false;
+  value = *number;
+  return true;
 }
 
 }  // namespace
