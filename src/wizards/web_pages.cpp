@@ -1,0 +1,248 @@
+#include "wizards/web_pages.h"
+
+#include <cmath>
+
+#include "columns/column_lists.h"
+#include "document/errors.h"
+#include "document/program_state.h"
+#include "engine/language_description.h"
+#include "platform/sheet/ss_api.h"
+#include "util/file_util.h"
+#include "util/text_util.h"
+
+namespace lf {
+
+namespace {
+
+constexpr char kQuote = '"';
+constexpr int kUnlimitedRows = 16384;
+
+std::string Quoted(const std::string& text) { return kQuote + text + kQuote; }
+
+std::string CreditLine(const ProgramState& state) {
+  return "This language was developed using <A HREF=" + Quoted(kHomePageAddress) + ">" + state.AppTitle +
+         "</A>.  You can download your own free copy.<P>";
+}
+
+// Text from the sheet, so that it shows as typed.
+std::string EscapedText(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    if (c == '<')
+      escaped += "&lt;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else if (c == '&')
+      escaped += "&amp;";
+    else
+      escaped += c;
+  }
+  return escaped;
+}
+
+std::string Anchor(char digit, char letter) {
+  return "<A NAME=" + Quoted(std::string("T") + digit + letter) + "></A>";
+}
+
+// One page file as it is being written; it reaches the disk when it is finished.
+class PageWriter {
+ public:
+  PageWriter(ProgramState& state, const std::string& folder, std::vector<std::string>& written)
+      : state_(state), folder_(folder), written_(written) {}
+
+  void Start(const std::string& filename, const std::string& title) {
+    path_ = folder_.ends_with("/") ? folder_ + filename : folder_ + "/" + filename;
+    text_.clear();
+    Line("<HTML>");
+    Line("<HEAD>");
+    Line("<META charset=\"utf-8\">");
+    Line("<TITLE>" + title + "</TITLE>");
+    Line("</HEAD>");
+    Line("<BODY>");
+    Line("<H1>" + title + "</H1>");
+  }
+  void Line(const std::string& line) { text_ += line + kCrLf; }
+  bool Finish() {
+    std::string error;
+    int errorNumber = 0;
+    if (!WriteFileAtomically(path_, text_, &error, &errorNumber)) {
+      ReportFileError(state_, errorNumber, error, kWebPageAction);
+      return false;
+    }
+    written_.push_back(path_);
+    return true;
+  }
+
+ private:
+  ProgramState& state_;
+  const std::string& folder_;
+  std::vector<std::string>& written_;
+  std::string path_;
+  std::string text_;
+};
+
+struct ChosenColumn {
+  std::string text;
+  int column = 0;
+  int record = 0;  // index in the column property list, 0 for "column n"
+};
+
+std::vector<ChosenColumn> ChosenColumns(const ProgramState& state, int document,
+                                        const std::array<std::string, kTableColumns>& lists) {
+  std::vector<ChosenColumn> chosen;
+  for (const std::string& text : lists) {
+    if (text.empty()) break;
+    ChosenColumn entry{text};
+    if (text.starts_with("column ")) {
+      entry.column = static_cast<int>(LeadingNumber(std::string_view(text).substr(7)));
+    } else {
+      entry.record = FindColumnRecordByHeading(state, document, text);
+      if (entry.record != 0) entry.column = state.columns[static_cast<std::size_t>(entry.record - 1)].LOCATION;
+    }
+    chosen.push_back(entry);
+  }
+  return chosen;
+}
+
+// Every Maximum Rows choice but "Unlimited" samples the column evenly: step s, up to row u.
+void RowSteps(const Sheet& sheet, int firstColumn, int maxRows, int& step, int& upper) {
+  step = 1;
+  upper = kUnlimitedRows;
+  if (maxRows <= 0) return;
+  step = static_cast<int>(std::lround(2780.0 / (25.0 * maxRows)));
+  for (int row = kUnlimitedRows; row >= 1; --row) {
+    if (sheet.DisplayText(row, firstColumn).empty()) {
+      upper = row - 1;
+      return;
+    }
+  }
+}
+
+void WriteTable(ProgramState& state, int document, const Sheet& sheet, const WebExport& pages, int t,
+                PageWriter& page, bool& ok) {
+  const WebPageRow& row = pages.rows[static_cast<std::size_t>(t + 1)];
+  const auto& lists = pages.columns[static_cast<std::size_t>(t)];
+  if (lists[0].empty()) return;
+  const char digit = static_cast<char>('2' + t);
+
+  if (row.New) {
+    page.Line("</BODY></HTML>");
+    if (!page.Finish()) {
+      ok = false;
+      return;
+    }
+    page.Start(row.Filename, row.Title);
+  } else {
+    page.Line("<H1>" + row.Title + "</H1>");
+  }
+
+  const std::vector<ChosenColumn> chosen = ChosenColumns(state, document, lists);
+  for (const ChosenColumn& column : chosen) {
+    if (column.record == 0) continue;
+    const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(column.record - 1)];
+    if (record.ANNOTATION.empty()) continue;
+    page.Line("<H2>" + record.HEADING + "</H2>");
+    page.Line(NotesAsHtml(ExpandAnnotation(state, column.record)) + "<P>");
+  }
+  page.Line("<P>");
+  std::string index;
+  for (char letter = 'A'; letter <= 'Z'; ++letter)
+    index += "<A HREF=" + Quoted(std::string("#T") + digit + letter) + ">" + letter + "</A> ";
+  page.Line(index + "<P>");
+  page.Line("<P>");
+  page.Line("<TABLE>");
+  std::string heading = "<TR>";
+  for (const ChosenColumn& column : chosen) heading += "<TH>" + EscapedText(column.text) + "</TH>";
+  page.Line(heading + "</TR>");
+
+  int step = 1, upper = kUnlimitedRows;
+  RowSteps(sheet, chosen[0].column, pages.maxRows, step, upper);
+  char lastAnchored = 'A' - 1;
+  for (int r = 1; r <= upper; r += step) {
+    const std::string first = sheet.DisplayText(r, chosen[0].column);
+    if (first.empty()) break;
+    std::string line = "<TR>";
+    for (std::size_t c = 0; c < chosen.size(); ++c) {
+      const std::string text = c == 0 ? first : sheet.DisplayText(r, chosen[c].column);
+      line += "<TD>";
+      if (c == 0) {
+        const std::u32string letter = ToCodePoints(ToUpper(FromCodePoints(ToCodePoints(text).substr(0, 1))));
+        if (letter.size() == 1 && letter[0] >= U'A' && letter[0] <= U'Z') {
+          const char l = static_cast<char>(letter[0]);
+          for (char a = static_cast<char>(lastAnchored + 1); a <= l; ++a) line += Anchor(digit, a);
+          lastAnchored = l;
+        }
+      }
+      line += EscapedText(text) + "</TD>";
+    }
+    page.Line(line + "</TR>");
+  }
+  std::string rest;
+  for (char a = static_cast<char>(lastAnchored + 1); a <= 'Z'; ++a) rest += Anchor(digit, a);
+  page.Line(rest + "</TABLE>");
+  if (row.New) {
+    page.Line("<P>");
+    page.Line(CreditLine(state));
+  }
+}
+
+}  // namespace
+
+const std::array<const char*, 9>& MaxRowsChoices() {
+  static const std::array<const char*, 9> choices{"Unlimited", "25", "50", "75", "100", "125", "150", "175", "200"};
+  return choices;
+}
+
+std::string StoredColumnChoice(const ProgramState& state, int document, int column) {
+  if (ColumnListIndex(state, document, column) < 0) return {};
+  const int index = FindColumnRecord(state, document, column);
+  const std::string& heading = state.columns[static_cast<std::size_t>(index - 1)].HEADING;
+  return heading.empty() ? "column " + std::to_string(column) : heading;
+}
+
+WebExport StoredWebExport(const ProgramState& state, int document) {
+  const WebSettingsBlock& settings = state.documents[static_cast<std::size_t>(document - 1)].record.WebSettings;
+  WebExport pages;
+  pages.path = settings.Path;
+  pages.maxRows = settings.MaxRows;
+  for (std::size_t r = 0; r < pages.rows.size(); ++r) {
+    pages.rows[r] = WebPageRow{settings.Pages[r].New != 0, settings.Pages[r].Filename, settings.Pages[r].Title};
+    if (r == 0) continue;
+    for (std::size_t j = 0; j < kTableColumns; ++j)
+      pages.columns[r - 1][j] = StoredColumnChoice(state, document, settings.Pages[r].Contents[j]);
+  }
+  return pages;
+}
+
+void DeriveWebDefaults(const std::string& caption, WebExport& pages) {
+  if (ToLower(caption).starts_with("lexicon")) return;
+  const std::string base = StripExtension(FileNamePart(caption));
+  if (pages.path.empty()) pages.path = DirectoryPart(caption);
+  if (pages.rows[0].Filename.empty()) pages.rows[0].Filename = base + ".htm";
+  if (pages.rows[0].Title.empty()) pages.rows[0].Title = Capitalize(base);
+}
+
+std::string NotesAsHtml(const std::string& notes) { return ReplaceAll(notes, kCrLf, std::string("<P>") + kCrLf); }
+
+bool WriteWebPages(ProgramState& state, int document, const WebExport& pages, std::vector<std::string>& written) {
+  const DocumentSlot& slot = state.Document(document);
+  const Sheet& sheet = *slot.window->sheet;
+  PageWriter page(state, pages.path, written);
+  page.Start(pages.rows[0].Filename, pages.rows[0].Title);
+  page.Line(NotesAsHtml(slot.record.Notes));
+  page.Line("<P>");
+  page.Line(CreditLine(state));
+  for (std::size_t r = 1; r < pages.rows.size(); ++r) {
+    const WebPageRow& row = pages.rows[r];
+    if (row.New) page.Line("<H1><A HREF=" + Quoted(row.Filename) + ">" + row.Title + "</A></H1>");
+  }
+  bool ok = true;
+  for (int t = 0; t < kTableCount && ok; ++t) WriteTable(state, document, sheet, pages, t, page, ok);
+  if (!ok) return false;
+  page.Line("</BODY>");
+  page.Line("</HTML>");
+  return page.Finish();
+}
+
+}  // namespace lf
