@@ -19,6 +19,7 @@
 #include "document/program_state.h"
 #include "platform/sheet/ss_api.h"
 #include "util/file_util.h"
+#include "wizard_commands.h"
 
 namespace {
 
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
   convert->add_option("IN", input, "The file to open")->required()->check(kFileName);
   convert->add_option("OUT", output, "The file to write")->required()->check(kFileName);
 
+  WebExportOptions webExport;
+  WizardOptions wizard;
+  AddWizardCommands(app, webExport, wizard);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ExtrasError& e) {
@@ -160,7 +165,7 @@ int main(int argc, char** argv) {
       if (word.starts_with("-"))
         std::cerr << ConsoleLines(word) << ": not an option here; a command's options follow the command\n";
       else
-        std::cerr << ConsoleLines(word) << ": not a command (dump, run, generate, transform, describe, convert)\n";
+        std::cerr << ConsoleLines(word) << ": not a command (dump, run, generate, transform, describe, convert, export-web, wizard)\n";
       std::cerr << "Run with --help for more information.\n";
       return kExitUsage;
     }
@@ -197,6 +202,7 @@ int main(int argc, char** argv) {
     if (*describe && order) return DescribeOrderCommand(state, io, file);
     if (*describe) return DescribeCommand(state, io, file, column);
     if (*convert) return ConvertCommand(state, io, input, output);
+    if (const int status = RunWizardCommands(app, state, io, webExport, wizard); status >= 0) return status;
   } catch (const std::exception& failure) {
     // The program's own code reports its failures; this is for what slipped past it (memory, the system).
     std::cerr << "lexiforge-cli: " << failure.what() << '\n';
