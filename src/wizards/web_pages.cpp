@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "columns/column_lists.h"
+#include "document/column_lists.h"
 #include "document/errors.h"
 #include "document/program_state.h"
 #include "engine/language_description.h"

@@ -1,6 +1,6 @@
 #include "wizards/web_wizard_form.h"
 
-#include "columns/column_lists.h"
+#include "document/column_lists.h"
 #include "document/document_window_form.h"
 #include "document/program_state.h"
 #include "util/file_util.h"

@@ -25,12 +25,14 @@
 namespace lf {
 namespace {
 
+// One application for the whole program, never destroyed: a QApplication torn down among the other
+// static objects at exit crashes after the tests have passed.
 QApplication& App() {
   static int argc = 1;
   static char name[] = "test_gui";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+  static auto* app = new QApplication(argc, argv);
+  return *app;
 }
 
 template <typename Widget>

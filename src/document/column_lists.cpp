@@ -1,4 +1,4 @@
-#include "columns/column_lists.h"
+#include "document/column_lists.h"
 
 #include "document/program_state.h"
 #include "platform/sheet/ss_api.h"
