@@ -184,6 +184,7 @@ int main(int argc, char** argv) {
   file = FullPath(file);
   input = FullPath(input);
   output = FullPath(output);
+  for (std::string* path : {&webExport.file, &webExport.path, &wizard.script, &wizard.output}) *path = FullPath(*path);
 
   IgnoreFileSizeSignal();
   ConsoleUi ui(std::cerr);

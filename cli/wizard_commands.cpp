@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <ostream>
 
 #include "document/program_state.h"
@@ -18,13 +17,6 @@
 namespace lf {
 
 namespace {
-
-std::string FullPath(const std::string& path) {
-  if (path.empty()) return path;
-  std::error_code error;
-  const auto full = std::filesystem::absolute(path, error);
-  return error ? path : full.string();
-}
 
 // The dump's WebSettings shape read into the block; false with the reason when it does not fit.
 bool ReadSettingsJson(const std::string& text, WebSettingsBlock& settings, std::string& reason) {
@@ -81,7 +73,7 @@ int ExportWebCommand(ProgramState& state, CommandStreams io, const WebExportOpti
     state.Document(d).record.WebSettings = settings;
   }
   WebExport pages = StoredWebExport(state, d);
-  if (!options.path.empty()) pages.path = FullPath(options.path);
+  if (!options.path.empty()) pages.path = options.path;
   DeriveWebDefaults(state.Document(d).window->caption, pages);
   if (!CanWriteDirectory(pages.path)) {
     state.ui.MessageBox("The path is not valid: " + pages.path + ".", kWebWizardTitle, MsgIcon::Information,
@@ -153,17 +145,8 @@ void AddWizardCommands(CLI::App& app, WebExportOptions& web, WizardOptions& wiza
 
 int RunWizardCommands(CLI::App& app, ProgramState& state, CommandStreams io, const WebExportOptions& web,
                       const WizardOptions& wizard) {
-  if (app.got_subcommand("export-web")) {
-    WebExportOptions full = web;
-    full.file = FullPath(web.file);
-    return ExportWebCommand(state, io, full);
-  }
-  if (app.got_subcommand("wizard")) {
-    WizardOptions full = wizard;
-    full.script = FullPath(wizard.script);
-    full.output = FullPath(wizard.output);
-    return WizardCommand(state, io, full);
-  }
+  if (app.got_subcommand("export-web")) return ExportWebCommand(state, io, web);
+  if (app.got_subcommand("wizard")) return WizardCommand(state, io, wizard);
   return -1;
 }
 

@@ -29,7 +29,7 @@ int WizardCommand(ProgramState& state, CommandStreams io, const WizardOptions& o
 
 // Adds both commands to app; the options are filled when they are parsed.
 void AddWizardCommands(CLI::App& app, WebExportOptions& web, WizardOptions& wizard);
-// Runs the command that was chosen; -1 when neither was.
+// Runs the command that was chosen, its paths made full; -1 when neither was.
 int RunWizardCommands(CLI::App& app, ProgramState& state, CommandStreams io, const WebExportOptions& web,
                       const WizardOptions& wizard);
 
