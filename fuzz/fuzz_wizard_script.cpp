@@ -1,0 +1,43 @@
+// Wizard scripts on hostile text: no crash; a script the wizard accepts is walked to its last question
+// without showing a question twice (whichever choices are made), and Finish writes its output.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "document/program_state.h"
+#include "platform/ui/scripted_ui.h"
+#include "wizards/wizard_form.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string script = "/tmp/fuzz_wizard_" + std::to_string(::getpid()) + ".wzd";
+  std::ofstream(script, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
+                                                                  static_cast<std::streamsize>(size));
+  lf::ScriptedUi ui;
+  lf::ProgramState state(ui, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  lf::WizardForm form(state, script, "");
+  if (!form.Load()) return 0;
+
+  // The choices come from the script's own bytes, so that every path gets its turn.
+  std::set<int> shown{form.CurrentQuestion()};
+  std::size_t pick = 0;
+  while (form.cmdNextEnabled) {
+    if (form.lstAnswer.Visible && !form.lstAnswer.Items.empty())
+      form.lstAnswer.ListIndex = static_cast<int>(data[pick++ % size] % form.lstAnswer.Items.size());
+    form.txtOneAnswer.Text = "$A$B";
+    form.cmdNext_Click();
+    if (!shown.insert(form.CurrentQuestion()).second) std::abort();
+  }
+  if (form.cmdBackEnabled) {
+    form.cmdBack_Click();
+    while (form.cmdNextEnabled) form.cmdNext_Click();
+  }
+  form.cmdFinish_Click();
+  if (!form.Written) std::abort();
+  return 0;
+}
