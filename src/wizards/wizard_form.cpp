@@ -218,10 +218,11 @@ void WizardForm::Show(int k) {
 void WizardForm::KeepAnswer() {
   WizardQuestion& question = Question(current_);
   question.choiceIndex.clear();
+  // Typed text is kept in NFC, as everywhere in the program.
   if (txtOneAnswer.Visible) {
-    question.answerText = txtOneAnswer.Text;
+    question.answerText = Nfc(txtOneAnswer.Text);
   } else if (txtMulAnswer.Visible) {
-    question.answerText = txtMulAnswer.Text;
+    question.answerText = Nfc(txtMulAnswer.Text);
   } else if (lstAnswer.Visible && lstAnswer.HasSelection()) {
     question.answerText = lstAnswer.Text();
     question.choiceIndex = std::to_string(lstAnswer.ListIndex);

@@ -158,6 +158,13 @@ TEST_F(WizardTest, AReplacedAnswerIsSearchedAgainByLaterReferences) {
   EXPECT_EQ(Output(), "xBy\r\n");
 }
 
+TEST_F(WizardTest, TypedAnswersAreKeptComposed) {
+  WizardForm& w = Open({"Q:Name", "A:TEXT", "W:$A"});
+  w.txtOneAnswer.Text = "Ele\xCC\x81" "a";  // e followed by a combining acute accent
+  w.cmdFinish_Click();
+  EXPECT_EQ(Output(), "El\xC3\xA9" "a\r\n");
+}
+
 TEST_F(WizardTest, CancelWritesNothing) {
   WizardForm& w = Open({"Q:only", "W:line"});
   w.cmdCancel_Click();
