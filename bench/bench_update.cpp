@@ -8,6 +8,7 @@
 
 #include "columns/column_update.h"
 #include "document/program_state.h"
+#include "document/program_windows.h"
 #include "platform/sheet/sheet.h"
 #include "platform/ui/scripted_ui.h"
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/program_state.h"
+#include "document/program_windows.h"
 #include "platform/ui/scripted_ui.h"
 #include "wizards/wizard_form.h"
 
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::ofstream(script, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
   lf::ScriptedUi ui;
-  lf::ProgramState state(ui, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  lf::HeadlessWindows windows;
+  lf::ProgramState state(ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
   lf::WizardForm form(state, script, "");
   if (!form.Load()) return 0;
 

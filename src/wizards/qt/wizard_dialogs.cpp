@@ -238,12 +238,12 @@ void WebWizardDialog::reject() {
 }
 
 void RegisterWizardDialogs(QtUi& ui) {
-  ui.RegisterForm(kWizardFormName, [](Form& form, QWidget* parent) {
-    WizardDialog dialog(dynamic_cast<WizardForm&>(form), parent);
+  ui.RegisterForm<WizardForm>([](WizardForm& form, QWidget* parent) {
+    WizardDialog dialog(form, parent);
     dialog.exec();
   });
-  ui.RegisterForm(kWebWizardFormName, [](Form& form, QWidget* parent) {
-    WebWizardDialog dialog(dynamic_cast<WebWizardForm&>(form), parent);
+  ui.RegisterForm<WebWizardForm>([](WebWizardForm& form, QWidget* parent) {
+    WebWizardDialog dialog(form, parent);
     dialog.exec();
   });
 }

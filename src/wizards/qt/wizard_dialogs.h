@@ -64,7 +64,7 @@ class WebWizardDialog : public QDialog {
   QComboBox* maxRows_;
 };
 
-// Registers both dialogs with the Qt Ui by their forms' names.
+// Registers both dialogs with the Qt Ui for their forms' types.
 void RegisterWizardDialogs(QtUi& ui);
 
 }  // namespace lf
