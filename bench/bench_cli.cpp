@@ -17,7 +17,6 @@
 
 #include "document/lex_file.h"
 #include "document/program_state.h"
-#include "document/program_windows.h"
 #include "platform/sheet/sheet.h"
 #include "platform/ui/scripted_ui.h"
 

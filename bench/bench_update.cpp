@@ -8,7 +8,6 @@
 
 #include "columns/column_update.h"
 #include "document/program_state.h"
-#include "document/program_windows.h"
 #include "platform/sheet/sheet.h"
 #include "platform/ui/scripted_ui.h"
 
