@@ -104,6 +104,11 @@ TEST(SheetModel, LabelsKeepFiftyCharactersNotBytes) {
   std::string read;
   ASSERT_EQ(SSGetColText(sheet, 4, read, 50), kSSOk);
   EXPECT_EQ(read, label.substr(0, 100));
+  std::string nasal;
+  for (int i = 0; i < 60; ++i) nasal += "\xC9\x9B\xCC\x83";  // open e and a combining tilde: one letter
+  ASSERT_EQ(SSSetColText(sheet, 5, nasal), kSSOk);
+  ASSERT_EQ(SSGetColText(sheet, 5, read, 50), kSSOk);
+  EXPECT_EQ(read, nasal.substr(0, 200));
   EXPECT_EQ(SSGetColText(sheet, 257, read, 50), kSSInvalidCell);
   EXPECT_EQ(read, "");
 }
