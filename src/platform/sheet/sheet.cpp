@@ -225,7 +225,7 @@ Sheet::~Sheet() = default;
 
 int Sheet::SetEntry(int row, int col, const std::string& entry) {
   if (!ValidCell(row, col)) return kSSInvalidCell;
-  if (entry.size() > 1 && entry[0] == '=') return SetFormula(row, col, entry);
+  if (entry.size() > 1 && entry[0] == '=') return SetFormula(row, col, Nfc(entry));
   if (entry.empty()) {
     ClearCell(row, col);
     return 0;

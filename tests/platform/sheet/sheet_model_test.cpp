@@ -34,6 +34,14 @@ TEST(SheetModel, EntriesBecomeNumbersTextsAndLogicals) {
   }
 }
 
+TEST(SheetModel, TypedFormulasAreStoredComposed) {
+  Sheet sheet;
+  // a followed by a combining acute accent inside the formula's text.
+  EXPECT_EQ(sheet.SetEntry(1, 1, "=\"pa\xCC\x81\""), 0);
+  EXPECT_EQ(sheet.Formula(1, 1), "=\"p\xC3\xA1\"");
+  EXPECT_EQ(sheet.Text(1, 1), "p\xC3\xA1");
+}
+
 TEST(SheetModel, ExtentFollowsContentNotFormats) {
   Sheet sheet;
   EXPECT_EQ(sheet.LastRow(), 0);
