@@ -87,15 +87,12 @@ std::string SoundChangeRules::TextOf(char32_t code, const WordLetters& extra) co
   return extra[index - longLetters_.size()];
 }
 
-SoundChangeRules::Letters SoundChangeRules::Encode(std::string_view text, WordLetters& extra) const {
-  Letters letters;
-  letters.reserve(text.size() + 2);
+void SoundChangeRules::Encode(std::string_view text, WordLetters& extra, Letters& letters) const {
   if (IsPlainAscii(text)) {
     for (const char c : text) letters.push_back(static_cast<char32_t>(c));
-    return letters;
+    return;
   }
   for (const std::string_view letter : SplitLetters(text, symbolText_)) letters.push_back(CodeOf(letter, extra));
-  return letters;
 }
 
 std::string SoundChangeRules::Decode(std::u32string_view letters, const WordLetters& extra) const {
@@ -127,7 +124,7 @@ bool SoundChangeRules::ApplyMarksRule(const Rule& rule, Letters& word, WordLette
     for (; at != std::u32string::npos; at = letter.find(rule.marks, at + rule.targetMarks.size()))
       letter.replace(at, rule.marks.size(), rule.targetMarks);
     const std::string composed = Nfc(FromCodePoints(letter));
-    if (!composed.empty()) changed += Encode(composed, extra);
+    Encode(composed, extra, changed);
     changed += rule.targetLetters;
   }
   if (found) word.swap(changed);
@@ -190,7 +187,10 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   Letters current;
   current.reserve(word.size() + 2);
   current += symbols_.boundary;
-  current += Encode(Nfc(word), extra);
+  if (IsAscii(word))
+    Encode(word, extra, current);
+  else
+    Encode(Nfc(word), extra, current);
   current += symbols_.boundary;
   // Every applied rule and every phase marker removes the null symbols; once they are gone, a rule that
   // finds nothing leaves the word as it is and costs one search.
@@ -238,7 +238,9 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
       if (rule.targetJoins) {
         // A mark written alone belongs to the letter before it: the word's letters are found anew.
         removeNulls();
-        current = Encode(Nfc(Decode(current, extra)), extra);
+        const std::string composed = Nfc(Decode(current, extra));
+        current.clear();
+        Encode(composed, extra, current);
         summary = CharacterSummary(current);
       }
     }
@@ -250,7 +252,9 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   const auto second = current.find(symbols_.boundary, first + 1);
   const std::u32string_view view(current);
   const auto piece = second == std::u32string::npos ? view.substr(first + 1) : view.substr(first + 1, second - first - 1);
-  return Nfc(Decode(TrimBlanks(piece), extra));
+  std::string result = Decode(TrimBlanks(piece), extra);
+  if (!IsAscii(result)) result = Nfc(result);
+  return result;
 }
 
 std::optional<std::string> ApplyTransformations(std::string_view word, const std::vector<std::string>& ruleLines,

@@ -65,7 +65,8 @@ class SoundChangeRules {
   Letters InternAll(std::string_view text);
   char32_t CodeOf(std::string_view letter, WordLetters& extra) const;
   std::string TextOf(char32_t code, const WordLetters& extra) const;
-  Letters Encode(std::string_view text, WordLetters& extra) const;
+  // Appends the codes of the text's letters.
+  void Encode(std::string_view text, WordLetters& extra, Letters& letters) const;
   std::string Decode(std::u32string_view letters, const WordLetters& extra) const;
   bool ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const;
 

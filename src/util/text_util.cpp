@@ -225,8 +225,8 @@ std::string Nfc(std::string_view utf8) {
   // Most lexicon texts are plain ASCII, or hold only characters below the combining diacritics (U+0300:
   // Latin letters with their precomposed accents and the IPA letters), which composition leaves as they
   // are. A lead byte below 0xCC starts such a character.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0xCC; }) &&
-      IsValidUtf8(utf8))
+  if (IsAscii(utf8) || (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0xCC; }) &&
+                         IsValidUtf8(utf8)))
     return std::string(utf8);
   std::string valid = StoredTextToUtf8(utf8);
   std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> composed(
