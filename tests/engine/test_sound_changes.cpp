@@ -24,6 +24,16 @@ struct RuleCase {
   std::string expected;
 };
 
+void ExpectResults(const std::vector<RuleCase>& cases) {
+  RandomSource random(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = Apply(c.rules, c.word, random);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.expected);
+  }
+}
+
 TEST(ApplyTransformations, RuleForms) {
   const std::vector<RuleCase> cases = {
       {"rules run in order", "k>g\r\na>e", "kat", "get"},
@@ -60,13 +70,7 @@ TEST(ApplyTransformations, RuleForms) {
       {"code points: deleting", "ə", "əbə", "b"},
       {"code points: padding", "ts>ʦ", "tsats", "ʦaʦ"},
   };
-  RandomSource random(1);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto result = Apply(c.rules, c.word, random);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, c.expected);
-  }
+  ExpectResults(cases);
 }
 
 // One letter is a base with the marks that follow it, whether or not Unicode composes them into one
@@ -90,13 +94,7 @@ TEST(ApplyTransformations, LettersWithMarks) {
       {"a mark written alone joins the letter before it", "n#>\u0303#\r\n\u00E3>o", "pan", "po"},
       {"a rule that leaves a mark after a letter composes it", "n>\u0301", "an", "\u00E1"},
   };
-  RandomSource random(1);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto result = Apply(c.rules, c.word, random);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, c.expected);
-  }
+  ExpectResults(cases);
 }
 
 TEST(ApplyTransformations, OtherSymbols) {
