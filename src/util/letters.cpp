@@ -67,11 +67,6 @@ std::vector<std::string_view> SplitLetters(std::string_view text, std::string_vi
   return letters;
 }
 
-std::size_t LetterCount(std::string_view text) {
-  if (IsAscii(text) && text.find("\r\n") == std::string_view::npos) return text.size();
-  return SplitLetters(text).size();
-}
-
 std::string_view FirstLetters(std::string_view text, std::size_t count) {
   if (text.size() <= count) return text;
   const auto letters = SplitLetters(text);

@@ -16,7 +16,6 @@ bool IsAscii(std::string_view text);
 // symbols such as the word boundary of the sound changes) is always a letter of its own, so a mark that
 // follows it stays a letter by itself.
 std::vector<std::string_view> SplitLetters(std::string_view text, std::string_view alone = {});
-std::size_t LetterCount(std::string_view text);
 // The first count letters of the text (the whole text when it has no more).
 std::string_view FirstLetters(std::string_view text, std::size_t count);
 

@@ -34,9 +34,6 @@ TEST(SplitLetters, ABaseWithTheMarksThatFollowIt) {
     SCOPED_TRACE(c.name);
     const auto letters = SplitLetters(c.text, c.alone);
     EXPECT_EQ(std::vector<std::string>(letters.begin(), letters.end()), c.letters);
-    if (c.alone.empty()) {
-      EXPECT_EQ(LetterCount(c.text), c.letters.size());
-    }
   }
 }
 
