@@ -108,6 +108,7 @@ std::string SoundChangeRules::Decode(std::u32string_view letters, const WordLett
 }
 
 bool SoundChangeRules::ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const {
+  if (rule.marks.empty()) return false;  // an empty search would never move on
   Letters changed;
   bool found = false;
   for (std::size_t i = 0; i < word.size(); ++i) {
