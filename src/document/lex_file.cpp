@@ -161,7 +161,7 @@ class FieldReader {
       ended_ = true;
       return;
     }
-    text = StoredTextToUtf8(bytes);
+    text = Nfc(StoredTextToUtf8(bytes));  // a text written elsewhere may hold its letters decomposed
   }
 
   bool TakeDamage() {

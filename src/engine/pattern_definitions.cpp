@@ -6,6 +6,7 @@
 
 #include "document/error_codes.h"
 #include "engine/engine_status.h"
+#include "util/letters.h"
 #include "util/number_text.h"
 #include "util/random_source.h"
 #include "util/text_util.h"
@@ -154,18 +155,46 @@ const std::string& PickWeightedAt(const WeightedList& items, double u) {
 
 void AppendExpansion(std::string& word, std::string_view pattern, const LetterTable& letterTable,
                      const VariableLists& variables, RandomSource& random) {
-  // A capital A to Z is one byte in UTF-8 and never part of another character, so the pattern can be
-  // walked byte by byte.
-  for (const char c : pattern) {
-    if (c >= 'A' && c <= 'Z') {
-      const auto position = letterTable.find(static_cast<char32_t>(c));
-      if (position != LetterTable::npos && position < variables.size()) {
-        word += PickWeighted(variables[position], random);
-        continue;
-      }
+  const std::size_t wordStart = word.size();
+  // Pieces in NFC joined to one another are in NFC unless a piece begins with a character that attaches
+  // to the one before it (a mark, drawn or written after a letter).
+  bool compose = false;
+  const auto draw = [&](char32_t letter) {
+    const auto position = letterTable.find(letter);
+    if (position == LetterTable::npos || position >= variables.size()) return false;
+    const std::string& member = PickWeighted(variables[position], random);
+    compose = compose || JoinsPrevious(member);
+    word += member;
+    return true;
+  };
+  // A capital A to Z is one byte in UTF-8 and never part of another character, so an ASCII pattern can
+  // be walked byte by byte.
+  std::size_t pos = 0;
+  while (pos < pattern.size()) {
+    const char c = pattern[pos];
+    if (static_cast<unsigned char>(c) < 0x80) {
+      ++pos;
+      if (c >= 'A' && c <= 'Z' && draw(static_cast<char32_t>(c))) continue;
+      word += c;
+      continue;
     }
-    word += c;
+    // A capital with marks is stored composed (V with a tilde is Ṽ): it still names its variable, and the
+    // marks follow the drawn member.
+    std::size_t next = pos + 1;
+    while (next < pattern.size() && (static_cast<unsigned char>(pattern[next]) & 0xC0) == 0x80) ++next;
+    const std::string_view character = pattern.substr(pos, next - pos);
+    pos = next;
+    const std::u32string points = ToCodePoints(character);
+    const std::u32string parts = points.size() == 1 ? Decompose(points[0]) : points;
+    if (parts.size() > 1 && parts[0] >= U'A' && parts[0] <= U'Z' && draw(parts[0])) {
+      word += FromCodePoints(std::u32string_view(parts).substr(1));
+      compose = true;
+      continue;
+    }
+    compose = compose || (word.size() > wordStart && JoinsPrevious(character));
+    word += character;
   }
+  if (compose) word.replace(wordStart, std::string::npos, Nfc(std::string_view(word).substr(wordStart)));
 }
 
 std::string ExpandPattern(std::string_view pattern, const LetterTable& letterTable,

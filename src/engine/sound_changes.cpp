@@ -8,6 +8,7 @@
 #include "engine/column_scan.h"
 #include "engine/sheet_events_pause.h"
 #include "util/random_source.h"
+#include "util/letters.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 
@@ -15,12 +16,15 @@ namespace lf {
 
 namespace {
 
+// Codes above every code point stand for letters of more than one code point.
+constexpr char32_t kFirstLongLetter = 0x110000;
+
 void RemoveNulls(std::u32string& word, char32_t nullSymbol) {
   word.erase(std::remove(word.begin(), word.end(), nullSymbol), word.end());
 }
 
-// A 64-bit summary of the characters in a text: a rule whose first character's bit is not set in the
-// word's summary cannot match, and needs no search.
+// A 64-bit summary of the letters in a word: a rule whose first letter's bit is not set in the word's
+// summary cannot match, and needs no search.
 std::uint64_t CharacterBit(char32_t c) { return std::uint64_t{1} << (c % 64); }
 
 std::uint64_t CharacterSummary(std::u32string_view text) {
@@ -36,16 +40,108 @@ std::u32string_view TrimBlanks(std::u32string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// Each byte of an ASCII text is a letter, but for CR LF, which is one.
+bool IsPlainAscii(std::string_view text) { return IsAscii(text) && text.find("\r\n") == std::string_view::npos; }
+
+// The code point of a letter made of exactly one.
+std::optional<char32_t> SingleCodePoint(std::string_view letter) {
+  if (letter.size() == 1) return static_cast<unsigned char>(letter[0]);
+  const std::u32string points = ToCodePoints(letter);
+  if (points.size() == 1) return points[0];
+  return std::nullopt;
+}
+
 }  // namespace
+
+char32_t SoundChangeRules::Intern(std::string_view letter) {
+  if (const auto single = SingleCodePoint(letter)) return *single;
+  const std::string key(letter);
+  if (const auto found = longLetterCodes_.find(key); found != longLetterCodes_.end()) return found->second;
+  const auto code = static_cast<char32_t>(kFirstLongLetter + longLetters_.size());
+  longLetters_.push_back(key);
+  longLetterCodes_.emplace(key, code);
+  return code;
+}
+
+SoundChangeRules::Letters SoundChangeRules::InternAll(std::string_view text) {
+  Letters letters;
+  for (const std::string_view letter : SplitLetters(text, symbolText_)) letters.push_back(Intern(letter));
+  return letters;
+}
+
+char32_t SoundChangeRules::CodeOf(std::string_view letter, WordLetters& extra) const {
+  if (const auto single = SingleCodePoint(letter)) return *single;
+  if (const auto found = longLetterCodes_.find(std::string(letter)); found != longLetterCodes_.end())
+    return found->second;
+  const auto first = kFirstLongLetter + longLetters_.size();
+  for (std::size_t i = 0; i < extra.size(); ++i)
+    if (extra[i] == letter) return static_cast<char32_t>(first + i);
+  extra.emplace_back(letter);
+  return static_cast<char32_t>(first + extra.size() - 1);
+}
+
+std::string SoundChangeRules::TextOf(char32_t code, const WordLetters& extra) const {
+  if (code < kFirstLongLetter) return CodePointText(code);
+  const std::size_t index = code - kFirstLongLetter;
+  if (index < longLetters_.size()) return longLetters_[index];
+  return extra[index - longLetters_.size()];
+}
+
+void SoundChangeRules::Encode(std::string_view text, WordLetters& extra, Letters& letters) const {
+  if (IsPlainAscii(text)) {
+    for (const char c : text) letters.push_back(static_cast<char32_t>(c));
+    return;
+  }
+  for (const std::string_view letter : SplitLetters(text, symbolText_)) letters.push_back(CodeOf(letter, extra));
+}
+
+std::string SoundChangeRules::Decode(std::u32string_view letters, const WordLetters& extra) const {
+  std::string text;
+  text.reserve(letters.size());
+  for (const char32_t code : letters) {
+    if (code < 0x80)
+      text.push_back(static_cast<char>(code));
+    else
+      text += TextOf(code, extra);
+  }
+  return text;
+}
+
+bool SoundChangeRules::ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const {
+  if (rule.marks.empty()) return false;  // an empty search would never move on
+  Letters changed;
+  bool found = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char32_t code = word[i];
+    // Nothing below U+00C0 carries a mark.
+    std::u32string letter = code < 0xC0 ? std::u32string() : Nfd(TextOf(code, extra));
+    std::size_t at = letter.find(rule.marks);
+    if (at == std::u32string::npos) {
+      if (found) changed.push_back(code);
+      continue;
+    }
+    if (!found) changed.assign(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(i));
+    found = true;
+    for (; at != std::u32string::npos; at = letter.find(rule.marks, at + rule.targetMarks.size()))
+      letter.replace(at, rule.marks.size(), rule.targetMarks);
+    const std::string composed = Nfc(FromCodePoints(letter));
+    Encode(composed, extra, changed);
+    changed += rule.targetLetters;
+  }
+  if (found) word.swap(changed);
+  return found;
+}
 
 SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols)
     : symbols_(symbols) {
   const std::string opText = CodePointText(symbols.op);
   const std::string phaseText = CodePointText(symbols.phaseMarker);
   const std::string nullText = CodePointText(symbols.nullSymbol);
+  for (const char32_t mark : {symbols.nullSymbol, symbols.boundary, symbols.op, symbols.phaseMarker})
+    if (mark < 0x80) symbolText_.push_back(static_cast<char>(mark));
   rules_.reserve(ruleLines.size());
   for (const auto& line : ruleLines) {
-    const std::vector<std::string> parts = SplitList(line, opText);
+    const std::vector<std::string> parts = SplitList(Nfc(line), opText);
     Rule rule;
     if (parts[0] == phaseText) {
       rule.phaseMarker = true;
@@ -62,8 +158,24 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
       if (rule.percent == 0 && chance.rfind('0', 0) != 0) rule.percent = 50;
       target = parts[2];
     }
-    rule.source = ToCodePoints(parts[0]);
-    rule.target = ToCodePoints(target);
+    if (IsMarksOnly(parts[0])) {
+      rule.marksRule = true;
+      rule.source = ToCodePoints(parts[0]);
+      rule.marks = Nfd(parts[0]);
+      // The null symbol stands for nothing; the marks that lead the target stay on the letter.
+      const std::u32string targetPoints = ToCodePoints(RemoveAll(target, nullText));
+      std::size_t leading = 0;
+      while (leading < targetPoints.size() && IsCombiningMark(targetPoints[leading])) ++leading;
+      rule.targetMarks = Nfd(FromCodePoints(std::u32string_view(targetPoints).substr(0, leading)));
+      rule.targetLetters = InternAll(FromCodePoints(std::u32string_view(targetPoints).substr(leading)));
+      rule.firstCharacterBit = ~std::uint64_t{0};
+      rules_.push_back(std::move(rule));
+      continue;
+    }
+    rule.source = InternAll(parts[0]);
+    rule.target = InternAll(target);
+    for (const std::string_view letter : SplitLetters(target, symbolText_))
+      rule.targetJoins = rule.targetJoins || JoinsPrevious(letter);
     if (rule.target.size() < rule.source.size()) rule.target.resize(rule.source.size(), symbols.nullSymbol);
     rule.targetHoldsNull = rule.target.find(symbols.nullSymbol) != std::u32string::npos;
     if (!rule.source.empty()) rule.firstCharacterBit = CharacterBit(rule.source[0]);
@@ -72,10 +184,14 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
 }
 
 std::optional<std::string> SoundChangeRules::Apply(std::string_view word, RandomSource& random) const {
-  std::u32string current;
+  WordLetters extra;
+  Letters current;
   current.reserve(word.size() + 2);
   current += symbols_.boundary;
-  current += ToCodePoints(word);
+  if (IsAscii(word))
+    Encode(word, extra, current);
+  else
+    Encode(Nfc(word), extra, current);
   current += symbols_.boundary;
   // Every applied rule and every phase marker removes the null symbols; once they are gone, a rule that
   // finds nothing leaves the word as it is and costs one search.
@@ -89,7 +205,7 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     holdsNulls = false;
   };
   // Between rules the working word and the word as it was before the rule are the same text.
-  std::u32string working;
+  Letters working;
   for (const Rule& rule : rules_) {
     if (rule.phaseMarker) {
       removeNulls();
@@ -98,12 +214,17 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     bool applies = true;
     if (rule.byChance) applies = RandomInt(random, 100) <= rule.percent;
     if (rule.source.empty() || !applies) continue;
-    std::size_t pos = (summary & rule.firstCharacterBit) ? current.find(rule.source) : std::u32string::npos;
+    std::size_t pos = std::u32string::npos;
+    if (rule.marksRule) {
+      if (ApplyMarksRule(rule, current, extra)) summary = CharacterSummary(current);
+    } else if (summary & rule.firstCharacterBit) {
+      pos = current.find(rule.source);
+    }
     if (pos != std::u32string::npos) {
       const std::size_t sourceLength = rule.source.size();
       if (rule.target.size() == sourceLength) {
         // Occurrences are found in the word as it was, overlapping ones included; each is written over the
-        // working copy in place, so a later one overwrites the characters it shares with an earlier one.
+        // working copy in place, so a later one overwrites the letters it shares with an earlier one.
         working = current;
         for (; pos != std::u32string::npos; pos = current.find(rule.source, pos + 1))
           working.replace(pos, sourceLength, rule.target);
@@ -115,6 +236,14 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
       }
       holdsNulls = holdsNulls || rule.targetHoldsNull;
       summary = CharacterSummary(current);
+      if (rule.targetJoins) {
+        // A mark written alone belongs to the letter before it: the word's letters are found anew.
+        removeNulls();
+        const std::string composed = Nfc(Decode(current, extra));
+        current.clear();
+        Encode(composed, extra, current);
+        summary = CharacterSummary(current);
+      }
     }
     removeNulls();
   }
@@ -124,7 +253,9 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   const auto second = current.find(symbols_.boundary, first + 1);
   const std::u32string_view view(current);
   const auto piece = second == std::u32string::npos ? view.substr(first + 1) : view.substr(first + 1, second - first - 1);
-  return FromCodePoints(TrimBlanks(piece));
+  std::string result = Decode(TrimBlanks(piece), extra);
+  if (!IsAscii(result)) result = Nfc(result);
+  return result;
 }
 
 std::optional<std::string> ApplyTransformations(std::string_view word, const std::vector<std::string>& ruleLines,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine_status.h"
@@ -24,26 +25,56 @@ struct TransformSymbols {
 };
 
 // A rule list split at its operators once, for applying to many words. Applying it draws from the random
-// source exactly as applying the rule lines one by one does.
+// source exactly as applying the rule lines one by one does. Rules count, pad, match and overwrite
+// letters as the user sees them (a base character with its combining marks); a rule whose source is only
+// combining marks takes those marks off every letter that carries them, and puts its target's marks in
+// their place and the rest of its target after the letter.
 class SoundChangeRules {
  public:
   SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols);
 
-  // The transformed word; nothing when no word boundary is left in the word after the last rule.
+  // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule.
   std::optional<std::string> Apply(std::string_view word, RandomSource& random) const;
 
  private:
+  // A word is searched as a string of letter codes: a letter of one code point is that code point, a
+  // longer one a code above the code points, given out as letters are first met.
+  using Letters = std::u32string;
+  // The codes of letters met in one word but in none of the rules.
+  using WordLetters = std::vector<std::string>;
+
   struct Rule {
     bool phaseMarker = false;
     bool byChance = false;
     double percent = 0;
-    std::u32string source;  // empty: the rule is ignored
-    std::u32string target;  // padded with null symbols to at least the source's length
+    Letters source;  // empty: the rule is ignored
+    Letters target;  // padded with null symbols to at least the source's length
     bool targetHoldsNull = false;
+    // A target letter that attaches to the letter before it (a mark alone): the word is composed anew.
+    bool targetJoins = false;
     std::uint64_t firstCharacterBit = 0;
+    // A rule whose source is only combining marks: those marks (decomposed), the target's leading marks
+    // that replace them, and the target's letters that follow the changed letter.
+    bool marksRule = false;
+    std::u32string marks;
+    std::u32string targetMarks;
+    Letters targetLetters;
   };
+
+  char32_t Intern(std::string_view letter);
+  Letters InternAll(std::string_view text);
+  char32_t CodeOf(std::string_view letter, WordLetters& extra) const;
+  std::string TextOf(char32_t code, const WordLetters& extra) const;
+  // Appends the codes of the text's letters.
+  void Encode(std::string_view text, WordLetters& extra, Letters& letters) const;
+  std::string Decode(std::u32string_view letters, const WordLetters& extra) const;
+  bool ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const;
+
   std::vector<Rule> rules_;
   TransformSymbols symbols_;
+  std::string symbolText_;  // the four symbols, each always a letter of its own
+  std::vector<std::string> longLetters_;
+  std::unordered_map<std::string, char32_t> longLetterCodes_;
 };
 
 // One word through the rule lines (as SplitList gives them), in order. Nothing when no word boundary is

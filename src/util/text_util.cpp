@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "util/letters.h"
 #include "util/number_text.h"
 #include "util/random_source.h"
 
@@ -129,14 +130,14 @@ void SplitAt(std::string_view text, std::string_view separator, std::string& hea
 }
 
 std::string Capitalize(std::string_view text) {
-  bool first = true;
-  return MapCodePoints(text, [&first](char32_t cp) {
-    if (first) {
-      first = false;
-      return UpperOf(cp);
-    }
-    return LowerOf(cp);
-  });
+  const std::string_view first = FirstLetters(text, 1);
+  std::string rest = ToLower(text.substr(first.size()));
+  if (IsAscii(first)) return ToUpper(first) + rest;
+  // The base of the first letter is made a capital with its marks kept, also where Unicode has no
+  // precomposed capital for the letter (ǰ gives J̌).
+  std::u32string letter = Nfd(first);
+  if (!letter.empty()) letter[0] = UpperOf(letter[0]);
+  return Nfc(FromCodePoints(letter)) + rest;
 }
 
 std::string ToUpper(std::string_view text) { return MapCodePoints(text, UpperOf); }
@@ -221,8 +222,11 @@ std::size_t CodePointCount(std::string_view utf8) {
 }
 
 std::string Nfc(std::string_view utf8) {
-  // Most lexicon texts are plain ASCII, which composition leaves as it is.
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+  // Most lexicon texts are plain ASCII, or hold only characters below the combining diacritics (U+0300:
+  // Latin letters with their precomposed accents and the IPA letters), which composition leaves as they
+  // are. A lead byte below 0xCC starts such a character.
+  if (IsAscii(utf8) || (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0xCC; }) &&
+                         IsValidUtf8(utf8)))
     return std::string(utf8);
   std::string valid = StoredTextToUtf8(utf8);
   std::unique_ptr<utf8proc_uint8_t, decltype(&std::free)> composed(

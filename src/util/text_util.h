@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers the whole program shares. Texts are UTF-8; wherever a helper counts, compares or
-// changes characters, one character is one Unicode code point.
+// Small text helpers the whole program shares. Texts are UTF-8 in NFC; these helpers work on code points,
+// and util/letters.h on letters as the user sees them.
 
 #include <string>
 #include <string_view>
@@ -23,7 +23,7 @@ std::string TrimText(std::string_view text);
 std::string_view TrimBlanks(std::string_view text);
 // Head before the first separator and tail after it; no separator: head is the text, tail empty.
 void SplitAt(std::string_view text, std::string_view separator, std::string& head, std::string& tail);
-// First character upper case, the rest lower case (code points).
+// First letter upper case (its marks kept), the rest lower case.
 std::string Capitalize(std::string_view text);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);

@@ -69,6 +69,16 @@ TEST_F(CliGenerate, VariablesAreNamedByTheirLetterInTheOrderGiven) {
   EXPECT_EQ(result.out, "moX\nmoX\n");
 }
 
+// U+0303 is the combining tilde and U+0301 the combining acute accent, typed after the letter they mark.
+TEST_F(CliGenerate, MarksTypedAfterAVariableFollowItsMemberComposed) {
+  const CliResult tilde = Run({"generate", "--patterns", "CV\u0303", "--var", "C:p", "--var", "V:a", "--count", "1"});
+  ASSERT_EQ(tilde.status, 0) << tilde.err;
+  EXPECT_EQ(tilde.out, "p\u00E3\n");
+  const CliResult acute = Run({"generate", "--patterns", "CV\u0301", "--var", "C:p", "--var", "V:a", "--count", "1"});
+  ASSERT_EQ(acute.status, 0) << acute.err;
+  EXPECT_EQ(acute.out, "p\u00E1\n");
+}
+
 TEST_F(CliGenerate, ExcludedDuplicatesMakeEveryWordDiffer) {
   const CliResult result = Run({"generate", "--patterns", "CV", "--var", "C:p|t|k", "--var", "V:a", "--count", "3",
                                 "--exclude-duplicates", "--seed", "3"});
@@ -114,6 +124,13 @@ TEST_F(CliTransform, RulesApplyToEachWordInOrder) {
     EXPECT_EQ(result.out, c.expected);
     EXPECT_EQ(result.err, "");
   }
+}
+
+TEST_F(CliTransform, ARuleOfAMarkAloneTakesItOffEveryLetter) {
+  // ã has a precomposed form and ɛ̃ has none; typed decomposed, both lose the tilde.
+  const CliResult result = Run({"transform", "--rules", "\u0303>", "a\u0303\u025B\u0303", "\u00E3"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "a\u025B\na\n");
 }
 
 TEST_F(CliTransform, WithoutWordsEachLineOfStandardInputIsAWord) {

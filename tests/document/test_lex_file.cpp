@@ -190,6 +190,12 @@ TEST(LexRecords, TextThatIsNotUtf8IsReadAsWindows1252) {
   EXPECT_EQ(read.document.Notes, "caf\xC3\xA9 \xE2\x80\x9Cquoted\xE2\x80\x9D");
 }
 
+TEST(LexRecords, TextsWrittenDecomposedAreReadComposed) {
+  // a followed by a combining acute accent, as another program may write it.
+  LexProperties read = Read(Bytes().I16(1).Text("").Text("pa\xCC\x81 \xC9\x9B\xCC\x83").I16(0).bytes);
+  EXPECT_EQ(read.document.Notes, "p\xC3\xA1 \xC9\x9B\xCC\x83");
+}
+
 TEST(LexRecords, LongestTextFitsAndOneByteMoreIsRefusedByName) {
   DocumentRecord document;
   ColumnPropertyRecord column;
@@ -463,6 +469,18 @@ TEST_F(LexFile, SavedLexiconReadsBackWhole) {
   ASSERT_EQ(state.columns.size(), 2u);
   column.OwnerDocument = static_cast<int16>(e);
   EXPECT_EQ(state.columns[1], column);
+}
+
+TEST_F(LexFile, SheetTextsWrittenDecomposedAreReadComposed) {
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, "pa\xCC\x81");
+  SheetOf(d).SetColumnLabel(1, "Ro\xCC\x82t");
+  ASSERT_TRUE(SaveLex(state, t.root / "decomposed.lex"));
+
+  int e = NewWindow();
+  ASSERT_TRUE(ReadLex(state, t.root / "decomposed.lex"));
+  EXPECT_EQ(SheetOf(e).Text(1, 1), "p\xC3\xA1");
+  EXPECT_EQ(SheetOf(e).ColumnLabel(1), "R\xC3\xB4t");
 }
 
 TEST_F(LexFile, TooLongTextLeavesTheFileOnDisk) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/pattern_definitions.h"
+#include "util/text_util.h"
 #include "util/random_source.h"
 
 namespace lf {
@@ -230,6 +231,31 @@ TEST_F(ExpandPatternTest, VariablesDrawOthersStandForThemselves) {
     SCOPED_TRACE(c.pattern);
     EXPECT_EQ(Expand(c.pattern), c.word);
   }
+}
+
+// Patterns are stored in NFC, where V followed by a combining tilde (U+0303) becomes the letter Ṽ.
+TEST_F(ExpandPatternTest, ACapitalWithMarksIsStillItsVariable) {
+  letters = U"CVT\r\r\r";
+  SetVariable(0, {"p"});
+  SetVariable(1, {"a"});
+  SetVariable(2, {"\u0301"});  // a tone: the acute accent alone
+  const struct {
+    const char* name;
+    std::string pattern;
+    std::string word;
+  } cases[] = {
+      {"a precomposed capital draws its member, the marks follow", Nfc("CV\u0303"), "p\u00E3"},
+      {"a capital and a mark without a precomposed form", Nfc("CV\u0301C"), "p\u00E1p"},
+      {"a drawn mark composes with the letter before it", "CVT", "p\u00E1"},
+      {"a capital with marks that names no variable stays", Nfc("E\u0303C"), "\u1EBCp"},
+      {"a literal marked letter", "C\u025B\u0303", "p\u025B\u0303"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Expand(c.pattern), c.word);
+  }
+  SetVariable(1, {"\u025B"});
+  EXPECT_EQ(Expand(Nfc("CV\u0303")), "p\u025B\u0303");
 }
 
 TEST_F(ExpandPatternTest, TheLowerVariableWinsAndAnEmptyListGivesNothing) {

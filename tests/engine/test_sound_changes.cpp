@@ -24,6 +24,16 @@ struct RuleCase {
   std::string expected;
 };
 
+void ExpectResults(const std::vector<RuleCase>& cases) {
+  RandomSource random(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto result = Apply(c.rules, c.word, random);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, c.expected);
+  }
+}
+
 TEST(ApplyTransformations, RuleForms) {
   const std::vector<RuleCase> cases = {
       {"rules run in order", "k>g\r\na>e", "kat", "get"},
@@ -60,13 +70,31 @@ TEST(ApplyTransformations, RuleForms) {
       {"code points: deleting", "ə", "əbə", "b"},
       {"code points: padding", "ts>ʦ", "tsats", "ʦaʦ"},
   };
-  RandomSource random(1);
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto result = Apply(c.rules, c.word, random);
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, c.expected);
-  }
+  ExpectResults(cases);
+}
+
+// One letter is a base with the marks that follow it, whether or not Unicode composes them into one
+// character: U+0303 is the combining tilde, so a\u0303 is ã and \u025B\u0303 is ɛ̃.
+TEST(ApplyTransformations, LettersWithMarks) {
+  const std::vector<RuleCase> cases = {
+      {"a marked letter is another letter, composed or not", "a>e\r\n\u025B>e", "p\u00E3\u025B\u0303a\u025B",
+       "p\u00E3\u025B\u0303ee"},
+      {"a marked letter as a source", "\u025B\u0303>\u025B\r\n\u00E3>a", "p\u00E3\u025B\u0303", "pa\u025B"},
+      {"padding and overwriting count letters", "aa>\u025B\u0303", "baaa", "b\u025B\u0303\u025B\u0303"},
+      {"decomposed text is the same letter", "\u00E3>o", "pa\u0303", "po"},
+      {"marks alone with an empty target drop them from every letter", "\u0303>", "p\u00E3\u025B\u0303",
+       "pa\u025B"},
+      {"marks alone with no operator", "\u0303", "p\u00E3\u025B\u0303", "pa\u025B"},
+      {"marks alone with the null target", "\u0303>0", "p\u00E3\u025B\u0303", "pa\u025B"},
+      {"only the named mark goes", "\u0303>", "\u00E3\u0301\u0254\u0301", "\u00E1\u0254\u0301"},
+      {"marks replace marks on the same letter", "\u0301>\u0300", "\u0254\u0301\u00E1", "\u0254\u0300\u00E0"},
+      {"target letters follow the changed letter", "\u0303>n", "p\u00E3\u025B\u0303", "pan\u025Bn"},
+      {"a letter without the marks is left alone", "\u0303>", "pan", "pan"},
+      {"a chance of 0 never applies to marks", "\u0303>0>", "p\u00E3", "p\u00E3"},
+      {"a mark written alone joins the letter before it", "n#>\u0303#\r\n\u00E3>o", "pan", "po"},
+      {"a rule that leaves a mark after a letter composes it", "n>\u0301", "an", "\u00E1"},
+  };
+  ExpectResults(cases);
 }
 
 TEST(ApplyTransformations, OtherSymbols) {

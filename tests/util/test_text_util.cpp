@@ -110,6 +110,14 @@ TEST(LetterCase, ByCodePoint) {
   }
 }
 
+TEST(LetterCase, CapitalizeMakesTheFirstLetterACapitalWithItsMarks) {
+  // U+01F0 has no precomposed capital: J with a combining caron.
+  EXPECT_EQ(Capitalize("\u01F0AN"), "J\u030Can");
+  EXPECT_EQ(Capitalize("\u025B\u0303\u0254"), "\u0190\u0303\u0254");
+  EXPECT_EQ(Capitalize("\u00E3O"), "\u00C3o");
+  EXPECT_EQ(Capitalize("\u0303a"), "\u0303a");
+}
+
 TEST(RandomInt, CoversOneToNEvenly) {
   RandomSource random(7);
   std::map<int, int> seen;

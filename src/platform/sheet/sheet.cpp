@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "util/letters.h"
 #include "util/text_util.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/sheet_impl.h"
@@ -224,7 +225,7 @@ Sheet::~Sheet() = default;
 
 int Sheet::SetEntry(int row, int col, const std::string& entry) {
   if (!ValidCell(row, col)) return kSSInvalidCell;
-  if (entry.size() > 1 && entry[0] == '=') return SetFormula(row, col, entry);
+  if (entry.size() > 1 && entry[0] == '=') return SetFormula(row, col, Nfc(entry));
   if (entry.empty()) {
     ClearCell(row, col);
     return 0;
@@ -505,9 +506,9 @@ std::string Sheet::ColumnLabel(int col) const {
 
 void Sheet::SetColumnLabel(int col, const std::string& label) {
   if (col < 1 || col > kMaxCols) return;
-  std::u32string points = ToCodePoints(label);
-  if (points.size() > static_cast<std::size_t>(kMaxLabel)) points.resize(static_cast<std::size_t>(kMaxLabel));
-  std::string kept = FromCodePoints(points);
+  // The limit counts letters, so a mark is never cut off the letter it belongs to.
+  const std::string composed = Nfc(label);
+  std::string kept(FirstLetters(composed, static_cast<std::size_t>(kMaxLabel)));
   const bool differs = kept != impl_->labels[static_cast<std::size_t>(col)];
   impl_->labels[static_cast<std::size_t>(col)] = std::move(kept);
   impl_->Touch();

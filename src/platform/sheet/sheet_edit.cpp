@@ -188,11 +188,11 @@ int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, i
   BulkWrite([&] {
     for (const Piece& p : pieces) {
       if (p.formula) {
-        if (SetFormula(p.row, p.col, p.entry) != 0) SetText(p.row, p.col, p.entry);
+        if (SetFormula(p.row, p.col, Nfc(p.entry)) != 0) SetText(p.row, p.col, Nfc(p.entry));
       } else if (!p.entry.empty() && p.entry[0] == '\'') {
         SetText(p.row, p.col, Nfc(p.entry.substr(1)));  // the apostrophe marks a text
       } else if (!p.entry.empty() && p.entry[0] == '=') {
-        SetText(p.row, p.col, p.entry);  // a formula that does not parse, or values only: kept as text
+        SetText(p.row, p.col, Nfc(p.entry));  // a formula that does not parse, or values only: kept as text
       } else {
         SetEntry(p.row, p.col, p.entry);
       }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "util/letters.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
@@ -53,10 +54,8 @@ int SSMaxCol() { return Sheet::kMaxCols; }
 SSStatus SSGetColText(const Sheet& sheet, int col, std::string& label, int maxLength) {
   label.clear();
   if (!ValidCol(col)) return kSSInvalidCell;
-  std::u32string points = ToCodePoints(sheet.ColumnLabel(col));
-  if (maxLength >= 0 && points.size() > static_cast<std::size_t>(maxLength))
-    points.resize(static_cast<std::size_t>(maxLength));
-  label = FromCodePoints(points);
+  label = sheet.ColumnLabel(col);
+  if (maxLength >= 0) label = std::string(FirstLetters(label, static_cast<std::size_t>(maxLength)));
   return kSSOk;
 }
 

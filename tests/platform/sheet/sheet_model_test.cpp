@@ -34,6 +34,14 @@ TEST(SheetModel, EntriesBecomeNumbersTextsAndLogicals) {
   }
 }
 
+TEST(SheetModel, TypedFormulasAreStoredComposed) {
+  Sheet sheet;
+  // a followed by a combining acute accent inside the formula's text.
+  EXPECT_EQ(sheet.SetEntry(1, 1, "=\"pa\xCC\x81\""), 0);
+  EXPECT_EQ(sheet.Formula(1, 1), "=\"p\xC3\xA1\"");
+  EXPECT_EQ(sheet.Text(1, 1), "p\xC3\xA1");
+}
+
 TEST(SheetModel, ExtentFollowsContentNotFormats) {
   Sheet sheet;
   EXPECT_EQ(sheet.LastRow(), 0);
@@ -104,6 +112,11 @@ TEST(SheetModel, LabelsKeepFiftyCharactersNotBytes) {
   std::string read;
   ASSERT_EQ(SSGetColText(sheet, 4, read, 50), kSSOk);
   EXPECT_EQ(read, label.substr(0, 100));
+  std::string nasal;
+  for (int i = 0; i < 60; ++i) nasal += "\xC9\x9B\xCC\x83";  // open e and a combining tilde: one letter
+  ASSERT_EQ(SSSetColText(sheet, 5, nasal), kSSOk);
+  ASSERT_EQ(SSGetColText(sheet, 5, read, 50), kSSOk);
+  EXPECT_EQ(read, nasal.substr(0, 200));
   EXPECT_EQ(SSGetColText(sheet, 257, read, 50), kSSInvalidCell);
   EXPECT_EQ(read, "");
 }

@@ -23,6 +23,7 @@
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
+#include "util/text_util.h"
 
 namespace lf {
 
@@ -191,7 +192,7 @@ SSStatus ReadPayload(std::string_view payload, Sheet& sheet) {
           switch (kind) {
             case kFormatOnly: break;
             case kNumber: sheet.SetNumber(row, col, s.F64()); break;
-            case kText: sheet.SetText(row, col, s.Text32()); break;
+            case kText: sheet.SetText(row, col, Nfc(s.Text32())); break;
             case kLogical: sheet.SetLogical(row, col, s.U8() != 0); break;
             case kError: {
               auto e = static_cast<CellError>(s.U8());
@@ -200,7 +201,7 @@ SSStatus ReadPayload(std::string_view payload, Sheet& sheet) {
               break;
             }
             case kFormula: {
-              std::string text = s.Text32();
+              std::string text = Nfc(s.Text32());
               if (s.Failed() || sheet.SetFormula(row, col, text) != 0) return kSSFileDamaged;
               break;
             }
@@ -216,7 +217,7 @@ SSStatus ReadPayload(std::string_view payload, Sheet& sheet) {
         if (!PlausibleCount(s, n, 6)) return kSSFileDamaged;
         for (std::uint32_t k = 0; k < n; ++k) {
           int col = static_cast<int>(s.U16());
-          std::string label = s.Text32();
+          std::string label = Nfc(s.Text32());
           if (s.Failed() || col < 1 || col > Sheet::kMaxCols) return kSSFileDamaged;
           sheet.SetColumnLabel(col, label);
         }
