@@ -8,6 +8,7 @@
 #include "engine/language_description.h"
 #include "platform/sheet/ss_api.h"
 #include "util/file_util.h"
+#include "util/letters.h"
 #include "util/text_util.h"
 
 namespace lf {
@@ -167,9 +168,10 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
       const std::string text = c == 0 ? first : sheet.DisplayText(r, chosen[c].column);
       line += "<TD>";
       if (c == 0) {
-        const std::u32string letter = ToCodePoints(ToUpper(FromCodePoints(ToCodePoints(text).substr(0, 1))));
-        if (letter.size() == 1 && letter[0] >= U'A' && letter[0] <= U'Z') {
-          const char l = static_cast<char>(letter[0]);
+        // The first letter as the user sees it: a with a mark that has no precomposed form is not A.
+        const std::string letter = ToUpper(FirstLetters(text, 1));
+        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
+          const char l = letter[0];
           for (char a = static_cast<char>(lastAnchored + 1); a <= l; ++a) line += Anchor(digit, a);
           lastAnchored = l;
         }

@@ -95,6 +95,21 @@ TEST_F(WebPagesTest, IndexAnchorsAnnotationsAndCellsAsTyped) {
   EXPECT_EQ(sheet().CurrentCol(), 2);
 }
 
+TEST_F(WebPagesTest, TheIndexGoesByLettersAsTheUserSeesThem) {
+  // a with a tilde below has no precomposed form: its first letter is not A, whereas á, composed, is
+  // another letter too.
+  sheet().SetText(1, 1, "a\u0330ta");
+  sheet().SetText(2, 1, "\u00e1ka");
+  sheet().SetText(3, 1, "bat");
+  WebExport pages = Pages();
+  pages.columns[0] = {"Word", "", "", ""};
+  Write(pages);
+  const std::string page = Page("elvish.htm");
+  EXPECT_NE(page.find("<TR><TD>a\u0330ta</TD></TR>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TR><TD>\u00e1ka</TD></TR>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TR><TD><A NAME=\"T2A\"></A><A NAME=\"T2B\"></A>bat</TD></TR>"), std::string::npos) << page;
+}
+
 TEST_F(WebPagesTest, UnlimitedShowsEveryRowUpToTheFirstEmptyOne) {
   for (int r = 1; r <= 30; ++r) sheet().SetText(r, 1, (r < 10 ? "w0" : "w") + std::to_string(r));
   sheet().SetText(32, 1, "after the gap");
