@@ -113,15 +113,18 @@ void BM_TransformColumn(benchmark::State& run) {
   run.SetItemsProcessed(run.iterations() * kRows);
 }
 
-// Recipes of three labels in A, labels in B, words in D, the formulated column E; recalculation included.
-void FormulateBench(benchmark::State& run, bool overFormulas) {
+// Recipes of two or three labels in A, labels in B, words in D, the formulated column E; recalculation
+// included.
+void FormulateBench(benchmark::State& run, bool overFormulas, int labels = 3) {
   Bench bench;
   Sheet& sheet = bench.sheet();
   for (int row = 1; row <= kRows; ++row) {
     sheet.SetText(row, 2, "l" + std::to_string(row));
     sheet.SetText(row, 4, "w" + std::to_string(row));
     const int a = row, b = (row * 7) % kRows + 1, c = (row * 13) % kRows + 1;
-    sheet.SetText(row, 1, "l" + std::to_string(a) + "+l" + std::to_string(b) + "+l" + std::to_string(c));
+    std::string recipe = "l" + std::to_string(a) + "+l" + std::to_string(b);
+    if (labels == 3) recipe += "+l" + std::to_string(c);
+    sheet.SetText(row, 1, recipe);
   }
   sheet.SetCurrentCell(1, 5);
   ColumnPropertyRecord record;
@@ -147,6 +150,8 @@ void FormulateBench(benchmark::State& run, bool overFormulas) {
 // after changing words elsewhere).
 void BM_FormulateColumn(benchmark::State& run) { FormulateBench(run, false); }
 void BM_FormulateColumnAgain(benchmark::State& run) { FormulateBench(run, true); }
+// The target a window needs: 16,384 recipes of two labels each into an empty column in under 35 ms.
+void BM_FormulateTwoLabelRecipes(benchmark::State& run) { FormulateBench(run, false, 2); }
 
 // The formula texts alone, without the sheet: the engine's share of formulating.
 void BM_BuildFormulas(benchmark::State& run) {
@@ -171,6 +176,7 @@ BENCHMARK(BM_GenerateColumnExcludingDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumnAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulateTwoLabelRecipes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildFormulas)->Unit(benchmark::kMillisecond);
 
 }  // namespace

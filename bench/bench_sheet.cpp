@@ -86,6 +86,28 @@ void BM_InsertAndDeleteRow(benchmark::State& state) {
 }
 BENCHMARK(BM_InsertAndDeleteRow)->Unit(benchmark::kMillisecond);
 
+// Each on its own, as the user feels it on Insert and on Delete (target: under 16 ms each); the opposite
+// operation that restores the lexicon is not timed.
+void InsertOrDeleteRow(benchmark::State& state, bool insert) {
+  auto sheet = FormulatedLexicon();
+  sheet->Recalculate();
+  sheet->SetAutoRecalc(true);
+  const CellRange row2{2, 1, 2, Sheet::kMaxCols};
+  for (auto _ : state) {
+    if (insert) sheet->InsertCells(row2, ShiftKind::WholeRows);
+    else sheet->DeleteCells(row2, ShiftKind::WholeRows);
+    state.PauseTiming();
+    if (insert) sheet->DeleteCells(row2, ShiftKind::WholeRows);
+    else sheet->InsertCells(row2, ShiftKind::WholeRows);
+    state.ResumeTiming();
+  }
+  if (sheet->Text(1, 5) != "word1word7920") state.SkipWithError("wrong lookup result");
+}
+void BM_InsertRow(benchmark::State& state) { InsertOrDeleteRow(state, true); }
+void BM_DeleteRow(benchmark::State& state) { InsertOrDeleteRow(state, false); }
+BENCHMARK(BM_InsertRow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteRow)->Unit(benchmark::kMillisecond);
+
 void BM_SortThreeKeys(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();

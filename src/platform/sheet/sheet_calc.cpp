@@ -247,6 +247,24 @@ void Sheet::Impl::CellChanged(int row, int col) {
     UpdateLookupKey(row, col);
   }
   calc.Propagate(key);
+  calcWork = saved;
+  RecalculateFrom(work);
+}
+
+void Sheet::Impl::RecalculateChanged(const std::vector<std::uint32_t>& formulas) {
+  std::vector<std::uint32_t> work;
+  auto* saved = calcWork;
+  calcWork = &work;
+  Calculation calc{*this, work};
+  for (std::uint32_t key : formulas) calc.MarkDirty(key);
+  calcWork = saved;
+  RecalculateFrom(work);
+}
+
+void Sheet::Impl::RecalculateFrom(std::vector<std::uint32_t>& work) {
+  auto* saved = calcWork;
+  calcWork = &work;
+  Calculation calc{*this, work};
   std::vector<std::uint32_t> candidates;
   auto* savedCandidates = cycleCandidates;
   cycleCandidates = &candidates;

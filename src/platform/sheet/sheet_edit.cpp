@@ -80,33 +80,6 @@ std::vector<std::vector<std::string>> ParseClipText(const std::string& text) {
   return rows;
 }
 
-// How a row or column index moves when `count` lines are inserted (count > 0) or deleted (count < 0)
-// at `at`: the new index, or 0 when the line was deleted or pushed off the sheet.
-int MoveLine(int index, int at, int count, int max) {
-  if (index < at) return index;
-  if (count > 0) return index + count <= max ? index + count : 0;
-  const int removed = -count;
-  if (index < at + removed) return 0;
-  return index - removed;
-}
-
-// The same for the two ends of a range, which shrinks around deleted lines and grows over inserted
-// ones; a range at the sheet's edge stays at the edge. False when nothing of the range is left.
-bool MoveSpan(int& first, int& last, int at, int count, int max) {
-  if (count > 0) {
-    if (first >= at) first += count;
-    if (last >= at) last = std::min(last + count, max);
-    return first <= max;
-  }
-  const int end = at - count - 1;  // the last deleted line
-  const int newFirst = first < at ? first : (first > end ? first + count : at);
-  const int newLast = last < at ? last : (last > end ? last + count : at - 1);
-  if (newLast < newFirst) return false;
-  first = newFirst;
-  last = newLast;
-  return true;
-}
-
 // A text that a paste would read as a number, logical value or formula gets the apostrophe that marks a
 // text, so that it comes back as the text it was.
 std::string MarkedText(const std::string& text) {
@@ -227,46 +200,46 @@ void Sheet::ClearRange(const CellRange& range, bool contents, bool formats) {
 
 namespace {
 
-struct Shift {
-  bool rows;          // lines are rows (else columns)
-  int at, count;      // first line, positive inserted, negative deleted
-  int crossFirst, crossLast;  // the other direction's extent the shift applies to
-
-  bool Applies(int cross) const { return cross >= crossFirst && cross <= crossLast; }
-};
-
-}  // namespace
-
-static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
-  const int maxLine = shift.rows ? Sheet::kMaxRows : Sheet::kMaxCols;
-  // Cells pushed off the far edge would be lost: refuse.
-  if (shift.count > 0) {
-    bool pushed = false;
-    sheet.ForEachCell([&](const CellView& cell) {
-      const int line = shift.rows ? cell.row : cell.col, cross = shift.rows ? cell.col : cell.row;
-      if (shift.Applies(cross) && line > maxLine - shift.count && (cell.type != CellType::Empty || !cell.formula.empty()))
-        pushed = true;
-    });
-    if (pushed) return kSSInsertPushesOff;
+// Whether an insert would push cells with content off the far edge of the sheet.
+bool PushesOff(const Sheet::Impl& s, const LineShift& shift) {
+  if (shift.count <= 0) return false;
+  const int firstGone = shift.MaxLine() - shift.count + 1;
+  if (shift.rows) {
+    for (int col = shift.crossFirst; col <= shift.crossLast; ++col) {
+      if (!s.columns[static_cast<std::size_t>(col)]) continue;
+      for (int row = firstGone; row <= Sheet::kMaxRows; ++row) {
+        const Cell* cell = s.Find(row, col);
+        if (cell && cell->HasContent()) return true;
+      }
+    }
+    return false;
   }
+  for (int col = firstGone; col <= Sheet::kMaxCols; ++col) {
+    if (!s.columns[static_cast<std::size_t>(col)]) continue;
+    for (int row = shift.crossFirst; row <= shift.crossLast; ++row) {
+      const Cell* cell = s.Find(row, col);
+      if (!cell) {
+        row = (((row - 1) >> Sheet::Impl::kPageShift) + 1) << Sheet::Impl::kPageShift;  // skip the missing page
+        continue;
+      }
+      if (cell->HasContent()) return true;
+    }
+  }
+  return false;
+}
+
+int ApplyShift(Sheet::Impl& s, const LineShift& shift) {
+  // Cells pushed off the far edge would be lost: refuse.
+  if (PushesOff(s, shift)) return kSSInsertPushesOff;
+
+  // What the formulas read is carried over where it can be, so that only the formulas whose values the
+  // shift may change are evaluated again.
+  std::vector<std::uint32_t> changed;
+  const bool follow = s.FormulasChangedByShift(shift, changed);
 
   // Formula texts first, while every formula still has its old compiled references.
-  auto moveRef = [&](CellRef& first, CellRef& last, bool isRange) {
-    if (!isRange) {
-      int& line = shift.rows ? first.row : first.col;
-      const int cross = shift.rows ? first.col : first.row;
-      if (!shift.Applies(cross)) return true;
-      line = MoveLine(line, shift.at, shift.count, maxLine);
-      last = first;
-      return line != 0;
-    }
-    const int crossA = shift.rows ? std::min(first.col, last.col) : std::min(first.row, last.row);
-    const int crossB = shift.rows ? std::max(first.col, last.col) : std::max(first.row, last.row);
-    if (crossA < shift.crossFirst || crossB > shift.crossLast) return true;  // only partly in the shift
-    int& a = shift.rows ? first.row : first.col;
-    int& b = shift.rows ? last.row : last.col;
-    if (a > b) std::swap(a, b);
-    return MoveSpan(a, b, shift.at, shift.count, maxLine);
+  const MoveReference moveRef = [&](CellRef& first, CellRef& last, bool isRange) {
+    return shift.Reference(first, last, isRange);
   };
   for (auto& column : s.columns) {
     if (!column) continue;
@@ -304,7 +277,7 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
         const int row = p * Sheet::Impl::kPageRows + i + 1;
         const int line = shift.rows ? row : col, cross = shift.rows ? col : row;
         if (!shift.Applies(cross) || line < shift.at) continue;
-        const int target = MoveLine(line, shift.at, shift.count, maxLine);
+        const int target = shift.Line(line);
         const bool had = cell.HasContent();
         Cell taken = std::move(cell);
         cell = Cell{};
@@ -321,32 +294,25 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
   }
 
   // Names and the print area follow their cells.
-  auto moveRange = [&](CellRange& r) {
-    CellRef first{r.firstRow, r.firstCol, true, true}, last{r.lastRow, r.lastCol, true, true};
-    if (!moveRef(first, last, true)) return false;
-    r = CellRange{first.row, first.col, last.row, last.col};
-    return true;
-  };
   for (auto it = s.names.begin(); it != s.names.end();) {
-    if (moveRange(it->second)) ++it;
+    if (shift.Range(it->second)) ++it;
     else it = s.names.erase(it);
   }
-  if (s.printArea && !moveRange(*s.printArea)) s.printArea.reset();
+  if (s.printArea && !shift.Range(*s.printArea)) s.printArea.reset();
 
   // Whole rows carry their heights; whole columns their widths and labels.
-  const bool whole = shift.crossFirst == 1 && shift.crossLast == (shift.rows ? Sheet::kMaxCols : Sheet::kMaxRows);
-  if (whole) {
+  if (shift.Whole()) {
     auto& sizes = shift.rows ? s.rowHeights : s.columnWidths;
     std::unordered_map<int, int> next;
     for (const auto& [line, size] : sizes) {
-      const int target = MoveLine(line, shift.at, shift.count, maxLine);
+      const int target = shift.Line(line);
       if (target) next[target] = size;
     }
     sizes = std::move(next);
     if (!shift.rows) {
       std::array<std::string, Sheet::kMaxCols + 1> labels;
       for (int col = 1; col <= Sheet::kMaxCols; ++col) {
-        const int target = MoveLine(col, shift.at, shift.count, maxLine);
+        const int target = shift.Line(col);
         if (target) labels[static_cast<std::size_t>(target)] = std::move(s.labels[static_cast<std::size_t>(col)]);
       }
       s.labels = std::move(labels);
@@ -355,14 +321,12 @@ static int ApplyShift(Sheet::Impl& s, const Shift& shift, Sheet& sheet) {
 
   s.lastRowCache = s.lastColCache = -1;
   s.Touch();
-  s.Restructured();
+  if (!follow || !s.FollowShift(shift, changed)) s.Restructured();
   s.NotifyShifted(shift.rows, shift.at, shift.crossFirst, shift.crossLast);
   return 0;
 }
 
-namespace {
-
-bool MakeShift(const CellRange& range, ShiftKind kind, bool insert, Shift& shift) {
+bool MakeShift(const CellRange& range, ShiftKind kind, bool insert, LineShift& shift) {
   switch (kind) {
     case ShiftKind::CellsDown:
       shift = {true, range.firstRow, range.Rows(), range.firstCol, range.lastCol};
@@ -385,18 +349,18 @@ bool MakeShift(const CellRange& range, ShiftKind kind, bool insert, Shift& shift
 }  // namespace
 
 int Sheet::InsertCells(const CellRange& range, ShiftKind kind) {
-  Shift shift{};
+  LineShift shift{};
   if (!ValidRange(range) || !MakeShift(range, kind, true, shift)) return kSSInvalidRange;
   if ((kind == ShiftKind::WholeRows && range.Rows() == kMaxRows) ||
       (kind == ShiftKind::WholeColumns && range.Cols() == kMaxCols))
     return kSSInsertPushesOff;
-  return ApplyShift(*impl_, shift, *this);
+  return ApplyShift(*impl_, shift);
 }
 
 int Sheet::DeleteCells(const CellRange& range, ShiftKind kind) {
-  Shift shift{};
+  LineShift shift{};
   if (!ValidRange(range) || !MakeShift(range, kind, false, shift)) return kSSInvalidRange;
-  return ApplyShift(*impl_, shift, *this);
+  return ApplyShift(*impl_, shift);
 }
 
 // ---- copy down and right ------------------------------------------------------------------------------

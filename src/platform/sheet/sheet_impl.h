@@ -100,6 +100,71 @@ struct LookupIndex {
   }
 };
 
+// Lines (rows or columns) inserted or deleted, across all or part of the other direction: where cells,
+// references and ranges go. Edit operations move the cells with it; the calculation moves what it knows.
+struct LineShift {
+  bool rows;                  // lines are rows (else columns)
+  int at, count;              // first line, positive inserted, negative deleted
+  int crossFirst, crossLast;  // the other direction's extent the shift applies to
+
+  int MaxLine() const { return rows ? Sheet::kMaxRows : Sheet::kMaxCols; }
+  bool Applies(int cross) const { return cross >= crossFirst && cross <= crossLast; }
+  bool Whole() const { return crossFirst == 1 && crossLast == (rows ? Sheet::kMaxCols : Sheet::kMaxRows); }
+  int LastDeleted() const { return at - count - 1; }
+  // Where a line goes: its new index, or 0 when it was deleted or pushed off the sheet.
+  int Line(int index) const {
+    if (index < at) return index;
+    if (count > 0) return index + count <= MaxLine() ? index + count : 0;
+    if (index <= LastDeleted()) return 0;
+    return index + count;
+  }
+  // Where a cell goes (the line moves only within the shift's extent); false when it was deleted.
+  bool Cell(int& row, int& col) const {
+    int& line = rows ? row : col;
+    if (!Applies(rows ? col : row)) return true;
+    line = Line(line);
+    return line != 0;
+  }
+  // The two ends of a span of lines, which shrinks around deleted lines and grows over inserted ones; a
+  // span at the sheet's far edge stays there. False when nothing of it is left.
+  bool Span(int& first, int& last) const {
+    if (count > 0) {
+      if (first >= at) first += count;
+      if (last >= at) last = std::min(last + count, MaxLine());
+      return first <= MaxLine();
+    }
+    const int end = LastDeleted();
+    const int newFirst = first < at ? first : (first > end ? first + count : at);
+    const int newLast = last < at ? last : (last > end ? last + count : at - 1);
+    if (newLast < newFirst) return false;
+    first = newFirst;
+    last = newLast;
+    return true;
+  }
+  // A formula's reference: a cell follows its cell; a range follows when it lies wholly within the
+  // shift's extent, else it stays. False when the reference was deleted.
+  bool Reference(CellRef& first, CellRef& last, bool isRange) const {
+    if (!isRange) {
+      const bool kept = Cell(first.row, first.col);
+      last = first;
+      return kept;
+    }
+    const int crossA = rows ? std::min(first.col, last.col) : std::min(first.row, last.row);
+    const int crossB = rows ? std::max(first.col, last.col) : std::max(first.row, last.row);
+    if (crossA < crossFirst || crossB > crossLast) return true;  // only partly in the shift
+    int& a = rows ? first.row : first.col;
+    int& b = rows ? last.row : last.col;
+    if (a > b) std::swap(a, b);
+    return Span(a, b);
+  }
+  bool Range(CellRange& r) const {
+    CellRef first{r.firstRow, r.firstCol, true, true}, last{r.lastRow, r.lastCol, true, true};
+    if (!Reference(first, last, true)) return false;
+    r = CellRange{first.row, first.col, last.row, last.col};
+    return true;
+  }
+};
+
 struct RangeDependents {
   CellRange range;
   std::vector<std::uint32_t> formulas;
@@ -217,6 +282,16 @@ struct Sheet::Impl {
   // recalculation is off, at the next change.
   void Restructured();
   void RemoveDependencies(std::uint32_t formulaKey, FormulaCell& formula);
+  // Inserting or deleting lines without recalculating everything (sheet_remap.cpp). Before the cells move:
+  // the formulas that may show another value afterwards, as their cell keys; false when what the formulas
+  // read cannot be carried over. After the cells moved: what the formulas read and the lookup indexes
+  // follow the cells, and only those formulas and what depends on them are evaluated; false when the
+  // whole sheet has to be recalculated instead.
+  bool FormulasChangedByShift(const LineShift& shift, std::vector<std::uint32_t>& changed);
+  bool FollowShift(const LineShift& shift, const std::vector<std::uint32_t>& changed);
+  // Evaluates the formulas (clean until now) and what depends on them, finding the cycles they close.
+  void RecalculateChanged(const std::vector<std::uint32_t>& formulas);
+  void RecalculateFrom(std::vector<std::uint32_t>& work);  // the dirty formulas queued in work
   void UpdateLookupKey(int row, int col);  // the cell's value changed: keep the indexes over it right
 
   // Stores a plain value (no formula), keeping the format.
