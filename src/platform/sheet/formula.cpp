@@ -50,7 +50,20 @@ class Parser {
   }
 
  private:
-  using Result = std::optional<std::uint32_t>;
+  // A node's index, or none when the text does not parse. Not a std::optional: it travels up every
+  // level of the recursion, and one register is much cheaper there than an optional's two parts.
+  class Result {
+   public:
+    Result() = default;
+    Result(std::nullopt_t) {}
+    Result(std::uint32_t node) : node_(node) {}
+    explicit operator bool() const { return node_ != kNone; }
+    std::uint32_t operator*() const { return node_; }
+
+   private:
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;  // never a node: a formula has at most 65535
+    std::uint32_t node_ = kNone;
+  };
   // Evaluation recurses along the tree, so its depth is bounded (worksheets allow far less nesting).
   static constexpr int kMaxTreeDepth = 512;
 
@@ -405,12 +418,18 @@ int ColumnFromLetters(std::string_view letters) {
   return col <= Sheet::kMaxCols ? col : 0;
 }
 
-std::string WriteCellRef(const CellRef& ref) {
-  std::string text;
+void AppendCellRef(std::string& text, const CellRef& ref) {
   if (ref.absCol) text += '$';
   text += Sheet::ColumnLetters(ref.col);
   if (ref.absRow) text += '$';
-  text += std::to_string(ref.row);
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, ref.row).ptr;
+  text.append(digits, end);
+}
+
+std::string WriteCellRef(const CellRef& ref) {
+  std::string text;
+  AppendCellRef(text, ref);
   return text;
 }
 
@@ -438,8 +457,11 @@ std::string RewriteReferences(std::string_view text, const CompiledFormula& comp
 }
 
 bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const MoveReference& move) {
-  std::vector<std::pair<CellRef, CellRef>> moved;
-  moved.reserve(compiled.refs.size());
+  // Inserting a row moves every formula of a lexicon: the scratch lists keep their room between calls.
+  thread_local std::vector<std::pair<CellRef, CellRef>> moved;
+  thread_local std::vector<std::pair<std::size_t, std::size_t>> spans;
+  moved.clear();
+  spans.clear();
   bool changed = false;
   for (const RefToken& token : compiled.refs) {
     CellRef first = token.first, last = token.last;
@@ -450,8 +472,6 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
   if (!changed) return true;
   std::string out;
   out.reserve(text.size() + 8);
-  std::vector<std::pair<std::size_t, std::size_t>> spans;
-  spans.reserve(compiled.refs.size());
   std::size_t at = 0;
   for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
     const RefToken& token = compiled.refs[k];
@@ -460,8 +480,11 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
     if (moved[k].first == token.first && moved[k].second == token.last) {
       out.append(text, token.begin, token.end - token.begin);  // untouched, exactly as written
     } else {
-      out += WriteCellRef(moved[k].first);
-      if (token.isRange) out += ":" + WriteCellRef(moved[k].second);
+      AppendCellRef(out, moved[k].first);
+      if (token.isRange) {
+        out += ':';
+        AppendCellRef(out, moved[k].second);
+      }
     }
     spans.emplace_back(begin, out.size());
     at = token.end;

@@ -84,6 +84,7 @@ bool MoveFormulaInPlace(std::string& text, CompiledFormula& compiled, int rows, 
 
 // "A1", "$A$1", "AB12" written from a reference.
 std::string WriteCellRef(const CellRef& ref);
+void AppendCellRef(std::string& text, const CellRef& ref);
 // Whether the text is `upper` (an upper-case ASCII word) in any letter case.
 bool SameLetters(std::string_view text, const char* upper);
 // Reads a column's letters ("A".."IV"); 0 when they name no column.

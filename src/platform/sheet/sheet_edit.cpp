@@ -255,6 +255,7 @@ int ApplyShift(Sheet::Impl& s, const LineShift& shift) {
         if (!compiled) continue;  // cannot happen: a rewritten reference is a reference or #REF!
         f.text = std::move(text);
         f.compiled = std::move(*compiled);
+        f.traits = 0;
       }
     }
   }
@@ -265,6 +266,7 @@ int ApplyShift(Sheet::Impl& s, const LineShift& shift) {
     Cell cell;
   };
   std::vector<Moved> moved;
+  moved.reserve(s.contentCells);
   for (int col = 1; col <= Sheet::kMaxCols; ++col) {
     auto& column = s.columns[static_cast<std::size_t>(col)];
     if (!column) continue;

@@ -54,6 +54,9 @@ struct FormulaCell {
   // still being evaluated that it reaches, and whether it belongs to a group not yet closed.
   std::uint32_t order = 0, low = 0;
   bool onStack = false;
+  // What inserting and deleting lines asks of the formula's tree, found once (kTraits* bits).
+  static constexpr std::uint8_t kTraitsKnown = 1, kReadsNames = 2, kReadsPositions = 4;
+  std::uint8_t traits = 0;
 };
 
 struct Cell {

@@ -49,21 +49,10 @@ class ShiftCheck {
  public:
   ShiftCheck(const Sheet::Impl& s, const LineShift& shift) : s_(s), shift_(shift) {}
 
-  bool MayChange(const FormulaCell& f) {
+  bool MayChange(FormulaCell& f) {
     const CompiledFormula& c = f.compiled;
-    // A lookup table given as a range: only its other dimension matters to the formula, its length is
-    // the lookup index's business.
-    tables_.assign(c.refs.size(), 0);
-    bool match = false;
-    for (const FormulaNode& node : c.nodes) {
-      if (node.op == Op::Name) return true;
-      if (node.op != Op::Call) continue;
-      if (node.fn == Fn::Match) match = true;
-      if ((node.fn == Fn::VLookup || node.fn == Fn::HLookup) && node.argc >= 2) {
-        const FormulaNode& table = c.nodes[c.args[node.a + 1]];
-        if (table.op == Op::Range) tables_[table.a] = node.fn == Fn::VLookup ? 1 : 2;
-      }
-    }
+    if (!(f.traits & FormulaCell::kTraitsKnown)) f.traits = TraitsOf(c);
+    if (f.traits & FormulaCell::kReadsNames) return true;
     literal_.clear();
     for (std::size_t k = 0; k < c.refs.size(); ++k) {
       const RefToken& token = c.refs[k];
@@ -79,7 +68,10 @@ class ShiftCheck {
       const bool sameRows = extent(first, last, true) == extent(token.first, token.last, true);
       const bool sameCols = extent(first, last, false) == extent(token.first, token.last, false);
       if (sameRows && sameCols) continue;
-      if ((tables_[k] == 1 && sameCols) || (tables_[k] == 2 && sameRows)) continue;
+      // A lookup table given as a range: only its other dimension matters to the formula, its length
+      // is the lookup index's business.
+      const int table = LookupTable(c, k);
+      if ((table == 1 && sameCols) || (table == 2 && sameRows)) continue;
       return true;
     }
     for (const Dependency& dep : f.deps) {
@@ -102,10 +94,8 @@ class ShiftCheck {
           // Only whole lines keep a key and the words beside it together.
           if (reach == Reach::Partly || !shift_.Whole()) return true;
           if (reach == Reach::Straddled) {
-            if (!Along(shift_, index) || match) return true;
-            const auto& positions = index.positions[dep.slot];
-            if (shift_.count < 0 && !positions.empty() && shift_.Line(SpanFirstLine(index) + positions.front()) == 0)
-              return true;
+            if (!Along(shift_, index) || (f.traits & FormulaCell::kReadsPositions)) return true;
+            if (shift_.count < 0 && DeletedKey(dep.id, dep.slot)) return true;
           }
           break;
         }
@@ -115,8 +105,28 @@ class ShiftCheck {
   }
 
  private:
-  // Whether the cell is the one a lookup of the formula found, on the line of its key's first match,
-  // so that it moves with the key wherever the lookup finds it again.
+  static std::uint8_t TraitsOf(const CompiledFormula& c) {
+    std::uint8_t traits = FormulaCell::kTraitsKnown;
+    for (const FormulaNode& node : c.nodes) {
+      if (node.op == Op::Name) traits |= FormulaCell::kReadsNames;
+      if (node.op == Op::Call && node.fn == Fn::Match) traits |= FormulaCell::kReadsPositions;
+    }
+    return traits;
+  }
+
+  // 1 when the reference is the table of a VLOOKUP, 2 of an HLOOKUP, else 0.
+  static int LookupTable(const CompiledFormula& c, std::size_t ref) {
+    for (const FormulaNode& node : c.nodes) {
+      if (node.op != Op::Call || (node.fn != Fn::VLookup && node.fn != Fn::HLookup) || node.argc < 2) continue;
+      const FormulaNode& table = c.nodes[c.args[node.a + 1]];
+      if (table.op == Op::Range && table.a == ref) return node.fn == Fn::VLookup ? 1 : 2;
+    }
+    return 0;
+  }
+
+  // Whether the cell lies on a line whose key a lookup of the formula looked up, so that it moves with
+  // the key: the lookup finds it again where it went (a lookup whose match the shift may change has
+  // already made the formula one to evaluate again).
   bool FoundByLookup(const FormulaCell& f, std::uint32_t cell) const {
     if (!shift_.Whole()) return false;
     for (const Dependency& dep : f.deps) {
@@ -125,18 +135,44 @@ class ShiftCheck {
       if (!Along(shift_, index)) continue;
       const Reach reach = ReachOf(shift_, index.span);
       if (reach != Reach::Rigid && reach != Reach::Straddled) continue;
-      const auto& positions = index.positions[dep.slot];
-      if (positions.empty()) continue;
-      if (SpanFirstLine(index) + positions.front() == LineOf(shift_, KeyRow(cell), KeyCol(cell))) return true;
+      const int pos = LineOf(shift_, KeyRow(cell), KeyCol(cell)) - SpanFirstLine(index);
+      if (pos >= 0 && pos < static_cast<int>(index.slotAt.size()) && index.slotAt[static_cast<std::size_t>(pos)] == dep.slot)
+        return true;
     }
     return false;
   }
 
+  // Whether one of the deleted lines holds the key: its first match may be gone.
+  bool DeletedKey(std::uint32_t id, std::uint32_t slot) {
+    auto [it, added] = deletedSlots_.try_emplace(id);
+    if (added) {
+      const LookupIndex& index = s_.lookups[id];
+      const int first = SpanFirstLine(index);
+      const int from = std::max(shift_.at, first);
+      const int to = std::min(shift_.LastDeleted(), first + static_cast<int>(index.slotAt.size()) - 1);
+      for (int line = from; line <= to; ++line)
+        if (const std::uint32_t s = index.slotAt[static_cast<std::size_t>(line - first)]; s != LookupIndex::kNoSlot)
+          it->second.push_back(s);
+    }
+    return std::find(it->second.begin(), it->second.end(), slot) != it->second.end();
+  }
+
   const Sheet::Impl& s_;
   const LineShift& shift_;
-  std::vector<std::uint8_t> tables_;
   std::vector<std::uint32_t> literal_;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> deletedSlots_;  // per lookup index
 };
+
+// Rewrites each element in place with `follow`, dropping those it says are gone.
+template <class T, class Follow>
+void FollowEach(std::vector<T>& items, Follow&& follow) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    T item = items[i];
+    if (follow(item)) items[kept++] = item;
+  }
+  items.resize(kept);
+}
 
 template <class Visit>
 void ForEachFormula(Sheet::Impl& s, Visit&& visit) {
@@ -243,11 +279,11 @@ bool Sheet::Impl::FollowShift(const LineShift& shift, const std::vector<std::uin
       continue;
     }
     if (!movedLookupIds.emplace(PackRange(index.span, index.byRow), id).second) return false;
-    std::erase_if(index.keyFormulas, [&](std::uint32_t& key) {
+    FollowEach(index.keyFormulas, [&](std::uint32_t& key) {
       int row = KeyRow(key), col = KeyCol(key);
-      if (!shift.Cell(row, col)) return true;
+      if (!shift.Cell(row, col)) return false;
       key = CellKey(row, col);
-      return false;
+      return true;
     });
   }
   lookupIds = std::move(movedLookupIds);
@@ -257,63 +293,75 @@ bool Sheet::Impl::FollowShift(const LineShift& shift, const std::vector<std::uin
     for (int col = span.firstCol; col <= span.lastCol; ++col) lookupsByCol[static_cast<std::size_t>(col)].push_back(id);
   }
 
-  // Ranges move as the formulas' references to them do; two that become one share an id.
+  // Where a formula went; kGone when it was deleted.
   constexpr std::uint32_t kGone = 0xFFFFFFFFu;
+  const auto movedKey = [&](std::uint32_t key) {
+    int row = KeyRow(key), col = KeyCol(key);
+    return shift.Cell(row, col) ? CellKey(row, col) : kGone;
+  };
+  const auto moveFormulas = [&](std::vector<std::uint32_t>& formulas) {
+    FollowEach(formulas, [&](std::uint32_t& key) {
+      key = movedKey(key);
+      return key != kGone;
+    });
+  };
+
+  // Ranges move as the formulas' references to them do; two that become one share an id.
   std::vector<std::uint32_t> rangeMap(rangeDependents.size(), kGone);
   std::vector<RangeDependents> ranges;
   std::unordered_map<std::uint64_t, std::uint32_t> movedRangeIds;
+  bool merged = false;
   for (std::uint32_t id = 0; id < rangeDependents.size(); ++id) {
-    CellRange r = rangeDependents[id].range;
-    if (!shift.Range(r)) continue;
-    auto [it, added] = movedRangeIds.try_emplace(PackRange(r), static_cast<std::uint32_t>(ranges.size()));
-    if (added) ranges.push_back({r, {}});
+    RangeDependents& old = rangeDependents[id];
+    if (!shift.Range(old.range)) continue;
+    moveFormulas(old.formulas);
+    auto [it, added] = movedRangeIds.try_emplace(PackRange(old.range), static_cast<std::uint32_t>(ranges.size()));
+    if (added) {
+      ranges.push_back(std::move(old));
+    } else {
+      auto& into = ranges[it->second].formulas;
+      for (std::uint32_t key : old.formulas)
+        if (std::find(into.begin(), into.end(), key) == into.end()) into.push_back(key);
+      merged = true;
+    }
     rangeMap[id] = it->second;
   }
   rangeDependents = std::move(ranges);
   rangeIds = std::move(movedRangeIds);
 
-  // What each formula read follows the cells; the reverse maps are made again from it.
-  cellDependents.clear();
+  // The reverse maps keep their lists, moved to the cells' new keys.
   for (std::uint32_t id = 0; id < lookups.size(); ++id)
-    for (auto& list : lookups[id].dependents) list.clear();
-  ForEachFormula(*this, [&](std::uint32_t key, FormulaCell& f) {
-    std::vector<Dependency> deps;
-    deps.reserve(f.deps.size());
-    for (Dependency dep : f.deps) {
+    if (!lookupGone[id])
+      for (auto& list : lookups[id].dependents) moveFormulas(list);
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> movedCells;
+  movedCells.reserve(cellDependents.size());
+  for (auto& [key, formulas] : cellDependents) {
+    const std::uint32_t to = movedKey(key);
+    if (to == kGone) continue;
+    moveFormulas(formulas);
+    if (!formulas.empty()) movedCells.emplace(to, std::move(formulas));
+  }
+  cellDependents = std::move(movedCells);
+
+  // And what each formula read, the same way.
+  ForEachFormula(*this, [&](std::uint32_t, FormulaCell& f) {
+    FollowEach(f.deps, [&](Dependency& dep) {
       switch (dep.kind) {
-        case Dependency::Kind::Cell: {
-          int row = KeyRow(dep.id), col = KeyCol(dep.id);
-          if (!shift.Cell(row, col)) continue;
-          dep.id = CellKey(row, col);
-          break;
-        }
-        case Dependency::Kind::Range:
-          if (rangeMap[dep.id] == kGone) continue;
-          dep.id = rangeMap[dep.id];
-          break;
-        case Dependency::Kind::Lookup:
-          if (lookupGone[dep.id]) continue;
-          break;
+        case Dependency::Kind::Cell: dep.id = movedKey(dep.id); return dep.id != kGone;
+        case Dependency::Kind::Range: dep.id = rangeMap[dep.id]; return dep.id != kGone;
+        case Dependency::Kind::Lookup: return !lookupGone[dep.id];
       }
-      if (std::find(deps.begin(), deps.end(), dep) == deps.end()) deps.push_back(dep);
-    }
-    f.deps = std::move(deps);
-    for (const Dependency& dep : f.deps) {
-      switch (dep.kind) {
-        case Dependency::Kind::Cell: cellDependents[dep.id].push_back(key); break;
-        case Dependency::Kind::Range: rangeDependents[dep.id].formulas.push_back(key); break;
-        case Dependency::Kind::Lookup: lookups[dep.id].dependents[dep.slot].push_back(key); break;
-      }
-    }
+      return true;
+    });
+    if (merged)
+      for (std::size_t i = 1; i < f.deps.size(); ++i)
+        if (std::find(f.deps.begin(), f.deps.begin() + static_cast<std::ptrdiff_t>(i), f.deps[i]) != f.deps.begin() + static_cast<std::ptrdiff_t>(i))
+          f.deps.erase(f.deps.begin() + static_cast<std::ptrdiff_t>(i--));
     return true;
   });
 
-  std::vector<std::uint32_t> moved;
-  moved.reserve(changed.size());
-  for (std::uint32_t key : changed) {
-    int row = KeyRow(key), col = KeyCol(key);
-    if (shift.Cell(row, col)) moved.push_back(CellKey(row, col));
-  }
+  std::vector<std::uint32_t> moved = changed;
+  moveFormulas(moved);
   RecalculateChanged(moved);
   return true;
 }
