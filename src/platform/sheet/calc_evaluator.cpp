@@ -88,6 +88,7 @@ bool Evaluator::Evaluate(std::uint32_t key) {
   f.onStack = true;
   group_.push_back(key);
   Frame frame;
+  frame.deps.reserve(std::max<std::size_t>(4, f.deps.size()));  // what it read last time, in one allocation
   frame.formula = &f.compiled;
   frame.owner = &f;
   Frame* saved = frame_;

@@ -40,6 +40,12 @@ class Parser {
   std::optional<CompiledFormula> Run() {
     if (text_.empty() || text_[0] != '=') return std::nullopt;
     pos_ = 1;
+    // Room for a formula of usual make, so that the lists seldom grow while it is parsed.
+    out_.nodes.reserve(4 + text_.size() / 8);
+    out_.args.reserve(2 + text_.size() / 16);
+    out_.strings.reserve(1 + text_.size() / 40);
+    out_.refs.reserve(1 + text_.size() / 40);
+    argStack_.reserve(8);
     auto root = Comparison();
     if (!root) return std::nullopt;
     SkipBlanks();
@@ -69,7 +75,8 @@ class Parser {
 
   // Children always precede their parent in the node list, so one pass finds the depth.
   int TreeDepth() const {
-    std::vector<int> depth(out_.nodes.size(), 1);
+    thread_local std::vector<int> depth;  // kept between parses, as it is needed only here
+    depth.assign(out_.nodes.size(), 1);
     int deepest = 0;
     for (std::size_t i = 0; i < out_.nodes.size(); ++i) {
       const FormulaNode& n = out_.nodes[i];
@@ -352,7 +359,8 @@ class Parser {
   }
 
   Result Call(std::string_view name) {
-    std::vector<std::uint32_t> args;
+    // The arguments gather on one stack shared by the nested calls, not in a list of each call's own.
+    const std::size_t base = argStack_.size();
     if (!Accept(")")) {
       for (;;) {
         SkipBlanks();
@@ -363,37 +371,39 @@ class Parser {
           empty.b = 1;
           empty.a = static_cast<std::uint32_t>(out_.strings.size());
           out_.strings.emplace_back();
-          args.push_back(Add(empty));
+          argStack_.push_back(Add(empty));
         } else {
           auto arg = Comparison();
           if (!arg) return std::nullopt;
-          args.push_back(*arg);
+          argStack_.push_back(*arg);
         }
         if (Accept(")")) break;
         if (!Accept(",")) return std::nullopt;
       }
     }
-    if (args.size() > 255 || tooLarge_) return std::nullopt;
+    const std::size_t count = argStack_.size() - base;
+    if (count > 255 || tooLarge_) return std::nullopt;
     FormulaNode node;
     node.op = Op::Call;
     const SheetFunction* info = FunctionNamed(name);
     if (info) {
-      if (static_cast<int>(args.size()) < info->minArgs ||
-          (info->maxArgs >= 0 && static_cast<int>(args.size()) > info->maxArgs))
+      if (static_cast<int>(count) < info->minArgs || (info->maxArgs >= 0 && static_cast<int>(count) > info->maxArgs))
         return std::nullopt;
       node.fn = info->fn;
     } else {
       node.fn = Fn::Unknown;  // evaluates to #NAME?
     }
-    node.argc = static_cast<std::uint8_t>(args.size());
+    node.argc = static_cast<std::uint8_t>(count);
     node.a = static_cast<std::uint32_t>(out_.args.size());
-    out_.args.insert(out_.args.end(), args.begin(), args.end());
+    out_.args.insert(out_.args.end(), argStack_.begin() + static_cast<std::ptrdiff_t>(base), argStack_.end());
+    argStack_.resize(base);
     auto index = Add(node);
     if (tooLarge_) return std::nullopt;
     return index;
   }
 
   std::string_view text_;
+  std::vector<std::uint32_t> argStack_;
   std::size_t pos_ = 0;
   int depth_ = 0;
   bool tooLarge_ = false;
