@@ -107,7 +107,10 @@ class Parser {
   }
   bool Accept(std::string_view s) {
     SkipBlanks();
-    if (text_.substr(pos_, s.size()) != s) return false;
+    // Operators are a character or two: compared in place, as every operand tries a dozen of them.
+    if (text_.size() - pos_ < s.size()) return false;
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (text_[pos_ + i] != s[i]) return false;
     pos_ += s.size();
     return true;
   }
