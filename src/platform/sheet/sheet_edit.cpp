@@ -267,27 +267,17 @@ int ApplyShift(Sheet::Impl& s, const LineShift& shift) {
   };
   std::vector<Moved> moved;
   moved.reserve(s.contentCells);
-  for (int col = 1; col <= Sheet::kMaxCols; ++col) {
-    auto& column = s.columns[static_cast<std::size_t>(col)];
-    if (!column) continue;
-    for (int p = 0; p < Sheet::Impl::kPages; ++p) {
-      auto& page = column->pages[static_cast<std::size_t>(p)];
-      if (!page) continue;
-      for (int i = 0; i < Sheet::Impl::kPageRows; ++i) {
-        Cell& cell = page->cells[static_cast<std::size_t>(i)];
-        if (!cell.Occupied()) continue;
-        const int row = p * Sheet::Impl::kPageRows + i + 1;
-        const int line = shift.rows ? row : col, cross = shift.rows ? col : row;
-        if (!shift.Applies(cross) || line < shift.at) continue;
-        const int target = shift.Line(line);
-        const bool had = cell.HasContent();
-        Cell taken = std::move(cell);
-        cell = Cell{};
-        s.NoteContent(row, col, had, false);
-        if (target != 0) moved.push_back({shift.rows ? target : row, shift.rows ? col : target, std::move(taken)});
-      }
-    }
-  }
+  s.ForEachStored([&](int row, int col, Cell& cell) {
+    if (!cell.Occupied()) return;
+    const int line = shift.rows ? row : col, cross = shift.rows ? col : row;
+    if (!shift.Applies(cross) || line < shift.at) return;
+    const int target = shift.Line(line);
+    const bool had = cell.HasContent();
+    Cell taken = std::move(cell);
+    cell = Cell{};
+    s.NoteContent(row, col, had, false);
+    if (target != 0) moved.push_back({shift.rows ? target : row, shift.rows ? col : target, std::move(taken)});
+  });
   for (Moved& m : moved) {
     Cell& cell = s.Get(m.row, m.col);
     const bool has = m.cell.HasContent();

@@ -262,6 +262,20 @@ struct Sheet::Impl {
     return page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))];
   }
 
+  // Every stored cell, column by column and down each column, as visit(row, col, cell).
+  template <class Visit>
+  void ForEachStored(Visit&& visit) {
+    for (int col = 1; col <= Sheet::kMaxCols; ++col) {
+      auto& column = columns[static_cast<std::size_t>(col)];
+      if (!column) continue;
+      for (int p = 0; p < kPages; ++p) {
+        auto& page = column->pages[static_cast<std::size_t>(p)];
+        if (!page) continue;
+        for (int i = 0; i < kPageRows; ++i) visit(p * kPageRows + i + 1, col, page->cells[static_cast<std::size_t>(i)]);
+      }
+    }
+  }
+
   // Content bookkeeping: call before and after a change of a cell's value or formula.
   void NoteContent(int row, int col, bool had, bool has) {
     if (had == has) return;

@@ -177,18 +177,9 @@ void FollowEach(std::vector<T>& items, Follow&& follow) {
 template <class Visit>
 void ForEachFormula(Sheet::Impl& s, Visit&& visit) {
   if (s.formulaCells == 0) return;
-  for (int col = 1; col <= Sheet::kMaxCols; ++col) {
-    auto& column = s.columns[static_cast<std::size_t>(col)];
-    if (!column) continue;
-    for (int p = 0; p < Sheet::Impl::kPages; ++p) {
-      auto& page = column->pages[static_cast<std::size_t>(p)];
-      if (!page) continue;
-      for (int i = 0; i < Sheet::Impl::kPageRows; ++i) {
-        Cell& cell = page->cells[static_cast<std::size_t>(i)];
-        if (cell.formula && !visit(CellKey(p * Sheet::Impl::kPageRows + i + 1, col), *cell.formula)) return;
-      }
-    }
-  }
+  s.ForEachStored([&](int row, int col, Cell& cell) {
+    if (cell.formula) visit(CellKey(row, col), *cell.formula);
+  });
 }
 
 // Moves a lookup index with the cells of its key line; false when its cells do not move together.
@@ -249,9 +240,8 @@ bool Sheet::Impl::FormulasChangedByShift(const LineShift& shift, std::vector<std
   ShiftCheck check(*this, shift);
   bool clean = true;
   ForEachFormula(*this, [&](std::uint32_t key, FormulaCell& f) {
-    if (f.state != CalcState::Clean) return clean = false;
-    if (check.MayChange(f)) changed.push_back(key);
-    return true;
+    if (f.state != CalcState::Clean) clean = false;
+    else if (check.MayChange(f)) changed.push_back(key);
   });
   return clean;
 }
@@ -357,7 +347,6 @@ bool Sheet::Impl::FollowShift(const LineShift& shift, const std::vector<std::uin
       for (std::size_t i = 1; i < f.deps.size(); ++i)
         if (std::find(f.deps.begin(), f.deps.begin() + static_cast<std::ptrdiff_t>(i), f.deps[i]) != f.deps.begin() + static_cast<std::ptrdiff_t>(i))
           f.deps.erase(f.deps.begin() + static_cast<std::ptrdiff_t>(i--));
-    return true;
   });
 
   std::vector<std::uint32_t> moved = changed;
