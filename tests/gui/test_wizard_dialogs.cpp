@@ -18,37 +18,13 @@
 #include "document/program_state.h"
 #include "support/test_state.h"
 #include "util/file_util.h"
+#include "gui/gui_test_support.h"
 #include "wizards/qt/wizard_dialogs.h"
 #include "wizards/web_wizard_form.h"
 #include "wizards/wizard_form.h"
 
 namespace lf {
 namespace {
-
-// One application for the whole program, never destroyed: a QApplication torn down among the other
-// static objects at exit crashes after the tests have passed.
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_gui";
-  static char* argv[] = {name, nullptr};
-  static auto* app = new QApplication(argc, argv);
-  return *app;
-}
-
-template <typename Widget>
-Widget* Child(QWidget& dialog, const char* name) {
-  auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
-void Shot(QWidget& dialog, const char* name) {
-  if (const char* folder = std::getenv("LEXIFORGE_GUI_SHOTS")) {
-    dialog.show();
-    QApplication::processEvents();
-    dialog.grab().save(QString::fromLocal8Bit(folder) + "/" + QString::fromLatin1(name) + ".png");
-  }
-}
 
 TEST(WizardDialog, ShowsEachQuestionsControlAndFinishes) {
   App();

@@ -1,0 +1,38 @@
+#pragma once
+// Small pieces every dialog of the shell builds its widgets from: a label that is the buddy of its control
+// (so its access key moves there and a screen reader names the control by it), a named button that never
+// takes Enter as the default, and a drop-down list filled from a form's list.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include "platform/ui/form_controls.h"
+
+namespace lf {
+
+inline QLabel* BuddyLabel(const char* name, const char* caption, QWidget* control, QWidget* parent) {
+  auto* label = new QLabel(QString::fromUtf8(caption), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setBuddy(control);
+  QString plain = QString::fromUtf8(caption);
+  control->setAccessibleName(plain.remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+  return label;
+}
+
+inline QPushButton* NamedButton(const char* name, const char* caption, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+inline void FillCombo(QComboBox* combo, const ListControl& list) {
+  combo->clear();
+  for (const auto& item : list.items) combo->addItem(QString::fromStdString(item));
+  combo->setCurrentIndex(list.ListIndex);
+}
+
+}  // namespace lf
