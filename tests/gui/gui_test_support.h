@@ -23,6 +23,11 @@ inline QApplication& App() {
   return *app;
 }
 
+// The first member of a fixture whose members are widgets: the application exists before they do.
+struct WithApp {
+  WithApp() { App(); }
+};
+
 template <typename Widget>
 Widget* Child(QWidget& window, const char* name) {
   auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));

@@ -101,6 +101,7 @@ void Deliver(const std::vector<SheetListener*>& listeners, Sheet::Impl::Notice n
       case Notice::ColumnLabels: listener->ColumnLabelsChanged(range.firstCol, range.lastCol); break;
       case Notice::View: listener->ViewChanged(); break;
       case Notice::TopLeft: listener->TopLeftChanged(); break;
+      case Notice::Selection: listener->SelectionMoved(); break;
       case Notice::ChangedFlag: listener->ChangedFlagChanged(); break;
       case Notice::FileName: listener->FileNameChanged(); break;
       case Notice::Reset: listener->SheetReset(); break;
@@ -615,21 +616,27 @@ void Sheet::SetCurrentCell(int row, int col) {
   impl_->currentRow = row;
   impl_->currentCol = col;
   impl_->selection = CellRange{row, col, row, col};
+  impl_->Raise(Impl::Notice::Selection);
   if (impl_->observer) impl_->observer->SelectionChanged();
 }
 
 CellRange Sheet::Selection() const { return impl_->selection; }
 
-void Sheet::SetSelection(const CellRange& range) {
+void Sheet::SetSelection(const CellRange& range) { SetSelection(range, impl_->currentRow, impl_->currentCol); }
+
+void Sheet::SetSelection(const CellRange& range, int currentRow, int currentCol) {
   CellRange r = range;
   if (r.firstRow > r.lastRow) std::swap(r.firstRow, r.lastRow);
   if (r.firstCol > r.lastCol) std::swap(r.firstCol, r.lastCol);
   if (!ValidCell(r.firstRow, r.firstCol) || !ValidCell(r.lastRow, r.lastCol)) return;
   impl_->selection = r;
+  impl_->currentRow = currentRow;
+  impl_->currentCol = currentCol;
   if (!r.Contains(impl_->currentRow, impl_->currentCol)) {
     impl_->currentRow = r.firstRow;
     impl_->currentCol = r.firstCol;
   }
+  impl_->Raise(Impl::Notice::Selection);
   if (impl_->observer) impl_->observer->SelectionChanged();
 }
 
@@ -736,6 +743,8 @@ void Sheet::SetLastExcelLosses(const ExcelSaveLosses& losses) { impl_->lastExcel
 
 void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }
+void Sheet::SetScreen(const SheetScreen* screen) { impl_->screen = screen; }
+const SheetScreen* Sheet::Screen() const { return impl_->screen; }
 
 void Sheet::RememberCopy(const CellRange& range, const std::string& text) {
   impl_->clipText = text;
@@ -797,6 +806,7 @@ namespace {
 // Who hears a sheet stays with the Sheet object, whatever its contents become.
 void SwapAudience(Sheet::Impl& a, Sheet::Impl& b) {
   std::swap(a.observer, b.observer);
+  std::swap(a.screen, b.screen);
   std::swap(a.listeners, b.listeners);
   std::swap(a.holdDepth, b.holdDepth);
   std::swap(a.held, b.held);

@@ -33,6 +33,19 @@ class SheetObserver {
 
 struct CellRange;
 
+// Where a range lies on the screen, answered by the window that shows the sheet. Positions and sizes are in
+// twips from the top left of the cells' area; visible is 0 when no part of the range is in sight, 1 when
+// all of it is, 2 when part of it is.
+struct ScreenRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  int visible = 0;
+};
+class SheetScreen {
+ public:
+  virtual ~SheetScreen() = default;
+  virtual ScreenRect RangeToTwips(const CellRange& range) const = 0;
+};
+
 // What changed in a sheet, for the views that show it (a table model, the lexicon window). A sheet takes
 // any number of listeners beside its observer. Each notice comes after the change; a listener may read
 // the sheet but should not change it from inside a notice. During a bulk write (Sheet::BulkWrite) each
@@ -55,6 +68,7 @@ class SheetListener {
   virtual void ColumnLabelsChanged(int /*firstCol*/, int /*lastCol*/) {}
   virtual void ViewChanged() {}     // headings, gridlines, selection and scroll bar modes
   virtual void TopLeftChanged() {}  // the first row and column the window shows
+  virtual void SelectionMoved() {}  // the current cell or the selection was set
   virtual void ChangedFlagChanged() {}
   virtual void FileNameChanged() {}
   // Everything may differ (a file was read into the sheet, or it was emptied): read it all again. A reset
@@ -273,6 +287,9 @@ class Sheet {
   CellRange Selection() const;
   // Makes the range's first cell the current cell unless the current cell lies in the range.
   void SetSelection(const CellRange& range);
+  // The range with the given current cell (the range's first cell when the cell lies outside it): one
+  // selection change, as a window reports the user's selection.
+  void SetSelection(const CellRange& range, int currentRow, int currentCol);
   std::string SelectionReference() const;  // "A1" or "A1:C5"
 
   // "A1", "$B$2", "A1:C5", "B:B", "3:3" or a defined name; nullopt when it is none of these.
@@ -322,6 +339,9 @@ class Sheet {
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;
+  // The window showing the sheet registers itself here, and nullptr before it goes.
+  void SetScreen(const SheetScreen* screen);
+  const SheetScreen* Screen() const;
   // Listeners stay with the sheet through Reset and SwapContents; remove one before it is destroyed.
   // Adding one twice has no effect.
   void AddListener(SheetListener* listener);

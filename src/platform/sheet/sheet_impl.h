@@ -212,6 +212,7 @@ struct Sheet::Impl {
   std::string fileName;
   ExcelSaveLosses lastExcelLosses;
   SheetObserver* observer = nullptr;
+  const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;
 
   // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values
@@ -326,9 +327,9 @@ struct Sheet::Impl {
   // Notices to the listeners: raised at once, or held while a bulk write runs (holdDepth > 0), merged
   // with the notices of their kind held before.
   enum class Notice : std::uint8_t {
-    Cells, Formats, ColumnWidths, RowHeights, ColumnLabels, View, TopLeft, ChangedFlag, FileName, Reset
+    Cells, Formats, ColumnWidths, RowHeights, ColumnLabels, View, TopLeft, Selection, ChangedFlag, FileName, Reset
   };
-  static constexpr std::size_t kNoticeKinds = 10;
+  static constexpr std::size_t kNoticeKinds = 11;
   int holdDepth = 0;
   std::array<std::optional<CellRange>, kNoticeKinds> held;
   // The range of a notice of columns or rows spans the whole sheet the other way.

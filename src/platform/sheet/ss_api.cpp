@@ -258,6 +258,16 @@ namespace {
 SSStatus Status(int code) { return static_cast<SSStatus>(code); }
 }  // namespace
 
+SSStatus SSRangeToTwips(const Sheet& sheet, int top, int left, int bottom, int right, ScreenRect& rect) {
+  rect = ScreenRect{};
+  if (!Sheet::ValidCell(top, left) || !Sheet::ValidCell(bottom, right) || top > bottom || left > right)
+    return kSSInvalidRange;
+  const SheetScreen* screen = sheet.Screen();
+  if (!screen) return kSSNotShown;
+  rect = screen->RangeToTwips(CellRange{top, left, bottom, right});
+  return kSSOk;
+}
+
 SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
   const CellRange range = FormatTarget(sheet);
   const std::string text = sheet.CopyText(range);

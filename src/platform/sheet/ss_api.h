@@ -86,6 +86,11 @@ SSStatus SSSetShowColHeadings(Sheet& sheet, bool shown);
 SSStatus SSGetShowGridlines(const Sheet& sheet, bool& shown);
 SSStatus SSSetShowGridlines(Sheet& sheet, bool shown);
 
+// Where the range top..bottom, left..right lies in the sheet's window, in twips from the top left of the
+// cells' area, and how much of it is in sight (0 none, 1 all, 2 part). kSSNotShown when no window shows the
+// sheet.
+SSStatus SSRangeToTwips(const Sheet& sheet, int top, int left, int bottom, int right, ScreenRect& rect);
+
 // What the format, goto and name dialogs do once the user has chosen; the dialogs come with the window.
 SSStatus SSSetBorder(Sheet& sheet, const CellBorder& border);    // the selection
 SSStatus SSSetPattern(Sheet& sheet, const CellPattern& pattern);  // the selection

@@ -24,6 +24,7 @@ constexpr StatusText kStatusTexts[] = {
     {kSSInvalidReference, "The reference is not valid"},
     {kSSBadSelection, "This command cannot be used on the current selection"},
     {kSSNothingToSort, "There is nothing to sort"},
+    {kSSNotShown, "The sheet is not shown in a window"},
     {kSSDialogCancelled, "The dialog was cancelled"},
     {kSSFileOpenFailed, "The file cannot be opened"},
     {kSSFileReadFailed, "The file cannot be read"},

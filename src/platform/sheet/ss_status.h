@@ -20,6 +20,7 @@ enum SSStatusCode : std::int16_t {
   kSSInvalidReference = 11,
   kSSBadSelection = 12,
   kSSNothingToSort = 13,
+  kSSNotShown = 14,
   kSSDialogCancelled = 23,
   // Files: 60 on.
   kSSFileOpenFailed = 60,

@@ -1,0 +1,444 @@
+#include "platform/sheet/qt/sheet_grid_view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sheet/qt/sheet_table_model.h"
+
+namespace lf {
+
+namespace {
+
+constexpr int kCellPadding = 5;  // pixels a column has beside its digits, as in the worksheet programs
+
+Qt::BrushStyle HatchFor(int pattern) {
+  switch (pattern) {
+    case 2: return Qt::Dense4Pattern;
+    case 3: return Qt::Dense3Pattern;
+    case 4: return Qt::Dense5Pattern;
+    case 5: case 11: return Qt::HorPattern;
+    case 6: case 12: return Qt::VerPattern;
+    case 7: case 13: return Qt::BDiagPattern;
+    case 8: case 14: return Qt::FDiagPattern;
+    case 9: case 10: case 16: return Qt::DiagCrossPattern;
+    case 15: return Qt::CrossPattern;
+    case 17: return Qt::Dense6Pattern;
+    case 18: return Qt::Dense7Pattern;
+    default: return Qt::NoBrush;
+  }
+}
+
+void DrawBorderLine(QPainter& painter, int style, std::uint32_t colour, QPoint from, QPoint to, QPoint inward) {
+  if (style <= 0) return;
+  QPen pen(SheetColour(colour));
+  pen.setCapStyle(Qt::FlatCap);
+  switch (style) {
+    case 2: pen.setWidth(2); break;
+    case 3: pen.setStyle(Qt::DashLine); break;
+    case 4: case 7: pen.setStyle(Qt::DotLine); break;
+    case 5: pen.setWidth(3); break;
+    default: pen.setWidth(1);
+  }
+  painter.setPen(pen);
+  painter.drawLine(from, to);
+  if (style == 6) painter.drawLine(from + 2 * inward, to + 2 * inward);
+}
+
+}  // namespace
+
+// Draws a cell's pattern and borders around the standard item, and edits in a frameless line edit whose
+// Enter, Tab and Esc behave as in a worksheet.
+class SheetCellDelegate : public QStyledItemDelegate {
+ public:
+  explicit SheetCellDelegate(SheetGridView* view) : QStyledItemDelegate(view), view_(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (!view_->SelectionShown()) opt.state &= ~QStyle::State_Selected;
+    const CellFormat& format = view_->model_->FormatOf(index);
+    if (format.alignment.wordWrap) opt.features |= QStyleOptionViewItem::WrapText;
+    if (opt.backgroundBrush.style() != Qt::NoBrush) {
+      painter->fillRect(opt.rect, opt.backgroundBrush);
+      opt.backgroundBrush = QBrush();
+    }
+    if (const Qt::BrushStyle hatch = HatchFor(format.pattern.pattern); hatch != Qt::NoBrush)
+      painter->fillRect(opt.rect, QBrush(SheetColour(format.pattern.foreground), hatch));
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const CellBorder& b = format.border;
+    if (b.left || b.right || b.top || b.bottom) {
+      painter->save();
+      const QRect r = opt.rect;
+      DrawBorderLine(*painter, b.top, b.topColour, r.topLeft(), r.topRight(), {0, 1});
+      DrawBorderLine(*painter, b.bottom, b.bottomColour, r.bottomLeft(), r.bottomRight(), {0, -1});
+      DrawBorderLine(*painter, b.left, b.leftColour, r.topLeft(), r.bottomLeft(), {1, 0});
+      DrawBorderLine(*painter, b.right, b.rightColour, r.topRight(), r.bottomRight(), {-1, 0});
+      painter->restore();
+    }
+  }
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* editor = new QLineEdit(parent);
+    editor->setFrame(false);
+    editor->setAccessibleName(QStringLiteral("Cell"));
+    view_->EditorOpened(editor);
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = static_cast<QLineEdit*>(editor);
+    line->setText(view_->replaceOnOpen_ ? QString() : index.data(Qt::EditRole).toString());
+  }
+
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      int rows = 0, cols = 0;
+      switch (key->key()) {
+        case Qt::Key_Return: case Qt::Key_Enter: rows = (key->modifiers() & Qt::ShiftModifier) ? -1 : 1; break;
+        case Qt::Key_Tab: cols = 1; break;
+        case Qt::Key_Backtab: cols = -1; break;
+        case Qt::Key_Escape:
+          view_->EditorClosed(editor, false, 0, 0);
+          return true;
+        default: return QStyledItemDelegate::eventFilter(object, event);
+      }
+      view_->EditorClosed(editor, true, rows, cols);
+      return true;
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  SheetGridView* view_;
+};
+
+SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
+    : QTableView(parent), sheet_(sheet), model_(new SheetTableModel(sheet, this)), delegate_(new SheetCellDelegate(this)) {
+  setObjectName(QStringLiteral("Sheet"));
+  setAccessibleName(QStringLiteral("Sheet"));
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setSelectionMode(ContiguousSelection);
+  setSelectionBehavior(SelectItems);
+  setEditTriggers(DoubleClicked | EditKeyPressed);  // typing is handled by keyPressEvent: it replaces
+  setTabKeyNavigation(true);
+  setHorizontalScrollMode(ScrollPerItem);
+  setVerticalScrollMode(ScrollPerItem);
+  setWordWrap(false);
+  setCornerButtonEnabled(true);
+
+  digitWidth_ = std::max(1, QFontMetrics(model_->FontFor(0)).horizontalAdvance(QLatin1Char('0')));
+  horizontalHeader()->setMinimumSectionSize(2);
+  verticalHeader()->setMinimumSectionSize(2);
+  horizontalHeader()->setDefaultSectionSize(ColumnPixels(Sheet::kDefaultColumnWidth));
+  verticalHeader()->setDefaultSectionSize(RowPixels(Sheet::kDefaultRowHeight));
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setHighlightSections(true);
+  for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) header->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (syncing_ == 0) sheet_.SetColumnWidth(section + 1, size == 0 ? 0 : ColumnWidthFromPixels(size));
+  });
+  connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (syncing_ == 0) sheet_.SetRowHeight(section + 1, size == 0 ? 0 : RowHeightFromPixels(size));
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          [this](int section) { sheet_.RaiseDoubleClick(0, section + 1); });
+  connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+          [this](int section) { sheet_.RaiseDoubleClick(section + 1, 0); });
+  connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { sheet_.RaiseRightClick(0, horizontalHeader()->logicalIndexAt(pos) + 1); });
+  connect(verticalHeader(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { sheet_.RaiseRightClick(verticalHeader()->logicalIndexAt(pos) + 1, 0); });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionToSheet(); });
+  connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { SelectionToSheet(); });
+  connect(model_, &SheetTableModel::EntryRefused, this, &SheetGridView::EntryRefused);
+
+  ApplyColumnWidths(1, Sheet::kMaxCols);
+  ApplyRowHeights(1, Sheet::kMaxRows);
+  ApplyView();
+  ApplySelection();
+  ApplyTopLeft();
+  sheet_.AddListener(this);
+  sheet_.SetScreen(this);
+}
+
+SheetGridView::~SheetGridView() {
+  if (sheet_.Screen() == this) sheet_.SetScreen(nullptr);
+  sheet_.RemoveListener(this);
+}
+
+// ---- units ------------------------------------------------------------------------------------------------
+
+int SheetGridView::ColumnPixels(int width) const {
+  if (width <= 0) return 0;
+  return static_cast<int>(std::lround(width * digitWidth_ / 256.0)) + kCellPadding;
+}
+
+int SheetGridView::ColumnWidthFromPixels(int pixels) const {
+  return std::max(1, static_cast<int>(std::lround((pixels - kCellPadding) * 256.0 / digitWidth_)));
+}
+
+int SheetGridView::RowPixels(int height) const {
+  if (height <= 0) return 0;
+  return std::max(1, static_cast<int>(std::lround(height * logicalDpiY() / 1440.0)));
+}
+
+int SheetGridView::RowHeightFromPixels(int pixels) const {
+  return std::max(1, static_cast<int>(std::lround(pixels * 1440.0 / logicalDpiY())));
+}
+
+ScreenRect SheetGridView::RangeToTwips(const CellRange& range) const {
+  const int x = columnViewportPosition(range.firstCol - 1);
+  const int y = rowViewportPosition(range.firstRow - 1);
+  const int right = columnViewportPosition(range.lastCol - 1) + columnWidth(range.lastCol - 1);
+  const int bottom = rowViewportPosition(range.lastRow - 1) + rowHeight(range.lastRow - 1);
+  const QRect area(x, y, right - x, bottom - y);
+  const QRect shown = viewport()->rect();
+  ScreenRect result;
+  result.x = x * 1440 / logicalDpiX();
+  result.y = y * 1440 / logicalDpiY();
+  result.width = area.width() * 1440 / logicalDpiX();
+  result.height = area.height() * 1440 / logicalDpiY();
+  if (area.isEmpty() || !shown.intersects(area)) result.visible = 0;
+  else result.visible = shown.contains(area) ? 1 : 2;
+  return result;
+}
+
+// ---- the sheet's state into the view -------------------------------------------------------------------------
+
+void SheetGridView::ApplyColumnWidths(int firstCol, int lastCol) {
+  ++syncing_;
+  QHeaderView* header = horizontalHeader();
+  for (int col = firstCol; col <= lastCol; ++col) {
+    const int pixels = ColumnPixels(sheet_.ColumnWidth(col));
+    if (pixels == 0) {
+      header->hideSection(col - 1);
+      continue;
+    }
+    if (header->isSectionHidden(col - 1)) header->showSection(col - 1);
+    if (header->sectionSize(col - 1) != pixels) header->resizeSection(col - 1, pixels);
+  }
+  --syncing_;
+}
+
+void SheetGridView::ApplyRowHeights(int firstRow, int lastRow) {
+  ++syncing_;
+  QHeaderView* header = verticalHeader();
+  const int standard = header->defaultSectionSize();
+  for (int row = firstRow; row <= lastRow; ++row) {
+    // Rows of the standard height are left alone: touching all 16,384 sections would split the header's
+    // one span of default sections into thousands.
+    const int pixels = sheet_.HasCustomRowHeight(row) ? RowPixels(sheet_.RowHeight(row)) : standard;
+    if (pixels == 0) {
+      if (!header->isSectionHidden(row - 1)) header->hideSection(row - 1);
+      continue;
+    }
+    if (header->isSectionHidden(row - 1)) header->showSection(row - 1);
+    if (header->sectionSize(row - 1) != pixels) header->resizeSection(row - 1, pixels);
+  }
+  --syncing_;
+}
+
+namespace {
+Qt::ScrollBarPolicy PolicyFor(int mode) {
+  return mode == 0 ? Qt::ScrollBarAlwaysOff : mode == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+}
+}  // namespace
+
+void SheetGridView::ApplyView() {
+  const SheetView& view = sheet_.View();
+  verticalHeader()->setVisible(view.rowHeadings);
+  horizontalHeader()->setVisible(view.colHeadings);
+  setShowGrid(view.gridlines);
+  setHorizontalScrollBarPolicy(PolicyFor(view.hScrollBar));
+  setVerticalScrollBarPolicy(PolicyFor(view.vScrollBar));
+  viewport()->update();
+}
+
+void SheetGridView::ApplyTopLeft() {
+  ++syncing_;
+  verticalScrollBar()->setValue(sheet_.TopRow() - 1);
+  horizontalScrollBar()->setValue(sheet_.LeftCol() - 1);
+  --syncing_;
+}
+
+void SheetGridView::ApplySelection() {
+  ++syncing_;
+  const CellRange range = sheet_.Selection();
+  const QModelIndex current = model_->index(sheet_.CurrentRow() - 1, sheet_.CurrentCol() - 1);
+  selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+  selectionModel()->select(QItemSelection(model_->index(range.firstRow - 1, range.firstCol - 1),
+                                          model_->index(range.lastRow - 1, range.lastCol - 1)),
+                           QItemSelectionModel::ClearAndSelect);
+  --syncing_;
+}
+
+void SheetGridView::ColumnWidthsChanged(int firstCol, int lastCol) { ApplyColumnWidths(firstCol, lastCol); }
+void SheetGridView::RowHeightsChanged(int firstRow, int lastRow) { ApplyRowHeights(firstRow, lastRow); }
+void SheetGridView::ViewChanged() { ApplyView(); }
+void SheetGridView::TopLeftChanged() {
+  if (syncing_ == 0) ApplyTopLeft();
+}
+void SheetGridView::SelectionMoved() {
+  if (syncing_ > 0) return;
+  ApplySelection();
+  scrollTo(currentIndex());
+}
+void SheetGridView::SheetReset() {
+  if (editor_) EditorClosed(editor_, false, 0, 0);
+  ApplyColumnWidths(1, Sheet::kMaxCols);
+  ApplyRowHeights(1, Sheet::kMaxRows);
+  ApplyView();
+  ApplySelection();
+  ApplyTopLeft();
+}
+
+// ---- the user's selection into the sheet -----------------------------------------------------------------------
+
+void SheetGridView::SelectionToSheet() {
+  if (syncing_ > 0) return;
+  const QModelIndex current = currentIndex();
+  if (!current.isValid()) return;
+  const int row = current.row() + 1, col = current.column() + 1;
+  CellRange range{row, col, row, col};
+  const QItemSelection selection = selectionModel()->selection();
+  if (!selection.isEmpty()) {
+    range = CellRange{Sheet::kMaxRows, Sheet::kMaxCols, 1, 1};
+    for (const QItemSelectionRange& part : selection) {
+      range.firstRow = std::min(range.firstRow, part.top() + 1);
+      range.firstCol = std::min(range.firstCol, part.left() + 1);
+      range.lastRow = std::max(range.lastRow, part.bottom() + 1);
+      range.lastCol = std::max(range.lastCol, part.right() + 1);
+    }
+    // Between the two signals of one click or key the current cell may lie outside the new selection, or
+    // the selection may not yet hold the new current cell: the second signal brings the whole change.
+    if (!range.Contains(row, col)) return;
+  }
+  if (range == sheet_.Selection() && row == sheet_.CurrentRow() && col == sheet_.CurrentCol()) return;
+  ++syncing_;
+  sheet_.SetSelection(range, row, col);
+  --syncing_;
+}
+
+void SheetGridView::scrollContentsBy(int dx, int dy) {
+  QTableView::scrollContentsBy(dx, dy);
+  if (syncing_ > 0) return;
+  ++syncing_;
+  sheet_.SetTopLeft(std::max(0, rowAt(0)) + 1, std::max(0, columnAt(0)) + 1);
+  --syncing_;
+}
+
+// ---- editing and events ------------------------------------------------------------------------------------
+
+bool SheetGridView::SelectionShown() const {
+  const int mode = sheet_.View().showSelections;
+  if (mode == 0) return false;
+  if (mode == 1) return true;
+  return hasFocus() || (editor_ && editor_->hasFocus());
+}
+
+void SheetGridView::focusInEvent(QFocusEvent* event) {
+  QTableView::focusInEvent(event);
+  if (sheet_.View().showSelections == 2) viewport()->update();
+}
+
+void SheetGridView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  if (sheet_.View().showSelections == 2) viewport()->update();
+}
+
+void SheetGridView::EditorOpened(QLineEdit* editor) {
+  editor_ = editor;
+  emit CellEditorChanged(editor);
+}
+
+void SheetGridView::EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols) {
+  if (committed) emit delegate_->commitData(editor);
+  emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+  editor_ = nullptr;
+  emit CellEditorChanged(nullptr);
+  if (moveRows != 0 || moveCols != 0) MoveCurrent(moveRows, moveCols);
+}
+
+bool SheetGridView::CommitCellEditor() {
+  if (!editor_) return false;
+  EditorClosed(editor_, true, 0, 0);
+  return true;
+}
+
+void SheetGridView::MoveCurrent(int rows, int cols) {
+  const QModelIndex current = currentIndex();
+  const int row = std::clamp(current.row() + rows, 0, Sheet::kMaxRows - 1);
+  const int col = std::clamp(current.column() + cols, 0, Sheet::kMaxCols - 1);
+  setCurrentIndex(model_->index(row, col));
+}
+
+void SheetGridView::keyPressEvent(QKeyEvent* event) {
+  if (state() == EditingState) {
+    QTableView::keyPressEvent(event);
+    return;
+  }
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  switch (event->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter:
+      MoveCurrent((mods & Qt::ShiftModifier) ? -1 : 1, 0);
+      return;
+    case Qt::Key_Tab: MoveCurrent(0, 1); return;
+    case Qt::Key_Backtab: MoveCurrent(0, -1); return;
+    case Qt::Key_Delete: case Qt::Key_Backspace:
+      event->ignore();  // the window's Clear command
+      return;
+    default: break;
+  }
+  // The window's commands (copy, paste, select all ...) are its own.
+  if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+      event->matches(QKeySequence::Paste) || event->matches(QKeySequence::SelectAll)) {
+    event->ignore();
+    return;
+  }
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).isPrint() && !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    replaceOnOpen_ = true;
+    QAbstractItemView::edit(currentIndex());
+    replaceOnOpen_ = false;
+    if (editor_) QCoreApplication::sendEvent(editor_, event);
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void SheetGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid()) sheet_.RaiseDoubleClick(index.row() + 1, index.column() + 1);
+  QTableView::mouseDoubleClickEvent(event);
+}
+
+void SheetGridView::contextMenuEvent(QContextMenuEvent* event) {
+  QModelIndex index = indexAt(event->pos());
+  if (!index.isValid()) index = currentIndex();
+  if (index.isValid()) sheet_.RaiseRightClick(index.row() + 1, index.column() + 1);
+  event->accept();
+}
+
+}  // namespace lf

@@ -1,0 +1,89 @@
+#pragma once
+// The grid a lexicon window shows its sheet in. The view's current cell, selection, top-left cell, column
+// widths, row heights and view options are the sheet's, kept in step both ways; the user's clicks, double
+// clicks and finished edits reach the sheet's observer through the sheet.
+//
+// Keys: typing replaces the current cell's content, F2 edits it, Enter commits and moves down, Tab moves
+// right, Esc cancels. Del and the window's shortcuts are left to the window while no cell is edited.
+
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/sheet/sheet.h"
+
+class QLineEdit;
+
+namespace lf {
+
+class SheetTableModel;
+class SheetCellDelegate;
+
+class SheetGridView : public QTableView, private SheetListener, private SheetScreen {
+  Q_OBJECT
+
+ public:
+  explicit SheetGridView(Sheet& sheet, QWidget* parent = nullptr);
+  ~SheetGridView() override;
+
+  Sheet& sheet() const { return sheet_; }
+  SheetTableModel* sheetModel() const { return model_; }
+
+  // Pixels at the screen's logical resolution for the sheet's units, and back.
+  int ColumnPixels(int width) const;  // 1/256 of a digit's width
+  int ColumnWidthFromPixels(int pixels) const;
+  int RowPixels(int height) const;  // twips
+  int RowHeightFromPixels(int pixels) const;
+
+  ScreenRect RangeToTwips(const CellRange& range) const override;
+
+  // The cell editor while a cell is being edited, else nullptr.
+  QLineEdit* CellEditor() const { return editor_; }
+  // Commits the open cell editor's text (as Enter does, without moving); false when none was open.
+  bool CommitCellEditor();
+
+ signals:
+  // The sheet refused an entry (the status, for the window to report); the cell keeps what it held.
+  void EntryRefused(int status);
+  // A cell editor opened or closed: an edit bar shows the same text.
+  void CellEditorChanged(QLineEdit* editor);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  friend class SheetCellDelegate;
+
+  // SheetListener
+  void ColumnWidthsChanged(int firstCol, int lastCol) override;
+  void RowHeightsChanged(int firstRow, int lastRow) override;
+  void ViewChanged() override;
+  void TopLeftChanged() override;
+  void SelectionMoved() override;
+  void SheetReset() override;
+
+  void ApplyColumnWidths(int firstCol, int lastCol);
+  void ApplyRowHeights(int firstRow, int lastRow);
+  void ApplyView();
+  void ApplyTopLeft();
+  void ApplySelection();
+  void SelectionToSheet();
+  void MoveCurrent(int rows, int cols);
+  void EditorOpened(QLineEdit* editor);
+  void EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols);
+  bool SelectionShown() const;
+
+  Sheet& sheet_;
+  SheetTableModel* model_;
+  SheetCellDelegate* delegate_;
+  QPointer<QLineEdit> editor_;
+  bool replaceOnOpen_ = false;
+  int syncing_ = 0;  // >0 while the view takes the sheet's state, so that it is not written back
+  int digitWidth_ = 7;
+};
+
+}  // namespace lf
