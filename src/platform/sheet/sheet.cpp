@@ -239,9 +239,9 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
     SetNumber(row, col, *number);
     return 0;
   }
-  const std::string trimmed = TrimText(entry);
-  if (EqualsIgnoringCase(trimmed, "TRUE") || EqualsIgnoringCase(trimmed, "FALSE")) {
-    SetLogical(row, col, EqualsIgnoringCase(trimmed, "TRUE"));
+  // Exactly the word: a lexicon window keeps the words "true" and "false" as texts by adding a blank.
+  if (EqualsIgnoringCase(entry, "TRUE") || EqualsIgnoringCase(entry, "FALSE")) {
+    SetLogical(row, col, EqualsIgnoringCase(entry, "TRUE"));
     return 0;
   }
   SetText(row, col, Nfc(entry));

@@ -23,6 +23,7 @@ TEST(SheetModel, EntriesBecomeNumbersTextsAndLogicals) {
       {"word", CellType::Text, "word"},       {"=", CellType::Text, "="},
       {"e\xCC\x81", CellType::Text, "\xC3\xA9"},  // typed text is stored composed
       {"'007", CellType::Text, "007"},        {"'=1+1", CellType::Text, "=1+1"},
+      {"false ", CellType::Text, "false "},
   };
   Sheet sheet;
   for (const auto& c : cases) {

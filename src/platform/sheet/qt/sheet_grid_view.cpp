@@ -394,6 +394,13 @@ void SheetGridView::MoveCurrent(int rows, int cols) {
   setCurrentIndex(model_->index(row, col));
 }
 
+bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+  if (!QTableView::edit(index, trigger, event)) return false;
+  // Editing a cell's content starts behind it, nothing selected, as in a worksheet.
+  if (editor_) editor_->end(false);
+  return true;
+}
+
 void SheetGridView::keyPressEvent(QKeyEvent* event) {
   if (state() == EditingState) {
     QTableView::keyPressEvent(event);

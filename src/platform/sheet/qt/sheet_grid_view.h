@@ -54,6 +54,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
  private:
   friend class SheetCellDelegate;
