@@ -55,37 +55,78 @@ void DrawBorderLine(QPainter& painter, int style, std::uint32_t colour, QPoint f
 
 }  // namespace
 
+// Headings drawn flat: the style's gradients and text layouts cost more than the cells under them.
+class SheetHeader : public QHeaderView {
+ public:
+  SheetHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent) {
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+    if (!rect.isValid()) return;
+    const QPalette& colours = palette();
+    const bool marked = highlightSections() && selectionModel() &&
+                        (orientation() == Qt::Horizontal ? selectionModel()->columnIntersectsSelection(logicalIndex, {})
+                                                         : selectionModel()->rowIntersectsSelection(logicalIndex, {}));
+    painter->fillRect(rect, marked ? colours.color(QPalette::Midlight) : colours.color(QPalette::Button));
+    painter->setPen(colours.color(QPalette::Mid));
+    painter->drawLine(rect.topRight(), rect.bottomRight());
+    painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+    painter->setPen(colours.color(QPalette::ButtonText));
+    painter->setFont(font());
+    const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
+  }
+};
+
 // Draws a cell's pattern and borders around the standard item, and edits in a frameless line edit whose
 // Enter, Tab and Esc behave as in a worksheet.
 class SheetCellDelegate : public QStyledItemDelegate {
  public:
   explicit SheetCellDelegate(SheetGridView* view) : QStyledItemDelegate(view), view_(view) {}
 
+  // Drawn here rather than by the style: a grid of plain cells needs no icons, check boxes or text layouts,
+  // and a page of them must paint in a few milliseconds.
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    if (!view_->SelectionShown()) opt.state &= ~QStyle::State_Selected;
-    const CellFormat& format = view_->model_->FormatOf(index);
-    if (format.alignment.wordWrap) opt.features |= QStyleOptionViewItem::WrapText;
-    if (opt.backgroundBrush.style() != Qt::NoBrush) {
-      painter->fillRect(opt.rect, opt.backgroundBrush);
-      opt.backgroundBrush = QBrush();
+    const SheetTableModel::CellLook look = view_->model_->Look(index);
+    const CellFormat& format = *look.format;
+    const QRect rect = option.rect;
+    const CellPattern& pattern = format.pattern;
+    if (pattern.pattern == 1) {
+      painter->fillRect(rect, SheetColour(pattern.foreground));
+    } else if (pattern.pattern > 1) {
+      painter->fillRect(rect, SheetColour(pattern.background));
+      if (const Qt::BrushStyle hatch = HatchFor(pattern.pattern); hatch != Qt::NoBrush)
+        painter->fillRect(rect, QBrush(SheetColour(pattern.foreground), hatch));
     }
-    if (const Qt::BrushStyle hatch = HatchFor(format.pattern.pattern); hatch != Qt::NoBrush)
-      painter->fillRect(opt.rect, QBrush(SheetColour(format.pattern.foreground), hatch));
-    const QWidget* widget = opt.widget;
-    QStyle* style = widget ? widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-
+    const bool selected = (option.state & QStyle::State_Selected) && view_->SelectionShown();
+    if (selected) {
+      QColor highlight = option.palette.color(QPalette::Highlight);
+      highlight.setAlpha(90);  // the cell's own colours show through, as in a worksheet
+      painter->fillRect(rect, highlight);
+    }
+    if (!look.text.isEmpty()) {
+      painter->setFont(view_->model_->FontFor(look.formatIndex));
+      painter->setPen(format.font.colour != 0 ? SheetColour(format.font.colour) : option.palette.color(QPalette::Text));
+      int flags = static_cast<int>(look.alignment);
+      if (format.alignment.wordWrap) flags |= Qt::TextWordWrap;
+      painter->drawText(rect.adjusted(2, 0, -2, 0), flags, look.text);
+    }
     const CellBorder& b = format.border;
     if (b.left || b.right || b.top || b.bottom) {
-      painter->save();
-      const QRect r = opt.rect;
-      DrawBorderLine(*painter, b.top, b.topColour, r.topLeft(), r.topRight(), {0, 1});
-      DrawBorderLine(*painter, b.bottom, b.bottomColour, r.bottomLeft(), r.bottomRight(), {0, -1});
-      DrawBorderLine(*painter, b.left, b.leftColour, r.topLeft(), r.bottomLeft(), {1, 0});
-      DrawBorderLine(*painter, b.right, b.rightColour, r.topRight(), r.bottomRight(), {-1, 0});
-      painter->restore();
+      DrawBorderLine(*painter, b.top, b.topColour, rect.topLeft(), rect.topRight(), {0, 1});
+      DrawBorderLine(*painter, b.bottom, b.bottomColour, rect.bottomLeft(), rect.bottomRight(), {0, -1});
+      DrawBorderLine(*painter, b.left, b.leftColour, rect.topLeft(), rect.bottomLeft(), {1, 0});
+      DrawBorderLine(*painter, b.right, b.rightColour, rect.topRight(), rect.bottomRight(), {-1, 0});
+    }
+    if ((option.state & QStyle::State_HasFocus) && view_->SelectionShown()) {
+      QPen pen(option.palette.color(QPalette::Text), 2);
+      pen.setJoinStyle(Qt::MiterJoin);
+      painter->setPen(pen);
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(rect.adjusted(1, 1, -1, -1));
     }
   }
 
@@ -133,6 +174,8 @@ class SheetCellDelegate : public QStyledItemDelegate {
 
 SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
     : QTableView(parent), sheet_(sheet), model_(new SheetTableModel(sheet, this)), delegate_(new SheetCellDelegate(this)) {
+  setHorizontalHeader(new SheetHeader(Qt::Horizontal, this));
+  setVerticalHeader(new SheetHeader(Qt::Vertical, this));
   setObjectName(QStringLiteral("Sheet"));
   setAccessibleName(QStringLiteral("Sheet"));
   setModel(model_);

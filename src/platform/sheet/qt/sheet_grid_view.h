@@ -6,12 +6,11 @@
 // Keys: typing replaces the current cell's content, F2 edits it, Enter commits and moves down, Tab moves
 // right, Esc cancels. Del and the window's shortcuts are left to the window while no cell is edited.
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
 
 #include "platform/sheet/sheet.h"
-
-class QLineEdit;
 
 namespace lf {
 

@@ -44,6 +44,17 @@ const CellFormat& SheetTableModel::FormatOf(const QModelIndex& index) const {
   return sheet_.Format(index.row() + 1, index.column() + 1);
 }
 
+SheetTableModel::CellLook SheetTableModel::Look(const QModelIndex& index) const {
+  const int row = index.row() + 1, col = index.column() + 1;
+  CellLook look;
+  look.formatIndex = sheet_.FormatIndex(row, col);
+  look.format = &sheet_.FormatAt(look.formatIndex);
+  const CellType type = sheet_.Type(row, col);
+  if (type != CellType::Empty) look.text = ToQt(sheet_.DisplayText(row, col));
+  look.alignment = AlignmentFor(look.format->alignment, type);
+  return look;
+}
+
 const QFont& SheetTableModel::FontFor(int formatIndex) const {
   if (formatIndex < 0) formatIndex = 0;
   if (static_cast<std::size_t>(formatIndex) >= fonts_.size()) fonts_.resize(static_cast<std::size_t>(formatIndex) + 1);

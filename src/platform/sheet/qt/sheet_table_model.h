@@ -25,6 +25,15 @@ class SheetTableModel : public QAbstractTableModel, private SheetListener {
   Sheet& sheet() const { return sheet_; }
   const CellFormat& FormatOf(const QModelIndex& index) const;
 
+  // Everything the grid draws of one cell, read from the sheet in one go (the roles, without QVariants).
+  struct CellLook {
+    QString text;  // as shown
+    const CellFormat* format = nullptr;
+    int formatIndex = 0;
+    Qt::Alignment alignment;
+  };
+  CellLook Look(const QModelIndex& index) const;
+
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
