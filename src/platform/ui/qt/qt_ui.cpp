@@ -1,5 +1,7 @@
 #include "platform/ui/qt/qt_ui.h"
 
+#include "platform/ui/qt/clipboard_tables.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -135,7 +137,12 @@ void QtUi::Beep() { QApplication::beep(); }
 bool QtUi::SetClipboardText(const std::string& text) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return false;
-  clipboard->setText(ToQt(text));
+  // Plain tab-separated text for every program, and the same cells as a table for worksheet programs.
+  auto* data = new QMimeData;
+  const QString cells = ToQt(text);
+  data->setText(cells);
+  data->setHtml(TabTextToHtmlTable(cells));
+  clipboard->setMimeData(data);
   return true;
 }
 
@@ -143,8 +150,8 @@ std::optional<std::string> QtUi::ClipboardText() {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return std::nullopt;
   const QMimeData* data = clipboard->mimeData();
-  if (!data || !data->hasText()) return std::nullopt;
-  return data->text().toStdString();
+  if (!data || (!data->hasText() && !data->hasHtml())) return std::nullopt;
+  return CellsFromMime(*data).toStdString();
 }
 
 void QtUi::ProcessEvents() { QCoreApplication::processEvents(); }

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+
+#include "gui/gui_test_support.h"
+#include "platform/sheet/sheet.h"
+#include "platform/ui/qt/clipboard_tables.h"
+#include "platform/ui/qt/qt_ui.h"
+
+namespace lf {
+namespace {
+
+TEST(ClipboardTables, CopiedCellsRoundTripThroughAnHtmlTable) {
+  test::GuiApp();
+  Sheet sheet;
+  sheet.SetEntry(1, 1, "ŋa <b>&");
+  sheet.SetEntry(1, 2, "12.5");
+  sheet.SetEntry(2, 2, "=B1*2");
+  const QString text = QString::fromStdString(sheet.CopyValuesText(CellRange{1, 1, 2, 2}));
+  const QString html = TabTextToHtmlTable(text);
+  EXPECT_TRUE(html.contains(QStringLiteral("&lt;b&gt;&amp;")));
+  EXPECT_EQ(HtmlTableToTabText(html), text);
+}
+
+TEST(ClipboardTables, AnHtmlTableFromAnotherProgramPastesAsCells) {
+  test::GuiApp();
+  // As a worksheet program offers it: attributes, a heading cell, a spanning cell, a line break in a cell.
+  const QString html = QStringLiteral(
+      "<html><body><table border=1><tr><th>word</th><td align=right>1</td><td>x</td></tr>"
+      "<tr><td colspan=2>ʃi<br>mo</td><td>3</td></tr></table></body></html>");
+  QMimeData data;
+  data.setHtml(html);
+  EXPECT_EQ(CellsFromMime(data), QString::fromUtf8("word\t1\tx\r\nʃi mo\t\t3\r\n"));
+  Sheet sheet;
+  ASSERT_EQ(sheet.PasteClipboard(1, 1, CellsFromMime(data).toStdString(), false), 0);
+  EXPECT_EQ(sheet.Text(2, 1), "ʃi mo");
+  EXPECT_EQ(sheet.Number(2, 3), 3);
+
+  // Plain text wins when both are offered; neither gives nothing.
+  data.setText(QStringLiteral("a\tb"));
+  EXPECT_EQ(CellsFromMime(data), QStringLiteral("a\tb"));
+  EXPECT_TRUE(CellsFromMime(QMimeData()).isEmpty());
+  EXPECT_EQ(HtmlTableToTabText(QStringLiteral("<p>no table</p>")), QStringLiteral("no table"));
+}
+
+TEST(ClipboardTables, TheProgramsClipboardOffersTextAndTable) {
+  test::GuiApp();
+  QtUi ui;
+  ASSERT_TRUE(ui.SetClipboardText("a\tb\r\nc\td\r\n"));
+  EXPECT_EQ(ui.ClipboardText(), std::optional<std::string>("a\tb\r\nc\td\r\n"));
+}
+
+}  // namespace
+}  // namespace lf
