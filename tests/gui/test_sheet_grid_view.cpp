@@ -43,6 +43,9 @@ class SheetGridViewTest : public ::testing::Test {
     window.show();
     view->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // Window shortcuts need the window active, which a display without a window manager does not do alone.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   // Types any text, IPA letters included, as key presses carrying it: into the open cell editor, else into
   // the widget given (the grid when none).

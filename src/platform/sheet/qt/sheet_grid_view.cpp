@@ -101,12 +101,11 @@ class SheetCellDelegate : public QStyledItemDelegate {
       if (const Qt::BrushStyle hatch = HatchFor(pattern.pattern); hatch != Qt::NoBrush)
         painter->fillRect(rect, QBrush(SheetColour(pattern.foreground), hatch));
     }
-    const bool selected = (option.state & QStyle::State_Selected) && view_->SelectionShown();
-    if (selected) {
-      QColor highlight = option.palette.color(QPalette::Highlight);
-      highlight.setAlpha(90);  // the cell's own colours show through, as in a worksheet
-      painter->fillRect(rect, highlight);
-    }
+    // As in a worksheet: the selection is tinted, so the cells' own colours show through, and the current
+    // cell is outlined instead.
+    const bool shown = view_->SelectionShown();
+    const bool current = index == view_->currentIndex();
+    if (shown && !current && (option.state & QStyle::State_Selected)) painter->fillRect(rect, view_->selectionTint_);
     if (!look.text.isEmpty()) {
       painter->setFont(view_->model_->FontFor(look.formatIndex));
       painter->setPen(format.font.colour != 0 ? SheetColour(format.font.colour) : option.palette.color(QPalette::Text));
@@ -121,7 +120,7 @@ class SheetCellDelegate : public QStyledItemDelegate {
       DrawBorderLine(*painter, b.left, b.leftColour, rect.topLeft(), rect.bottomLeft(), {1, 0});
       DrawBorderLine(*painter, b.right, b.rightColour, rect.topRight(), rect.bottomRight(), {-1, 0});
     }
-    if ((option.state & QStyle::State_HasFocus) && view_->SelectionShown()) {
+    if (shown && current) {
       QPen pen(option.palette.color(QPalette::Text), 2);
       pen.setJoinStyle(Qt::MiterJoin);
       painter->setPen(pen);
@@ -180,6 +179,12 @@ SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
   setAccessibleName(QStringLiteral("Sheet"));
   setModel(model_);
   setItemDelegate(delegate_);
+  // The delegate draws the selection; the style's own opaque highlight behind each cell is switched off.
+  selectionTint_ = palette().color(QPalette::Highlight);
+  selectionTint_.setAlpha(70);
+  QPalette colours = palette();
+  colours.setColor(QPalette::Highlight, Qt::transparent);
+  setPalette(colours);
   setSelectionMode(ContiguousSelection);
   setSelectionBehavior(SelectItems);
   setEditTriggers(DoubleClicked | EditKeyPressed);  // typing is handled by keyPressEvent: it replaces

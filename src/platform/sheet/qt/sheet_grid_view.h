@@ -84,6 +84,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   bool replaceOnOpen_ = false;
   int syncing_ = 0;  // >0 while the view takes the sheet's state, so that it is not written back
   int digitWidth_ = 7;
+  QColor selectionTint_;
 };
 
 }  // namespace lf
