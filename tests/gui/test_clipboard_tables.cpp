@@ -11,7 +11,7 @@ namespace lf {
 namespace {
 
 TEST(ClipboardTables, CopiedCellsRoundTripThroughAnHtmlTable) {
-  test::GuiApp();
+  App();
   Sheet sheet;
   sheet.SetEntry(1, 1, "ŋa <b>&");
   sheet.SetEntry(1, 2, "12.5");
@@ -23,7 +23,7 @@ TEST(ClipboardTables, CopiedCellsRoundTripThroughAnHtmlTable) {
 }
 
 TEST(ClipboardTables, AnHtmlTableFromAnotherProgramPastesAsCells) {
-  test::GuiApp();
+  App();
   // As a worksheet program offers it: attributes, a heading cell, a spanning cell, a line break in a cell.
   const QString html = QStringLiteral(
       "<html><body><table border=1><tr><th>word</th><td align=right>1</td><td>x</td></tr>"
@@ -44,7 +44,7 @@ TEST(ClipboardTables, AnHtmlTableFromAnotherProgramPastesAsCells) {
 }
 
 TEST(ClipboardTables, TheProgramsClipboardOffersTextAndTable) {
-  test::GuiApp();
+  App();
   QtUi ui;
   ASSERT_TRUE(ui.SetClipboardText("a\tb\r\nc\td\r\n"));
   EXPECT_EQ(ui.ClipboardText(), std::optional<std::string>("a\tb\r\nc\td\r\n"));

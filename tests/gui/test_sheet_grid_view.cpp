@@ -208,12 +208,12 @@ TEST_F(SheetGridViewTest, ViewOptionsAreApplied) {
     SheetView view;
   };
   const Case cases[] = {
-      {{false, true, false, 1, 0, 1}},
-      {{true, false, true, 0, 1, 2}},
-      {{true, true, true, 2, 2, 0}},
+      {{false, true, false, ViewMode::On, ViewMode::Off, ViewMode::On}},
+      {{true, false, true, ViewMode::Off, ViewMode::On, ViewMode::Automatic}},
+      {{true, true, true, ViewMode::Automatic, ViewMode::Automatic, ViewMode::Off}},
   };
-  const auto policy = [](int mode) {
-    return mode == 0 ? Qt::ScrollBarAlwaysOff : mode == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+  const auto policy = [](ViewMode mode) {
+    return mode == ViewMode::Off ? Qt::ScrollBarAlwaysOff : mode == ViewMode::On ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
   };
   for (const Case& c : cases) {
     sheet.SetView(c.view);

@@ -13,7 +13,7 @@ namespace {
 // checks the colours that must be where the formats put them. Run it under xvfb-run with
 // QT_QPA_PLATFORM=xcb to see it with the desktop's fonts.
 TEST(SheetRender, AFormattedSheetDrawsItsFormats) {
-  test::GuiApp();
+  App();
   Sheet sheet;
   CellFormat heading;
   heading.font.bold = true;
@@ -27,7 +27,8 @@ TEST(SheetRender, AFormattedSheetDrawsItsFormats) {
   sheet.SetNumber(2, 3, 3.14159);
   sheet.SetText(2, 4, "river stone");
   CellFormat bordered;
-  bordered.border = CellBorder{5, 5, 5, 5, 0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF};  // thick red
+  bordered.border = CellBorder{BorderStyle::Thick, BorderStyle::Thick, BorderStyle::Thick, BorderStyle::Thick,
+                               0x0000FF, 0x0000FF, 0x0000FF, 0x0000FF};  // thick red
   sheet.SetFormat(2, 2, bordered);
   CellFormat number;
   number.numberFormat = "0.00";

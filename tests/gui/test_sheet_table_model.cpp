@@ -62,7 +62,7 @@ TEST_F(SheetTableModelTest, RolesComeFromTheCellAndItsFormat) {
   EXPECT_EQ(horizontal(4), Qt::AlignLeft);
   EXPECT_EQ(horizontal(2), Qt::AlignHCenter);
   CellFormat centred;
-  centred.alignment.horizontal = 3;
+  centred.alignment.horizontal = HorizontalAlignment::Centre;
   sheet.SetFormat(4, 1, centred);
   EXPECT_EQ(horizontal(4), Qt::AlignHCenter);
 }

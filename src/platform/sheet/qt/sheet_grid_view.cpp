@@ -37,20 +37,20 @@ Qt::BrushStyle HatchFor(int pattern) {
   }
 }
 
-void DrawBorderLine(QPainter& painter, int style, std::uint32_t colour, QPoint from, QPoint to, QPoint inward) {
-  if (style <= 0) return;
+void DrawBorderLine(QPainter& painter, BorderStyle style, std::uint32_t colour, QPoint from, QPoint to, QPoint inward) {
+  if (style == BorderStyle::None) return;
   QPen pen(SheetColour(colour));
   pen.setCapStyle(Qt::FlatCap);
   switch (style) {
-    case 2: pen.setWidth(2); break;
-    case 3: pen.setStyle(Qt::DashLine); break;
-    case 4: case 7: pen.setStyle(Qt::DotLine); break;
-    case 5: pen.setWidth(3); break;
+    case BorderStyle::Medium: pen.setWidth(2); break;
+    case BorderStyle::Dashed: pen.setStyle(Qt::DashLine); break;
+    case BorderStyle::Dotted: case BorderStyle::Hair: pen.setStyle(Qt::DotLine); break;
+    case BorderStyle::Thick: pen.setWidth(3); break;
     default: pen.setWidth(1);
   }
   painter.setPen(pen);
   painter.drawLine(from, to);
-  if (style == 6) painter.drawLine(from + 2 * inward, to + 2 * inward);
+  if (style == BorderStyle::Double) painter.drawLine(from + 2 * inward, to + 2 * inward);
 }
 
 }  // namespace
@@ -114,7 +114,8 @@ class SheetCellDelegate : public QStyledItemDelegate {
       painter->drawText(rect.adjusted(2, 0, -2, 0), flags, look.text);
     }
     const CellBorder& b = format.border;
-    if (b.left || b.right || b.top || b.bottom) {
+    if (b.left != BorderStyle::None || b.right != BorderStyle::None || b.top != BorderStyle::None ||
+        b.bottom != BorderStyle::None) {
       DrawBorderLine(*painter, b.top, b.topColour, rect.topLeft(), rect.topRight(), {0, 1});
       DrawBorderLine(*painter, b.bottom, b.bottomColour, rect.bottomLeft(), rect.bottomRight(), {0, -1});
       DrawBorderLine(*painter, b.left, b.leftColour, rect.topLeft(), rect.bottomLeft(), {1, 0});
@@ -309,8 +310,8 @@ void SheetGridView::ApplyRowHeights(int firstRow, int lastRow) {
 }
 
 namespace {
-Qt::ScrollBarPolicy PolicyFor(int mode) {
-  return mode == 0 ? Qt::ScrollBarAlwaysOff : mode == 1 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+Qt::ScrollBarPolicy PolicyFor(ViewMode mode) {
+  return mode == ViewMode::Off ? Qt::ScrollBarAlwaysOff : mode == ViewMode::On ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
 }
 }  // namespace
 
@@ -400,20 +401,20 @@ void SheetGridView::scrollContentsBy(int dx, int dy) {
 // ---- editing and events ------------------------------------------------------------------------------------
 
 bool SheetGridView::SelectionShown() const {
-  const int mode = sheet_.View().showSelections;
-  if (mode == 0) return false;
-  if (mode == 1) return true;
+  const ViewMode mode = sheet_.View().showSelections;
+  if (mode == ViewMode::Off) return false;
+  if (mode == ViewMode::On) return true;
   return hasFocus() || (editor_ && editor_->hasFocus());
 }
 
 void SheetGridView::focusInEvent(QFocusEvent* event) {
   QTableView::focusInEvent(event);
-  if (sheet_.View().showSelections == 2) viewport()->update();
+  if (sheet_.View().showSelections == ViewMode::Automatic) viewport()->update();
 }
 
 void SheetGridView::focusOutEvent(QFocusEvent* event) {
   QTableView::focusOutEvent(event);
-  if (sheet_.View().showSelections == 2) viewport()->update();
+  if (sheet_.View().showSelections == ViewMode::Automatic) viewport()->update();
 }
 
 void SheetGridView::EditorOpened(QLineEdit* editor) {

@@ -12,18 +12,18 @@ QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), st
 Qt::Alignment AlignmentFor(const CellAlignment& alignment, CellType type) {
   Qt::Alignment horizontal;
   switch (alignment.horizontal) {
-    case 2: horizontal = Qt::AlignLeft; break;
-    case 3: case 7: horizontal = Qt::AlignHCenter; break;
-    case 4: horizontal = Qt::AlignRight; break;
-    case 6: horizontal = Qt::AlignJustify; break;
+    case HorizontalAlignment::Left: horizontal = Qt::AlignLeft; break;
+    case HorizontalAlignment::Centre: case HorizontalAlignment::CentreAcrossSelection: horizontal = Qt::AlignHCenter; break;
+    case HorizontalAlignment::Right: horizontal = Qt::AlignRight; break;
+    case HorizontalAlignment::Justify: horizontal = Qt::AlignJustify; break;
     default:  // general: numbers to the right, logical and error values centred, texts to the left
       horizontal = type == CellType::Number ? Qt::AlignRight
                    : (type == CellType::Logical || type == CellType::Error) ? Qt::AlignHCenter
                                                                              : Qt::AlignLeft;
   }
-  const Qt::Alignment vertical = alignment.vertical == 1   ? Qt::AlignTop
-                                 : alignment.vertical == 2 ? Qt::AlignVCenter
-                                                           : Qt::AlignBottom;
+  const Qt::Alignment vertical = alignment.vertical == VerticalAlignment::Top      ? Qt::AlignTop
+                                 : alignment.vertical == VerticalAlignment::Centre ? Qt::AlignVCenter
+                                                                                   : Qt::AlignBottom;
   return horizontal | vertical;
 }
 
