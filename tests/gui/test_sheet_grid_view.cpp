@@ -219,7 +219,7 @@ TEST_F(SheetGridViewTest, ViewOptionsAreApplied) {
     sheet.SetView(c.view);
     EXPECT_EQ(view->verticalHeader()->isVisible(), c.view.rowHeadings);
     EXPECT_EQ(view->horizontalHeader()->isVisible(), c.view.colHeadings);
-    EXPECT_EQ(view->showGrid(), c.view.gridlines);
+    EXPECT_EQ(view->GridlinesShown(), c.view.gridlines);
     EXPECT_EQ(view->horizontalScrollBarPolicy(), policy(c.view.hScrollBar));
     EXPECT_EQ(view->verticalScrollBarPolicy(), policy(c.view.vScrollBar));
   }

@@ -319,7 +319,8 @@ void SheetGridView::ApplyView() {
   const SheetView& view = sheet_.View();
   verticalHeader()->setVisible(view.rowHeadings);
   horizontalHeader()->setVisible(view.colHeadings);
-  setShowGrid(view.gridlines);
+  gridlines_ = view.gridlines;
+  setShowGrid(false);
   setHorizontalScrollBarPolicy(PolicyFor(view.hScrollBar));
   setVerticalScrollBarPolicy(PolicyFor(view.vScrollBar));
   viewport()->update();
@@ -361,6 +362,32 @@ void SheetGridView::SheetReset() {
   ApplyView();
   ApplySelection();
   ApplyTopLeft();
+}
+
+void SheetGridView::paintEvent(QPaintEvent* event) {
+  if (gridlines_) {
+    // Under the cells: a filled cell covers its gridlines and a border lies over them.
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    painter.setPen(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+    const QRect area = event->rect();
+    const int lastCol = columnAt(area.right()) < 0 ? Sheet::kMaxCols - 1 : columnAt(area.right());
+    const int lastRow = rowAt(area.bottom()) < 0 ? Sheet::kMaxRows - 1 : rowAt(area.bottom());
+    for (int col = std::max(0, columnAt(area.left())); col <= lastCol; ++col) {
+      if (isColumnHidden(col)) continue;
+      const int x = columnViewportPosition(col) + columnWidth(col) - 1;
+      if (x > area.right()) break;
+      painter.drawLine(x, area.top(), x, area.bottom());
+    }
+    for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row) {
+      if (isRowHidden(row)) continue;
+      const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+      if (y > area.bottom()) break;
+      painter.drawLine(area.left(), y, area.right(), y);
+    }
+  }
+  QTableView::paintEvent(event);
 }
 
 // ---- the user's selection into the sheet -----------------------------------------------------------------------

@@ -35,6 +35,10 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
 
   ScreenRect RangeToTwips(const CellRange& range) const override;
 
+  // Whether the grid draws its gridlines (the sheet's view option). The grid draws them itself, a line per
+  // row and column shown rather than two per cell.
+  bool GridlinesShown() const { return gridlines_; }
+
   // The cell editor while a cell is being edited, else nullptr.
   QLineEdit* CellEditor() const { return editor_; }
   // Commits the open cell editor's text (as Enter does, without moving); false when none was open.
@@ -47,6 +51,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void CellEditorChanged(QLineEdit* editor);
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
@@ -85,6 +90,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   int syncing_ = 0;  // >0 while the view takes the sheet's state, so that it is not written back
   int digitWidth_ = 7;
   QColor selectionTint_;
+  bool gridlines_ = true;
 };
 
 }  // namespace lf
