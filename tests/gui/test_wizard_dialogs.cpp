@@ -17,7 +17,6 @@
 
 #include "document/program_state.h"
 #include "support/test_state.h"
-#include "gui/gui_test_support.h"
 #include "util/file_util.h"
 #include "gui/gui_test_support.h"
 #include "wizards/qt/wizard_dialogs.h"
@@ -27,27 +26,6 @@
 namespace lf {
 namespace {
 
-<<<<<<< HEAD
-=======
-// The program's one application, shared with the grid's tests.
-QApplication& App() { return test::GuiApp(); }
-
-template <typename Widget>
-Widget* Child(QWidget& dialog, const char* name) {
-  auto* widget = dialog.findChild<Widget*>(QString::fromLatin1(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
-
-void Shot(QWidget& dialog, const char* name) {
-  if (const char* folder = std::getenv("LEXIFORGE_GUI_SHOTS")) {
-    dialog.show();
-    QApplication::processEvents();
-    dialog.grab().save(QString::fromLocal8Bit(folder) + "/" + QString::fromLatin1(name) + ".png");
-  }
-}
-
->>>>>>> 8680a31 (The grid follows the sheet's named alignment, border and view codes; the wizard dialogs' tests and the grid's share one application)
 TEST(WizardDialog, ShowsEachQuestionsControlAndFinishes) {
   App();
   TestState t;
