@@ -17,6 +17,7 @@
 
 #include "document/program_state.h"
 #include "support/test_state.h"
+#include "gui/gui_test_support.h"
 #include "util/file_util.h"
 #include "wizards/qt/wizard_dialogs.h"
 #include "wizards/web_wizard_form.h"
