@@ -6,9 +6,11 @@
 #include <QStatusBar>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 
 #include "util/version.h"
+#include "document/data_files.h"
 #include "document/program_state.h"
 #include "document/program_windows.h"
 #include "document/startup.h"
@@ -39,6 +41,13 @@ int main(int argc, char* argv[]) {
   // decimal point whatever the user's language.
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Lexiforge"));
+  // --data-folder prints where the program finds its shipped files and exits: 0 when all were found.
+  if (argc == 2 && std::string(argv[1]) == "--data-folder") {
+    lf::DataFolderReport report = lf::ReportDataFolder(
+        lf::ProgramFolders::FromEnvironment(QCoreApplication::applicationFilePath().toStdString()));
+    std::fputs(report.text.c_str(), stdout);
+    return report.complete ? 0 : 1;
+  }
 
   QMainWindow window;
   window.setObjectName(QStringLiteral("frmMain"));

@@ -5,7 +5,7 @@
 # that loads the web pages we export).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libutf8proc-dev
-  libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev)
+  libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev help2man)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libreoffice-calc-nogui locales chromium)
 fi

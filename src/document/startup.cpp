@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 
+#include "document/data_files.h"
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/file_commands.h"
@@ -48,7 +49,7 @@ void RunStartup(ProgramState& state, const std::string& versionLabel, const std:
 
 void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) {
   try {
-    state.WizardScriptPath = state.folders.data + "/NEWLANG.WZD";
+    state.WizardScriptPath = WizardScriptFile(state.folders);
     if (FileExists(state.WizardScriptPath) && offerWizard) {
       MsgAnswer answer = state.ui.MessageBox("Do you want to create a language using the New Language Wizard?",
                                              "New Language", MsgIcon::Question, MsgButtons::YesNo);
