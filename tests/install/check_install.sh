@@ -23,6 +23,7 @@ done
 if command -v help2man >/dev/null; then
   man=$prefix/share/man/man1/lexiforge-cli.1
   if [ -f "$man" ]; then
+    grep -q '^lexiforge-cli \\- ' "$man" || fail "the man page does not name lexiforge-cli"
     grep -q '^\.SH "*EXIT STATUS' "$man" || fail "the man page lacks its EXIT STATUS section"
     grep -q 'convert' "$man" || fail "the man page lacks the commands of --help"
   else
