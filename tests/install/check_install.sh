@@ -38,6 +38,9 @@ if command -v update-mime-database >/dev/null; then
   grep -q 'application/x-lexiforge-lexicon:\*\.lex$' "$globs" || fail "*.lex is not a lexicon to the MIME database"
   grep -q 'application/x-lexiforge-template:\*\.lmt$' "$globs" || fail "*.lmt is not a template to the MIME database"
 fi
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$prefix/share/applications/lexiforge.desktop" || fail "the desktop entry is not valid"
+fi
 grep -q '^MimeType=.*application/x-lexiforge-lexicon;' "$prefix/share/applications/lexiforge.desktop" ||
   fail "the desktop entry does not open lexicons"
 
