@@ -24,4 +24,9 @@ struct ListControl {
   }
 };
 
+// A button whose caption can change while the dialog is open.
+struct ButtonControl {
+  std::string Caption;
+};
+
 }  // namespace lf

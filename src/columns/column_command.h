@@ -1,0 +1,64 @@
+#pragma once
+// The column command: every column command of the program (Lexicon > Annotate, Generate, Transform,
+// Formulate, Properties, the popup and a double click on the heading row) opens the column properties
+// dialog on the active column of the active lexicon, writes what the user entered into the column's record
+// and heading, and runs the operation the user asked for. Beside it the helpers that turn columns into the
+// entries of a column list and back.
+
+#include <string>
+
+#include "platform/ui/form_controls.h"
+
+namespace lf {
+
+class ProgramState;
+struct ColumnPropertyRecord;
+class frmColumnProperties;
+
+inline constexpr const char* kEditColumnPropertiesAction = "editing column properties";
+inline constexpr const char* kThisColumnEntry = "(this column)";
+inline constexpr const char* kUnnamedHeading = "Unnamed";
+
+// The command codes of RunColumnCommand.
+enum ColumnCommand : int {
+  kColumnProperties = 0,  // the tab the record keeps; Generate for a column without a record
+  kColumnAnnotate = 1,
+  kColumnGenerate = 2,
+  kColumnTransform = 3,
+  kColumnFormulate = 4,
+};
+
+// Runs one column command on the active column of the active lexicon (the caller checks HasActiveLexicon).
+// Failures are reported here, once, with "editing column properties" or "performing a column operation".
+void RunColumnCommand(ProgramState& state, int command);
+
+// Opens the dialog on the tab of requestedTab (a command code), filled from the column's record; on Save
+// or the operation button writes the heading and the whole record (creating it for a new column).
+// result gets the dialog's result ("Cancel", "Save", "0" to "3"; empty after a failure); recordIndex the
+// column's record, 0 when a column without one was cancelled.
+void EditColumnProperties(ProgramState& state, int requestedTab, std::string& result, int& recordIndex);
+
+// Appends a column list to list: one entry per column of the sheet (only columns 1 to 26 when
+// formulaColumnsOnly), "(this column)" for the active one when markThisColumn, then one empty entry.
+void FillColumnList(const ProgramState& state, ListControl& list, bool markThisColumn, bool formulaColumnsOnly);
+// column - 1 when the document has a record for the column, otherwise -1.
+int ColumnListIndex(const ProgramState& state, int document, int column);
+// The column named by a list entry: the LOCATION of the document's first record with that heading, else 0.
+void ResolveColumnChoice(const ProgramState& state, int document, int& column, const std::string& choiceText);
+// Gives heading a ":n" ending until no other column of the document holds it ("Verb" becomes "Verb:2").
+void MakeUniqueHeading(const ProgramState& state, int document, int column, std::string& heading);
+// Index (1-based) of the document's first record with exactly that heading; 0 when none has it.
+int FindColumnRecordByHeading(const ProgramState& state, int document, const std::string& heading);
+
+// The word count a text gives: a whole number 1 to 32767, blanks around it allowed; 0 for anything else.
+int WordCountOf(const std::string& text);
+
+// The dialog's controls from a record, as the command fills them before showing the dialog.
+void LoadFormFromRecord(const ProgramState& state, int document, const ColumnPropertyRecord& record,
+                        frmColumnProperties& form);
+// Every field of record from the dialog's controls, except LOCATION, OwnerDocument and HEADING. The live
+// preview reads the form the same way, so it shows what the operation would do.
+void ReadRecordFromForm(const ProgramState& state, int document, int column, const frmColumnProperties& form,
+                        ColumnPropertyRecord& record);
+
+}  // namespace lf

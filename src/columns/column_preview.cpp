@@ -1,0 +1,109 @@
+#include "columns/column_preview.h"
+
+#include <algorithm>
+
+#include "columns/column_command.h"
+#include "columns/column_properties_form.h"
+#include "document/program_state.h"
+#include "engine/column_scan.h"
+#include "engine/formulate.h"
+#include "engine/language_description.h"
+#include "engine/pattern_definitions.h"
+#include "engine/sound_changes.h"
+#include "engine/word_generator.h"
+#include "platform/sheet/ss_api.h"
+#include "util/text_util.h"
+
+namespace lf {
+
+namespace {
+
+void PreviewGenerate(const ColumnPropertyRecord& record, RandomSource& random, ColumnPreview& preview) {
+  LetterTable letterTable;
+  if (!BuildLetterTable(record, letterTable)) {
+    preview.message = "The variables' letters are damaged.";
+    return;
+  }
+  MemberTexts memberTexts;
+  for (std::size_t k = 0; k < kVariableCount; ++k) memberTexts[k] = TrimText(record.GENSYM[k][kGensymMembers - 1]);
+  WeightedList patterns;
+  VariableLists variables;
+  const std::string errors = ParseGenerateLists(record.GENPATTERNS, letterTable, memberTexts, patterns, variables);
+  if (!errors.empty()) {
+    preview.message = errors + kCrLf + kGenerateCanceled;
+    return;
+  }
+  const int count = std::min<int>(kPreviewRows, std::max<int>(record.GENWORDCNT, 0));
+  std::vector<std::string> words(static_cast<std::size_t>(count));
+  std::optional<int> limit;
+  if (record.ExcludeDuplicates == 1) limit = kDefaultDuplicateLimit;
+  DrawWords(words, patterns, letterTable, variables, limit, random);
+  for (auto& word : words) preview.rows.emplace_back(std::move(word), std::string());
+}
+
+// The rows the operation would walk, as ScanSourceColumn walks them, up to kPreviewRows source words.
+std::vector<std::pair<int, std::string>> FirstSourceWords(const Sheet& sheet, int source) {
+  std::vector<std::pair<int, std::string>> words;
+  int blankRows = 0;
+  for (int row = 1; row < SSMaxRow() && static_cast<int>(words.size()) < kPreviewRows; ++row) {
+    std::string text = sheet.Text(row, source);
+    if (!text.empty()) {
+      words.emplace_back(row, std::move(text));
+      blankRows = 0;
+    } else if (++blankRows > kBlankRowsBeforeStop) {
+      break;
+    }
+  }
+  return words;
+}
+
+}  // namespace
+
+ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties& form, RandomSource& random) {
+  ColumnPreview preview;
+  if (!HasActiveLexicon(state)) return preview;
+  const int document = ActiveDocumentNumber(state);
+  const Sheet& sheet = *state.documents[static_cast<std::size_t>(state.activeDocument - 1)].window->sheet;
+  const int column = sheet.CurrentCol();
+  ColumnPropertyRecord record;
+  if (const int index = FindColumnRecord(state, document, column); index != 0)
+    record = state.columns[static_cast<std::size_t>(index - 1)];
+  record.OwnerDocument = static_cast<int16>(document);
+  record.LOCATION = static_cast<int16>(column);
+  record.HEADING = std::string(TrimBlanks(form.txtColName));
+  ReadRecordFromForm(state, document, column, form, record);
+
+  switch (form.SSIndexTab1) {
+    case kGenerate:
+      PreviewGenerate(record, random, preview);
+      break;
+    case kTransform: {
+      const auto symbols = TransformSymbolsOf(record);
+      if (!symbols || record.XFMSOURCE < 1 || record.XFMSOURCE > SSMaxCol()) break;
+      const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
+      for (auto& [row, word] : FirstSourceWords(sheet, record.XFMSOURCE)) {
+        auto result = rules.Apply(word, random);
+        if (!result) {
+          preview.message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word + ".";
+          break;
+        }
+        preview.rows.emplace_back(std::move(word), std::move(*result));
+      }
+      break;
+    }
+    case kFormulate: {
+      FormulaSettings settings;
+      if (!FormulaSettingsOf(record, settings) || record.FMLFORMULAS < 1 || record.FMLFORMULAS > SSMaxCol()) break;
+      const FormulaBuilder builder(settings);
+      for (auto& [row, recipe] : FirstSourceWords(sheet, record.FMLFORMULAS))
+        preview.rows.emplace_back(recipe, "=" + builder.Build(recipe, row));
+      break;
+    }
+    default:
+      preview.text = ExpandAnnotation(state, record);
+      break;
+  }
+  return preview;
+}
+
+}  // namespace lf
