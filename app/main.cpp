@@ -10,6 +10,7 @@
 #include <string>
 
 #include "util/version.h"
+#include "columns/qt/column_properties_dialog.h"
 #include "document/data_files.h"
 #include "document/program_state.h"
 #include "document/program_windows.h"
@@ -63,6 +64,8 @@ int main(int argc, char* argv[]) {
   DesktopWindows windows(window);
   lf::ProgramState state(ui, windows,
                          lf::ProgramFolders::FromEnvironment(QCoreApplication::applicationFilePath().toStdString()));
+
+  lf::RegisterColumnPropertiesDialog(ui, state);
 
   // Qt has taken its own options out of argv; the rest, joined with single blanks, is the one path to open.
   std::string commandLine;

@@ -1,0 +1,413 @@
+#include "columns/qt/column_properties_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "columns/annotate_templates.h"
+#include "columns/column_preview.h"
+#include "columns/column_properties_form.h"
+#include "document/program_state.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "util/settings.h"
+#include "util/text_util.h"
+
+namespace lf {
+
+namespace {
+
+// Where the dialog keeps the size the user gave it.
+constexpr const char* kSizeSection = "Column Properties";
+constexpr int kDefaultWidth = 1200;
+constexpr int kDefaultHeight = 700;
+
+QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+// Text the user typed or pasted, as the program keeps it.
+std::string FromQt(const QString& text) { return Nfc(text.toStdString()); }
+// The position in a Qt text of a UTF-8 offset.
+int QtPosition(const std::string& text, std::size_t offset) {
+  return static_cast<int>(ToQt(std::string_view(text).substr(0, std::min(offset, text.size()))).size());
+}
+
+QLabel* Label(const char* caption, QWidget* buddy) {
+  auto* label = new QLabel(QString::fromUtf8(caption));
+  label->setBuddy(buddy);
+  return label;
+}
+
+int StoredSize(const ProgramState& state, const char* key, int fallback) {
+  const double value =
+      LeadingNumber(GetIni(state.folders.config, state.SettingsFile, kSizeSection, key, std::to_string(fallback)));
+  return value >= 200 && value <= 10000 ? static_cast<int>(value) : fallback;
+}
+
+}  // namespace
+
+ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent)
+    : QDialog(parent), form_(form), state_(state) {
+  setObjectName(QString::fromUtf8(kColumnPropertiesFormName));
+  setWindowTitle(QString::fromUtf8(kColumnPropertiesCaption));
+  setSizeGripEnabled(true);
+
+  previewTimer_ = new QTimer(this);
+  previewTimer_->setSingleShot(true);
+  previewTimer_->setInterval(kPreviewDelayMs);
+  connect(previewTimer_, &QTimer::timeout, this, &ColumnPropertiesDialog::UpdatePreview);
+
+  auto* txtColName = AddLine("txtColName", form_.txtColName);
+  if (form_.txtColNameSelected) txtColName->selectAll();
+  else txtColName->setCursorPosition(static_cast<int>(txtColName->text().size()));
+  auto* lblName = Label("&Column Heading", txtColName);
+  lblName->setObjectName(QStringLiteral("lblName"));
+  auto* headingRow = new QHBoxLayout;
+  headingRow->addWidget(lblName);
+  headingRow->addWidget(txtColName, 1);
+
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("SSIndexTab1"));
+  QWidget* pages[] = {BuildAnnotateTab(), BuildGenerateTab(), BuildTransformTab(), BuildFormulateTab()};
+  for (int tab = 0; tab < 4; ++tab)
+    tabs_->addTab(pages[tab], QString::fromUtf8(ColumnTabCaptions()[static_cast<std::size_t>(tab)]));
+
+  auto* preview = new QGroupBox(QStringLiteral("Preview"));
+  preview->setObjectName(QStringLiteral("grpPreview"));
+  previewMessage_ = new QLabel;
+  previewMessage_->setObjectName(QStringLiteral("lblPreviewMessage"));
+  previewMessage_->setWordWrap(true);
+  previewMessage_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  previewTable_ = new QTableWidget(0, 2);
+  previewTable_->setObjectName(QStringLiteral("tblPreview"));
+  previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  previewTable_->horizontalHeader()->setStretchLastSection(true);
+  previewTable_->verticalHeader()->setVisible(false);
+  previewTable_->setAccessibleName(QStringLiteral("Preview"));
+  previewText_ = new QPlainTextEdit;
+  previewText_->setObjectName(QStringLiteral("txtPreview"));
+  previewText_->setReadOnly(true);
+  previewText_->setAccessibleName(QStringLiteral("Preview"));
+  auto* previewLayout = new QVBoxLayout(preview);
+  previewLayout->addWidget(previewMessage_);
+  previewLayout->addWidget(previewTable_, 1);
+  previewLayout->addWidget(previewText_, 1);
+
+  auto* middle = new QHBoxLayout;
+  middle->addWidget(tabs_, 3);
+  middle->addWidget(preview, 1);
+
+  cmdOK_ = new QPushButton(ToQt(form_.cmdOK.Caption));
+  cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+  auto* cmdSave = new QPushButton(QStringLiteral("&Save"));
+  cmdSave->setObjectName(QStringLiteral("cmdSave"));
+  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  // No button answers Enter: the multi-line boxes take it as a line break.
+  for (QPushButton* button : {cmdOK_, cmdSave, cmdCancel}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  connect(cmdOK_, &QPushButton::clicked, this, &ColumnPropertiesDialog::OperationClicked);
+  connect(cmdSave, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdSave_Click); });
+  connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdCancel_Click); });
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK_);
+  buttons->addWidget(cmdSave);
+  buttons->addWidget(cmdCancel);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(headingRow);
+  layout->addLayout(middle, 1);
+  layout->addLayout(buttons);
+
+  tabs_->setCurrentIndex(form_.SSIndexTab1);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+    form_.SSIndexTab1_Click(tab);
+    cmdOK_->setText(ToQt(form_.cmdOK.Caption));
+    UpdatePreview();
+  });
+
+  resize(StoredSize(state_, "Width", kDefaultWidth), StoredSize(state_, "Height", kDefaultHeight));
+  UpdatePreview();
+}
+
+ColumnPropertiesDialog::~ColumnPropertiesDialog() {
+  WriteIniKeys(state_.folders.config, state_.SettingsFile, kSizeSection,
+               {{"Width", std::to_string(width())}, {"Height", std::to_string(height())}});
+}
+
+QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) {
+  auto* box = new QComboBox;
+  box->setObjectName(QString::fromUtf8(name));
+  box->setAccessibleName(QString::fromUtf8(name));
+  for (const auto& item : list.items) box->addItem(ToQt(item));
+  box->setCurrentIndex(list.ListIndex);
+  connect(box, &QComboBox::currentIndexChanged, this, [this, box, &list](int index) {
+    list.ListIndex = index;
+    if (&list == &form_.cboXfmSource) {
+      form_.cboXfmSource_Click();
+      if (box->currentIndex() != list.ListIndex) box->setCurrentIndex(list.ListIndex);
+    }
+    SchedulePreview();
+  });
+  return box;
+}
+
+QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string& field) {
+  auto* box = new QPlainTextEdit(ToQt(ReplaceAll(field, kCrLf, "\n")));
+  box->setObjectName(QString::fromUtf8(name));
+  box->setAccessibleName(QString::fromUtf8(name));
+  box->setTabChangesFocus(true);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Stored texts break lines with CR LF.
+  connect(box, &QPlainTextEdit::textChanged, this, [this, box, &field] {
+    field = ReplaceAll(FromQt(box->toPlainText()), "\n", kCrLf);
+    SchedulePreview();
+  });
+  return box;
+}
+
+QLineEdit* ColumnPropertiesDialog::AddLine(const char* name, std::string& field) {
+  auto* box = new QLineEdit(ToQt(field));
+  box->setObjectName(QString::fromUtf8(name));
+  box->setAccessibleName(QString::fromUtf8(name));
+  connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
+    field = FromQt(text);
+    SchedulePreview();
+  });
+  return box;
+}
+
+QWidget* ColumnPropertiesDialog::BuildAnnotateTab() {
+  auto* page = new QWidget;
+  txtAnnotate_ = AddTextBox("txtAnnotate", form_.txtAnnotate);
+  txtAnnotate_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  auto* cmdTemplate = new QPushButton(QStringLiteral("Tem&plate"));
+  cmdTemplate->setObjectName(QStringLiteral("cmdTemplate"));
+  auto* cmdField = new QPushButton(QStringLiteral("&Field"));
+  cmdField->setObjectName(QStringLiteral("cmdField"));
+  for (QPushButton* button : {cmdTemplate, cmdField}) button->setAutoDefault(false);
+  templateMenu_ = BuildMenu("mnuT", true);
+  fieldMenu_ = BuildMenu("mnuF", false);
+  connect(cmdTemplate, &QPushButton::clicked, this, [this] { PopUpMenu(templateMenu_); });
+  connect(cmdField, &QPushButton::clicked, this, [this] { PopUpMenu(fieldMenu_); });
+  auto* buttons = new QVBoxLayout;
+  buttons->addWidget(cmdTemplate);
+  buttons->addWidget(cmdField);
+  buttons->addStretch(1);
+  auto* layout = new QHBoxLayout(page);
+  layout->addWidget(txtAnnotate_, 1);
+  layout->addLayout(buttons);
+  return page;
+}
+
+QMenu* ColumnPropertiesDialog::BuildMenu(const char* name, bool templates) {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QString::fromUtf8(name));
+  menu->setTitle(ToQt(templates ? kTemplateMenuCaption : kFieldMenuCaption));
+  const auto add = [&](const AnnotateMenuItem& item) {
+    QAction* action = menu->addAction(ToQt(item.caption));
+    const std::string text(item.text);
+    connect(action, &QAction::triggered, this, [this, text] { InsertAnnotation(text); });
+  };
+  if (templates) {
+    for (const auto& item : AnnotateTemplates()) add(item);
+  } else {
+    for (const auto& item : AnnotateFields()) add(item);
+  }
+  // The focus goes back to the annotation however the menu closes.
+  connect(menu, &QMenu::aboutToHide, this, [this] { txtAnnotate_->setFocus(Qt::PopupFocusReason); });
+  return menu;
+}
+
+void ColumnPropertiesDialog::PopUpMenu(QMenu* menu) {
+  // At the mouse, centred horizontally on it.
+  const QPoint at = QCursor::pos() - QPoint(menu->sizeHint().width() / 2, 0);
+  menu->popup(at);
+}
+
+void ColumnPropertiesDialog::InsertAnnotation(const std::string& text) {
+  const QTextCursor cursor = txtAnnotate_->textCursor();
+  const QString shown = txtAnnotate_->toPlainText();
+  // The form counts in the stored text, whose line breaks are two characters.
+  const auto stored = [&](int position) { return ReplaceAll(FromQt(shown.left(position)), "\n", kCrLf).size(); };
+  form_.txtAnnotateSelStart = stored(cursor.selectionStart());
+  form_.txtAnnotateSelLength = stored(cursor.selectionEnd()) - form_.txtAnnotateSelStart;
+  form_.InsertIntoAnnotation(text);
+  const std::string before = ReplaceAll(form_.txtAnnotate.substr(0, form_.txtAnnotateSelStart), kCrLf, "\n");
+  QSignalBlocker quiet(txtAnnotate_);
+  txtAnnotate_->setPlainText(ToQt(ReplaceAll(form_.txtAnnotate, kCrLf, "\n")));
+  QTextCursor caret = txtAnnotate_->textCursor();
+  caret.setPosition(QtPosition(before, before.size()));
+  txtAnnotate_->setTextCursor(caret);
+  txtAnnotate_->setFocus(Qt::OtherFocusReason);
+  SchedulePreview();
+}
+
+QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("picGenerate"));
+  auto* txtPatterns = AddTextBox("txtPatterns", form_.txtPatterns);
+  auto* variables = new QGridLayout;
+  QWidget* firstVariable = nullptr;
+  for (int i = 0; i < kVariableColumns; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const std::string suffix = "[" + std::to_string(i) + "]";
+    auto* letter = AddList(("cboSymbol" + suffix).c_str(), form_.cboSymbol[k]);
+    auto* name = AddLine(("txtSymbolName" + suffix).c_str(), form_.txtSymbolName[k]);
+    auto* members = AddTextBox(("txtSymbol" + suffix).c_str(), form_.txtSymbol[k]);
+    members->setMinimumWidth(110);
+    variables->addWidget(letter, 0, i);
+    variables->addWidget(name, 1, i);
+    variables->addWidget(members, 2, i);
+    if (i == 0) firstVariable = letter;
+  }
+  variables->setRowStretch(2, 1);
+  auto* txtWordCount = AddLine("txtWordCount", form_.txtWordCount);
+  txtWordCount->setMaximumWidth(90);
+  auto* chkGenExclDup = new QCheckBox(QStringLiteral("E&xclude Duplicates"));
+  chkGenExclDup->setObjectName(QStringLiteral("chkGenExclDup"));
+  chkGenExclDup->setChecked(form_.chkGenExclDup);
+  connect(chkGenExclDup, &QCheckBox::toggled, this, [this](bool on) {
+    form_.chkGenExclDup = on;
+    SchedulePreview();
+  });
+  auto* countRow = new QHBoxLayout;
+  countRow->addWidget(Label("&Word Count:", txtWordCount));
+  countRow->addWidget(txtWordCount);
+  countRow->addSpacing(20);
+  countRow->addWidget(chkGenExclDup);
+  countRow->addStretch(1);
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(Label("&Patterns", txtPatterns));
+  layout->addWidget(txtPatterns, 2);
+  layout->addWidget(Label("&Variables", firstVariable));
+  layout->addLayout(variables, 3);
+  layout->addLayout(countRow);
+  return page;
+}
+
+QWidget* ColumnPropertiesDialog::BuildTransformTab() {
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("picTransform"));
+  auto* cboXfmSource = AddList("cboXfmSource", form_.cboXfmSource);
+  auto* txtXfmItem = AddTextBox("txtXfmItem", form_.txtXfmItem);
+  auto* symbols = new QGroupBox(QStringLiteral("S&ymbols"));
+  auto* symbolsLayout = new QGridLayout(symbols);
+  const struct {
+    const char* name;
+    const char* caption;
+    ListControl& list;
+  } marks[] = {{"cboXfmChaWord", "&Word Boundary", form_.cboXfmChaWord},
+               {"cboXfmChaNull", "&Null", form_.cboXfmChaNull},
+               {"cboXfmChaPhase", "&Phase Marker", form_.cboXfmChaPhase},
+               {"cboXfmChaOp", "&Operator", form_.cboXfmChaOp}};
+  int row = 0;
+  for (const auto& mark : marks) {
+    auto* box = AddList(mark.name, mark.list);
+    if (row == 0) symbols->setFocusProxy(box);
+    symbolsLayout->addWidget(Label(mark.caption, box), row, 0);
+    symbolsLayout->addWidget(box, row, 1);
+    ++row;
+  }
+  symbolsLayout->setRowStretch(row, 1);
+  auto* left = new QVBoxLayout;
+  auto* sourceRow = new QHBoxLayout;
+  sourceRow->addWidget(Label("&Source", cboXfmSource));
+  sourceRow->addWidget(cboXfmSource, 1);
+  left->addLayout(sourceRow);
+  left->addWidget(Label("&Transformations", txtXfmItem));
+  left->addWidget(txtXfmItem, 1);
+  auto* layout = new QHBoxLayout(page);
+  layout->addLayout(left, 1);
+  layout->addWidget(symbols);
+  return page;
+}
+
+QWidget* ColumnPropertiesDialog::BuildFormulateTab() {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout(page);
+  auto* formulas = AddList("cboFmlFormulas", form_.cboFmlFormulas);
+  auto* labels = AddList("cboFmlLabels", form_.cboFmlLabels);
+  auto* concat = AddList("cboFmlChaConcat", form_.cboFmlChaConcat);
+  auto* words = AddList("cboFmlWords", form_.cboFmlWords);
+  auto* origin = AddList("cboFmlChaOrig", form_.cboFmlChaOrig);
+  auto* paste = AddList("cboFmlPasteWhat", form_.cboFmlPasteWhat);
+  grid->addWidget(Label("&Formulate from", formulas), 0, 0);
+  grid->addWidget(formulas, 0, 1);
+  grid->addWidget(Label("&Referencing labels from", labels), 1, 0);
+  grid->addWidget(labels, 1, 1);
+  grid->addWidget(Label("&using", concat), 1, 2);
+  grid->addWidget(concat, 1, 3);
+  grid->addWidget(Label("&Originating words from", words), 2, 0);
+  grid->addWidget(words, 2, 1);
+  grid->addWidget(Label("&where marked by", origin), 2, 2);
+  grid->addWidget(origin, 2, 3);
+  grid->addWidget(Label("&Paste", paste), 3, 0);
+  grid->addWidget(paste, 3, 1);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(4, 1);
+  return page;
+}
+
+void ColumnPropertiesDialog::Close(void (frmColumnProperties::*event)()) {
+  (form_.*event)();
+  if (!form_.Visible) done(form_.Tag == "Cancel" ? QDialog::Rejected : QDialog::Accepted);
+}
+
+void ColumnPropertiesDialog::OperationClicked() {
+  form_.cmdOK_Click(state_.ui);
+  if (!form_.Visible) done(QDialog::Accepted);
+}
+
+void ColumnPropertiesDialog::reject() { Close(&frmColumnProperties::cmdCancel_Click); }
+
+void ColumnPropertiesDialog::SchedulePreview() { previewTimer_->start(); }
+
+void ColumnPropertiesDialog::UpdatePreview() {
+  previewTimer_->stop();
+  const ColumnPreview preview = PreviewColumn(state_, form_, previewRandom_);
+  previewMessage_->setText(ToQt(ReplaceAll(preview.message, kCrLf, "\n")));
+  previewMessage_->setVisible(!preview.message.empty());
+  const bool annotate = form_.SSIndexTab1 == kAnnotate;
+  previewText_->setVisible(annotate);
+  previewTable_->setVisible(!annotate);
+  if (annotate) {
+    previewText_->setPlainText(ToQt(ReplaceAll(preview.text, kCrLf, "\n")));
+    return;
+  }
+  static const char* kHeads[][2] = {{"", ""}, {"Word", ""}, {"Source", "Result"}, {"Recipe", "Formula"}};
+  const auto& heads = kHeads[std::clamp(form_.SSIndexTab1, 0, 3)];
+  const bool twoColumns = heads[1][0] != '\0';
+  previewTable_->setColumnCount(twoColumns ? 2 : 1);
+  previewTable_->setHorizontalHeaderLabels(twoColumns ? QStringList{heads[0], heads[1]} : QStringList{heads[0]});
+  previewTable_->setRowCount(static_cast<int>(preview.rows.size()));
+  for (int row = 0; row < previewTable_->rowCount(); ++row) {
+    const auto& entry = preview.rows[static_cast<std::size_t>(row)];
+    previewTable_->setItem(row, 0, new QTableWidgetItem(ToQt(entry.first)));
+    if (twoColumns) previewTable_->setItem(row, 1, new QTableWidgetItem(ToQt(entry.second)));
+  }
+}
+
+void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state) {
+  ui.RegisterForm<frmColumnProperties>([&state](frmColumnProperties& form, QWidget* parent) {
+    ColumnPropertiesDialog dialog(form, state, parent);
+    dialog.exec();
+  });
+}
+
+}  // namespace lf

@@ -1,0 +1,342 @@
+// The column properties dialog as a user drives it: typing into its widgets, pressing its buttons, and
+// the live preview beside them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "columns/column_command.h"
+#include "columns/column_operation.h"
+#include "columns/qt/column_properties_dialog.h"
+#include "document/lex_file.h"
+#include "document/program_state.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "support/temp_folder.h"
+#include "support/test_state.h"
+#include "support/test_windows.h"
+
+namespace lf {
+namespace {
+
+// One application for the whole test program, never destroyed: Qt's own statics may be gone by the time
+// a static application would be.
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "test_gui";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+template <typename W>
+W* Find(QDialog* dialog, const char* name) {
+  W* widget = dialog->findChild<W*>(QString::fromUtf8(name));
+  if (!widget) ADD_FAILURE() << "no widget " << name;
+  return widget;
+}
+
+// Waits (running events) until done() holds or two seconds have passed.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 100 && !done(); ++i) QTest::qWait(20);
+  return done();
+}
+
+// One key press per character, carrying the character as its text (QTest's own typing knows only part of
+// ASCII, and no combining marks).
+void Type(QWidget* widget, const QString& text) {
+  widget->setFocus();
+  for (const QChar c : text) {
+    if (c == '\n') {
+      QTest::keyClick(widget, Qt::Key_Return);
+      continue;
+    }
+    const auto key = c.isLetterOrNumber() && c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+  }
+}
+
+// Types lines into a multi-line box, pressing Enter between them as a user does.
+void TypeLines(QPlainTextEdit* box, const std::vector<QString>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) QTest::keyClick(box, Qt::Key_Return);
+    Type(box, lines[i]);
+  }
+}
+
+void Replace(QLineEdit* box, const QString& text) {
+  box->selectAll();
+  Type(box, text);
+}
+
+std::vector<std::pair<std::string, std::string>> PreviewRows(QDialog* dialog) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  auto* table = Find<QTableWidget>(dialog, "tblPreview");
+  for (int row = 0; table && row < table->rowCount(); ++row) {
+    const auto text = [&](int col) { return table->item(row, col) ? table->item(row, col)->text().toStdString() : ""; };
+    rows.emplace_back(text(0), table->columnCount() > 1 ? text(1) : "");
+  }
+  return rows;
+}
+
+class ColumnPropertiesDialogTest : public ::testing::Test {
+ protected:
+  ColumnPropertiesDialogTest() {
+    App();
+    RegisterColumnPropertiesDialog(ui, state);
+    EXPECT_TRUE(CreateDocument(state));
+    state.activeDocument = 1;
+    state.random.Seed(42);
+  }
+
+  // Runs the command; the user's part runs on the dialog once it is up.
+  void Run(int command, std::function<void(QDialog*)> user) {
+    bool seen = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog || seen) return;
+      seen = true;
+      poll->stop();
+      user(dialog);
+      if (dialog->isVisible()) dialog->reject();  // a failed check must not leave the test waiting
+    });
+    poll->start(10);
+    RunColumnCommand(state, command);
+    delete poll;
+    EXPECT_TRUE(seen) << "the dialog was not shown";
+  }
+
+  Sheet& sheet() { return ActiveSheetHandle(state); }
+
+  TempFolder root{"lexiforge-gui"};
+  QtUi ui;
+  TestWindows windows;
+  ProgramState state{ui, windows, FoldersIn(root.path())};
+};
+
+TEST_F(ColumnPropertiesDialogTest, GenerateOnAnEmptyLexiconFillsTheColumnAndTheRecordIsSaved) {
+  sheet().SetCurrentCell(1, 1);
+  Run(kColumnGenerate, [](QDialog* dialog) {
+    EXPECT_EQ(Find<QTabWidget>(dialog, "SSIndexTab1")->currentIndex(), 1);
+    auto* ok = Find<QPushButton>(dialog, "cmdOK");
+    EXPECT_EQ(ok->text(), "Generat&e");
+    auto* heading = Find<QLineEdit>(dialog, "txtColName");
+    EXPECT_EQ(heading->selectedText(), "Unnamed");
+    Replace(heading, "Root");
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtPatterns"), {"CV 70%", "CVC"});
+    Find<QComboBox>(dialog, "cboSymbol[0]")->setCurrentIndex(2);   // C
+    Find<QComboBox>(dialog, "cboSymbol[1]")->setCurrentIndex(21);  // V
+    Type(Find<QLineEdit>(dialog, "txtSymbolName[0]"), "consonants");
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[0]"), {"p", "t"});
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[1]"), {"a"});
+    Replace(Find<QLineEdit>(dialog, "txtWordCount"), "12");
+    EXPECT_TRUE(dialog->isVisible());  // Enter in the boxes closed nothing
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+
+  const std::set<std::string> possible = {"pa", "ta", "pap", "pat", "tap", "tat"};
+  for (int row = 1; row <= 12; ++row) EXPECT_EQ(possible.count(sheet().Text(row, 1)), 1u) << sheet().Text(row, 1);
+  EXPECT_EQ(sheet().Text(13, 1), "");
+  EXPECT_EQ(sheet().ColumnLabel(1), "Root");
+  EXPECT_EQ(state.Document(1).record.State, kStateDirty);
+
+  const std::string path = root / "root.lex";
+  ASSERT_TRUE(SaveLex(state, path));
+  TestState reopened;
+  ASSERT_TRUE(CreateDocument(reopened.state));
+  reopened.state.activeDocument = 1;
+  ASSERT_TRUE(ReadLex(reopened.state, path));
+  ASSERT_EQ(reopened.state.ColumnRecordCount(), 1);
+  const ColumnPropertyRecord& record = reopened.state.columns[0];
+  EXPECT_EQ(record.HEADING, "Root");
+  EXPECT_EQ(record.LOCATION, 1);
+  EXPECT_EQ(record.ACTIVETAB, kGenerate);
+  EXPECT_EQ(record.GENPATTERNS, "CV 70%\r\nCVC");
+  EXPECT_EQ(record.GENSYM[0], (std::array<std::string, 3>{"2", "consonants", "p\r\nt"}));
+  EXPECT_EQ(record.GENSYM[1], (std::array<std::string, 3>{"21", "", "a"}));
+  EXPECT_EQ(record.GENSYM[2][0], "-1");
+  EXPECT_EQ(record.GENWORDCNT, 12);
+  EXPECT_EQ(reopened.state.Document(1).record.State, "");
+  EXPECT_EQ(reopened.state.activeDocument, 1);
+}
+
+TEST_F(ColumnPropertiesDialogTest, TransformPreviewShowsWhatTheOperationWrites) {
+  const std::vector<std::string> source = {"kata", "aka", "", "tak", "kakka"};
+  for (std::size_t i = 0; i < source.size(); ++i) sheet().SetText(static_cast<int>(i) + 1, 1, source[i]);
+  ColumnPropertyRecord& root = NewColumnRecord(state);
+  root.OwnerDocument = 1;
+  root.LOCATION = 1;
+  root.HEADING = "Root";
+  sheet().SetCurrentCell(1, 2);
+
+  std::vector<std::pair<std::string, std::string>> shown;
+  Run(kColumnTransform, [&](QDialog* dialog) {
+    Find<QComboBox>(dialog, "cboXfmSource")->setCurrentIndex(0);
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtXfmItem"), {"k>g", "a#>e#", "gg>k"});
+    ASSERT_TRUE(WaitFor([&] { return PreviewRows(dialog).size() == 4 && PreviewRows(dialog)[3].second == "gake"; }));
+    shown = PreviewRows(dialog);
+    EXPECT_EQ(sheet().Text(1, 2), "");  // the preview wrote nothing
+    EXPECT_EQ(state.Document(1).record.State, "");
+    auto* ok = Find<QPushButton>(dialog, "cmdOK");
+    EXPECT_EQ(ok->text(), "Transfor&m");
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"kata", "gate"}, {"aka", "age"}, {"tak", "tag"}, {"kakka", "gake"}};
+  EXPECT_EQ(shown, expected);
+  for (const int row : {1, 2, 4, 5}) {
+    const auto& [word, result] = shown[static_cast<std::size_t>(row < 3 ? row - 1 : row - 2)];
+    EXPECT_EQ(sheet().Text(row, 1), word);
+    EXPECT_EQ(sheet().Text(row, 2), result);
+  }
+}
+
+TEST_F(ColumnPropertiesDialogTest, PreviewDrawsFromItsOwnRandomSource) {
+  sheet().SetCurrentCell(1, 1);
+  const auto words = [&] {
+    std::vector<std::string> column;
+    for (int row = 1; row <= 30; ++row) column.push_back(sheet().Text(row, 1));
+    return column;
+  };
+  std::size_t previewed = 0;
+  Run(kColumnGenerate, [&](QDialog* dialog) {
+    Type(Find<QPlainTextEdit>(dialog, "txtPatterns"), "CVCV");
+    Find<QComboBox>(dialog, "cboSymbol[0]")->setCurrentIndex(2);
+    Find<QComboBox>(dialog, "cboSymbol[1]")->setCurrentIndex(21);
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[0]"), {"p", "t", "k", "m", "n"});
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[1]"), {"a", "i", "u"});
+    Replace(Find<QLineEdit>(dialog, "txtWordCount"), "30");
+    EXPECT_TRUE(WaitFor([&] { return PreviewRows(dialog).size() == 20; }));
+    previewed = PreviewRows(dialog).size();
+    // Switching tabs previews again.
+    auto* tabs = Find<QTabWidget>(dialog, "SSIndexTab1");
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    QTest::mouseClick(Find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+  });
+  EXPECT_EQ(previewed, 20u);
+  const std::vector<std::string> withPreview = words();
+  EXPECT_NE(withPreview.back(), "");
+
+  // The same operation from the same seed without any dialog gives the same words.
+  for (int row = 1; row <= 30; ++row) sheet().ClearCell(row, 1);
+  state.random.Seed(42);
+  ASSERT_EQ(RunColumnOperation(state, "1", FindColumnRecord(state, 1, 1)), ColumnOperationResult::Done);
+  EXPECT_EQ(words(), withPreview);
+}
+
+TEST_F(ColumnPropertiesDialogTest, EscCancelsAndTheUsersSizeIsKept) {
+  sheet().SetCurrentCell(1, 3);
+  Run(kColumnProperties, [](QDialog* dialog) {
+    EXPECT_LE(dialog->width(), 1280);
+    EXPECT_LE(dialog->height(), 800);
+    dialog->resize(1000, 650);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+  });
+  EXPECT_TRUE(state.columns.empty());
+  EXPECT_EQ(state.Document(1).record.State, "");
+  Run(kColumnProperties, [](QDialog* dialog) {
+    EXPECT_EQ(dialog->size(), QSize(1000, 650));
+    Find<QPushButton>(dialog, "cmdCancel")->click();
+  });
+}
+
+TEST_F(ColumnPropertiesDialogTest, AnnotateMenusInsertAtTheCaret) {
+  sheet().SetCurrentCell(1, 1);
+  Run(kColumnAnnotate, [](QDialog* dialog) {
+    auto* annotate = Find<QPlainTextEdit>(dialog, "txtAnnotate");
+    auto* templates = Find<QMenu>(dialog, "mnuT");
+    auto* fields = Find<QMenu>(dialog, "mnuF");
+    ASSERT_EQ(templates->actions().size(), 3);
+    ASSERT_EQ(fields->actions().size(), 6);
+    templates->actions()[0]->trigger();
+    EXPECT_EQ(annotate->toPlainText(),
+              "&Column words all follow one of these common patterns:\n&Patterns\nwhere the capital letters "
+              "represent the following:\n&Variables\n");
+    // Select "&Patterns" and choose the field &Legend.
+    QTextCursor cursor = annotate->textCursor();
+    const int start = static_cast<int>(annotate->toPlainText().indexOf("&Patterns"));
+    cursor.setPosition(start);
+    cursor.setPosition(start + 9, QTextCursor::KeepAnchor);
+    annotate->setTextCursor(cursor);
+    fields->actions()[5]->trigger();
+    EXPECT_TRUE(annotate->toPlainText().contains("patterns:\n&Legend\nwhere"));
+    EXPECT_EQ(annotate->textCursor().position(), start + 7);
+    Find<QPushButton>(dialog, "cmdOK")->click();
+  });
+  ASSERT_EQ(state.ColumnRecordCount(), 1);
+  EXPECT_EQ(state.columns[0].ANNOTATION,
+            "&Column words all follow one of these common patterns:\r\n&Legend\r\nwhere the capital letters "
+            "represent the following:\r\n&Variables\r\n");
+}
+
+TEST_F(ColumnPropertiesDialogTest, TypedTextIsStoredComposed) {
+  sheet().SetCurrentCell(1, 1);
+  Run(kColumnTransform, [](QDialog* dialog) {
+    Type(Find<QPlainTextEdit>(dialog, "txtXfmItem"), QString::fromUtf8("e\xCC\x81>a"));  // e + combining acute
+    Find<QPushButton>(dialog, "cmdSave")->click();
+  });
+  ASSERT_EQ(state.ColumnRecordCount(), 1);
+  EXPECT_EQ(state.columns[0].XFMITEMS, "\xC3\xA9>a");
+}
+
+// Pictures of every tab for a person to look at, when LEXIFORGE_SCREENSHOTS names a folder.
+TEST_F(ColumnPropertiesDialogTest, Screenshots) {
+  const char* folder = std::getenv("LEXIFORGE_SCREENSHOTS");
+  if (!folder) GTEST_SKIP() << "LEXIFORGE_SCREENSHOTS is not set";
+  sheet().SetText(1, 1, "kata");
+  sheet().SetText(2, 1, "big+ness");
+  ColumnPropertyRecord& root = NewColumnRecord(state);
+  root.OwnerDocument = 1;
+  root.LOCATION = 1;
+  root.HEADING = "Root";
+  sheet().SetCurrentCell(1, 2);
+  Run(kColumnGenerate, [&](QDialog* dialog) {
+    Replace(Find<QLineEdit>(dialog, "txtColName"), "Derived");
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtPatterns"), {"CV 60%", "CVC"});
+    Find<QComboBox>(dialog, "cboSymbol[0]")->setCurrentIndex(2);
+    Find<QComboBox>(dialog, "cboSymbol[1]")->setCurrentIndex(21);
+    Type(Find<QLineEdit>(dialog, "txtSymbolName[0]"), "consonants");
+    Type(Find<QLineEdit>(dialog, "txtSymbolName[1]"), "vowels");
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[0]"), {"p 30%", "t", "k"});
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[1]"), {"a", "i", "u"});
+    Find<QComboBox>(dialog, "cboXfmSource")->setCurrentIndex(0);
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtXfmItem"), {"k>g", "a#>e#"});
+    Find<QComboBox>(dialog, "cboFmlFormulas")->setCurrentIndex(0);
+    Find<QComboBox>(dialog, "cboFmlWords")->setCurrentIndex(1);
+    Type(Find<QPlainTextEdit>(dialog, "txtAnnotate"), "&Column words follow:\n&Patterns\n&Variables");
+    auto* tabs = Find<QTabWidget>(dialog, "SSIndexTab1");
+    const char* names[] = {"annotate", "generate", "transform", "formulate"};
+    for (int tab = 0; tab < 4; ++tab) {
+      tabs->setCurrentIndex(tab);
+      QTest::qWait(50);
+      const QString file = QString::fromUtf8(folder) + "/column_properties_" + names[tab] + ".png";
+      EXPECT_TRUE(dialog->grab().save(file)) << file.toStdString();
+    }
+    Find<QPushButton>(dialog, "cmdCancel")->click();
+  });
+}
+
+}  // namespace
+}  // namespace lf
