@@ -57,6 +57,28 @@ std::vector<std::pair<int, std::string>> FirstSourceWords(const Sheet& sheet, in
   return words;
 }
 
+// The values the formulas would show, worked out on a scratch sheet that holds the lexicon's labels and
+// words (as values) and the formulas in the column's own rows.
+std::vector<std::string> FormulaValues(const Sheet& sheet, const ColumnPropertyRecord& record, int column,
+                                       const std::vector<std::pair<int, std::string>>& recipes,
+                                       const std::vector<std::string>& formulas) {
+  std::vector<std::string> values(recipes.size());
+  const int first = std::min(record.FMLLABELS, record.FMLWORDS);
+  const int last = std::max(record.FMLLABELS, record.FMLWORDS);
+  if (first < 1 || last > SSMaxCol()) return values;
+  Sheet scratch;
+  const int lastRow = sheet.LastRow();
+  scratch.BulkWrite([&] {
+    for (int col = first; col <= last; ++col)
+      for (int row = 1; row <= lastRow; ++row)
+        if (std::string text = sheet.Text(row, col); !text.empty()) scratch.SetText(row, col, text);
+    for (std::size_t i = 0; i < recipes.size(); ++i) scratch.SetFormula(recipes[i].first, column, formulas[i]);
+    scratch.Recalculate();
+  });
+  for (std::size_t i = 0; i < recipes.size(); ++i) values[i] = scratch.DisplayText(recipes[i].first, column);
+  return values;
+}
+
 }  // namespace
 
 ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties& form, RandomSource& random) {
@@ -95,8 +117,11 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
       FormulaSettings settings;
       if (!FormulaSettingsOf(record, settings) || record.FMLFORMULAS < 1 || record.FMLFORMULAS > SSMaxCol()) break;
       const FormulaBuilder builder(settings);
-      for (auto& [row, recipe] : FirstSourceWords(sheet, record.FMLFORMULAS))
-        preview.rows.emplace_back(recipe, "=" + builder.Build(recipe, row));
+      const auto recipes = FirstSourceWords(sheet, record.FMLFORMULAS);
+      std::vector<std::string> formulas;
+      for (const auto& [row, recipe] : recipes) formulas.push_back("=" + builder.Build(recipe, row));
+      preview.values = FormulaValues(sheet, record, column, recipes, formulas);
+      for (std::size_t i = 0; i < recipes.size(); ++i) preview.rows.emplace_back(recipes[i].second, formulas[i]);
       break;
     }
     default:

@@ -21,6 +21,8 @@ struct ColumnPreview {
   std::string message;
   // Generate: the words in first; Transform: source word and result; Formulate: recipe and formula.
   std::vector<std::pair<std::string, std::string>> rows;
+  // Formulate: the value each row's formula would show.
+  std::vector<std::string> values;
   // Annotate: the description as the language description would print it.
   std::string text;
 };

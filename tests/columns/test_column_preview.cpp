@@ -71,32 +71,36 @@ TEST_F(ColumnPreviewTest, TransformShowsTheFirstSourceWordsAndWritesNothing) {
 }
 
 TEST_F(ColumnPreviewTest, FormulateShowsFormulasAndAnnotateTheDescription) {
-  Sheet& sheet = OpenLexicon(3);
-  sheet.SetText(1, 1, "big+ness");
-  ColumnPropertyRecord& recipes = NewColumnRecord(state);
-  recipes.OwnerDocument = ActiveDocumentNumber(state);
-  recipes.LOCATION = 1;
-  recipes.HEADING = "Recipe";
-  ColumnPropertyRecord& labels = NewColumnRecord(state);
-  labels.OwnerDocument = ActiveDocumentNumber(state);
-  labels.LOCATION = 2;
-  labels.HEADING = "Label";
+  Sheet& sheet = OpenLexicon(4);
+  const char* rows[][3] = {{"big+ness", "big", "gross"}, {"", "ness", "heit"}};
+  for (int row = 1; row <= 2; ++row)
+    for (int col = 1; col <= 3; ++col) sheet.SetText(row, col, rows[row - 1][col - 1]);
+  const char* headings[] = {"Recipe", "Label", "Word"};
+  for (int col = 1; col <= 3; ++col) {
+    ColumnPropertyRecord& record = NewColumnRecord(state);
+    record.OwnerDocument = ActiveDocumentNumber(state);
+    record.LOCATION = static_cast<int16>(col);
+    record.HEADING = headings[col - 1];
+  }
   frmColumnProperties form = Form(kFormulate);
   form.cboFmlFormulas.ListIndex = 0;
   form.cboFmlLabels.ListIndex = 1;
-  form.cboFmlWords.ListIndex = 2;  // "(this column)"
+  form.cboFmlWords.ListIndex = 2;
   ColumnPreview preview = PreviewColumn(state, form, previewRandom);
   ASSERT_EQ(preview.rows.size(), 1u);
   EXPECT_EQ(preview.rows[0].first, "big+ness");
-  EXPECT_FALSE(sheet.IsFormula(1, 3));
+  EXPECT_FALSE(sheet.IsFormula(1, 4));
+  ASSERT_EQ(preview.values.size(), 1u);
+  EXPECT_EQ(preview.values[0], "grossheit");
 
-  // The operation writes the formula the preview showed.
+  // The operation writes the formula the preview showed, with the value it showed.
   ColumnPropertyRecord record = NewColumnRecord(state);
   record.FMLFORMULAS = 1;
   record.FMLLABELS = 2;
   record.FMLWORDS = 3;
   ASSERT_TRUE(FormulateColumn(state, record));
-  EXPECT_EQ(sheet.Formula(1, 3), preview.rows[0].second);
+  EXPECT_EQ(sheet.Formula(1, 4), preview.rows[0].second);
+  EXPECT_EQ(sheet.Text(1, 4), preview.values[0]);
 
   form.SSIndexTab1_Click(kAnnotate);
   form.txtColName = "Compound";

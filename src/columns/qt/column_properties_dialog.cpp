@@ -390,16 +390,20 @@ void ColumnPropertiesDialog::UpdatePreview() {
     previewText_->setPlainText(ToQt(ReplaceAll(preview.text, kCrLf, "\n")));
     return;
   }
-  static const char* kHeads[][2] = {{"", ""}, {"Word", ""}, {"Source", "Result"}, {"Recipe", "Formula"}};
-  const auto& heads = kHeads[std::clamp(form_.SSIndexTab1, 0, 3)];
-  const bool twoColumns = heads[1][0] != '\0';
-  previewTable_->setColumnCount(twoColumns ? 2 : 1);
-  previewTable_->setHorizontalHeaderLabels(twoColumns ? QStringList{heads[0], heads[1]} : QStringList{heads[0]});
+  static const QStringList kHeads[] = {{}, {"Word"}, {"Source", "Result"}, {"Recipe", "Formula", "Value"}};
+  const QStringList& heads = kHeads[std::clamp(form_.SSIndexTab1, 0, 3)];
+  previewTable_->setColumnCount(static_cast<int>(heads.size()));
+  previewTable_->setHorizontalHeaderLabels(heads);
   previewTable_->setRowCount(static_cast<int>(preview.rows.size()));
   for (int row = 0; row < previewTable_->rowCount(); ++row) {
-    const auto& entry = preview.rows[static_cast<std::size_t>(row)];
-    previewTable_->setItem(row, 0, new QTableWidgetItem(ToQt(entry.first)));
-    if (twoColumns) previewTable_->setItem(row, 1, new QTableWidgetItem(ToQt(entry.second)));
+    const auto k = static_cast<std::size_t>(row);
+    const std::string cells[] = {preview.rows[k].first, preview.rows[k].second,
+                                 k < preview.values.size() ? preview.values[k] : std::string()};
+    for (int col = 0; col < previewTable_->columnCount(); ++col) {
+      auto* item = new QTableWidgetItem(ToQt(cells[col]));
+      item->setToolTip(item->text());  // a long formula is cut in the cell
+      previewTable_->setItem(row, col, item);
+    }
   }
 }
 
