@@ -301,6 +301,34 @@ TEST_F(ColumnPropertiesDialogTest, TypedTextIsStoredComposed) {
   EXPECT_EQ(state.columns[0].XFMITEMS, "\xC3\xA9>a");
 }
 
+TEST_F(ColumnPropertiesDialogTest, AccessKeysReachTheirControls) {
+  sheet().SetCurrentCell(1, 1);
+  Run(kColumnGenerate, [](QDialog* dialog) {
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    const auto focusAfter = [&](Qt::Key key) {
+      QTest::keyClick(dialog, key, Qt::AltModifier);
+      return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+    };
+    EXPECT_EQ(focusAfter(Qt::Key_P), "txtPatterns");
+    EXPECT_EQ(focusAfter(Qt::Key_W), "txtWordCount");
+    EXPECT_EQ(focusAfter(Qt::Key_V), "cboSymbol[0]");
+    EXPECT_EQ(focusAfter(Qt::Key_C), "txtColName");
+    auto* tabs = Find<QTabWidget>(dialog, "SSIndexTab1");
+    QTest::keyClick(dialog, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 3);
+    EXPECT_EQ(Find<QPushButton>(dialog, "cmdOK")->text(), "Formulat&e");
+    EXPECT_EQ(focusAfter(Qt::Key_R), "cboFmlLabels");
+    EXPECT_EQ(focusAfter(Qt::Key_O), "cboFmlWords");
+    QTest::keyClick(dialog, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::keyClick(dialog, Qt::Key_S, Qt::AltModifier);  // Save, pressed a moment later as a button's key is
+    EXPECT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
+  });
+  ASSERT_EQ(state.ColumnRecordCount(), 1);
+  EXPECT_EQ(state.columns[0].ACTIVETAB, kGenerate);
+}
+
 // Pictures of every tab for a person to look at, when LEXIFORGE_SCREENSHOTS names a folder.
 TEST_F(ColumnPropertiesDialogTest, Screenshots) {
   const char* folder = std::getenv("LEXIFORGE_SCREENSHOTS");
