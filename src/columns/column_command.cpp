@@ -7,6 +7,7 @@
 
 #include "columns/column_operation.h"
 #include "columns/column_properties_form.h"
+#include "document/column_lists.h"
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
@@ -17,15 +18,6 @@
 namespace lf {
 
 namespace {
-
-std::string ColumnEntry(const ProgramState& state, int document, int column) {
-  const int index = FindColumnRecord(state, document, column);
-  if (index != 0) {
-    const std::string& heading = state.columns[static_cast<std::size_t>(index - 1)].HEADING;
-    if (!heading.empty()) return heading;
-  }
-  return "column " + std::to_string(column);
-}
 
 // A selection read from a record: positions the list does not hold (a damaged record, a column beyond the
 // 26 of a formula list) show no selection instead of one that reads back as something else.
@@ -38,9 +30,7 @@ int16 Position(const ListControl& list) { return static_cast<int16>(list.ListInd
 int16 ChosenColumn(const ProgramState& state, int document, int column, const ListControl& list) {
   // "(this column)" stands for the column itself; a formula list may name it.
   if (list.Text() == kThisColumnEntry) return static_cast<int16>(column);
-  int chosen = 0;
-  ResolveColumnChoice(state, document, chosen, list.Text());
-  return static_cast<int16>(chosen);
+  return static_cast<int16>(ResolveColumnChoice(state, document, list.Text()));
 }
 
 void ReportFailure(ProgramState& state, const std::string& action) {
@@ -54,37 +44,6 @@ void ReportFailure(ProgramState& state, const std::string& action) {
 }
 
 }  // namespace
-
-void FillColumnList(const ProgramState& state, ListControl& list, bool markThisColumn, bool formulaColumnsOnly) {
-  const int document = ActiveDocumentNumber(state);
-  int active = 0;
-  if (HasActiveLexicon(state))
-    active = state.documents[static_cast<std::size_t>(state.activeDocument - 1)].window->sheet->CurrentCol();
-  for (int n = 1; n <= SSMaxCol(); ++n) {
-    if (formulaColumnsOnly && n > 26) break;
-    list.AddItem(markThisColumn && n == active ? std::string(kThisColumnEntry) : ColumnEntry(state, document, n));
-  }
-  list.AddItem("");
-}
-
-int ColumnListIndex(const ProgramState& state, int document, int column) {
-  if (column == 0 || FindColumnRecord(state, document, column) == 0) return -1;
-  return column - 1;
-}
-
-void ResolveColumnChoice(const ProgramState& state, int document, int& column, const std::string& choiceText) {
-  column = 0;
-  if (choiceText.empty()) return;
-  const int index = FindColumnRecordByHeading(state, document, choiceText);
-  if (index != 0) column = state.columns[static_cast<std::size_t>(index - 1)].LOCATION;
-}
-
-int FindColumnRecordByHeading(const ProgramState& state, int document, const std::string& heading) {
-  for (std::size_t i = 0; i < state.columns.size(); ++i)
-    if (state.columns[i].OwnerDocument == document && state.columns[i].HEADING == heading)
-      return static_cast<int>(i) + 1;
-  return 0;
-}
 
 void MakeUniqueHeading(const ProgramState& state, int document, int column, std::string& heading) {
   for (;;) {

@@ -2,10 +2,12 @@
 // The column command: every column command of the program (Lexicon > Annotate, Generate, Transform,
 // Formulate, Properties, the popup and a double click on the heading row) opens the column properties
 // dialog on the active column of the active lexicon, writes what the user entered into the column's record
-// and heading, and runs the operation the user asked for. Beside it the helpers that turn columns into the
-// entries of a column list and back.
+// and heading, and runs the operation the user asked for. The column lists it fills and reads back are
+// those of document/column_lists.h, which the web export shares.
 
 #include <string>
+
+#include "document/column_lists.h"
 
 #include "platform/ui/form_controls.h"
 
@@ -38,18 +40,8 @@ void RunColumnCommand(ProgramState& state, int command);
 // column's record, 0 when a column without one was cancelled.
 void EditColumnProperties(ProgramState& state, int requestedTab, std::string& result, int& recordIndex);
 
-// Appends a column list to list: one entry per column of the sheet (only columns 1 to 26 when
-// formulaColumnsOnly), "(this column)" for the active one when markThisColumn, then one empty entry.
-void FillColumnList(const ProgramState& state, ListControl& list, bool markThisColumn, bool formulaColumnsOnly);
-// column - 1 when the document has a record for the column, otherwise -1.
-int ColumnListIndex(const ProgramState& state, int document, int column);
-// The column named by a list entry: the LOCATION of the document's first record with that heading, else 0.
-void ResolveColumnChoice(const ProgramState& state, int document, int& column, const std::string& choiceText);
 // Gives heading a ":n" ending until no other column of the document holds it ("Verb" becomes "Verb:2").
 void MakeUniqueHeading(const ProgramState& state, int document, int column, std::string& heading);
-// Index (1-based) of the document's first record with exactly that heading; 0 when none has it.
-int FindColumnRecordByHeading(const ProgramState& state, int document, const std::string& heading);
-
 // The word count a text gives: a whole number 1 to 32767, blanks around it allowed; 0 for anything else.
 int WordCountOf(const std::string& text);
 

@@ -1,6 +1,7 @@
 #include "columns/column_properties_form.h"
 
 #include "columns/column_command.h"
+#include "document/column_lists.h"
 
 namespace lf {
 
@@ -43,10 +44,10 @@ void frmColumnProperties::Form_Load(const ProgramState& state) {
   cboFmlPasteWhat.AddItem("Results");
   cboFmlPasteWhat.AddItem("Etymologies");
   cboFmlPasteWhat.ListIndex = 0;
-  FillColumnList(state, cboXfmSource, true, false);
-  FillColumnList(state, cboFmlLabels, true, true);
-  FillColumnList(state, cboFmlWords, true, true);
-  FillColumnList(state, cboFmlFormulas, true, false);
+  FillColumnList(state, cboXfmSource.items, true, false);
+  FillColumnList(state, cboFmlLabels.items, true, true);
+  FillColumnList(state, cboFmlWords.items, true, true);
+  FillColumnList(state, cboFmlFormulas.items, true, false);
 }
 
 void frmColumnProperties::SSIndexTab1_Click(int tab) {

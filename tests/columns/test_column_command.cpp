@@ -335,14 +335,9 @@ TEST_F(ColumnCommandTest, ColumnListHelpers) {
   EXPECT_EQ(ColumnListIndex(state, document, 0), -1);
   EXPECT_EQ(ColumnListIndex(state, document + 1, 2), -1);
 
-  int column = -7;
-  ResolveColumnChoice(state, document, column, "Root");
-  EXPECT_EQ(column, 2);
-  for (const char* text : {"", "root", "column 3", "column 4"}) {
-    column = -7;
-    ResolveColumnChoice(state, document, column, text);
-    EXPECT_EQ(column, 0) << text;
-  }
+  EXPECT_EQ(ResolveColumnChoice(state, document, "Root"), 2);
+  for (const char* text : {"", "root", "column 3", "column 4"})
+    EXPECT_EQ(ResolveColumnChoice(state, document, text), 0) << text;
   EXPECT_EQ(FindColumnRecordByHeading(state, document, "Root"), 1);
   EXPECT_EQ(FindColumnRecordByHeading(state, document, ""), 2);
   EXPECT_EQ(FindColumnRecordByHeading(state, document + 1, "Root"), 0);

@@ -25,9 +25,11 @@
 
 #include "columns/column_command.h"
 #include "columns/column_operation.h"
+#include "columns/column_properties_form.h"
 #include "columns/qt/column_properties_dialog.h"
 #include "document/lex_file.h"
 #include "document/program_state.h"
+#include "gui/gui_test_support.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_state.h"
@@ -35,16 +37,6 @@
 
 namespace lf {
 namespace {
-
-// One application for the whole test program, never destroyed: Qt's own statics may be gone by the time
-// a static application would be.
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_gui";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 template <typename W>
 W* Find(QDialog* dialog, const char* name) {
@@ -329,10 +321,9 @@ TEST_F(ColumnPropertiesDialogTest, AccessKeysReachTheirControls) {
   EXPECT_EQ(state.columns[0].ACTIVETAB, kGenerate);
 }
 
-// Pictures of every tab for a person to look at, when LEXIFORGE_SCREENSHOTS names a folder.
-TEST_F(ColumnPropertiesDialogTest, Screenshots) {
-  const char* folder = std::getenv("LEXIFORGE_SCREENSHOTS");
-  if (!folder) GTEST_SKIP() << "LEXIFORGE_SCREENSHOTS is not set";
+// Every tab filled in, pictured for a person to look at when LEXIFORGE_GUI_SHOTS names a folder; Cancel
+// then leaves nothing behind.
+TEST_F(ColumnPropertiesDialogTest, EveryTabFilledInAndCancelled) {
   sheet().SetText(1, 1, "kata");
   sheet().SetText(2, 1, "big+ness");
   ColumnPropertyRecord& root = NewColumnRecord(state);
@@ -358,12 +349,15 @@ TEST_F(ColumnPropertiesDialogTest, Screenshots) {
     const char* names[] = {"annotate", "generate", "transform", "formulate"};
     for (int tab = 0; tab < 4; ++tab) {
       tabs->setCurrentIndex(tab);
-      QTest::qWait(50);
-      const QString file = QString::fromUtf8(folder) + "/column_properties_" + names[tab] + ".png";
-      EXPECT_TRUE(dialog->grab().save(file)) << file.toStdString();
+      EXPECT_EQ(Find<QPushButton>(dialog, "cmdOK")->text().toStdString(),
+                OperationCaption(ColumnTabCaptions()[static_cast<std::size_t>(tab)]));
+      Shot(*dialog, (std::string("column_properties_") + names[tab]).c_str());
     }
     Find<QPushButton>(dialog, "cmdCancel")->click();
   });
+  EXPECT_EQ(state.ColumnRecordCount(), 1);
+  EXPECT_EQ(sheet().ColumnLabel(2), "");
+  EXPECT_EQ(state.Document(1).record.State, "");
 }
 
 }  // namespace
