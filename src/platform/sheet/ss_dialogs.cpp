@@ -4,6 +4,7 @@
 #include <set>
 
 #include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/ss_status.h"
 
 namespace lf {
@@ -135,6 +136,26 @@ SSStatus SSFormatNumberDlg(Sheet& sheet, Ui& ui) {
   form.Form_Load(formats, sheet.Format(row, col).numberFormat, value, sheet.DisplayText(row, col));
   if (!Run(ui, form)) return kSSCancelled;
   return SSSetNumberFormat(sheet, form.Code);
+}
+
+SSStatus SSFilePageSetupDlg(Sheet& sheet, Ui& ui) {
+  PageSetupForm form;
+  form.Form_Load(sheet.Page());
+  if (!Run(ui, form)) return kSSCancelled;
+  sheet.SetPage(form.Result());
+  return kSSOk;
+}
+
+SSStatus SSFilePrintSetupDlg(Sheet& /*sheet*/, Ui& ui) {
+  PrinterSetupForm form;
+  return Run(ui, form) ? kSSOk : kSSCancelled;
+}
+
+SSStatus SSFilePrint(Sheet& sheet, Ui& ui, bool showDialog) {
+  if (!PrintRange(sheet)) return kSSNothingToPrint;
+  PrintJobForm form(sheet, showDialog);
+  ui.ShowModal(form);
+  return form.Status;
 }
 
 }  // namespace lf

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/sheet/number_format.h"
+#include "platform/sheet/print_layout.h"
 #include "util/text_util.h"
 
 namespace lf {
@@ -246,6 +247,46 @@ void PatternForm::Form_Load(const CellPattern& current) {
 
 bool PatternForm::cmdOK_Click() {
   if (Patterns.ListIndex < 0) return Finish("Choose a pattern.");
+  return Finish({});
+}
+
+void PageSetupForm::Form_Load(const PageSetup& page) {
+  result_ = page;
+  Paper.Clear();
+  for (const std::string& name : PaperNames()) {
+    if (name == page.paper) Paper.ListIndex = Paper.ListCount();
+    Paper.AddItem(name);
+  }
+  if (Paper.ListIndex < 0) Paper.ListIndex = 0;
+  Fill(Orientation, {"Portrait", "Landscape"}, page.landscape ? 1 : 0);
+  LeftMargin = ShortNumber(page.leftMargin / 1440.0);
+  RightMargin = ShortNumber(page.rightMargin / 1440.0);
+  TopMargin = ShortNumber(page.topMargin / 1440.0);
+  BottomMargin = ShortNumber(page.bottomMargin / 1440.0);
+  Gridlines = page.gridlines;
+  Headings = page.headings;
+}
+
+bool PageSetupForm::cmdOK_Click() {
+  if (Paper.ListIndex < 0 || Orientation.ListIndex < 0) return Finish("Choose a paper and an orientation.");
+  PageSetup page = result_;
+  page.paper = Paper.Text();
+  page.landscape = Orientation.ListIndex == 1;
+  const std::pair<const std::string*, int*> margins[] = {{&LeftMargin, &page.leftMargin},
+                                                         {&RightMargin, &page.rightMargin},
+                                                         {&TopMargin, &page.topMargin},
+                                                         {&BottomMargin, &page.bottomMargin}};
+  for (const auto& [text, twips] : margins) {
+    const std::optional<double> inches = ParseNumber(*text);
+    if (!inches || *inches < 0 || *inches > 10) return Finish("Each margin must be a number of inches from 0 to 10.");
+    *twips = static_cast<int>(std::lround(*inches * 1440));
+  }
+  page.gridlines = Gridlines;
+  page.headings = Headings;
+  // At least an inch of paper must be left between the margins.
+  const PaperSize room = PrintableSize(page);
+  if (room.width < 72 || room.height < 72) return Finish("The margins leave no room on the paper to print on.");
+  result_ = page;
   return Finish({});
 }
 

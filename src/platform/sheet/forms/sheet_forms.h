@@ -209,6 +209,44 @@ class NumberFormatForm : public SheetDialogForm {
   std::string text_;
 };
 
+// Paper, orientation, margins (in inches) and what is printed besides the cells.
+class PageSetupForm : public SheetDialogForm {
+ public:
+  std::string FormName() const override { return "dlgPageSetup"; }
+
+  void Form_Load(const PageSetup& page);
+  bool cmdOK_Click();
+  PageSetup Result() const { return result_; }  // after an accepted OK
+
+  ListControl Paper;
+  ListControl Orientation;  // 0 portrait, 1 landscape
+  std::string LeftMargin, RightMargin, TopMargin, BottomMargin;
+  bool Gridlines = true, Headings = true;
+
+ private:
+  PageSetup result_;
+};
+
+// The printer the run prints on. The dialog that chooses it belongs to the printing system, so the form
+// carries only whether the user chose one.
+class PrinterSetupForm : public SheetDialogForm {
+ public:
+  std::string FormName() const override { return "dlgPrintSetup"; }
+};
+
+// One print of the sheet: the Qt side shows the print dialog when asked, lays the pages out and prints them
+// on the chosen printer, and leaves the status here (0, 23 when the user cancelled the print dialog, or
+// the failure).
+class PrintJobForm : public SheetDialogForm {
+ public:
+  PrintJobForm(const Sheet& sheetToPrint, bool withDialog) : sheet(sheetToPrint), showDialog(withDialog) {}
+  std::string FormName() const override { return "dlgPrint"; }
+
+  const Sheet& sheet;
+  bool showDialog;
+  std::int16_t Status = 23;  // until someone printed
+};
+
 // The formats every sheet offers, before those its cells use.
 const std::vector<std::string>& BuiltInNumberFormats();
 

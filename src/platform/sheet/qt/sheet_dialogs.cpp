@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include "platform/sheet/qt/sheet_print.h"
 #include "platform/ui/qt/qt_ui.h"
 
 namespace lf {
@@ -137,6 +138,7 @@ void RegisterSheetDialogs(QtUi& ui) {
   Register(ui, &MakeBorderDialog);
   Register(ui, &MakePatternDialog);
   Register(ui, &MakeNumberFormatDialog);
+  RegisterSheetPrinting(ui);
 }
 
 }  // namespace lf

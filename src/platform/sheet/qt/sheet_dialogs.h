@@ -23,6 +23,7 @@ std::unique_ptr<FormDialog> MakeBorderDialog(BorderForm& form, QWidget* parent);
 std::unique_ptr<FormDialog> MakePatternDialog(PatternForm& form, QWidget* parent);
 std::unique_ptr<FormDialog> MakeNumberFormatDialog(NumberFormatForm& form, QWidget* parent);
 
+// Also the print, printer setup and page setup dialogs (sheet_print.h).
 void RegisterSheetDialogs(QtUi& ui);
 
 }  // namespace lf
