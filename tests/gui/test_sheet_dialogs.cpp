@@ -20,6 +20,7 @@
 
 #include "gui_app.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
+#include "platform/sheet/qt/sheet_print.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/qt/qt_ui.h"
 
@@ -66,6 +67,8 @@ TEST(SheetQtDialogs, EachDialogRendersWithNamedControlsAndDistinctAccessKeys) {
   pattern.Form_Load(CellPattern{});
   NumberFormatForm number;
   number.Form_Load(BuiltInNumberFormats(), "General", 1234.5, "1234.5");
+  PageSetupForm pageSetup;
+  pageSetup.Form_Load(PageSetup{});
 
   const std::map<std::string, std::function<std::unique_ptr<FormDialog>()>> makers = {
       {"sort", [&] { return MakeSortDialog(sort, nullptr); }},
@@ -77,7 +80,8 @@ TEST(SheetQtDialogs, EachDialogRendersWithNamedControlsAndDistinctAccessKeys) {
       {"alignment", [&] { return MakeAlignmentDialog(alignment, nullptr); }},
       {"border", [&] { return MakeBorderDialog(border, nullptr); }},
       {"pattern", [&] { return MakePatternDialog(pattern, nullptr); }},
-      {"number_format", [&] { return MakeNumberFormatDialog(number, nullptr); }}};
+      {"number_format", [&] { return MakeNumberFormatDialog(number, nullptr); }},
+      {"page_setup", [&] { return MakePageSetupDialog(pageSetup, nullptr); }}};
   const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/sheet_dialogs");
   QDir().mkpath(folder);
   for (const auto& [name, make] : makers) {

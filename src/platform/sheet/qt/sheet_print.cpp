@@ -160,6 +160,8 @@ void PaintPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, co
   }
 }
 
+}  // namespace
+
 std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent) {
   auto dialog = std::make_unique<FormDialog>(form, QStringLiteral("Page Setup"), parent);
   dialog->SetOk([&form] { return form.cmdOK_Click(); });
@@ -173,8 +175,6 @@ std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* pa
   dialog->Check(QStringLiteral("Print &headings"), QStringLiteral("Headings"), form.Headings);
   return dialog;
 }
-
-}  // namespace
 
 QPrinter& SheetPrinter() {
   static QPrinter printer(QPrinter::HighResolution);

@@ -4,6 +4,11 @@
 
 #include <QPrinter>
 
+#include <memory>
+
+#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/qt/form_dialog.h"
+
 #include "platform/sheet/sheet.h"
 
 namespace lf {
@@ -15,6 +20,8 @@ QPrinter& SheetPrinter();
 
 // Prints the sheet's pages with its page setup; false when the printer could not be started.
 bool PrintSheet(const Sheet& sheet, QPrinter& printer);
+
+std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent);
 
 // The print dialog, printer setup and page setup for the program's Ui.
 void RegisterSheetPrinting(QtUi& ui);
