@@ -165,31 +165,25 @@ QPushButton* FormDialog::Button(const QString& text, const QString& name, std::f
   return button;
 }
 
-void FormDialog::OnChange(QComboBox* control, std::function<void()> event) {
-  connect(control, &QComboBox::currentIndexChanged, this, [this, event = std::move(event)] {
+std::function<void()> FormDialog::EventRunner(std::function<void()> event) {
+  return [this, event = std::move(event)] {
     Run([&] {
       event();
       return true;
     });
-  });
+  };
+}
+
+void FormDialog::OnChange(QComboBox* control, std::function<void()> event) {
+  connect(control, &QComboBox::currentIndexChanged, this, EventRunner(std::move(event)));
 }
 
 void FormDialog::OnChange(QListWidget* control, std::function<void()> event) {
-  connect(control, &QListWidget::currentRowChanged, this, [this, event = std::move(event)] {
-    Run([&] {
-      event();
-      return true;
-    });
-  });
+  connect(control, &QListWidget::currentRowChanged, this, EventRunner(std::move(event)));
 }
 
 void FormDialog::OnChange(QLineEdit* control, std::function<void()> event) {
-  connect(control, &QLineEdit::textEdited, this, [this, event = std::move(event)] {
-    Run([&] {
-      event();
-      return true;
-    });
-  });
+  connect(control, &QLineEdit::textEdited, this, EventRunner(std::move(event)));
 }
 
 void FormDialog::ReadControls() {

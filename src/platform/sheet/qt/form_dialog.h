@@ -53,6 +53,8 @@ class FormDialog : public QDialog {
 
  private:
   void Run(const std::function<bool()>& event);
+  // A form event that always succeeds, as a slot.
+  std::function<void()> EventRunner(std::function<void()> event);
   void Add(const QString& label, QWidget* control, const QString& name);
 
   SheetDialogForm& form_;

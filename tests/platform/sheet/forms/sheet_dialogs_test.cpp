@@ -7,16 +7,11 @@
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/sheet/ss_status.h"
+#include "support/sheet_texts.h"
 #include "support/test_ui.h"
 
 namespace lf {
 namespace {
-
-std::vector<std::string> ColumnTexts(const Sheet& sheet, int col, int rows) {
-  std::vector<std::string> texts;
-  for (int row = 1; row <= rows; ++row) texts.push_back(sheet.Text(row, col));
-  return texts;
-}
 
 // Every dialog returns 23 and changes nothing when the user cancels it.
 TEST(SheetDialogs, CancelReturns23AndChangesNothing) {
