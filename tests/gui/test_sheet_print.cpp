@@ -13,6 +13,7 @@
 #include "platform/sheet/qt/sheet_dialogs.h"
 #include "platform/sheet/qt/sheet_print.h"
 #include "platform/sheet/ss_dialogs.h"
+#include "platform/sheet/ss_status.h"
 #include "platform/ui/qt/qt_ui.h"
 
 namespace lf {
@@ -84,6 +85,10 @@ TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
   EXPECT_TRUE(area.contains(QStringLiteral("kata")));
   for (const char* left : {"Heading", "1,234.50", "Word", "lastword"})
     EXPECT_FALSE(area.contains(QString::fromUtf8(left))) << left;
+
+  // A printer that cannot start is reported, not taken for a print.
+  printer.setOutputFileName(folder.filePath(QStringLiteral("no such folder/sheet.pdf")));
+  EXPECT_EQ(SSFilePrint(sheet, ui, false), kSSPrintFailed);
   printer.setOutputFileName(QString());
 }
 
