@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "gui_app.h"
+#include "gui/gui_test_support.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
 #include "platform/sheet/qt/sheet_print.h"
 #include "platform/sheet/ss_dialogs.h"
@@ -26,13 +26,6 @@
 
 namespace lf {
 namespace {
-
-template <typename W>
-W* Find(QWidget& dialog, const char* name) {
-  W* widget = dialog.findChild<W*>(QString::fromUtf8(name));
-  EXPECT_NE(widget, nullptr) << name;
-  return widget;
-}
 
 // The access key a control's own or its label's text carries ("&Sort by" gives S), lower case.
 QChar AccessKey(const QString& text) {
@@ -43,7 +36,7 @@ QChar AccessKey(const QString& text) {
 // Every dialog: drawn into a PNG beside the tests (to look at), each control it can focus named for screen
 // readers and reachable by its own access key.
 TEST(SheetQtDialogs, EachDialogRendersWithNamedControlsAndDistinctAccessKeys) {
-  EnsureGuiApp();
+  App();
   Sheet sheet;
   sheet.SetNumber(1, 1, 1234.5);
   sheet.DefineName("Roots", {1, 1, 3, 1});
@@ -114,14 +107,14 @@ TEST(SheetQtDialogs, EachDialogRendersWithNamedControlsAndDistinctAccessKeys) {
 }
 
 TEST(SheetQtDialogs, SortDialogFillsItsFormOnOkAndEscCancels) {
-  EnsureGuiApp();
+  App();
   SortForm form;
   form.Form_Load({"Column A", "Column B"});
   auto dialog = MakeSortDialog(form, nullptr);
   dialog->show();
-  Find<QComboBox>(*dialog, "Keys1")->setCurrentIndex(2);
-  QTest::mouseClick(Find<QCheckBox>(*dialog, "Descending1"), Qt::LeftButton);
-  QTest::mouseClick(Find<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
+  Child<QComboBox>(*dialog, "Keys1")->setCurrentIndex(2);
+  QTest::mouseClick(Child<QCheckBox>(*dialog, "Descending1"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(*dialog, "cmdOK"), Qt::LeftButton);
   EXPECT_TRUE(form.Accepted);
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(form.Key(0), 1);
@@ -139,18 +132,18 @@ TEST(SheetQtDialogs, SortDialogFillsItsFormOnOkAndEscCancels) {
 
 // A list click runs the form's event, and what the form changed shows in the other controls.
 TEST(SheetQtDialogs, ListEventsShowTheirEffectOnTheOtherControls) {
-  EnsureGuiApp();
+  App();
   NumberFormatForm number;
   number.Form_Load(BuiltInNumberFormats(), "General", 1234.5, "1234.5");
   auto formats = MakeNumberFormatDialog(number, nullptr);
   formats->show();
-  Find<QListWidget>(*formats, "Formats")->setCurrentRow(4);
-  EXPECT_EQ(Find<QLineEdit>(*formats, "Code")->text(), "#,##0.00");
-  EXPECT_EQ(Find<QLabel>(*formats, "Preview")->text(), "1,234.50");
-  QLineEdit* code = Find<QLineEdit>(*formats, "Code");
+  Child<QListWidget>(*formats, "Formats")->setCurrentRow(4);
+  EXPECT_EQ(Child<QLineEdit>(*formats, "Code")->text(), "#,##0.00");
+  EXPECT_EQ(Child<QLabel>(*formats, "Preview")->text(), "1,234.50");
+  QLineEdit* code = Child<QLineEdit>(*formats, "Code");
   code->clear();
   QTest::keyClicks(code, "0.0");
-  EXPECT_EQ(Find<QLabel>(*formats, "Preview")->text(), "1234.5");
+  EXPECT_EQ(Child<QLabel>(*formats, "Preview")->text(), "1234.5");
 
   Sheet sheet;
   sheet.SetSelection({2, 2, 3, 2});
@@ -158,16 +151,16 @@ TEST(SheetQtDialogs, ListEventsShowTheirEffectOnTheOtherControls) {
   names.Form_Load();
   auto define = MakeDefinedNameDialog(names, nullptr);
   define->show();
-  QTest::keyClicks(Find<QLineEdit>(*define, "NameText"), "Stems");
-  QTest::mouseClick(Find<QPushButton>(*define, "cmdAdd"), Qt::LeftButton);
+  QTest::keyClicks(Child<QLineEdit>(*define, "NameText"), "Stems");
+  QTest::mouseClick(Child<QPushButton>(*define, "cmdAdd"), Qt::LeftButton);
   EXPECT_EQ(sheet.FindName("Stems"), (CellRange{2, 2, 3, 2}));
-  ASSERT_EQ(Find<QListWidget>(*define, "Names")->count(), 1);
-  EXPECT_EQ(Find<QListWidget>(*define, "Names")->item(0)->text(), "Stems");
+  ASSERT_EQ(Child<QListWidget>(*define, "Names")->count(), 1);
+  EXPECT_EQ(Child<QListWidget>(*define, "Names")->item(0)->text(), "Stems");
 }
 
 // The program's Ui finds each sheet dialog by its form's type once they are registered.
 TEST(SheetQtDialogs, RegisteredDialogsServeTheSheetsDialogFunctions) {
-  EnsureGuiApp();
+  App();
   QtUi ui;
   RegisterSheetDialogs(ui);
   Sheet sheet;
@@ -175,7 +168,7 @@ TEST(SheetQtDialogs, RegisteredDialogsServeTheSheetsDialogFunctions) {
   QTimer::singleShot(0, [] {
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
-    QLineEdit* value = Find<QLineEdit>(*dialog, "Value");
+    QLineEdit* value = Child<QLineEdit>(*dialog, "Value");
     value->selectAll();
     QTest::keyClicks(value, "20");
     QTest::keyClick(value, Qt::Key_Return);

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "gui_app.h"
+#include "gui/gui_test_support.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
 #include "platform/sheet/qt/sheet_print.h"
 #include "platform/sheet/ss_dialogs.h"
@@ -30,7 +30,7 @@ QString PdfText(const QString& path) {
 TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
     GTEST_SKIP() << "pdftotext is missing (poppler-utils; ./scripts/setup.sh --tests installs it)";
-  EnsureGuiApp();
+  App();
   Sheet sheet;
   sheet.SetColumnLabel(1, "Word");
   sheet.SetColumnLabel(2, "Sound");
