@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/sheet/qt/sheet_table_model.h"
+
 namespace lf {
 
 namespace {
@@ -52,15 +54,10 @@ void FillItems(QListWidget* box, const ListControl& list) {
 
 void PaintSwatch(QPushButton* button, std::uint32_t colour) {
   button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; min-width: 4em; }")
-                            .arg(ToQColor(colour).name()));
+                            .arg(SheetColour(colour).name()));
 }
 
 }  // namespace
-
-QColor ToQColor(std::uint32_t colour) {
-  return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                static_cast<int>((colour >> 16) & 0xFF));
-}
 
 std::uint32_t FromQColor(const QColor& colour) {
   return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8 |
@@ -139,7 +136,7 @@ QPushButton* FormDialog::Colour(const QString& label, const QString& name, std::
   PaintSwatch(button, colour);
   showers_.push_back([button, &colour] { PaintSwatch(button, colour); });
   connect(button, &QPushButton::clicked, this, [this, button, label, &colour] {
-    const QColor chosen = QColorDialog::getColor(ToQColor(colour), this, Plain(label));
+    const QColor chosen = QColorDialog::getColor(SheetColour(colour), this, Plain(label));
     if (!chosen.isValid()) return;
     colour = FromQColor(chosen);
     PaintSwatch(button, colour);

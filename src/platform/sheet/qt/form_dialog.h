@@ -66,8 +66,7 @@ class FormDialog : public QDialog {
   bool showing_ = false;
 };
 
-// 0x00BBGGRR as Qt's colour, and back.
-QColor ToQColor(std::uint32_t colour);
+// Qt's colour as the sheet keeps it (0x00BBGGRR); SheetColour (sheet_table_model.h) goes the other way.
 std::uint32_t FromQColor(const QColor& colour);
 
 }  // namespace lf

@@ -11,8 +11,10 @@
 
 #include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
+#include "platform/sheet/qt/cell_pattern_brush.h"
 #include "platform/sheet/qt/form_dialog.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
+#include "platform/sheet/qt/sheet_table_model.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/qt/qt_ui.h"
 
@@ -28,16 +30,6 @@ QPageSize::PageSizeId PageSizeId(const std::string& paper) {
   return QPageSize::A4;
 }
 
-// The worksheet pattern numbers as the nearest of Qt's brushes.
-Qt::BrushStyle PatternBrush(int pattern) {
-  static const Qt::BrushStyle styles[] = {
-      Qt::NoBrush,       Qt::SolidPattern,     Qt::Dense4Pattern, Qt::Dense2Pattern,  Qt::Dense6Pattern,
-      Qt::HorPattern,    Qt::VerPattern,       Qt::BDiagPattern,  Qt::FDiagPattern,   Qt::DiagCrossPattern,
-      Qt::DiagCrossPattern, Qt::HorPattern,    Qt::VerPattern,    Qt::BDiagPattern,   Qt::FDiagPattern,
-      Qt::CrossPattern,  Qt::DiagCrossPattern, Qt::Dense6Pattern, Qt::Dense7Pattern};
-  return pattern >= 0 && pattern < static_cast<int>(std::size(styles)) ? styles[pattern] : Qt::NoBrush;
-}
-
 QFont CellQFont(const CellFont& font) {
   QFont qfont(QString::fromStdString(font.name));
   qfont.setPointSizeF(font.size / 20.0);
@@ -49,7 +41,7 @@ QFont CellQFont(const CellFont& font) {
 }
 
 QPen BorderPen(BorderStyle style, std::uint32_t colour, double unit) {
-  QPen pen(ToQColor(colour));
+  QPen pen(SheetColour(colour));
   pen.setWidthF(unit * (style == BorderStyle::Medium ? 1.5 : style == BorderStyle::Thick ? 2.5 : 0.6));
   if (style == BorderStyle::Dashed) pen.setStyle(Qt::DashLine);
   if (style == BorderStyle::Dotted || style == BorderStyle::Hair) pen.setStyle(Qt::DotLine);
@@ -129,8 +121,8 @@ void PaintPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, co
       if (rect.width() <= 0 || rect.height() <= 0) continue;  // hidden
       const CellFormat& format = sheet.Format(row, col);
       if (format.pattern.pattern > 0) {
-        painter.fillRect(rect, ToQColor(format.pattern.background));
-        painter.fillRect(rect, QBrush(ToQColor(format.pattern.foreground), PatternBrush(format.pattern.pattern)));
+        painter.fillRect(rect, SheetColour(format.pattern.background));
+        painter.fillRect(rect, QBrush(SheetColour(format.pattern.foreground), PatternBrushStyle(format.pattern.pattern)));
       }
       if (gridlines) {
         painter.setPen(gridPen);
@@ -139,7 +131,7 @@ void PaintPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, co
       const std::string text = sheet.DisplayText(row, col);
       if (!text.empty()) {
         painter.setFont(CellQFont(format.font));
-        painter.setPen(ToQColor(format.font.colour));
+        painter.setPen(SheetColour(format.font.colour));
         painter.save();
         painter.setClipRect(rect);
         painter.drawText(rect.adjusted(1.5 * unit, 0, -1.5 * unit, 0), TextFlags(sheet, row, col, format.alignment),
