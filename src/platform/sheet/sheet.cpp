@@ -584,6 +584,10 @@ void Sheet::SetPrintArea(const std::optional<CellRange>& area) {
   impl_->Touch();
 }
 
+const PageSetup& Sheet::Page() const { return impl_->page; }
+
+void Sheet::SetPage(const PageSetup& page) { impl_->page = page; }
+
 const SheetView& Sheet::View() const { return impl_->view; }
 
 void Sheet::SetView(const SheetView& view) {

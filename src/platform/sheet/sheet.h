@@ -167,6 +167,16 @@ struct SheetView {
   bool operator==(const SheetView&) const = default;
 };
 
+// How the sheet goes onto paper: the paper by name ("A4", "Letter", ...; print_layout.h knows their sizes),
+// margins in twips, and whether gridlines and the row and column headings are printed.
+struct PageSetup {
+  std::string paper = "A4";
+  bool landscape = false;
+  int leftMargin = 1080, rightMargin = 1080, topMargin = 1440, bottomMargin = 1440;
+  bool gridlines = true, headings = true;
+  bool operator==(const PageSetup&) const = default;
+};
+
 // One cell as ForEachCell shows it. The views point into the sheet and are valid during the call only.
 struct CellView {
   int row = 0, col = 0;
@@ -272,6 +282,8 @@ class Sheet {
 
   std::optional<CellRange> PrintArea() const;
   void SetPrintArea(const std::optional<CellRange>& area);
+  const PageSetup& Page() const;
+  void SetPage(const PageSetup& page);
 
   const SheetView& View() const;
   void SetView(const SheetView& view);

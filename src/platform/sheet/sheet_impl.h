@@ -202,6 +202,7 @@ struct Sheet::Impl {
   std::array<std::string, Sheet::kMaxCols + 1> labels;
   std::vector<std::pair<std::string, CellRange>> names;
   std::optional<CellRange> printArea;
+  PageSetup page;
   SheetView view;
   int topRow = 1, leftCol = 1;
 

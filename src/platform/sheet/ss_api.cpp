@@ -15,18 +15,6 @@ namespace {
 
 bool ValidCol(int col) { return col >= 1 && col <= Sheet::kMaxCols; }
 
-// The cells a format or copy command takes: the selection, but for whole rows or columns only as far as the
-// sheet is used, so that formatting or copying a whole column does not fill 16,384 cells that hold nothing.
-CellRange FormatTarget(const Sheet& sheet) {
-  CellRange range = sheet.Selection();
-  const long long cells = static_cast<long long>(range.Rows()) * range.Cols();
-  if (cells > 65536 || range.Rows() == Sheet::kMaxRows || range.Cols() == Sheet::kMaxCols) {
-    range.lastRow = std::max(range.firstRow, std::min(range.lastRow, sheet.LastRow()));
-    range.lastCol = std::max(range.firstCol, std::min(range.lastCol, sheet.LastCol()));
-  }
-  return range;
-}
-
 // Cells sharing a format get the same changed one: each format in the range is changed and looked up in
 // the sheet's table once, not once for every cell.
 void ChangeFormats(Sheet& sheet, const std::function<void(CellFormat&)>& change) {
@@ -47,6 +35,16 @@ void ChangeFormats(Sheet& sheet, const std::function<void(CellFormat&)>& change)
 }
 
 }  // namespace
+
+CellRange FormatTarget(const Sheet& sheet) {
+  CellRange range = sheet.Selection();
+  const long long cells = static_cast<long long>(range.Rows()) * range.Cols();
+  if (cells > 65536 || range.Rows() == Sheet::kMaxRows || range.Cols() == Sheet::kMaxCols) {
+    range.lastRow = std::max(range.firstRow, std::min(range.lastRow, sheet.LastRow()));
+    range.lastCol = std::max(range.firstCol, std::min(range.lastCol, sheet.LastCol()));
+  }
+  return range;
+}
 
 int SSMaxRow() { return Sheet::kMaxRows; }
 int SSMaxCol() { return Sheet::kMaxCols; }

@@ -91,6 +91,11 @@ SSStatus SSSetShowGridlines(Sheet& sheet, bool shown);
 // sheet.
 SSStatus SSRangeToTwips(const Sheet& sheet, int top, int left, int bottom, int right, ScreenRect& rect);
 
+// The cells a format or copy command takes: the selection, but for whole rows or columns (or a very large
+// selection) only as far as the sheet is used, so that formatting a whole column does not fill 16,384
+// cells that hold nothing.
+CellRange FormatTarget(const Sheet& sheet);
+
 // What the format, goto and name dialogs do once the user has chosen; the dialogs come with the window.
 SSStatus SSSetBorder(Sheet& sheet, const CellBorder& border);    // the selection
 SSStatus SSSetPattern(Sheet& sheet, const CellPattern& pattern);  // the selection

@@ -25,6 +25,8 @@ constexpr StatusText kStatusTexts[] = {
     {kSSBadSelection, "This command cannot be used on the current selection"},
     {kSSNothingToSort, "There is nothing to sort"},
     {kSSNotShown, "The sheet is not shown in a window"},
+    {kSSNothingToPrint, "There is nothing to print"},
+    {kSSPrintFailed, "The sheet could not be printed"},
     {kSSDialogCancelled, "The dialog was cancelled"},
     {kSSFileOpenFailed, "The file cannot be opened"},
     {kSSFileReadFailed, "The file cannot be read"},

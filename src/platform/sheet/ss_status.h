@@ -21,6 +21,8 @@ enum SSStatusCode : std::int16_t {
   kSSBadSelection = 12,
   kSSNothingToSort = 13,
   kSSNotShown = 14,
+  kSSNothingToPrint = 15,
+  kSSPrintFailed = 16,
   kSSDialogCancelled = 23,
   // Files: 60 on.
   kSSFileOpenFailed = 60,

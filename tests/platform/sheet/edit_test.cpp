@@ -6,17 +6,11 @@
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
+#include "support/sheet_texts.h"
 #include "support/test_ui.h"
 
 namespace lf {
 namespace {
-
-// Column A as texts, for compact expectations.
-std::vector<std::string> ColumnTexts(const Sheet& sheet, int col, int rows) {
-  std::vector<std::string> texts;
-  for (int row = 1; row <= rows; ++row) texts.push_back(sheet.Text(row, col));
-  return texts;
-}
 
 TEST(SheetClipboard, CopyPasteMovesRelativeReferences) {
   TestUi ui;

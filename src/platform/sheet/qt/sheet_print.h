@@ -1,0 +1,29 @@
+#pragma once
+// The sheet on paper: the printer the run prints on, the painter that puts the laid-out pages
+// (print_layout.h) onto it, and the Qt side of the print, printer setup and page setup dialogs.
+
+#include <QPrinter>
+
+#include <memory>
+
+#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/qt/form_dialog.h"
+
+#include "platform/sheet/sheet.h"
+
+namespace lf {
+
+class QtUi;
+
+// The printer the run prints on, as the printer setup dialog left it.
+QPrinter& SheetPrinter();
+
+// Prints the sheet's pages with its page setup; false when the printer could not be started.
+bool PrintSheet(const Sheet& sheet, QPrinter& printer);
+
+std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent);
+
+// The print dialog, printer setup and page setup for the program's Ui.
+void RegisterSheetPrinting(QtUi& ui);
+
+}  // namespace lf

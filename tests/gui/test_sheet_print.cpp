@@ -1,0 +1,96 @@
+// The sheet printed to a PDF file, read back with pdftotext: the texts as shown, one page per layout page,
+// the headings on each.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "gui/gui_test_support.h"
+#include "platform/sheet/qt/sheet_dialogs.h"
+#include "platform/sheet/qt/sheet_print.h"
+#include "platform/sheet/ss_dialogs.h"
+#include "platform/sheet/ss_status.h"
+#include "platform/ui/qt/qt_ui.h"
+
+namespace lf {
+namespace {
+
+// The PDF's text, a form feed between pages; empty when pdftotext failed.
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext is missing (poppler-utils; ./scripts/setup.sh --tests installs it)";
+  App();
+  Sheet sheet;
+  sheet.SetColumnLabel(1, "Word");
+  sheet.SetColumnLabel(2, "Sound");
+  sheet.SetColumnLabel(3, "Count");
+  CellFormat bold;
+  bold.font.bold = true;
+  bold.border.bottom = BorderStyle::Thick;
+  bold.pattern = CellPattern{1, 0xC0C0C0, 0xFFFFFF};
+  for (int col = 1; col <= 3; ++col) sheet.SetFormat(1, col, bold);
+  sheet.SetText(1, 1, "Heading");
+  sheet.SetText(2, 1, "kata");
+  sheet.SetText(2, 2, "\xCA\x83i\xC5\x8B");  // ʃiŋ
+  sheet.SetNumber(2, 3, 1234.5);
+  CellFormat money;
+  money.numberFormat = "#,##0.00";
+  sheet.SetFormat(2, 3, money);
+  sheet.SetColumnWidth(2, 20 * 256);
+  sheet.SetText(80, 1, "lastword");  // beyond one A4 page of default rows
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+  QPrinter& printer = SheetPrinter();
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(path);
+  QtUi ui;
+  RegisterSheetDialogs(ui);
+  ASSERT_EQ(SSFilePrint(sheet, ui, false), 0);
+
+  const QString text = PdfText(path);
+  ASSERT_FALSE(text.isEmpty());
+  // A copy beside the tests, to look at.
+  const QString copy = QCoreApplication::applicationDirPath() + QStringLiteral("/sheet_print.pdf");
+  QFile::remove(copy);
+  QFile::copy(path, copy);
+  const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2) << text.toStdString();
+  for (const char* shown : {"Heading", "kata", "\xCA\x83i\xC5\x8B", "1,234.50", "Word", "Sound"})
+    EXPECT_TRUE(pages[0].contains(QString::fromUtf8(shown))) << shown;
+  EXPECT_FALSE(pages[0].contains(QStringLiteral("lastword")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("lastword")));
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("Word")));  // the headings again
+  EXPECT_TRUE(pages[1].contains(QStringLiteral("80")));
+
+  // Without headings, and only the print area.
+  PageSetup page = sheet.Page();
+  page.headings = false;
+  sheet.SetPage(page);
+  sheet.SetPrintArea(CellRange{2, 1, 2, 2});
+  ASSERT_EQ(SSFilePrint(sheet, ui, false), 0);
+  const QString area = PdfText(path);
+  EXPECT_TRUE(area.contains(QStringLiteral("kata")));
+  for (const char* left : {"Heading", "1,234.50", "Word", "lastword"})
+    EXPECT_FALSE(area.contains(QString::fromUtf8(left))) << left;
+
+  // A printer that cannot start is reported, not taken for a print.
+  printer.setOutputFileName(folder.filePath(QStringLiteral("no such folder/sheet.pdf")));
+  EXPECT_EQ(SSFilePrint(sheet, ui, false), kSSPrintFailed);
+  printer.setOutputFileName(QString());
+}
+
+}  // namespace
+}  // namespace lf
