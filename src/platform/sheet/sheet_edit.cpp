@@ -228,6 +228,64 @@ bool PushesOff(const Sheet::Impl& s, const LineShift& shift) {
   return false;
 }
 
+// Columns shifted: take out every cell that moves or goes, put back those that stay.
+void MoveCellsAcross(Sheet::Impl& s, const LineShift& shift) {
+  struct Moved {
+    int row, col;
+    Cell cell;
+  };
+  std::vector<Moved> moved;
+  moved.reserve(s.contentCells);
+  s.ForEachStored([&](int row, int col, Cell& cell) {
+    if (!cell.Occupied()) return;
+    const int line = shift.rows ? row : col, cross = shift.rows ? col : row;
+    if (!shift.Applies(cross) || line < shift.at) return;
+    const int target = shift.Line(line);
+    const bool had = cell.HasContent();
+    Cell taken = std::move(cell);
+    cell = Cell{};
+    s.NoteContent(row, col, had, false);
+    if (target != 0) moved.push_back({shift.rows ? target : row, shift.rows ? col : target, std::move(taken)});
+  });
+  for (Moved& m : moved) {
+    Cell& cell = s.Get(m.row, m.col);
+    const bool has = m.cell.HasContent();
+    cell = std::move(m.cell);
+    s.NoteContent(m.row, m.col, false, has);
+  }
+}
+
+// Rows shifted: each column's cells move up or down in place, one step per row, without setting them
+// aside (a row inserted near the top of a lexicon moves every cell below it).
+void MoveCellsAlongColumns(Sheet::Impl& s, const LineShift& shift) {
+  const int n = std::abs(shift.count);
+  for (int col = shift.crossFirst; col <= shift.crossLast; ++col) {
+    if (!s.columns[static_cast<std::size_t>(col)]) continue;
+    // The cell of row `from` (0: none) goes to row `to`; what stood there is gone.
+    const auto step = [&](int to, int from) {
+      Cell* source = from ? s.Find(from, col) : nullptr;
+      if (source && !source->Occupied()) source = nullptr;
+      Cell* target = s.Find(to, col);
+      if (target && target->Occupied()) {
+        s.NoteContent(to, col, target->HasContent(), false);
+        *target = Cell{};
+      }
+      if (!source) return;
+      const bool has = source->HasContent();
+      s.NoteContent(from, col, has, false);
+      Cell& into = target ? *target : s.Get(to, col);
+      into = std::move(*source);
+      *source = Cell{};
+      s.NoteContent(to, col, false, has);
+    };
+    if (shift.count > 0) {
+      for (int row = Sheet::kMaxRows; row >= shift.at; --row) step(row, row - n >= shift.at ? row - n : 0);
+    } else {
+      for (int row = shift.at; row <= Sheet::kMaxRows; ++row) step(row, row + n <= Sheet::kMaxRows ? row + n : 0);
+    }
+  }
+}
+
 int ApplyShift(Sheet::Impl& s, const LineShift& shift) {
   // Cells pushed off the far edge would be lost: refuse.
   if (PushesOff(s, shift)) return kSSInsertPushesOff;
@@ -260,30 +318,9 @@ int ApplyShift(Sheet::Impl& s, const LineShift& shift) {
     }
   }
 
-  // Then the cells themselves: take out every cell that moves or goes, put back those that stay.
-  struct Moved {
-    int row, col;
-    Cell cell;
-  };
-  std::vector<Moved> moved;
-  moved.reserve(s.contentCells);
-  s.ForEachStored([&](int row, int col, Cell& cell) {
-    if (!cell.Occupied()) return;
-    const int line = shift.rows ? row : col, cross = shift.rows ? col : row;
-    if (!shift.Applies(cross) || line < shift.at) return;
-    const int target = shift.Line(line);
-    const bool had = cell.HasContent();
-    Cell taken = std::move(cell);
-    cell = Cell{};
-    s.NoteContent(row, col, had, false);
-    if (target != 0) moved.push_back({shift.rows ? target : row, shift.rows ? col : target, std::move(taken)});
-  });
-  for (Moved& m : moved) {
-    Cell& cell = s.Get(m.row, m.col);
-    const bool has = m.cell.HasContent();
-    cell = std::move(m.cell);
-    s.NoteContent(m.row, m.col, false, has);
-  }
+  // Then the cells themselves.
+  if (shift.rows) MoveCellsAlongColumns(s, shift);
+  else MoveCellsAcross(s, shift);
 
   // Names and the print area follow their cells.
   for (auto it = s.names.begin(); it != s.names.end();) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,68 @@ TEST_F(SheetInsertDelete, InsertThatWouldPushCellsOffIsRefused) {
   EXPECT_EQ(sheet.Text(1, 1), "1");
   sheet.SetSelection({1, 1, Sheet::kMaxRows, Sheet::kMaxCols});
   EXPECT_EQ(SSEditInsert(sheet, 3), kSSInsertPushesOff);
+}
+
+// Rows of cells moving across the storage's pages of 256 rows: values, formulas and format-only cells
+// arrive where the rows went, deleted ones are gone, and the count of cells with content stays right.
+TEST(SheetInsertDeleteRows, CellsArriveAcrossPages) {
+  struct Case {
+    bool insert;
+    ShiftKind kind;
+    int at, count;
+  };
+  const Case cases[] = {
+      {true, ShiftKind::WholeRows, 2, 1},    {true, ShiftKind::WholeRows, 200, 300},
+      {false, ShiftKind::WholeRows, 2, 1},   {false, ShiftKind::WholeRows, 100, 300},
+      {false, ShiftKind::WholeRows, 256, 2}, {true, ShiftKind::CellsDown, 255, 2},
+      {false, ShiftKind::CellsDown, 250, 10},
+  };
+  const int rows[] = {1, 255, 256, 257, 600, 16000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.insert ? "insert " : "delete ") << c.count << " at " << c.at);
+    Sheet sheet;
+    CellFormat bold;
+    bold.font.bold = true;
+    const int boldIndex = sheet.AddFormat(bold);
+    for (int row : rows) {
+      sheet.SetNumber(row, 1, row);
+      sheet.SetFormatIndex(row, 2, boldIndex);  // format only
+      sheet.SetText(row, 3, "w" + std::to_string(row));
+    }
+    ASSERT_EQ(sheet.SetFormula(257, 4, "=1+1"), 0);
+    // CellsDown moves columns A and B only; whole rows move everything.
+    const int lastCol = c.kind == ShiftKind::CellsDown ? 2 : Sheet::kMaxCols;
+    const CellRange range{c.at, 1, c.at + c.count - 1, lastCol};
+    ASSERT_EQ(c.insert ? sheet.InsertCells(range, c.kind) : sheet.DeleteCells(range, c.kind), 0);
+    const auto target = [&](int row, int col) {
+      if (col > lastCol || row < c.at) return row;
+      if (c.insert) return row + c.count;
+      return row < c.at + c.count ? 0 : row - c.count;
+    };
+    std::size_t expectedCount = 0;
+    for (int row : rows) {
+      if (const int to = target(row, 1)) {
+        EXPECT_EQ(sheet.Number(to, 1), row);
+        EXPECT_EQ(sheet.FormatIndex(to, 2), boldIndex);
+        ++expectedCount;
+      }
+      if (const int to = target(row, 3)) {
+        EXPECT_EQ(sheet.Text(to, 3), "w" + std::to_string(row));
+        ++expectedCount;
+      }
+    }
+    if (const int to = target(257, 4)) {
+      EXPECT_EQ(sheet.Text(to, 4), "2");
+      ++expectedCount;
+    }
+    EXPECT_EQ(sheet.CellCount(), expectedCount);
+    // Nothing is left behind on the rows the cells came from.
+    if (c.insert) {
+      EXPECT_TRUE(sheet.IsEmpty(c.at, 1));
+      EXPECT_EQ(sheet.FormatIndex(c.at, 2), 0);
+    }
+    EXPECT_EQ(sheet.LastRow(), std::max(target(16000, 1), target(16000, 3)));
+  }
 }
 
 TEST(SheetEdit, CopyDownAndRightMoveRelativeReferences) {
