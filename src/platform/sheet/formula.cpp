@@ -473,6 +473,7 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
   // Inserting a row moves every formula of a lexicon: the scratch lists keep their room between calls.
   thread_local std::vector<std::pair<CellRef, CellRef>> moved;
   thread_local std::vector<std::pair<std::size_t, std::size_t>> spans;
+  thread_local std::string out;  // copied back into the text's own room, which is mostly large enough
   moved.clear();
   spans.clear();
   bool changed = false;
@@ -483,8 +484,7 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
     moved.emplace_back(first, last);
   }
   if (!changed) return true;
-  std::string out;
-  out.reserve(text.size() + 8);
+  out.clear();
   std::size_t at = 0;
   for (std::size_t k = 0; k < compiled.refs.size(); ++k) {
     const RefToken& token = compiled.refs[k];
@@ -511,7 +511,7 @@ bool MoveReferencesInPlace(std::string& text, CompiledFormula& compiled, const M
     token.first = moved[k].first;
     token.last = moved[k].second;
   }
-  text = std::move(out);
+  text.assign(out);
   return true;
 }
 
