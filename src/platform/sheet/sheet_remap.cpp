@@ -323,13 +323,17 @@ bool Sheet::Impl::FollowShift(const LineShift& shift, const std::vector<std::uin
   for (std::uint32_t id = 0; id < lookups.size(); ++id)
     if (!lookupGone[id])
       for (auto& list : lookups[id].dependents) moveFormulas(list);
+  // Their nodes are handed over, rekeyed, rather than made anew.
   std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> movedCells;
   movedCells.reserve(cellDependents.size());
-  for (auto& [key, formulas] : cellDependents) {
-    const std::uint32_t to = movedKey(key);
+  while (!cellDependents.empty()) {
+    auto node = cellDependents.extract(cellDependents.begin());
+    const std::uint32_t to = movedKey(node.key());
     if (to == kGone) continue;
-    moveFormulas(formulas);
-    if (!formulas.empty()) movedCells.emplace(to, std::move(formulas));
+    moveFormulas(node.mapped());
+    if (node.mapped().empty()) continue;
+    node.key() = to;
+    movedCells.insert(std::move(node));
   }
   cellDependents = std::move(movedCells);
 
