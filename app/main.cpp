@@ -1,39 +1,23 @@
-// The desktop program: a main window, the Qt Ui and the program state, then the startup steps.
+// The desktop program: the Qt Ui, the program state and the main window, then the startup steps.
 
 #include <QApplication>
 #include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
 
 #include <clocale>
 #include <cstdio>
 #include <string>
 
-#include "util/version.h"
 #include "columns/qt/column_properties_dialog.h"
 #include "document/data_files.h"
 #include "document/program_state.h"
-#include "document/program_windows.h"
 #include "document/startup.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "shell/qt/desktop_windows.h"
+#include "shell/qt/main_window.h"
+#include "shell/qt/shell_dialogs.h"
 #include "util/file_util.h"
-
-namespace {
-
-// The windows the program has so far: the main window. The splash, the wizard and the lexicon windows
-// are not built yet; until they are, they act as in a program without windows (nothing is shown, the
-// wizard does not run).
-class DesktopWindows final : public lf::HeadlessWindows {
- public:
-  explicit DesktopWindows(QMainWindow& main) : main_(main) {}
-
-  void ShowMainWindow() override { main_.show(); }
-
- private:
-  QMainWindow& main_;
-};
-
-}  // namespace
+#include "util/version.h"
+#include "wizards/qt/wizard_dialogs.h"
 
 int main(int argc, char* argv[]) {
   lf::IgnoreFileSizeSignal();
@@ -50,22 +34,17 @@ int main(int argc, char* argv[]) {
     return report.complete ? 0 : 1;
   }
 
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("frmMain"));
-  window.setWindowTitle(QStringLiteral("Lexiforge"));
-  window.resize(900, 600);
-  auto* status = new QLabel(&window);
-  status->setObjectName(QStringLiteral("lblStatusBar"));
-  window.statusBar()->addWidget(status, 1);
-
   lf::QtUi ui;
-  ui.SetParentWindow(&window);
-  ui.SetStatusLabel(status);
-  DesktopWindows windows(window);
+  lf::RegisterShellDialogs(ui);
+  lf::RegisterWizardDialogs(ui);
+  lf::DesktopWindows windows;
   lf::ProgramState state(ui, windows,
                          lf::ProgramFolders::FromEnvironment(QCoreApplication::applicationFilePath().toStdString()));
-
   lf::RegisterColumnPropertiesDialog(ui, state);
+  lf::MainWindow window(state);
+  windows.Attach(&window);
+  ui.SetParentWindow(&window);
+  ui.SetStatusLabel(window.findChild<QLabel*>(QStringLiteral("lblStatusBar")));
 
   // Qt has taken its own options out of argv; the rest, joined with single blanks, is the one path to open.
   std::string commandLine;

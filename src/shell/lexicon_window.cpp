@@ -1,0 +1,76 @@
+#include "shell/lexicon_window.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "document/errors.h"
+#include "document/file_commands.h"
+#include "document/recent_files.h"
+#include "platform/ui/ui.h"
+
+namespace lf {
+
+void LexiconEvents::SelectionChanged() {
+  if (state_.SheetEventsEnabled && main_.refreshToolbar) main_.refreshToolbar();
+  ShowStatus(state_, "");
+}
+
+void LexiconEvents::EditFinished(int, int, std::string& text) { CellEditFinished(state_, document_, text); }
+
+void LexiconEvents::DoubleClick(int row, int) {
+  if (row == 0 && main_.columnProperties) main_.columnProperties();
+}
+
+void LexiconEvents::RightClick(int, int) {
+  if (main_.popup) main_.popup();
+}
+
+void NumberUntitledWindow(ProgramState& state, int document) {
+  LexiconWindow& window = *state.Document(document).window;
+  if (window.caption != "Lexicon") return;
+  ++state.UntitledCounter;
+  window.caption = "Lexicon" + std::to_string(state.UntitledCounter);
+}
+
+void CellEditFinished(ProgramState& state, int document, std::string& text) {
+  state.Document(document).record.State = kStateDirty;
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (lower == "true" || lower == "false") text += ' ';
+}
+
+bool QueryCloseWindow(ProgramState& state, int document) {
+  DocumentSlot& slot = state.Document(document);
+  if (slot.record.State != kStateDirty) return true;
+  const std::string caption = slot.window->caption;
+  const MsgAnswer answer =
+      state.ui.MessageBox("The contents of " + caption + " have changed.  Do you want to save the changes?",
+                          "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel);
+  if (answer == MsgAnswer::No) return true;
+  if (answer != MsgAnswer::Yes) return false;
+  if (!slot.window->Untitled()) return SaveFile(state, caption);
+  const std::string path = ShowFileDialog(state, kSaveFileDialog, caption);
+  return !path.empty() && SaveFile(state, path);
+}
+
+void WindowClosed(ProgramState& state, int document) {
+  DocumentSlot& slot = state.Document(document);
+  slot.record.State = kStateUnloaded;
+  slot.window->open = false;
+  if (state.activeDocument == document) state.activeDocument = 0;
+  if (!slot.window->Untitled()) AddRecentFile(state, slot.window->caption);
+}
+
+bool CloseAllDocuments(ProgramState& state, const std::function<void()>& closeActive) {
+  std::string previous = "old";
+  std::string current;
+  while (HasActiveLexicon(state) && current != previous) {
+    previous = current;
+    current = state.Document(state.activeDocument).window->caption;
+    closeActive();
+    state.ui.ProcessEvents();
+  }
+  return !HasActiveLexicon(state);
+}
+
+}  // namespace lf

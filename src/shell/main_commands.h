@@ -1,0 +1,31 @@
+#pragma once
+// The main window's commands that carry logic of their own: insert and delete with the shift of the column
+// references, the automatic sum and the quick sorts. They work on the active lexicon and report through the
+// program's Ui, so the desktop program and the tests run the same code.
+
+#include "document/program_state.h"
+
+namespace lf {
+
+// Keeps every stored column number of a document naming the same column after columns first..first+count-1
+// were inserted (moved right by count) or deleted (a deleted column becomes 0, "no column").
+void ShiftColumnReferences(ProgramState& state, int document, int first, int count, bool inserting);
+
+// Edit > Insert and Edit > Delete on the active lexicon's selection: whole columns, whole rows or cells.
+void EditInsertCommand(ProgramState& state);
+void EditDeleteCommand(ProgramState& state);
+
+// Format > Heading: asks for the current column's heading, makes it unique among the lexicon's columns and
+// keeps it in the sheet and in the column's record.
+void FormatHeadingCommand(ProgramState& state);
+
+// Help > Read Me: README.TXT of the data folder in the text viewer.
+void ReadMeCommand(ProgramState& state);
+
+// The AutoSum button: a Sum over the numbers above the active cell, copied across the selection's first row.
+void AutoSumCommand(ProgramState& state);
+
+// The quick sort buttons: the selection's rows on its first (up to three) columns.
+void QuickSortCommand(ProgramState& state, bool descending);
+
+}  // namespace lf

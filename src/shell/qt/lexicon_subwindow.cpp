@@ -1,0 +1,49 @@
+#include "shell/qt/lexicon_subwindow.h"
+
+#include <QCloseEvent>
+
+#include "platform/sheet/qt/sheet_grid_view.h"
+
+#include "document/program_state.h"
+
+namespace lf {
+
+LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEvents::MainWindowSide mainWindow,
+                                   QWidget* parent)
+    : QMdiSubWindow(parent), state_(state), document_(document), events_(state, document, std::move(mainWindow)) {
+  state_.Document(document_).window->sheet->SetObserver(&events_);
+  setObjectName(QStringLiteral("frmChild"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* grid = new SheetGridView(*state_.Document(document_).window->sheet, this);
+  grid->setObjectName(QStringLiteral("SS"));
+  setWidget(grid);
+  RefreshTitle();
+}
+
+LexiconSubWindow::~LexiconSubWindow() {
+  Sheet& sheet = *state_.Document(document_).window->sheet;
+  if (sheet.Observer() == &events_) sheet.SetObserver(nullptr);
+}
+
+void LexiconSubWindow::RefreshTitle() {
+  const DocumentSlot& slot = state_.Document(document_);
+  // "[*]" is Qt's marker for the changed state; the caption the logic reads stays as it is.
+  setWindowTitle(QString::fromStdString(slot.window->caption).replace(QLatin1String("[*]"), QLatin1String("[[*]]")) +
+                 QStringLiteral("[*]"));
+  setWindowModified(slot.record.State == kStateDirty);
+}
+
+void LexiconSubWindow::closeEvent(QCloseEvent* event) {
+  if (!state_.Document(document_).window->open) {
+    event->accept();
+    return;
+  }
+  if (!QueryCloseWindow(state_, document_)) {
+    event->ignore();
+    return;
+  }
+  WindowClosed(state_, document_);
+  event->accept();
+}
+
+}  // namespace lf

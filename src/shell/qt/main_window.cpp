@@ -1,0 +1,616 @@
+#include "shell/qt/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QCursor>
+#include <QSignalBlocker>
+#include <QFontDatabase>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+
+#include "columns/column_update.h"
+#include "document/document_window_form.h"
+#include "document/errors.h"
+#include "document/file_commands.h"
+#include "document/program_state.h"
+#include "document/recent_files.h"
+#include "document/startup.h"
+#include "platform/sheet/qt/sheet_edit_bar.h"
+#include "platform/sheet/qt/sheet_grid_view.h"
+#include "platform/sheet/ss_api.h"
+#include "shell/about_form.h"
+#include "shell/lexicon_window.h"
+#include "shell/main_commands.h"
+#include "shell/find_form.h"
+#include "shell/qt/find_dialog.h"
+#include "shell/qt/view_options_dialog.h"
+#include "shell/view_options_form.h"
+#include "shell/qt/lexicon_subwindow.h"
+#include "shell/qt/shell_dialogs.h"
+
+namespace lf {
+
+namespace {
+
+struct ItemSpec {
+  const char* name;
+  const char* caption;  // nullptr for a separator
+  const char* shortcut = "";
+  bool enabled = true;
+};
+
+struct MenuSpec {
+  const char* name;
+  const char* caption;
+  std::vector<ItemSpec> items;
+};
+
+// The menu bar as designed, left to right; the quick-open menu comes before these.
+const std::vector<MenuSpec>& MenuBar() {
+  static const std::vector<MenuSpec> menus = {
+      {"File", "&File",
+       {{"FileNew", "&New...", "Ctrl+N"},
+        {"FileOpen", "&Open...", "Ctrl+O"},
+        {"FileClose", "&Close"},
+        {"FileSave", "&Save", "Ctrl+S"},
+        {"FileSaveAs", "Save &As..."},
+        {"sep1", nullptr},
+        {"mnuFWebWizard", "&Web Wizard..."},
+        {"sep2", nullptr},
+        {"FilePrint", "&Print...", "Ctrl+P"},
+        {"FilePageSetup", "Pa&ge Setup..."},
+        {"FilePrintSetup", "P&rinter Setup..."},
+        {"sep3", nullptr},
+        {"mnuFRecent1", "&1 Recent File", "", false},
+        {"mnuFRecent2", "&2 Recent File", "", false},
+        {"mnuFRecent3", "&3 Recent File", "", false},
+        {"mnuFRecent4", "&4 Recent File", "", false},
+        {"mnuF4", nullptr},
+        {"FileExit", "E&xit"}}},
+      {"mnuE", "&Edit",
+       {{"EditUndo", "&Undo", "Ctrl+Z", false},
+        {"sep4", nullptr},
+        {"EditCut", "Cu&t", "Ctrl+X"},
+        {"EditCopy", "&Copy", "Ctrl+C"},
+        {"EditPaste", "&Paste", "Ctrl+V"},
+        {"mnuEPasteValues", "Paste &Values", "Ctrl+E"},
+        {"InsertClear", "C&lear", "Del"},
+        {"sep5", nullptr},
+        {"EditInsert", "&Insert", "Ctrl+I"},
+        {"Delete", "&Delete", "Ctrl+K"},
+        {"sep6", nullptr},
+        {"EditCopyRight", "Copy &Right", "Ctrl+R"},
+        {"EditCopyDown", "Copy D&own", "Ctrl+D"},
+        {"sep7", nullptr},
+        {"EditFind", "&Find...", "Ctrl+F"},
+        {"EditGoto", "&Goto...", "F5"},
+        {"DefineName", "&Name Cells..."},
+        {"sep9", nullptr},
+        {"Sort", "&Sort...", "Ctrl+T"}}},
+      {"mnuFO", "F&ormat",
+       {{"FormatFont", "&Font..."},
+        {"FormatAlignment", "&Alignment...", "Ctrl+J"},
+        {"FormatBorder", "&Border...", "Ctrl+B"},
+        {"FormatPattern", "&Pattern..."},
+        {"FormatCustomNumber", "&Number...", "Ctrl+G"},
+        {"FilePrintArea", "Pr&int Area"},
+        {"sepFormat2", nullptr},
+        {"FormatHeading", "&Heading...", "Ctrl+H"},
+        {"FormatColumnWidth", "Column &Width...", "Ctrl+W"},
+        {"FormatRowHeight", "&Row Height..."},
+        {"mnuFO3", nullptr},
+        {"ViewShow", "&Options..."}}},
+      {"mnuL", "&Lexicon",
+       {{"mnuLGenerate", "&Generate..."},
+        {"mnuLTransform", "&Transform..."},
+        {"mnuLFormulate", "&Formulate..."},
+        {"mnuLAnnotate", "&Annotate...", "Ctrl+A"},
+        {"mnuL1", nullptr},
+        {"mnuLProperties", "&Properties...", "Ctrl+L"},
+        {"mnuLUpdateAll", "&Update All Columns"},
+        {"mnuL2", nullptr},
+        {"mnuLDocument", "&Document...", "Ctrl+M"}}},
+      {"Window", "&Window",
+       {{"WindowCascade", "&Cascade"},
+        {"WindowTileHorizontal", "Tile &Horizontal"},
+        {"WindowTileVertical", "Tile &Vertical"},
+        {"WindowArrangeIcons", "&Arrange Icons"}}},
+      {"mnuH", "&Help",
+       {{"mnuHTopics", "&Topics"},
+        {"mnuHReadMe", "&Read Me"},
+        {"mnuHHelpOnHelp", "&Help On Help"},
+        {"mnuH1", nullptr},
+        {"mnuHAboutLexiforge", "&About Lexiforge..."}}},
+  };
+  return menus;
+}
+
+// The popup's items and the menu bar command each runs.
+struct PopupSpec {
+  const char* name;
+  const char* caption;  // nullptr for a separator
+  const char* runs;
+};
+const PopupSpec kPopup[] = {
+    {"mnuPHeading", "&Heading...", "FormatHeading"}, {"mnuPColProp", "&Column Properties...", "mnuLProperties"},
+    {"mnuP1", nullptr, nullptr},                     {"mnuPSort", "&Sort...", "Sort"},
+    {"mnuP2", nullptr, nullptr},                     {"mnuPInsert", "&Insert", "EditInsert"},
+    {"mnuPDelete", "&Delete", "Delete"},             {"mnuP3", nullptr, nullptr},
+    {"mnuPCut", "C&ut", "EditCut"},                  {"mnuPCopy", "C&opy", "EditCopy"},
+    {"mnuPPaste", "&Paste", "EditPaste"},            {"mnuPPasteValues", "Paste &Values", "mnuEPasteValues"},
+};
+
+// A tool strip button: its design name, the command it runs, and its picture from the icon theme.
+struct ButtonSpec {
+  const char* name;
+  const char* tip;
+  const char* icon;
+};
+
+// A command that calls one spreadsheet operation on the active lexicon and reports what went wrong.
+void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operation) {
+  if (!HasActiveLexicon(state)) return;
+  ReportSheetError(state, operation(ActiveSheetHandle(state)));
+}
+
+}  // namespace
+
+struct MainWindow::Dialogs : FindWindows {
+  explicit Dialogs(MainWindow& window) : main(window) {}
+  // Until the lexicon window shows the sheet in its own grid, every cell counts as shown whole.
+  int CellVisibility(int, int) override { return 1; }
+  void FocusSheet() override { main.FocusActiveLexicon(); }
+  void FocusDialog() override {
+    if (main.find_) main.find_->activateWindow();
+  }
+
+  MainWindow& main;
+  FindDlg findForm;
+  ShowOptions optionsForm;
+  ViewOptionsDialog* options = nullptr;
+};
+
+MainWindow::MainWindow(ProgramState& state, QWidget* parent)
+    : QMainWindow(parent), state_(state), dialogs_(std::make_unique<Dialogs>(*this)) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromStdString(state.AppTitle));
+  resize(900, 640);
+
+  area_ = new QMdiArea(this);
+  area_->setObjectName(QStringLiteral("MDIClient"));
+  setCentralWidget(area_);
+
+  status_ = new QLabel(QStringLiteral("Thanks for trying Lexiforge!"), this);
+  status_->setObjectName(QStringLiteral("lblStatusBar"));
+  statusBar()->setObjectName(QStringLiteral("picStatusBar"));
+  statusBar()->addWidget(status_, 1);
+
+  BuildMenus();
+  BuildPopup();
+  BuildToolStrips();
+  BindCommands();
+
+  connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+    auto* lexicon = qobject_cast<LexiconSubWindow*>(window ? window : area_->currentSubWindow());
+    if (!lexicon || !state_.Document(lexicon->Document()).window->open) return;
+    state_.activeDocument = lexicon->Document();
+    NumberUntitledWindow(state_, lexicon->Document());
+    lexicon->RefreshTitle();
+    editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
+    RefreshToolbar();
+  });
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("Timer1"));
+  timer_->setInterval(500);
+  connect(timer_, &QTimer::timeout, this, &MainWindow::OnTimer);
+  timer_->start();
+}
+
+MainWindow::~MainWindow() {
+  // The lexicon windows go with the area; nothing of this window may run on their way out.
+  QObject::disconnect(area_, nullptr, this, nullptr);
+  for (QMdiSubWindow* window : area_->subWindowList()) QObject::disconnect(window, nullptr, this, nullptr);
+}
+
+QAction* MainWindow::AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled) {
+  auto* action = new QAction(this);
+  action->setObjectName(QString::fromLatin1(name));
+  if (caption) {
+    action->setText(QString::fromUtf8(caption));
+    if (*shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+    // The design's keys hold over the grid's own meanings (Ctrl+A annotates, Del clears).
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    action->setEnabled(enabled);
+  } else {
+    action->setSeparator(true);
+  }
+  if (menu) menu->addAction(action);
+  actions_.insert(action->objectName(), action);
+  return action;
+}
+
+void MainWindow::BuildMenus() {
+  quickOpen_ = menuBar()->addMenu(QString::fromUtf8("\xC2\xA4"));
+  quickOpen_->setObjectName(QStringLiteral("mnuFilename"));
+  for (const MenuSpec& spec : MenuBar()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.caption));
+    menu->setObjectName(QString::fromLatin1(spec.name));
+    for (const ItemSpec& item : spec.items) AddAction(menu, item.name, item.caption, item.shortcut, item.enabled);
+    if (QString::fromLatin1(spec.name) == QLatin1String("Window")) windowMenu_ = menu;
+  }
+  connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::ListWindows);
+  ShowRecentMenus();
+}
+
+void MainWindow::BuildPopup() {
+  popup_ = new QMenu(QStringLiteral("Popup"), this);
+  popup_->setObjectName(QStringLiteral("mnuPopup"));
+  for (const PopupSpec& item : kPopup) {
+    QAction* action = AddAction(popup_, item.name, item.caption, "", true);
+    if (item.runs) connect(action, &QAction::triggered, this, [this, runs = item.runs] { Action(runs)->trigger(); });
+  }
+}
+
+void MainWindow::BuildToolStrips() {
+  auto strip = [this](const char* name, const char* title) {
+    QToolBar* bar = addToolBar(QString::fromLatin1(title));
+    bar->setObjectName(QString::fromLatin1(name));
+    bar->setMovable(false);
+    return bar;
+  };
+  // A button's action carries the button's name; its tool button widget carries it too, for the tests.
+  auto button = [this](QToolBar* bar, const ButtonSpec& spec, bool checkable) {
+    QAction* action = AddAction(nullptr, spec.name, spec.tip, "", true);
+    action->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon)));
+    action->setCheckable(checkable);
+    bar->addAction(action);
+    bar->widgetForAction(action)->setObjectName(QString::fromLatin1(spec.name));
+    return action;
+  };
+
+  QToolBar* top = strip("Picture1", "Standard");
+  for (const ButtonSpec& spec : {ButtonSpec{"imgNew", "New", "document-new"}, ButtonSpec{"imgOpen", "Open", "document-open"},
+                                 ButtonSpec{"imgSave", "Save", "document-save"}, ButtonSpec{"imgPrint", "Print", "document-print"}})
+    button(top, spec, false);
+  top->addSeparator();
+  for (const ButtonSpec& spec : {ButtonSpec{"imgCut", "Cut", "edit-cut"}, ButtonSpec{"imgCopy", "Copy", "edit-copy"},
+                                 ButtonSpec{"imgPaste", "Paste", "edit-paste"}, ButtonSpec{"imgClear", "Clear", "edit-clear"}})
+    button(top, spec, false);
+  top->addSeparator();
+  for (const ButtonSpec& spec : {ButtonSpec{"imgSortAscending", "Sort Ascending", "view-sort-ascending"},
+                                 ButtonSpec{"imgSortDescending", "Sort Descending", "view-sort-descending"},
+                                 ButtonSpec{"imgAutoSum", "AutoSum", "lexiforge-autosum"}})
+    button(top, spec, false);
+
+  addToolBarBreak();
+  QToolBar* format = strip("Panel3D3", "Format");
+  fontBox_ = new QComboBox(format);
+  fontBox_->setObjectName(QStringLiteral("cboFont"));
+  const QStringList families = QFontDatabase::families();
+  fontBox_->addItems(families);
+  for (const QString& family : families) fontNames_.push_back(family.toStdString());
+  fontBox_->setCurrentIndex(-1);
+  fontBox_->setMinimumContentsLength(16);
+  format->addWidget(fontBox_);
+  sizeBox_ = new QComboBox(format);
+  sizeBox_->setObjectName(QStringLiteral("cboSize"));
+  sizeBox_->setEditable(true);
+  for (const std::string& size : FontSizeChoices()) sizeBox_->addItem(QString::fromStdString(size));
+  sizeBox_->setCurrentIndex(-1);
+  format->addWidget(sizeBox_);
+  format->addSeparator();
+  for (const ButtonSpec& spec : {ButtonSpec{"imgFace0", "Bold", "format-text-bold"},
+                                 ButtonSpec{"imgFace1", "Italic", "format-text-italic"},
+                                 ButtonSpec{"imgFace2", "Underline", "format-text-underline"}})
+    button(format, spec, true);
+  format->addSeparator();
+  for (const ButtonSpec& spec : {ButtonSpec{"imgAlign0", "Align Left", "format-justify-left"},
+                                 ButtonSpec{"imgAlign1", "Centre", "format-justify-center"},
+                                 ButtonSpec{"imgAlign2", "Align Right", "format-justify-right"},
+                                 ButtonSpec{"imgAlign3", "Centre Across Selection", "lexiforge-centre-across"}})
+    button(format, spec, true);
+
+  addToolBarBreak();
+  QToolBar* editBar = strip("Panel3D4", "Edit Bar");
+  rcLabel_ = new QLabel(QStringLiteral("Row:Col"), editBar);
+  rcLabel_->setObjectName(QStringLiteral("RCLabel"));
+  rcLabel_->setMinimumWidth(90);
+  editBar->addWidget(rcLabel_);
+  editBar_ = new SheetEditBar(editBar);
+  editBar_->setObjectName(QStringLiteral("SSEdit1"));
+  editBar->addWidget(editBar_);
+}
+
+void MainWindow::On(const char* name, void (*command)(ProgramState&)) {
+  connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] { command(state_); });
+}
+
+void MainWindow::BindCommands() {
+  auto on = [this](const char* name, std::function<void()> command) {
+    connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, std::move(command));
+  };
+  auto guarded = [this, &on](const char* name, SSStatus (*operation)(Sheet&, Ui&)) {
+    on(name, [this, operation] { Guarded(state_, [&](Sheet& sheet) { return operation(sheet, state_.ui); }); });
+  };
+
+  on("FileNew", [this] { NewLanguagePrompt(state_, true, false); });
+  on("imgNew", [this] { NewLanguagePrompt(state_, false, false); });
+  On("FileOpen", &OpenCommand);
+  On("imgOpen", &OpenCommand);
+  on("FileClose", [this] {
+    if (HasActiveLexicon(state_)) WindowOf(state_.activeDocument)->close();
+  });
+  On("FileSave", &SaveCommand);
+  on("imgSave", [this] {
+    if (HasActiveLexicon(state_)) SaveCommand(state_);
+  });
+  on("FileSaveAs", [this] {
+    if (HasActiveLexicon(state_)) SaveAsCommand(state_);
+  });
+  for (int item = 1; item <= 4; ++item)
+    on(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
+  on("FileExit", [this] { close(); });
+
+  for (const char* name : {"EditCut", "imgCut"}) guarded(name, &SSEditCut);
+  for (const char* name : {"EditCopy", "imgCopy"}) guarded(name, &SSEditCopy);
+  for (const char* name : {"EditPaste", "imgPaste"}) guarded(name, &SSEditPaste);
+  guarded("mnuEPasteValues", &SSEditPasteValues);
+  for (const char* name : {"InsertClear", "imgClear"})
+    on(name, [this] { Guarded(state_, [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
+  On("EditInsert", &EditInsertCommand);
+  On("Delete", &EditDeleteCommand);
+  on("EditCopyRight", [this] { Guarded(state_, &SSEditCopyRight); });
+  on("EditCopyDown", [this] { Guarded(state_, &SSEditCopyDown); });
+  on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
+
+  on("mnuFWebWizard", [this] { RunWebWizardCommand(); });
+  on("mnuLDocument", [this] {
+    if (!HasActiveLexicon(state_)) return;
+    DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
+    state_.ui.ShowModal(notes);
+  });
+  on("EditFind", [this] {
+    if (!HasActiveLexicon(state_)) return;
+    if (!find_) find_ = new FindDialog(dialogs_->findForm, state_, *dialogs_, this);
+    find_->Open();
+  });
+  on("ViewShow", [this] {
+    if (!HasActiveLexicon(state_)) return;
+    if (!dialogs_->options) dialogs_->options = new ViewOptionsDialog(dialogs_->optionsForm, state_, this);
+    dialogs_->options->Open();
+  });
+  On("FormatHeading", &FormatHeadingCommand);
+  On("mnuHReadMe", &ReadMeCommand);
+  on("mnuHAboutLexiforge", [this] {
+    AboutBoxForm about;
+    about.Form_Load(state_);
+    state_.ui.ShowModal(about);
+  });
+  on("mnuLUpdateAll", [this] {
+    if (HasActiveLexicon(state_)) UpdateAllColumns(state_);
+  });
+  On("imgAutoSum", &AutoSumCommand);
+  on("imgSortAscending", [this] { QuickSortCommand(state_, false); });
+  on("imgSortDescending", [this] { QuickSortCommand(state_, true); });
+
+  connect(fontBox_, &QComboBox::textActivated, this, [this](const QString& name) {
+    ApplyFontName(state_, name.toStdString());
+    FocusActiveLexicon();
+  });
+  connect(sizeBox_, &QComboBox::textActivated, this, [this](const QString& size) {
+    ApplyFontSize(state_, size.toStdString());
+    FocusActiveLexicon();
+  });
+  for (int face = 0; face < 3; ++face)
+    on(("imgFace" + std::to_string(face)).c_str(), [this, face] {
+      ClickFaceButton(state_, face, toolbar_);
+      ShowToolbar();
+      FocusActiveLexicon();
+    });
+  for (int align = 0; align < 4; ++align)
+    on(("imgAlign" + std::to_string(align)).c_str(), [this, align] {
+      ClickAlignButton(state_, align, toolbar_);
+      ShowToolbar();
+      FocusActiveLexicon();
+    });
+
+  on("WindowCascade", [this] { area_->cascadeSubWindows(); });
+  on("WindowTileHorizontal", [this] { TileWindows(true); });
+  on("WindowTileVertical", [this] { TileWindows(false); });
+  on("WindowArrangeIcons", [this] { ArrangeIcons(); });
+
+}
+
+void MainWindow::ShowLexiconWindow(int document) {
+  if (QMdiSubWindow* existing = WindowOf(document)) {
+    area_->setActiveSubWindow(existing);
+    return;
+  }
+  LexiconEvents::MainWindowSide side;
+  side.refreshToolbar = [this] { RefreshToolbar(); };
+  side.popup = [this] { popup_->popup(QCursor::pos()); };
+  auto* window = new LexiconSubWindow(state_, document, std::move(side));
+  connect(window, &QObject::destroyed, this, [this] {
+    // The next window the area shows becomes the active lexicon.
+    if (auto* next = qobject_cast<LexiconSubWindow*>(area_->currentSubWindow())) {
+      state_.activeDocument = next->Document();
+    } else if (!area_->subWindowList().isEmpty()) {
+      area_->setActiveSubWindow(area_->subWindowList().constLast());
+    }
+  });
+  area_->addSubWindow(window);
+  window->resize(520, 340);
+  window->show();
+  state_.activeDocument = document;
+  NumberUntitledWindow(state_, document);
+  window->RefreshTitle();
+  area_->setActiveSubWindow(window);
+}
+
+void MainWindow::ShowSplash() {
+  AboutBoxForm form;
+  form.Form_Load(state_);
+  form.splash = true;
+  QDialog* splash = MakeAboutDialog(form, this);
+  splash->setAttribute(Qt::WA_DeleteOnClose);
+  splash->setModal(false);
+  splash->show();
+  QTimer::singleShot(5000, splash, &QWidget::close);
+}
+
+void MainWindow::DiscardLexiconWindow(int document) {
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* lexicon = qobject_cast<LexiconSubWindow*>(window);
+    if (lexicon && lexicon->Document() == document) lexicon->close();
+  }
+}
+
+QMdiSubWindow* MainWindow::WindowOf(int document) const {
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    auto* lexicon = qobject_cast<LexiconSubWindow*>(window);
+    if (lexicon && lexicon->Document() == document && state_.Document(document).window->open) return lexicon;
+  }
+  return nullptr;
+}
+
+bool MainWindow::CloseAll() {
+  return CloseAllDocuments(state_, [this] {
+    if (QMdiSubWindow* window = WindowOf(state_.activeDocument)) window->close();
+  });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (find_) find_->hide();
+  if (CloseAll()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::ShowRecentMenus() {
+  const RecentFileMenus& menus = state_.recentFiles.menus;
+  for (int item = 1; item <= 4; ++item) {
+    QAction* action = Action(QStringLiteral("mnuFRecent%1").arg(item));
+    action->setText(QString::fromStdString(menus.mnuFRecent[static_cast<std::size_t>(item - 1)].caption));
+    action->setEnabled(menus.mnuFRecent[static_cast<std::size_t>(item - 1)].enabled);
+  }
+  quickOpen_->setTitle(QString::fromStdString(menus.mnuFilenameCaption));
+  for (QAction* old : quickOpen_->actions()) {
+    actions_.remove(old->objectName());
+    quickOpen_->removeAction(old);
+    old->deleteLater();
+  }
+  for (std::size_t i = 0; i < menus.mnuFilenameFile.size(); ++i) {
+    const int item = static_cast<int>(i) + 1;
+    const std::string name = "mnuFilenameFile" + std::to_string(item);
+    QAction* action = AddAction(quickOpen_, name.c_str(), "", "", menus.mnuFilenameFile[i].enabled);
+    action->setText(QString::fromStdString(menus.mnuFilenameFile[i].caption));
+    connect(action, &QAction::triggered, this, [this, item] { OpenRecent(true, item); });
+  }
+}
+
+void MainWindow::OpenRecent(bool quickOpen, int item) {
+  const std::string path = RecentEntryOfItem(state_, quickOpen ? RecentMenu::QuickOpen : RecentMenu::FileMenu, item);
+  if (!path.empty()) OpenFile(state_, path);
+}
+
+void MainWindow::RefreshWindowTitles() {
+  for (QMdiSubWindow* window : area_->subWindowList())
+    if (auto* lexicon = qobject_cast<LexiconSubWindow*>(window)) lexicon->RefreshTitle();
+}
+
+void MainWindow::OnTimer() {
+  RefreshWindowTitles();
+  ToolbarTick(state_, toolbar_);
+  ShowToolbar();
+}
+
+void MainWindow::RefreshToolbar() {
+  lf::RefreshToolbar(state_, fontNames_, toolbar_);
+  ShowToolbar();
+}
+
+void MainWindow::ShowToolbar() {
+  rcLabel_->setText(QString::fromStdString(toolbar_.reference));
+  // Shown as the sheet is; a choice made here would write the font again.
+  const QSignalBlocker fontBlock(fontBox_), sizeBlock(sizeBox_);
+  fontBox_->setCurrentIndex(toolbar_.fontIndex);
+  sizeBox_->setEditText(QString::fromStdString(toolbar_.sizeText));
+  for (int face = 0; face < 3; ++face)
+    Action(QStringLiteral("imgFace%1").arg(face))->setChecked(toolbar_.faceDown[static_cast<std::size_t>(face)]);
+  for (int align = 0; align < 4; ++align)
+    Action(QStringLiteral("imgAlign%1").arg(align))->setChecked(toolbar_.alignDown[static_cast<std::size_t>(align)]);
+}
+
+void MainWindow::FocusActiveLexicon() {
+  if (QMdiSubWindow* window = WindowOf(state_.activeDocument)) window->widget()->setFocus();
+}
+
+void MainWindow::ListWindows() {
+  const QList<QAction*> items = windowMenu_->actions();
+  for (qsizetype i = 4; i < items.size(); ++i) {
+    windowMenu_->removeAction(items[i]);
+    items[i]->deleteLater();
+  }
+  const QList<QMdiSubWindow*> windows = area_->subWindowList();
+  if (windows.isEmpty()) return;
+  windowMenu_->addSeparator();
+  int number = 0;
+  for (QMdiSubWindow* window : windows) {
+    ++number;
+    auto* lexicon = qobject_cast<LexiconSubWindow*>(window);
+    if (!lexicon) continue;
+    const QString caption = QString::fromStdString(state_.Document(lexicon->Document()).window->caption);
+    QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(caption));
+    action->setCheckable(true);
+    action->setChecked(window == area_->currentSubWindow());
+    connect(action, &QAction::triggered, this, [this, window] { area_->setActiveSubWindow(window); });
+  }
+}
+
+void MainWindow::TileWindows(bool horizontal) {
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* window : area_->subWindowList())
+    if (!window->isMinimized()) windows.append(window);
+  if (windows.isEmpty()) return;
+  const QRect area = area_->viewport()->rect();
+  const int n = static_cast<int>(windows.size());
+  for (int i = 0; i < n; ++i) {
+    windows[i]->showNormal();
+    if (horizontal) {
+      const int h = area.height() / n;
+      windows[i]->setGeometry(0, i * h, area.width(), h);
+    } else {
+      const int w = area.width() / n;
+      windows[i]->setGeometry(i * w, 0, w, area.height());
+    }
+  }
+}
+
+void MainWindow::ArrangeIcons() {
+  // Minimised windows in a row along the bottom of the area, left to right.
+  int x = 0;
+  const int bottom = area_->viewport()->height();
+  for (QMdiSubWindow* window : area_->subWindowList()) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    window->move(x, bottom - size.height());
+    x += size.width();
+  }
+}
+
+}  // namespace lf

@@ -1,0 +1,104 @@
+#pragma once
+// frmMain: the frame of the desktop program. It holds the menu bar, the tool strips, the edit bar, the
+// status bar and the lexicon windows, and routes every command to the logic that carries it out. Every
+// control carries its design name as its object name.
+
+#include <QMainWindow>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/toolbar.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+
+namespace lf {
+
+class FindDialog;
+class SheetEditBar;
+class ProgramState;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(ProgramState& state, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // A command by its design name (menu items, tool strip buttons, popup items); null for an unknown name.
+  QAction* Action(const QString& name) const { return actions_.value(name); }
+  QMenu* Popup() const { return popup_; }
+  // The find dialog once Edit > Find made it, else null.
+  FindDialog* Find() const { return find_; }
+  QMdiArea* Area() const { return area_; }
+
+  // Shows the window of a lexicon that was created or read.
+  void ShowLexiconWindow(int document);
+  // The about box as the splash: no OK button, gone after about five seconds, the window usable meanwhile.
+  void ShowSplash();
+  // The New Language Wizard, modally; true when it wrote the template to open.
+  bool RunNewLanguageWizard();
+  // File > Web Wizard for the active lexicon.
+  void RunWebWizardCommand();
+  // Takes the document's window away without asking: its close was allowed already.
+  void DiscardLexiconWindow(int document);
+  // The lexicon window showing that document, or null.
+  QMdiSubWindow* WindowOf(int document) const;
+  // Every lexicon window closed, each with its save prompt; false when the user kept one open.
+  bool CloseAll();
+  // The recent-file items and the quick-open menu shown as the recent-file list says.
+  void ShowRecentMenus();
+  // The edit bar label, font boxes and format buttons in line with the active lexicon.
+  void RefreshToolbar();
+  // Window titles and changed markers in line with the lexicons' captions and states.
+  void RefreshWindowTitles();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolStrips();
+  void BuildPopup();
+  void BindCommands();
+  QAction* AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled);
+  void On(const char* name, void (*command)(ProgramState&));
+  void OnTimer();
+  void FocusActiveLexicon();
+  void ShowToolbar();
+  void ListWindows();
+  void TileWindows(bool horizontal);
+  void ArrangeIcons();
+  void OpenRecent(bool quickOpen, int item);
+
+  ProgramState& state_;
+  QMap<QString, QAction*> actions_;
+  QMdiArea* area_ = nullptr;
+  QMenu* popup_ = nullptr;
+  QMenu* quickOpen_ = nullptr;
+  QMenu* windowMenu_ = nullptr;
+  QLabel* rcLabel_ = nullptr;
+  SheetEditBar* editBar_ = nullptr;  // SSEdit1, attached to the active lexicon's grid
+  QLabel* status_ = nullptr;
+  QComboBox* fontBox_ = nullptr;
+  QComboBox* sizeBox_ = nullptr;
+  QTimer* timer_ = nullptr;
+  // The find and view options dialogs with their forms: made on first use, kept for the run.
+  struct Dialogs;
+  std::unique_ptr<Dialogs> dialogs_;
+  FindDialog* find_ = nullptr;
+  ToolbarState toolbar_;
+  std::vector<std::string> fontNames_;
+};
+
+}  // namespace lf

@@ -1,0 +1,134 @@
+#include "shell/qt/shell_dialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/ui/qt/qt_ui.h"
+#include "document/document_window_form.h"
+#include "shell/about_form.h"
+#include "shell/notes_window.h"
+#include "shell/view_text_form.h"
+
+#include <memory>
+
+namespace lf {
+
+namespace {
+
+void ShowViewText(ViewTextForm& form, QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("frmViewText"));
+  dialog.setWindowTitle(QString::fromStdString(form.caption));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QPlainTextEdit(QString::fromStdString(form.text), &dialog);
+  text->setObjectName(QStringLiteral("txtView"));
+  text->setReadOnly(true);
+  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(640, 480);
+  dialog.exec();
+}
+
+QLabel* AboutLabel(QDialog& dialog, QVBoxLayout* layout, int index, const std::string& text) {
+  auto* label = new QLabel(QString::fromStdString(text), &dialog);
+  label->setObjectName(QStringLiteral("Label1_%1").arg(index));
+  label->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(label);
+  return label;
+}
+
+void ShowAbout(AboutBoxForm& form, QWidget* parent) {
+  std::unique_ptr<QDialog> dialog(MakeAboutDialog(form, parent));
+  dialog->exec();
+}
+
+void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
+  NotesFields fields = LoadNotes(form.state, form.document);
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("frmDocument"));
+  dialog.setWindowTitle(QString::fromStdString(fields.title));
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* text = new QPlainTextEdit(QString::fromStdString(fields.text), &dialog);
+  text->setObjectName(QStringLiteral("Text1"));
+  layout->addWidget(text);
+  auto* showFirst = new QCheckBox(QStringLiteral("&Show First After Opening File"), &dialog);
+  showFirst->setObjectName(QStringLiteral("chkShowFirst"));
+  showFirst->setChecked(fields.showFirst);
+  layout->addWidget(showFirst);
+  auto* buttons = new QDialogButtonBox(&dialog);
+  buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("cmdOK"));
+  buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("cmdCancel"));
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  dialog.resize(520, 380);
+  if (dialog.exec() != QDialog::Accepted) return;
+  fields.text = text->toPlainText().toStdString();
+  fields.showFirst = showFirst->isChecked();
+  StoreNotes(form.state, form.document, fields);
+}
+
+}  // namespace
+
+QDialog* MakeAboutDialog(const AboutBoxForm& form, QWidget* parent) {
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(QStringLiteral("frmAboutBox"));
+  dialog->setWindowTitle(QString::fromStdString(form.caption));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* picture = new QLabel(dialog);
+  picture->setObjectName(QStringLiteral("Picture1"));
+  picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+  picture->setAlignment(Qt::AlignHCenter);
+  layout->addWidget(picture);
+  QFont big = dialog->font();
+  big.setPointSizeF(big.pointSizeF() * 1.6);
+  big.setBold(true);
+  AboutLabel(*dialog, layout, 0, form.title)->setFont(big);
+  AboutLabel(*dialog, layout, 5, form.version);
+  AboutLabel(*dialog, layout, 1, form.rights);
+  auto* line1 = new QFrame(dialog);
+  line1->setObjectName(QStringLiteral("Line1"));
+  line1->setFrameShape(QFrame::HLine);
+  layout->addWidget(line1);
+  AboutLabel(*dialog, layout, 2, form.mode);
+  AboutLabel(*dialog, layout, 6, "Memory: " + form.memory);
+  AboutLabel(*dialog, layout, 7, "System Resources: " + form.resources);
+  auto* line2 = new QFrame(dialog);
+  line2->setObjectName(QStringLiteral("Line2"));
+  line2->setFrameShape(QFrame::HLine);
+  layout->addWidget(line2);
+  AboutLabel(*dialog, layout, 10, "Corvane.");
+  QFont slanted = dialog->font();
+  slanted.setItalic(true);
+  AboutLabel(*dialog, layout, 9, form.slogan)->setFont(slanted);
+  AboutLabel(*dialog, layout, 11, "Good products, bad slogans.");
+  if (!form.splash) {
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("cmdOK"));
+    ok->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    layout->addWidget(buttons);
+  }
+  dialog->setMinimumWidth(380);
+  return dialog;
+}
+
+void RegisterShellDialogs(QtUi& ui) {
+  ui.RegisterForm<ViewTextForm>(&ShowViewText);
+  ui.RegisterForm<AboutBoxForm>(&ShowAbout);
+  ui.RegisterForm<DocumentWindowForm>(&ShowNotes);
+}
+
+}  // namespace lf

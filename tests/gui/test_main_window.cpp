@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QToolButton>
+
+#include <string>
+#include <vector>
+
+#include "document/document_window_form.h"
+#include "document/program_state.h"
+#include "platform/sheet/ss_api.h"
+#include "shell/qt/main_window.h"
+#include "shell/about_form.h"
+#include "shell/qt/desktop_windows.h"
+#include "shell/qt/find_dialog.h"
+#include "support/test_state.h"
+#include "gui/gui_test_support.h"
+
+namespace lf {
+namespace {
+
+struct Item {
+  const char* name;
+  const char* caption;  // empty for a separator
+  const char* shortcut;
+  bool enabled;
+};
+struct Menu {
+  const char* name;
+  const char* caption;
+  std::vector<Item> items;
+};
+
+// The menu bar as the design lists it.
+const std::vector<Menu> kCatalogue = {
+    {"mnuFilename", "\xC2\xA4", {{"mnuFilenameFile1", "Filename", "", true}}},
+    {"File", "&File",
+     {{"FileNew", "&New...", "Ctrl+N", true}, {"FileOpen", "&Open...", "Ctrl+O", true},
+      {"FileClose", "&Close", "", true}, {"FileSave", "&Save", "Ctrl+S", true},
+      {"FileSaveAs", "Save &As...", "", true}, {"sep1", "", "", true},
+      {"mnuFWebWizard", "&Web Wizard...", "", true}, {"sep2", "", "", true},
+      {"FilePrint", "&Print...", "Ctrl+P", true}, {"FilePageSetup", "Pa&ge Setup...", "", true},
+      {"FilePrintSetup", "P&rinter Setup...", "", true}, {"sep3", "", "", true},
+      {"mnuFRecent1", "&1 Recent File", "", false}, {"mnuFRecent2", "&2 Recent File", "", false},
+      {"mnuFRecent3", "&3 Recent File", "", false}, {"mnuFRecent4", "&4 Recent File", "", false},
+      {"mnuF4", "", "", true}, {"FileExit", "E&xit", "", true}}},
+    {"mnuE", "&Edit",
+     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"sep4", "", "", true},
+      {"EditCut", "Cu&t", "Ctrl+X", true}, {"EditCopy", "&Copy", "Ctrl+C", true},
+      {"EditPaste", "&Paste", "Ctrl+V", true}, {"mnuEPasteValues", "Paste &Values", "Ctrl+E", true},
+      {"InsertClear", "C&lear", "Del", true}, {"sep5", "", "", true},
+      {"EditInsert", "&Insert", "Ctrl+I", true}, {"Delete", "&Delete", "Ctrl+K", true},
+      {"sep6", "", "", true}, {"EditCopyRight", "Copy &Right", "Ctrl+R", true},
+      {"EditCopyDown", "Copy D&own", "Ctrl+D", true}, {"sep7", "", "", true},
+      {"EditFind", "&Find...", "Ctrl+F", true}, {"EditGoto", "&Goto...", "F5", true},
+      {"DefineName", "&Name Cells...", "", true}, {"sep9", "", "", true},
+      {"Sort", "&Sort...", "Ctrl+T", true}}},
+    {"mnuFO", "F&ormat",
+     {{"FormatFont", "&Font...", "", true}, {"FormatAlignment", "&Alignment...", "Ctrl+J", true},
+      {"FormatBorder", "&Border...", "Ctrl+B", true}, {"FormatPattern", "&Pattern...", "", true},
+      {"FormatCustomNumber", "&Number...", "Ctrl+G", true}, {"FilePrintArea", "Pr&int Area", "", true},
+      {"sepFormat2", "", "", true}, {"FormatHeading", "&Heading...", "Ctrl+H", true},
+      {"FormatColumnWidth", "Column &Width...", "Ctrl+W", true}, {"FormatRowHeight", "&Row Height...", "", true},
+      {"mnuFO3", "", "", true}, {"ViewShow", "&Options...", "", true}}},
+    {"mnuL", "&Lexicon",
+     {{"mnuLGenerate", "&Generate...", "", true}, {"mnuLTransform", "&Transform...", "", true},
+      {"mnuLFormulate", "&Formulate...", "", true}, {"mnuLAnnotate", "&Annotate...", "Ctrl+A", true},
+      {"mnuL1", "", "", true}, {"mnuLProperties", "&Properties...", "Ctrl+L", true},
+      {"mnuLUpdateAll", "&Update All Columns", "", true}, {"mnuL2", "", "", true},
+      {"mnuLDocument", "&Document...", "Ctrl+M", true}}},
+    {"Window", "&Window",
+     {{"WindowCascade", "&Cascade", "", true}, {"WindowTileHorizontal", "Tile &Horizontal", "", true},
+      {"WindowTileVertical", "Tile &Vertical", "", true}, {"WindowArrangeIcons", "&Arrange Icons", "", true}}},
+    {"mnuH", "&Help",
+     {{"mnuHTopics", "&Topics", "", true}, {"mnuHReadMe", "&Read Me", "", true},
+      {"mnuHHelpOnHelp", "&Help On Help", "", true}, {"mnuH1", "", "", true},
+      {"mnuHAboutLexiforge", "&About Lexiforge...", "", true}}},
+};
+
+void ExpectItems(const QList<QAction*>& actions, const std::vector<Item>& items) {
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const QAction* action = actions[static_cast<qsizetype>(i)];
+    const Item& item = items[i];
+    SCOPED_TRACE(item.name);
+    EXPECT_EQ(action->objectName().toStdString(), item.name);
+    EXPECT_EQ(action->isSeparator(), *item.caption == 0);
+    if (action->isSeparator()) continue;
+    EXPECT_EQ(action->text().toStdString(), item.caption);
+    EXPECT_EQ(action->shortcut(), QKeySequence(QString::fromLatin1(item.shortcut)));
+    EXPECT_EQ(action->isEnabled(), item.enabled);
+  }
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  Sheet& sheet(int document) { return *t.state.Document(document).window->sheet; }
+  std::string Caption(int document) { return t.state.Document(document).window->caption; }
+  void Run(const char* name) {
+    QAction* action = window.Action(QString::fromLatin1(name));
+    ASSERT_NE(action, nullptr) << name;
+    action->trigger();
+  }
+  void ExpectSavePrompt(const std::string& caption, MsgAnswer answer) {
+    t.ui.ExpectMessage("The contents of " + caption + " have changed.  Do you want to save the changes?",
+                       "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel, answer);
+  }
+  // The parts of a TestState, with the main window's own windows in place of scripted ones.
+  struct State {
+    TempFolder root{"lexiforge-gui"};
+    TestUi ui;
+    DesktopWindows windows;
+    ProgramState state{ui, windows, FoldersIn(root.path())};
+  };
+  MainWindowTest() { t.windows.Attach(&window); }
+  WithApp app;  // before any widget
+  State t;
+  MainWindow window{t.state};
+};
+
+TEST_F(MainWindowTest, TheMenuBarFollowsTheCatalogue) {
+  const QList<QAction*> menus = window.menuBar()->actions();
+  ASSERT_EQ(menus.size(), static_cast<qsizetype>(kCatalogue.size()));
+  for (std::size_t m = 0; m < kCatalogue.size(); ++m) {
+    SCOPED_TRACE(kCatalogue[m].name);
+    QMenu* menu = menus[static_cast<qsizetype>(m)]->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->objectName().toStdString(), kCatalogue[m].name);
+    EXPECT_EQ(menu->title().toStdString(), kCatalogue[m].caption);
+    ExpectItems(menu->actions(), kCatalogue[m].items);
+  }
+}
+
+TEST_F(MainWindowTest, ThePopupRunsTheMenuBarCommands) {
+  ExpectItems(window.Popup()->actions(),
+              {{"mnuPHeading", "&Heading...", "", true}, {"mnuPColProp", "&Column Properties...", "", true},
+               {"mnuP1", "", "", true}, {"mnuPSort", "&Sort...", "", true}, {"mnuP2", "", "", true},
+               {"mnuPInsert", "&Insert", "", true}, {"mnuPDelete", "&Delete", "", true}, {"mnuP3", "", "", true},
+               {"mnuPCut", "C&ut", "", true}, {"mnuPCopy", "C&opy", "", true}, {"mnuPPaste", "&Paste", "", true},
+               {"mnuPPasteValues", "Paste &Values", "", true}});
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "gone");
+  sheet(1).SetSelection({1, 1, SSMaxRow(), 1});
+  Run("mnuPDelete");
+  EXPECT_TRUE(sheet(1).IsEmpty(1, 1));
+}
+
+TEST_F(MainWindowTest, TheToolStripsEditBarAndStatusBarStartAsDesigned) {
+  for (const char* name : {"imgNew", "imgOpen", "imgSave", "imgPrint", "imgCut", "imgCopy", "imgPaste", "imgClear",
+                           "imgSortAscending", "imgSortDescending", "imgAutoSum", "imgFace0", "imgFace1", "imgFace2",
+                           "imgAlign0", "imgAlign1", "imgAlign2", "imgAlign3"})
+    EXPECT_NE(window.findChild<QToolButton*>(QString::fromLatin1(name)), nullptr) << name;
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_NE(sizes, nullptr);
+  QStringList texts;
+  for (int i = 0; i < sizes->count(); ++i) texts << sizes->itemText(i);
+  EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(), "8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72");
+  EXPECT_GT(window.findChild<QComboBox*>(QStringLiteral("cboFont"))->count(), 0);
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("RCLabel"))->text().toStdString(), "Row:Col");
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblStatusBar"))->text().toStdString(),
+            "Thanks for trying Lexiforge!");
+}
+
+TEST_F(MainWindowTest, NewLexiconsAreNumberedAndNumbersAreNotReused) {
+  for (int i = 0; i < 3; ++i) Run("FileNew");
+  EXPECT_EQ(Caption(1) + Caption(2) + Caption(3), "Lexicon1Lexicon2Lexicon3");
+  ASSERT_NE(window.WindowOf(2), nullptr);
+  window.WindowOf(2)->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(window.Area()->subWindowList().size(), 2);
+  Run("FileNew");
+  EXPECT_EQ(Caption(4), "Lexicon4");
+  EXPECT_EQ(t.state.activeDocument, 4);
+  EXPECT_EQ(window.WindowOf(4)->windowTitle().toStdString(), "Lexicon4[*]");
+}
+
+TEST_F(MainWindowTest, ExitWithACancelledPromptAsksTwiceAndKeepsTheWindow) {
+  Run("FileNew");
+  t.state.Document(1).record.State = kStateDirty;
+  window.RefreshWindowTitles();
+  EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
+  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
+  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
+  window.show();
+  Run("FileExit");
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_NE(window.WindowOf(1), nullptr);
+
+  ExpectSavePrompt("Lexicon1", MsgAnswer::No);
+  Run("FileExit");
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(t.state.Document(1).record.State, kStateUnloaded);
+}
+
+TEST_F(MainWindowTest, InsertThroughTheMenuShiftsRecordsAndRefusesTheWholeSheet) {
+  Run("FileNew");
+  ColumnPropertyRecord& record = NewColumnRecord(t.state);
+  record.OwnerDocument = 1;
+  record.LOCATION = 5;
+  sheet(1).SetSelection({1, 1, SSMaxRow(), SSMaxCol()});
+  t.ui.ExpectMessage("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information, MsgButtons::Ok,
+                     MsgAnswer::Ok);
+  Run("EditInsert");
+  EXPECT_EQ(t.state.columns[0].LOCATION, 5);
+  sheet(1).SetSelection({1, 3, SSMaxRow(), 4});
+  Run("EditInsert");
+  EXPECT_EQ(t.state.columns[0].LOCATION, 7);
+}
+
+TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  sheet(1).SetText(1, 1, "cleared");
+  sheet(1).SetText(1, 3, "moved");
+  sheet(1).SetCurrentCell(1, 1);
+  QWidget* grid = window.WindowOf(1)->widget();
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Delete);
+  EXPECT_TRUE(sheet(1).IsEmpty(1, 1)) << "Del clears";
+  sheet(1).SetSelection({1, 2, SSMaxRow(), 2});
+  QTest::keyClick(grid, Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(sheet(1).Text(1, 2), "moved") << "Ctrl+K deletes";
+}
+
+TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "kala");
+  sheet(1).SetText(2, 1, "tumo");
+  sheet(1).SetCurrentCell(1, 1);
+  t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
+                       "Unnamed", "Root");
+  Run("FormatHeading");
+  window.RefreshWindowTitles();  // as the timer does
+  EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
+
+  const std::string path = (t.root.path() / "words.lex").string();
+  t.ui.ExpectFileDialog(path);
+  Run("FileSaveAs");
+  window.RefreshWindowTitles();
+  EXPECT_EQ(window.WindowOf(1)->windowTitle().toStdString(), path + "[*]");
+  EXPECT_FALSE(window.WindowOf(1)->isWindowModified());
+  Run("FileClose");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.Area()->subWindowList().isEmpty());
+
+  QAction* recent = window.Action(QStringLiteral("mnuFRecent1"));
+  ASSERT_TRUE(recent->isEnabled());
+  EXPECT_TRUE(recent->text().contains(QStringLiteral("words.lex")));
+  recent->trigger();
+  ASSERT_EQ(window.Area()->subWindowList().size(), 1);
+  const int reopened = t.state.activeDocument;
+  ASSERT_NE(reopened, 1);
+  EXPECT_EQ(sheet(reopened).Text(1, 1), "kala");
+  EXPECT_EQ(sheet(reopened).Text(2, 1), "tumo");
+  std::string heading;
+  ASSERT_EQ(SSGetColText(sheet(reopened), 1, heading), kSSOk);
+  EXPECT_EQ(heading, "Root");
+  EXPECT_GT(FindColumnRecord(t.state, reopened, 1), 0);
+  EXPECT_EQ(t.state.columns[static_cast<std::size_t>(FindColumnRecord(t.state, reopened, 1) - 1)].HEADING, "Root");
+}
+
+TEST_F(MainWindowTest, TheWindowMenuListsTheLexiconsAndArrangeIconsLinesUpTheMinimisedOnes) {
+  window.show();
+  for (int i = 0; i < 3; ++i) Run("FileNew");
+  QMenu* menu = window.findChild<QMenu*>(QStringLiteral("Window"));
+  ASSERT_NE(menu, nullptr);
+  emit menu->aboutToShow();
+  QStringList listed;
+  for (QAction* action : menu->actions().mid(5)) listed << action->text();
+  EXPECT_EQ(listed.join(QLatin1Char(',')).toStdString(), "&1 Lexicon1,&2 Lexicon2,&3 Lexicon3");
+  menu->actions().at(5)->trigger();
+  EXPECT_EQ(t.state.activeDocument, 1);
+
+  window.WindowOf(1)->showMinimized();
+  window.WindowOf(3)->showMinimized();
+  window.WindowOf(1)->move(300, 40);
+  Run("WindowArrangeIcons");
+  const int bottom = window.Area()->viewport()->height();
+  EXPECT_EQ(window.WindowOf(1)->geometry().bottom() + 1, bottom);
+  EXPECT_EQ(window.WindowOf(1)->x(), 0);
+  EXPECT_EQ(window.WindowOf(3)->x(), window.WindowOf(1)->width());
+}
+
+TEST_F(MainWindowTest, CtrlMOpensTheActiveLexiconsNotesAndWithoutOneDoesNothing) {
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTest::keyClick(&window, Qt::Key_M, Qt::ControlModifier);  // no lexicon: no form, which TestUi would fail on
+  Run("FileNew");
+  Run("FileNew");
+  int shown = 0;
+  t.ui.ExpectForm("frmDocument", [&](Form& form) { shown = dynamic_cast<DocumentWindowForm&>(form).document; });
+  QTest::keyClick(window.WindowOf(2)->widget(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(shown, 2);
+}
+
+TEST_F(MainWindowTest, TheFindDialogStaysOpenAndMovesToTheNextMatch) {
+  Run("EditFind");
+  EXPECT_EQ(window.Find(), nullptr) << "no lexicon, no dialog";
+  Run("FileNew");
+  sheet(1).SetText(3, 2, "kala");
+  sheet(1).SetText(7, 1, "kala");
+  sheet(1).SetCurrentCell(1, 1);
+  Run("EditFind");
+  FindDialog* find = window.Find();
+  ASSERT_NE(find, nullptr);
+  EXPECT_TRUE(find->isVisible());
+  EXPECT_FALSE(find->isModal());
+  find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("kala"));
+  auto* next = find->findChild<QPushButton*>(QStringLiteral("FindButton"));
+  next->click();
+  EXPECT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(3, 2));
+  next->click();
+  EXPECT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(7, 1));
+  find->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
+  EXPECT_FALSE(find->isVisible());
+  Run("EditFind");
+  EXPECT_EQ(window.Find(), find) << "one dialog for the run";
+  EXPECT_EQ(find->findChild<QLineEdit*>(QStringLiteral("FindText"))->text().toStdString(), "kala");
+}
+
+TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QWidget* grid = window.WindowOf(1)->widget();
+  grid->setFocus();
+  sheet(1).SetCurrentCell(2, 2);
+  QTest::keyClick(grid, 'T');  // opens the cell's editor, which takes the rest
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("RUE"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(sheet(1).Text(2, 2), "TRUE ");
+  EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
+}
+
+TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAboutBox) {
+  window.show();
+  t.windows.ShowSplash();
+  auto* splash = window.findChild<QDialog*>(QStringLiteral("frmAboutBox"));
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(splash->findChild<QPushButton*>(QStringLiteral("cmdOK")), nullptr);
+  splash->close();
+
+  std::string caption;
+  t.ui.ExpectForm("frmAboutBox", [&](Form& form) { caption = dynamic_cast<AboutBoxForm&>(form).caption; });
+  Run("mnuHAboutLexiforge");
+  EXPECT_EQ(caption, "About Lexiforge");
+}
+
+}  // namespace
+}  // namespace lf
