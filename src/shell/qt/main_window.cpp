@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "columns/column_command.h"
 #include "columns/column_update.h"
 #include "document/document_window_form.h"
 #include "document/errors.h"
@@ -392,6 +393,12 @@ void MainWindow::BindCommands() {
     if (!dialogs_->options) dialogs_->options = new ViewOptionsDialog(dialogs_->optionsForm, state_, this);
     dialogs_->options->Open();
   });
+  for (const auto& [name, command] : {std::pair{"mnuLGenerate", kColumnGenerate}, std::pair{"mnuLTransform", kColumnTransform},
+                                      std::pair{"mnuLFormulate", kColumnFormulate}, std::pair{"mnuLAnnotate", kColumnAnnotate},
+                                      std::pair{"mnuLProperties", kColumnProperties}})
+    on(name, [this, command = command] {
+      if (HasActiveLexicon(state_)) RunColumnCommand(state_, command);
+    });
   On("FormatHeading", &FormatHeadingCommand);
   On("mnuHReadMe", &ReadMeCommand);
   on("mnuHAboutLexiforge", [this] {
@@ -442,6 +449,7 @@ void MainWindow::ShowLexiconWindow(int document) {
   LexiconEvents::MainWindowSide side;
   side.refreshToolbar = [this] { RefreshToolbar(); };
   side.popup = [this] { popup_->popup(QCursor::pos()); };
+  side.columnProperties = [this] { Action(QStringLiteral("mnuLProperties"))->trigger(); };
   auto* window = new LexiconSubWindow(state_, document, std::move(side));
   connect(window, &QObject::destroyed, this, [this] {
     // The next window the area shows becomes the active lexicon.
