@@ -11,6 +11,7 @@
 #include "document/data_files.h"
 #include "document/program_state.h"
 #include "document/startup.h"
+#include "platform/sheet/qt/sheet_dialogs.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/main_window.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
 
   lf::QtUi ui;
   lf::RegisterShellDialogs(ui);
+  lf::RegisterSheetDialogs(ui);
   lf::RegisterWizardDialogs(ui);
   lf::DesktopWindows windows;
   lf::ProgramState state(ui, windows,

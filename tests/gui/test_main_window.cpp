@@ -18,6 +18,7 @@
 
 #include "document/document_window_form.h"
 #include "document/program_state.h"
+#include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/main_window.h"
 #include "shell/about_form.h"
@@ -304,6 +305,33 @@ TEST_F(MainWindowTest, CtrlMOpensTheActiveLexiconsNotesAndWithoutOneDoesNothing)
   t.ui.ExpectForm("frmDocument", [&](Form& form) { shown = dynamic_cast<DocumentWindowForm&>(form).document; });
   QTest::keyClick(window.WindowOf(2)->widget(), Qt::Key_M, Qt::ControlModifier);
   EXPECT_EQ(shown, 2);
+}
+
+TEST_F(MainWindowTest, TheSheetsDialogsOpenFromTheirCommandsAndACancelSaysNothing) {
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "kata");
+  const struct {
+    const char* command;
+    const char* form;
+  } cases[] = {
+      {"FilePrint", "dlgPrint"},          {"imgPrint", "dlgPrint"},         {"FilePageSetup", "dlgPageSetup"},
+      {"FilePrintSetup", "dlgPrintSetup"}, {"EditGoto", "dlgGoto"},          {"DefineName", "dlgDefineName"},
+      {"Sort", "dlgSort"},                {"mnuPSort", "dlgSort"},          {"FormatFont", "dlgFont"},
+      {"FormatAlignment", "dlgAlignment"}, {"FormatBorder", "dlgBorder"},    {"FormatPattern", "dlgPattern"},
+      {"FormatCustomNumber", "dlgNumberFormat"}, {"FormatColumnWidth", "dlgColumnWidth"},
+      {"FormatRowHeight", "dlgRowHeight"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    bool shown = false;
+    t.ui.ExpectForm(c.form, [&](Form& form) {
+      shown = true;
+      dynamic_cast<SheetDialogForm&>(form).cmdCancel_Click();
+    });
+    Run(c.command);
+    EXPECT_TRUE(shown);
+  }
+  EXPECT_EQ(sheet(1).Text(1, 1), "kata");
 }
 
 TEST_F(MainWindowTest, TheFindDialogStaysOpenAndMovesToTheNextMatch) {

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QCursor>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QSignalBlocker>
 #include <QFontDatabase>
 #include <QIcon>
@@ -22,6 +24,7 @@
 
 #include "columns/column_command.h"
 #include "columns/column_update.h"
+#include "document/data_files.h"
 #include "document/document_window_form.h"
 #include "document/errors.h"
 #include "document/file_commands.h"
@@ -31,6 +34,7 @@
 #include "platform/sheet/qt/sheet_edit_bar.h"
 #include "platform/sheet/qt/sheet_grid_view.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
@@ -38,6 +42,7 @@
 #include "shell/qt/find_dialog.h"
 #include "shell/qt/view_options_dialog.h"
 #include "shell/view_options_form.h"
+#include "util/file_util.h"
 #include "shell/qt/lexicon_subwindow.h"
 #include "shell/qt/shell_dialogs.h"
 
@@ -166,12 +171,27 @@ void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operati
   ReportSheetError(state, operation(ActiveSheetHandle(state)));
 }
 
+// Help > Topics and Help On Help: a page of the manual in the desktop's browser.
+void OpenManualPage(ProgramState& state, const char* page) {
+  const std::string path = ManualPage(state.folders, page);
+  if (!FileExists(path)) {
+    state.ui.MessageBox("The manual cannot be found.  It should be at " + path + ".", state.AppTitle,
+                        MsgIcon::Exclamation, MsgButtons::Ok);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
 }  // namespace
 
 struct MainWindow::Dialogs : FindWindows {
   explicit Dialogs(MainWindow& window) : main(window) {}
-  // Until the lexicon window shows the sheet in its own grid, every cell counts as shown whole.
-  int CellVisibility(int, int) override { return 1; }
+  int CellVisibility(int row, int col) override {
+    if (!HasActiveLexicon(main.state_)) return 0;
+    ScreenRect rect;
+    if (SSRangeToTwips(ActiveSheetHandle(main.state_), row, col, row, col, rect) != kSSOk) return 1;
+    return rect.visible;
+  }
   void FocusSheet() override { main.FocusActiveLexicon(); }
   void FocusDialog() override {
     if (main.find_) main.find_->activateWindow();
@@ -376,6 +396,23 @@ void MainWindow::BindCommands() {
   on("EditCopyRight", [this] { Guarded(state_, &SSEditCopyRight); });
   on("EditCopyDown", [this] { Guarded(state_, &SSEditCopyDown); });
   on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
+  for (const char* name : {"FilePrint", "imgPrint"})
+    on(name, [this] { Guarded(state_, [this](Sheet& sheet) { return SSFilePrint(sheet, state_.ui, true); }); });
+  guarded("FilePageSetup", &SSFilePageSetupDlg);
+  guarded("FilePrintSetup", &SSFilePrintSetupDlg);
+  guarded("EditGoto", &SSGotoDlg);
+  guarded("DefineName", &SSDefinedNameDlg);
+  // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
+  guarded("Sort", &SSSortDlg);
+  guarded("FormatFont", &SSFormatFontDlg);
+  guarded("FormatAlignment", &SSFormatAlignmentDlg);
+  guarded("FormatBorder", &SSFormatBorderDlg);
+  guarded("FormatPattern", &SSFormatPatternDlg);
+  guarded("FormatCustomNumber", &SSFormatNumberDlg);
+  guarded("FormatColumnWidth", &SSColWidthDlg);
+  guarded("FormatRowHeight", &SSRowHeightDlg);
+  on("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
+  on("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
   on("mnuFWebWizard", [this] { RunWebWizardCommand(); });
   on("mnuLDocument", [this] {
