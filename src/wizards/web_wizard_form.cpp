@@ -11,8 +11,8 @@ WebWizardForm::WebWizardForm(ProgramState& state) : state_(state), document_(Act
 
 void WebWizardForm::Form_Load() {
   BusyPointer busy(state_.ui);
-  for (ListControl& list : cboColumn) FillColumnList(state_, list.Items, false, false);
-  cboMaxRows.Items.assign(MaxRowsChoices().begin(), MaxRowsChoices().end());
+  for (ListControl& list : cboColumn) FillColumnList(state_, list.items, false, false);
+  cboMaxRows.items.assign(MaxRowsChoices().begin(), MaxRowsChoices().end());
 
   const DocumentSlot& slot = state_.Document(document_);
   const WebSettingsBlock& settings = slot.record.WebSettings;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
-#include "wizards/form_controls.h"
+#include "platform/ui/form_controls.h"
 #include "wizards/web_pages.h"
 
 namespace lf {

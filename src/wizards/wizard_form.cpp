@@ -205,9 +205,9 @@ void WizardForm::Show(int k) {
     box = WizardTextBox{true, question.answerText, true, true};
   } else if (question.answerType == "LIST") {
     lstAnswer.Visible = true;
-    lstAnswer.Items = question.choices;
+    lstAnswer.items = question.choices;
     lstAnswer.ListIndex = question.choiceIndex.empty() ? 0 : std::stoi(question.choiceIndex);
-    if (lstAnswer.Items.empty()) lstAnswer.ListIndex = -1;
+    if (lstAnswer.items.empty()) lstAnswer.ListIndex = -1;
     lstAnswer.HasFocus = true;
   }
   cmdBackEnabled = k > 1;

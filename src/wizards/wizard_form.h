@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/ui/ui.h"
-#include "wizards/form_controls.h"
+#include "platform/ui/form_controls.h"
 
 namespace lf {
 

@@ -193,8 +193,8 @@ TEST_F(WebPagesTest, TheWizardLoadsTheStoredSettingsAndDefaults) {
   EXPECT_EQ(form.txtFilename[0], "Elvish.htm");
   EXPECT_EQ(form.txtTitle[0], "Elvish");
   EXPECT_EQ(form.cboMaxRows.Text(), "75");
-  EXPECT_EQ(form.cboColumn[0].Items.size(), 257u);  // every column and one empty entry
-  EXPECT_EQ(form.cboColumn[0].Items[3], "column 4");
+  EXPECT_EQ(form.cboColumn[0].items.size(), 257u);  // every column and one empty entry
+  EXPECT_EQ(form.cboColumn[0].items[3], "column 4");
   // Column 4 has no record, so its stored choice shows no selection.
   EXPECT_EQ((std::vector<std::string>{form.cboColumn[0].Text(), form.cboColumn[1].Text(), form.cboColumn[2].Text()}),
             (std::vector<std::string>{"Gloss & sense", "Word", ""}));

@@ -61,7 +61,7 @@ TEST_F(WizardTest, LinesAreTrimmedLettersTakenInAnyCaseAndTheSeparatorSkipped) {
   EXPECT_EQ(w.Questions()[1].choices, (std::vector<std::string>{"only"}));
   EXPECT_TRUE(w.lstAnswer.Visible);
   EXPECT_FALSE(w.txtOneAnswer.Visible);
-  EXPECT_EQ(w.lstAnswer.Items, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(w.lstAnswer.items, (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(w.lstAnswer.ListIndex, 0);  // a list shown for the first time has its first choice selected
 }
 

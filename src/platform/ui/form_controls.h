@@ -11,6 +11,8 @@ namespace lf {
 struct ListControl {
   std::vector<std::string> items;
   int ListIndex = -1;
+  bool Visible = true;
+  bool HasFocus = false;
 
   void AddItem(const std::string& item) { items.push_back(item); }
   void Clear() {
@@ -18,10 +20,9 @@ struct ListControl {
     ListIndex = -1;
   }
   int ListCount() const { return static_cast<int>(items.size()); }
+  bool HasSelection() const { return ListIndex >= 0 && ListIndex < ListCount(); }
   // The chosen item's text; empty when none is chosen.
-  std::string Text() const {
-    return ListIndex >= 0 && ListIndex < ListCount() ? items[static_cast<std::size_t>(ListIndex)] : std::string();
-  }
+  std::string Text() const { return HasSelection() ? items[static_cast<std::size_t>(ListIndex)] : std::string(); }
 };
 
 // A button whose caption can change while the dialog is open.

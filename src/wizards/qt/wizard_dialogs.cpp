@@ -103,7 +103,7 @@ void WizardDialog::ShowForm() {
   mulAnswer_->setPlainText(Lines(form_.txtMulAnswer.Text));
   list_->setVisible(form_.lstAnswer.Visible);
   list_->clear();
-  for (const std::string& item : form_.lstAnswer.Items) list_->addItem(Q(item));
+  for (const std::string& item : form_.lstAnswer.items) list_->addItem(Q(item));
   list_->setCurrentRow(form_.lstAnswer.ListIndex);
   back_->setEnabled(form_.cmdBackEnabled);
   next_->setEnabled(form_.cmdNextEnabled);
@@ -202,11 +202,11 @@ void WebWizardDialog::ShowForm() {
   }
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     columns_[i]->clear();
-    for (const std::string& item : form_.cboColumn[i].Items) columns_[i]->addItem(Q(item));
+    for (const std::string& item : form_.cboColumn[i].items) columns_[i]->addItem(Q(item));
     columns_[i]->setCurrentIndex(form_.cboColumn[i].ListIndex);
   }
   maxRows_->clear();
-  for (const std::string& item : form_.cboMaxRows.Items) maxRows_->addItem(Q(item));
+  for (const std::string& item : form_.cboMaxRows.items) maxRows_->addItem(Q(item));
   maxRows_->setCurrentIndex(form_.cboMaxRows.ListIndex);
 }
 
