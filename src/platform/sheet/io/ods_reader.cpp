@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr const char* kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr const char* kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-// More than this much XML is not a lexicon but a zip bomb.
+// More than this much XML in one part (or twice as much in all) is not a lexicon but a zip bomb.
 constexpr zip_uint64_t kMaxContent = 256u << 20;
 
 struct ZipCloser {
@@ -199,6 +199,29 @@ SSStatus ReadContent(std::string_view xml, ImportedSheet& out) {
 }
 
 }  // namespace
+
+SSStatus CheckPackageSizes(std::string_view bytes) {
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) return kSSFileDamaged;
+  std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+  if (!archive) {
+    zip_source_free(source);
+    return kSSFileDamaged;
+  }
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  zip_uint64_t total = 0;
+  for (zip_int64_t k = 0; k < entries; ++k) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(k), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+      return kSSFileDamaged;
+    // A part cannot hold more packed bytes than the whole file has.
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > bytes.size()) return kSSFileDamaged;
+    if (stat.size > kMaxContent || (total += stat.size) > 2 * kMaxContent) return kSSFileTooLarge;
+  }
+  return kSSOk;
+}
 
 bool LooksLikeOds(std::string_view bytes) {
   return bytes.size() > 38 + 39 && bytes.substr(30, 8) == "mimetype" &&

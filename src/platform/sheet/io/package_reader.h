@@ -16,6 +16,10 @@ bool LooksLikePackage(std::string_view bytes);
 // Returns kSSOk, or a file status (unknown format, damaged); out is complete only on success.
 SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out);
 
+// Whether the package's parts are of a size that can be unpacked: kSSOk, kSSFileTooLarge (a zip bomb),
+// or kSSFileDamaged when it is no zip at all. The sizes are checked before any part is unpacked.
+SSStatus CheckPackageSizes(std::string_view bytes);
+
 // An OpenDocument spreadsheet by its stored type; ReadOds reads its first sheet.
 bool LooksLikeOds(std::string_view bytes);
 SSStatus ReadOds(std::string_view bytes, ImportedSheet& out);

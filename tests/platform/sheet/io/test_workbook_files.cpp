@@ -122,7 +122,13 @@ TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
     const std::string bytes = test::ReadBytes(path);
     std::string flipped = bytes;
     for (std::size_t i = 200; i < flipped.size(); i += 7) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
-    for (const std::string& damaged : {bytes.substr(0, bytes.size() / 2), flipped, std::string("PK\x03\x04", 4)}) {
+    // A central directory entry that claims 2 GB of packed bytes in a file of a few kilobytes.
+    std::string falseSize = bytes;
+    const std::size_t entry = falseSize.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(entry, std::string::npos);
+    falseSize.replace(entry + 20, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    for (const std::string& damaged :
+         {bytes.substr(0, bytes.size() / 2), flipped, std::string("PK\x03\x04", 4), falseSize}) {
       test::WriteBytes(path, damaged);
       Sheet target;
       target.SetText(1, 1, "kept");
