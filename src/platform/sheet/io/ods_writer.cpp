@@ -375,7 +375,9 @@ bool EncodeOds(const Sheet& sheet, std::string& out) {
       ok = false;
       break;
     }
-    if (name == "mimetype") zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), name == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                             name == "mimetype" ? 0 : 1);
   }
   if (!ok || zip_close(archive) != 0) {
     zip_discard(archive);  // zip_close leaves the archive open when it fails
