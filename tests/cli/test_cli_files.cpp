@@ -169,7 +169,7 @@ TEST_F(CliDump, IsLaidOutAsTheJsonLibraryWouldLayItOut) {
 TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
   const std::string lex = TinyLex();
   ASSERT_EQ(Run({"run", lex, "--column", "6"}).status, 0);
-  WriteBytes(Path("ipa.csv"), "\xCA\x83\xC9\x99\xC5\x8B,t\xCA\xB0a\xCB\xA5\xCB\xA9  \xC5\x8B\xCD\xA1m,1.25\r\n");
+  WriteBytes(Path("ipa.csv"), "\xCA\x83\xC9\x99\xC5\x8B,t\xCA\xB0" "a\xCB\xA5\xCB\xA9  \xC5\x8B\xCD\xA1" "m,1.25\r\n");
   ASSERT_EQ(Run({"convert", Path("ipa.csv").string(), Path("ipa.lex").string()}).status, 0);
   for (const std::string& source : {lex, Path("ipa.lex").string()}) {
     const Json before = Parsed(Run({"dump", source}));

@@ -48,7 +48,9 @@ void ExpectSameCells(const Sheet& back, const Sheet& sheet, bool formulas) {
       EXPECT_EQ(back.Type(row, col), sheet.Type(row, col));
       EXPECT_EQ(back.Text(row, col), sheet.Text(row, col));
       // The other program may write a truth value as the formula "=TRUE()".
-      if (formulas || sheet.IsFormula(row, col)) EXPECT_EQ(back.Formula(row, col), sheet.Formula(row, col));
+      if (formulas || sheet.IsFormula(row, col)) {
+        EXPECT_EQ(back.Formula(row, col), sheet.Formula(row, col));
+      }
     }
 }
 
