@@ -200,7 +200,7 @@ SSStatus ReadContent(std::string_view xml, ImportedSheet& out) {
 
 }  // namespace
 
-SSStatus CheckPackageSizes(std::string_view bytes) {
+SSStatus CheckPackage(std::string_view bytes, bool checkXml) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -219,6 +219,27 @@ SSStatus CheckPackageSizes(std::string_view bytes) {
     // A part cannot hold more packed bytes than the whole file has.
     if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > bytes.size()) return kSSFileDamaged;
     if (stat.size > kMaxContent || (total += stat.size) > 2 * kMaxContent) return kSSFileTooLarge;
+  }
+  if (!checkXml) return kSSOk;
+  // The general reader stops the program on some malformed XML: every XML part must read cleanly first.
+  for (zip_int64_t k = 0; k < entries; ++k) {
+    const std::string_view name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(k), 0) ? zip_get_name(archive.get(), static_cast<zip_uint64_t>(k), 0) : "";
+    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(k), 0, &stat) != 0) return kSSFileDamaged;
+    zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(k), 0);
+    if (!file) return kSSFileDamaged;
+    std::string xml(static_cast<std::size_t>(stat.size), '\0');
+    const zip_int64_t read = zip_fread(file, xml.data(), stat.size);
+    zip_fclose(file);
+    if (read != static_cast<zip_int64_t>(stat.size)) return kSSFileDamaged;
+    std::unique_ptr<xmlTextReader, ReaderCloser> reader(xmlReaderForMemory(
+        xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!reader) return kSSFileDamaged;
+    int status;
+    while ((status = xmlTextReaderRead(reader.get())) == 1) {
+    }
+    if (status < 0) return kSSFileDamaged;
   }
   return kSSOk;
 }

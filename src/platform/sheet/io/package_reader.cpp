@@ -369,9 +369,10 @@ std::string FormulaFromOpenFormula(std::string_view text) {
 
 SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out) {
   out = ImportedSheet{};
-  // The general reader believes the sizes a package gives for its parts.
-  if (const SSStatus sizes = CheckPackageSizes(bytes); sizes != kSSOk) return sizes;
-  if (LooksLikeOds(bytes)) return ReadOds(bytes, out);
+  // The general reader believes the sizes a package gives for its parts, and asserts on bad XML.
+  const bool ods = LooksLikeOds(bytes);
+  if (const SSStatus checked = CheckPackage(bytes, !ods); checked != kSSOk) return checked;
+  if (ods) return ReadOds(bytes, out);
   try {
     const orcus::format_t format =
         orcus::detect(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());

@@ -17,8 +17,9 @@ bool LooksLikePackage(std::string_view bytes);
 SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out);
 
 // Whether the package's parts are of a size that can be unpacked: kSSOk, kSSFileTooLarge (a zip bomb),
-// or kSSFileDamaged when it is no zip at all. The sizes are checked before any part is unpacked.
-SSStatus CheckPackageSizes(std::string_view bytes);
+// or kSSFileDamaged when it is no zip at all or (with checkXml) an XML part is not well-formed. The sizes
+// are checked before any part is unpacked.
+SSStatus CheckPackage(std::string_view bytes, bool checkXml);
 
 // An OpenDocument spreadsheet by its stored type; ReadOds reads its first sheet.
 bool LooksLikeOds(std::string_view bytes);
