@@ -211,6 +211,8 @@ SSStatus CheckPackage(std::string_view bytes, bool checkXml) {
     return kSSFileDamaged;
   }
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  // A package of no parts here may still be one of many to a reader that looks elsewhere for its directory.
+  if (entries < 1) return kSSFileDamaged;
   zip_uint64_t total = 0;
   for (zip_int64_t k = 0; k < entries; ++k) {
     zip_stat_t stat;
