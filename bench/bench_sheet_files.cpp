@@ -37,13 +37,15 @@ void BM_SheetBlockWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetBlockWriteRead)->Unit(benchmark::kMillisecond);
 
-void BM_Excel4WriteRead(benchmark::State& state) {
+// A 16,384 x 8 lexicon written to a file of the given extension and read back.
+template <typename Write>
+void WriteRead(benchmark::State& state, const char* extension, Write write) {
   lf::Sheet sheet;
   FillShortTexts(sheet);
-  const std::string path =
-      (std::filesystem::temp_directory_path() / ("lf-bench-" + std::to_string(::getpid()) + ".xls")).string();
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lf-bench-" + std::to_string(::getpid()) + "." + extension)).string();
   for (auto _ : state) {
-    if (lf::SSWriteExcel4(sheet, path) != 0) state.SkipWithError("write failed");
+    if (write(sheet, path) != 0) state.SkipWithError("write failed");
     lf::Sheet read;
     if (lf::SSReadFile(read, path) != 0) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(read.LastRow());
@@ -51,6 +53,20 @@ void BM_Excel4WriteRead(benchmark::State& state) {
   state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
   std::filesystem::remove(path);
 }
+
+void BM_Excel4WriteRead(benchmark::State& state) {
+  WriteRead(state, "xls", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteExcel4(s, p); });
+}
 BENCHMARK(BM_Excel4WriteRead)->Unit(benchmark::kMillisecond);
+
+void BM_XlsxWriteRead(benchmark::State& state) {
+  WriteRead(state, "xlsx", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteXlsx(s, p); });
+}
+BENCHMARK(BM_XlsxWriteRead)->Unit(benchmark::kMillisecond);
+
+void BM_OdsWriteRead(benchmark::State& state) {
+  WriteRead(state, "ods", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteOds(s, p); });
+}
+BENCHMARK(BM_OdsWriteRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -94,15 +94,16 @@ std::string Counted(int count, const std::string& one, const std::string& many) 
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// What the Excel 4.0 worksheet just written could not keep of lexicon d, as the sentences of the note after
-// the save; empty when it kept everything.
-std::string ExcelLosses(ProgramState& state, const Sheet& sheet, int d) {
+// What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
+// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"); only an Excel 4.0
+// worksheet loses characters and formulas, the workbooks keep both.
+std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind, bool excel4) {
   std::vector<std::string> sentences;
-  if (const int lossy = SSLastExcelLossyCells(sheet); lossy > 0) {
+  if (const int lossy = excel4 ? SSLastExcelLossyCells(sheet) : 0; lossy > 0) {
     sentences.push_back(Counted(lossy, "cell holds", "cells hold") +
                         " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ");
   }
-  if (const int asValues = SSLastExcelFormulasAsValues(sheet); asValues > 0) {
+  if (const int asValues = excel4 ? SSLastExcelFormulasAsValues(sheet) : 0; asValues > 0) {
     sentences.push_back(asValues == 1 ? "1 formula cannot be expressed in an Excel 4.0 worksheet; it was written there "
                                         "as its value.  "
                                       : std::to_string(asValues) +
@@ -125,7 +126,7 @@ std::string ExcelLosses(ProgramState& state, const Sheet& sheet, int d) {
     std::string things = leftOut.front();
     for (std::size_t i = 1; i < leftOut.size(); ++i) things += (i + 1 == leftOut.size() ? " and " : ", ") + leftOut[i];
     const bool one = leftOut.size() == 1 && headings == 1;
-    sentences.push_back("an Excel 4.0 worksheet has no place for " + things + "; " + (one ? "it was" : "they were") +
+    sentences.push_back(kind + " has no place for " + things + "; " + (one ? "it was" : "they were") +
                         " left out.  ");
   }
 
@@ -284,14 +285,19 @@ bool SaveFile(ProgramState& state, const std::string& path) {
   const int d = ActiveDocumentNumber(state);
   try {
     Sheet& sheet = ActiveSheetHandle(state);
-    if (ext == "XLS") {
+    if (ext == "XLS" || ext == "XLSX" || ext == "ODS") {
       int systemError = 0;
-      SSStatus status = SSWriteExcel4(sheet, path, &systemError);
+      SSStatus status = ext == "XLS"    ? SSWriteExcel4(sheet, path, &systemError)
+                        : ext == "XLSX" ? SSWriteXlsx(sheet, path, &systemError)
+                                        : SSWriteOds(sheet, path, &systemError);
       if (status != kSSOk) {
         ReportSheetWriteFailure(state, status, systemError, action);
         return false;
       }
-      const std::string lost = ExcelLosses(state, sheet, d);
+      const std::string kind = ext == "XLS"    ? "an Excel 4.0 worksheet"
+                               : ext == "XLSX" ? "an Excel workbook"
+                                               : "an OpenDocument spreadsheet";
+      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext == "XLS");
       if (!lost.empty()) {
         state.ui.MessageBox("The file " + path + " was saved, but " + lost + "The lexicon itself is unchanged.",
                             "Save As", MsgIcon::Information, MsgButtons::Ok);

@@ -14,9 +14,12 @@ inline constexpr int kOpenFileDialog = 1;
 inline constexpr int kSaveFileDialog = 2;
 
 inline constexpr const char* kOpenFilter =
-    "Standard Files|*.lex *.xls *.txt *.csv|Lexiforge (*.lex)|*.lex|Lexiforge Backup (*.lx?)|*.lx?|"
-    "Excel 4.0 (*.xls)|*.xls|Text (*.txt)|*.txt|Comma-Sep. Values (*.csv)|*.csv|All Files (*.*)|*.*";
-inline constexpr const char* kSaveFilter = "Lexiforge (*.lex)|*.lex|Excel 4.0 (*.xls)|*.xls";
+    "Standard Files|*.lex *.xls *.xlsx *.ods *.txt *.csv|Lexiforge (*.lex)|*.lex|Lexiforge Backup (*.lx?)|*.lx?|"
+    "Excel 4.0 (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|OpenDocument Spreadsheet (*.ods)|*.ods|Text (*.txt)|*.txt|"
+    "Comma-Sep. Values (*.csv)|*.csv|All Files (*.*)|*.*";
+inline constexpr const char* kSaveFilter =
+    "Lexiforge (*.lex)|*.lex|Excel 4.0 (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|"
+    "OpenDocument Spreadsheet (*.ods)|*.ods";
 
 // The common dialog's flags.
 inline constexpr std::uint32_t kDialogOverwritePrompt = 2;

@@ -165,6 +165,26 @@ TEST_F(CliDump, IsLaidOutAsTheJsonLibraryWouldLayItOut) {
   EXPECT_EQ(numbers["sheet"]["labels"], Json::object());
 }
 
+// An IPA lexicon through each workbook format and back: every cell, text and formula, arrives as it left.
+TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
+  const std::string lex = TinyLex();
+  ASSERT_EQ(Run({"run", lex, "--column", "6"}).status, 0);
+  WriteBytes(Path("ipa.csv"), "\xCA\x83\xC9\x99\xC5\x8B,t\xCA\xB0" "a\xCB\xA5\xCB\xA9  \xC5\x8B\xCD\xA1" "m,1.25\r\n");
+  ASSERT_EQ(Run({"convert", Path("ipa.csv").string(), Path("ipa.lex").string()}).status, 0);
+  for (const std::string& source : {lex, Path("ipa.lex").string()}) {
+    const Json before = Parsed(Run({"dump", source}));
+    ASSERT_GE(before["sheet"]["cells"].size(), 3u);
+    for (const char* extension : {"xlsx", "ods"}) {
+      SCOPED_TRACE(source + " via " + extension);
+      const std::string workbook = Path(std::string("copy.") + extension).string();
+      const std::string back = Path(std::string("back-") + extension + ".lex").string();
+      ASSERT_EQ(Run({"convert", source, workbook}).status, 0);
+      ASSERT_EQ(Run({"convert", workbook, back}).status, 0);
+      EXPECT_EQ(Parsed(Run({"dump", back}))["sheet"]["cells"], before["sheet"]["cells"]);
+    }
+  }
+}
+
 class CliRun : public CliTest {};
 
 TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {

@@ -51,14 +51,17 @@ TEST_F(FileCommands, FileDialogsCarryTheirSettings) {
   EXPECT_EQ(open.filterIndex, 1);
   EXPECT_EQ(open.flags, 4u + 4096u + 2048u);
   EXPECT_EQ(open.filter,
-            "Standard Files|*.lex *.xls *.txt *.csv|Lexiforge (*.lex)|*.lex|Lexiforge Backup (*.lx?)|*.lx?|Excel 4.0 "
-            "(*.xls)|*.xls|Text (*.txt)|*.txt|Comma-Sep. Values (*.csv)|*.csv|All Files (*.*)|*.*");
+            "Standard Files|*.lex *.xls *.xlsx *.ods *.txt *.csv|Lexiforge (*.lex)|*.lex|Lexiforge Backup (*.lx?)|*.lx?|"
+            "Excel 4.0 (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|OpenDocument Spreadsheet (*.ods)|*.ods|"
+            "Text (*.txt)|*.txt|Comma-Sep. Values (*.csv)|*.csv|All Files (*.*)|*.*");
   const FileDialogRequest& save = t.ui.fileDialogs[1];
   EXPECT_TRUE(save.save);
   EXPECT_EQ(save.fileName, "Lexicon1");
   EXPECT_EQ(save.defaultExtension, "LEX");
   EXPECT_EQ(save.flags, 4u + 2u + 2048u);
-  EXPECT_EQ(save.filter, "Lexiforge (*.lex)|*.lex|Excel 4.0 (*.xls)|*.xls");
+  EXPECT_EQ(save.filter,
+            "Lexiforge (*.lex)|*.lex|Excel 4.0 (*.xls)|*.xls|Excel Workbook (*.xlsx)|*.xlsx|"
+            "OpenDocument Spreadsheet (*.ods)|*.ods");
 }
 
 TEST_F(FileCommands, OpenLexShiftsBackupsAndShowsTheFile) {

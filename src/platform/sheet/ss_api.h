@@ -113,12 +113,16 @@ SSStatus SSDeleteName(Sheet& sheet, const std::string& name);
 SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out);
 SSStatus SSReadFromStream(Sheet& sheet, std::istream& in);
 
-// Files by path. SSReadFile recognises the component's own file (VTS), XLS of every generation and
-// tab-separated text; it sets the file name. The writers leave the old file in place when they fail, and
+// Files by path. SSReadFile recognises the component's own file (VTS), XLS of every generation, XLSX and
+// ODS (their first sheet) and tab-separated text; it sets the file name. The writers leave the old file in place when they fail, and
 // then give the system's error number in systemError (0 when the system reported none).
 SSStatus SSReadFile(Sheet& sheet, const std::string& path);
 SSStatus SSWriteFile(Sheet& sheet, const std::string& path, int* systemError = nullptr);    // own format (VTS)
 SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError = nullptr);  // Excel 4 worksheet
+// Workbooks that keep every text whole: an Office Open XML workbook and an OpenDocument spreadsheet.
+// Column labels are not written, as in an Excel 4 worksheet.
+SSStatus SSWriteXlsx(const Sheet& sheet, const std::string& path, int* systemError = nullptr);
+SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemError = nullptr);
 // The number of cells whose text the last SSWriteExcel4 had to write with "?" for characters outside
 // Windows-1252.
 int SSLastExcelLossyCells(const Sheet& sheet);

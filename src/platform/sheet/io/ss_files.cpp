@@ -11,10 +11,12 @@
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/sheet_block.h"
 #include "platform/sheet/io/text_sheet_reader.h"
 #include "platform/sheet/io/xls_reader.h"
 #include "platform/sheet/io/xls_writer.h"
+#include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
@@ -127,7 +129,9 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
     status = DecodeSheetBlock(bytes, sheet);
   } else {
     ImportedSheet imported;
-    status = LooksLikeXls(bytes) ? ReadXls(bytes, imported) : ReadTextSheet(bytes, imported);
+    status = LooksLikeXls(bytes)       ? ReadXls(bytes, imported)
+             : LooksLikePackage(bytes) ? ReadPackageSheet(bytes, imported)
+                                       : ReadTextSheet(bytes, imported);
     if (status == kSSOk) ApplyImportedSheet(imported, sheet);
   }
   if (status != kSSOk) return status;
@@ -149,6 +153,18 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError) 
   if (!WriteFileAtomically(path, bytes, nullptr, systemError)) return kSSFileWriteFailed;
   sheet.SetLastExcelLosses({lossy, asValue});
   return kSSOk;
+}
+
+SSStatus SSWriteXlsx(const Sheet& sheet, const std::string& path, int* systemError) {
+  std::string bytes;
+  if (!EncodeXlsx(sheet, bytes)) return kSSFileWriteFailed;
+  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+}
+
+SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemError) {
+  std::string bytes;
+  if (!EncodeOds(sheet, bytes)) return kSSFileWriteFailed;
+  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
 }
 
 int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().lossyCells; }

@@ -1,0 +1,403 @@
+// OpenDocument spreadsheets: the XML is written here and packed with libzip, the "mimetype" entry first
+// and stored, as the package format asks so that the type can be read at a fixed offset.
+
+#include <zip.h>
+
+#include <charconv>
+#include <map>
+#include <vector>
+
+#include "platform/sheet/formula.h"
+#include "platform/sheet/io/xlsx_writer.h"
+
+namespace lf {
+
+namespace {
+
+constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        // XML 1.0 cannot carry the other control characters at all.
+        if (u < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') break;
+        out += ch;
+    }
+  }
+}
+
+// A text as paragraphs: one per line, runs of blanks spelled out, as the format collapses them.
+void AppendParagraphs(std::string& out, std::string_view text) {
+  out += "<text:p>";
+  std::size_t i = 0;
+  bool atStart = true;
+  while (i < text.size()) {
+    const char ch = text[i];
+    if (ch == '\n') {
+      out += "</text:p><text:p>";
+      atStart = true;
+      ++i;
+      continue;
+    }
+    if (ch == '\t') {
+      // As a character, not <text:tab/>: spreadsheet programs drop the element from a cell's text.
+      out += "&#9;";
+      atStart = false;
+      ++i;
+      continue;
+    }
+    if (ch == ' ') {
+      std::size_t run = 0;
+      while (i < text.size() && text[i] == ' ') ++run, ++i;
+      const bool atEnd = i == text.size() || text[i] == '\n';
+      std::size_t spelled = run;
+      if (!atStart && !atEnd) {
+        out += ' ';
+        --spelled;
+      }
+      if (spelled > 0) out += "<text:s text:c=\"" + std::to_string(spelled) + "\"/>";
+      atStart = false;
+      continue;
+    }
+    std::size_t next = i;
+    while (next < text.size() && text[next] != '\n' && text[next] != '\t' && text[next] != ' ') ++next;
+    AppendEscaped(out, text.substr(i, next - i));
+    atStart = false;
+    i = next;
+  }
+  out += "</text:p>";
+}
+
+std::string NumberText(double value) {
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : "0";
+}
+
+std::string Colour(std::uint32_t bgr) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string s = "#";
+  for (int shift : {0, 8, 16}) {
+    const unsigned v = (bgr >> shift) & 0xFF;
+    s += kHex[v >> 4];
+    s += kHex[v & 15];
+  }
+  return s;
+}
+
+std::string BorderText(BorderStyle style, std::uint32_t colour) {
+  switch (style) {
+    case BorderStyle::None: return "none";
+    case BorderStyle::Thin:
+    case BorderStyle::Hair: return "0.75pt solid " + Colour(colour);
+    case BorderStyle::Medium: return "1.75pt solid " + Colour(colour);
+    case BorderStyle::Thick: return "2.5pt solid " + Colour(colour);
+    case BorderStyle::Dashed: return "0.75pt dashed " + Colour(colour);
+    case BorderStyle::Dotted: return "0.75pt dotted " + Colour(colour);
+    case BorderStyle::Double: return "2.5pt double " + Colour(colour);
+  }
+  return "none";
+}
+
+// The cell style of a sheet format: font, alignment, borders and a solid fill.
+void AppendCellStyle(std::string& out, int index, const CellFormat& f) {
+  out += "<style:style style:name=\"ce" + std::to_string(index) + "\" style:family=\"table-cell\">";
+  out += "<style:table-cell-properties";
+  if (f.alignment.wordWrap) out += " fo:wrap-option=\"wrap\"";
+  if (f.alignment.vertical != VerticalAlignment::Bottom)
+    out += f.alignment.vertical == VerticalAlignment::Top ? " style:vertical-align=\"top\"" : " style:vertical-align=\"middle\"";
+  if (f.alignment.orientation == TextOrientation::Upward) out += " style:rotation-angle=\"90\"";
+  if (f.alignment.orientation == TextOrientation::Downward) out += " style:rotation-angle=\"270\"";
+  if (f.alignment.orientation == TextOrientation::VerticalLetters) out += " style:direction=\"ttb\"";
+  if (f.pattern.pattern > 0) out += " fo:background-color=\"" + Colour(f.pattern.foreground) + "\"";
+  const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
+      {"left", {f.border.left, f.border.leftColour}},
+      {"right", {f.border.right, f.border.rightColour}},
+      {"top", {f.border.top, f.border.topColour}},
+      {"bottom", {f.border.bottom, f.border.bottomColour}}};
+  for (const auto& [side, border] : sides)
+    if (border.first != BorderStyle::None)
+      out += std::string(" fo:border-") + side + "=\"" + BorderText(border.first, border.second) + "\"";
+  out += "/>";
+  const auto h = f.alignment.horizontal;
+  if (h == HorizontalAlignment::Left || h == HorizontalAlignment::Centre || h == HorizontalAlignment::Right ||
+      h == HorizontalAlignment::Justify || h == HorizontalAlignment::CentreAcrossSelection) {
+    const char* align = h == HorizontalAlignment::Left      ? "start"
+                        : h == HorizontalAlignment::Right   ? "end"
+                        : h == HorizontalAlignment::Justify ? "justify"
+                                                            : "center";
+    out += std::string("<style:paragraph-properties fo:text-align=\"") + align + "\"/>";
+  }
+  out += "<style:text-properties style:font-name=\"";
+  AppendEscaped(out, f.font.name);
+  out += "\" fo:font-family=\"";
+  AppendEscaped(out, f.font.name);
+  out += "\" fo:font-size=\"" + NumberText(f.font.size / 20.0) + "pt\"";
+  if (f.font.bold) out += " fo:font-weight=\"bold\"";
+  if (f.font.italic) out += " fo:font-style=\"italic\"";
+  if (f.font.underline) out += " style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"";
+  if (f.font.strikeout) out += " style:text-line-through-style=\"solid\"";
+  if (f.font.colour != 0) out += " fo:color=\"" + Colour(f.font.colour) + "\"";
+  out += "/></style:style>";
+}
+
+// A column width in inches from 1/256 of a digit, taking a digit of the default font as 7 of 96 pixels
+// to the inch and the cell's margin as 5.
+std::string WidthInches(int width) { return NumberText((width / 256.0 * 7 + 5) / 96.0) + "in"; }
+
+void AppendCell(std::string& out, const CellView& c) {
+  out += "<table:table-cell";
+  if (c.formatIndex > 0) out += " table:style-name=\"ce" + std::to_string(c.formatIndex) + "\"";
+  if (!c.formula.empty() && c.compiled) {
+    out += " table:formula=\"";
+    AppendEscaped(out, OpenFormulaText(c.formula, *c.compiled));
+    out += "\"";
+  }
+  switch (c.type) {
+    case CellType::Empty:
+      if (c.formula.empty()) {
+        out += "/>";
+        return;
+      }
+      out += " office:value-type=\"string\" office:string-value=\"\"><text:p/></table:table-cell>";
+      return;
+    case CellType::Number:
+      out += " office:value-type=\"float\" office:value=\"" + NumberText(c.number) + "\">";
+      out += "<text:p>" + FormatGeneral(c.number) + "</text:p>";
+      break;
+    case CellType::Logical:
+      out += std::string(" office:value-type=\"boolean\" office:boolean-value=\"") + (c.number != 0 ? "true" : "false") +
+             "\"><text:p>" + (c.number != 0 ? "TRUE" : "FALSE") + "</text:p>";
+      break;
+    case CellType::Text:
+      out += " office:value-type=\"string\">";
+      AppendParagraphs(out, c.text);
+      break;
+    case CellType::Error:
+      // The format has no error values: a formula cell recomputes its own; a plain one is written as the
+      // formula of its error, which gives it back.
+      if (c.formula.empty()) out += " table:formula=\"of:=" + std::string(CellErrorText(c.error)) + "\"";
+      out += "><text:p>" + std::string(CellErrorText(c.error)) + "</text:p>";
+      break;
+  }
+  out += "</table:table-cell>";
+}
+
+constexpr const char* kNamespaces =
+    " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+    " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+    " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+    " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+    " xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\""
+    " office:version=\"1.2\"";
+
+std::string ContentXml(const Sheet& sheet) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content";
+  out += kNamespaces;
+  out += "><office:automatic-styles>";
+  int lastCol = 0;
+  for (int col = 1; col <= Sheet::kMaxCols; ++col)
+    if (sheet.HasCustomColumnWidth(col)) lastCol = col;
+  lastCol = std::max(lastCol, sheet.LastCol());
+  out += "<style:style style:name=\"co0\" style:family=\"table-column\"><style:table-column-properties "
+         "style:column-width=\"" + WidthInches(Sheet::kDefaultColumnWidth) + "\"/></style:style>";
+  for (int col = 1; col <= lastCol; ++col)
+    if (sheet.HasCustomColumnWidth(col) && sheet.ColumnWidth(col) > 0)
+      out += "<style:style style:name=\"co" + std::to_string(col) +
+             "\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"" +
+             WidthInches(sheet.ColumnWidth(col)) + "\"/></style:style>";
+  std::map<int, std::string> rowStyles;
+  for (int row = 1; row <= Sheet::kMaxRows; ++row)
+    if (sheet.HasCustomRowHeight(row) && sheet.RowHeight(row) > 0) {
+      const std::string name = "ro" + std::to_string(row);
+      rowStyles[row] = name;
+      out += "<style:style style:name=\"" + name + "\" style:family=\"table-row\"><style:table-row-properties "
+             "style:row-height=\"" + NumberText(sheet.RowHeight(row) / 20.0) +
+             "pt\" style:use-optimal-row-height=\"false\"/></style:style>";
+    }
+  for (int k = 1; k < sheet.FormatCount(); ++k) AppendCellStyle(out, k, sheet.FormatAt(k));
+  out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Sheet1\">";
+  for (int col = 1; col <= lastCol; ++col) {
+    const bool custom = sheet.HasCustomColumnWidth(col);
+    const bool hidden = custom && sheet.ColumnWidth(col) == 0;
+    out += "<table:table-column table:style-name=\"co" + std::to_string(custom && !hidden ? col : 0) + "\"";
+    if (hidden) out += " table:visibility=\"collapse\"";
+    out += "/>";
+  }
+  if (lastCol == 0) out += "<table:table-column table:style-name=\"co0\"/>";
+
+  int openRow = 0, nextCol = 1, writtenRow = 0;
+  auto openRowTag = [&](int row) {
+    out += "<table:table-row";
+    if (auto at = rowStyles.find(row); at != rowStyles.end()) out += " table:style-name=\"" + at->second + "\"";
+    if (sheet.HasCustomRowHeight(row) && sheet.RowHeight(row) == 0) out += " table:visibility=\"collapse\"";
+    out += ">";
+  };
+  auto closeRow = [&] {
+    if (openRow == 0) return;
+    out += "</table:table-row>";
+    writtenRow = openRow;
+    openRow = 0;
+  };
+  auto emptyRowsUpTo = [&](int row) {
+    // Rows before row that hold no cell; one with its own height gets an element of its own.
+    int r = writtenRow + 1;
+    while (r < row) {
+      if (rowStyles.count(r) || (sheet.HasCustomRowHeight(r) && sheet.RowHeight(r) == 0)) {
+        openRowTag(r);
+        out += "<table:table-cell/></table:table-row>";
+        ++r;
+        continue;
+      }
+      int run = 0;
+      while (r + run < row && !rowStyles.count(r + run) && !sheet.HasCustomRowHeight(r + run)) ++run;
+      out += "<table:table-row table:number-rows-repeated=\"" + std::to_string(run) + "\"><table:table-cell/></table:table-row>";
+      r += run;
+    }
+    writtenRow = row - 1;
+  };
+  sheet.ForEachCell([&](const CellView& c) {
+    if (c.row != openRow) {
+      closeRow();
+      emptyRowsUpTo(c.row);
+      openRowTag(c.row);
+      openRow = c.row;
+      nextCol = 1;
+    }
+    if (c.col > nextCol)
+      out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(c.col - nextCol) + "\"/>";
+    AppendCell(out, c);
+    nextCol = c.col + 1;
+  });
+  closeRow();
+  int lastStyledRow = 0;
+  for (int row = 1; row <= Sheet::kMaxRows; ++row)
+    if (sheet.HasCustomRowHeight(row)) lastStyledRow = row;
+  if (lastStyledRow > writtenRow) emptyRowsUpTo(lastStyledRow + 1);
+  if (writtenRow == 0) out += "<table:table-row><table:table-cell/></table:table-row>";
+  out += "</table:table>";
+  const auto names = sheet.Names();
+  if (!names.empty()) {
+    out += "<table:named-expressions>";
+    for (const auto& [name, range] : names) {
+      std::string ref = "$Sheet1." + WriteCellRef({range.firstRow, range.firstCol, true, true});
+      if (range.lastRow != range.firstRow || range.lastCol != range.firstCol)
+        ref += ":." + WriteCellRef({range.lastRow, range.lastCol, true, true});
+      out += "<table:named-range table:name=\"";
+      AppendEscaped(out, name);
+      out += "\" table:base-cell-address=\"$Sheet1.$A$1\" table:cell-range-address=\"" + ref + "\"/>";
+    }
+    out += "</table:named-expressions>";
+  }
+  out += "</office:spreadsheet></office:body></office:document-content>";
+  return out;
+}
+
+std::string StylesXml() {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles";
+  out += kNamespaces;
+  out += "><office:styles><style:default-style style:family=\"table-cell\"><style:text-properties "
+         "style:font-name=\"Arial\" fo:font-family=\"Arial\" fo:font-size=\"10pt\"/></style:default-style>"
+         "</office:styles></office:document-styles>";
+  return out;
+}
+
+std::string ManifestXml() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+         "manifest:version=\"1.2\">"
+         "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
+         std::string(kMimeType) +
+         "\"/>"
+         "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+         "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
+         "</manifest:manifest>";
+}
+
+}  // namespace
+
+std::string OpenFormulaText(std::string_view formula, const CompiledFormula& compiled) {
+  std::string out = "of:";
+  std::size_t ref = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < formula.size();) {
+    if (!inString && ref < compiled.refs.size() && compiled.refs[ref].begin == i) {
+      const RefToken& t = compiled.refs[ref++];
+      std::string_view text = formula.substr(t.begin, t.end - t.begin);
+      out += "[.";
+      if (t.isRange) {
+        const std::size_t colon = text.find(':');
+        out += std::string(text.substr(0, colon)) + ":." + std::string(text.substr(colon + 1));
+      } else {
+        out += text;
+      }
+      out += "]";
+      i = t.end;
+      continue;
+    }
+    const char ch = formula[i++];
+    if (ch == '"') inString = !inString;
+    out += !inString && ch == ',' ? ';' : ch;
+  }
+  return out;
+}
+
+bool EncodeOds(const Sheet& sheet, std::string& out) {
+  out.clear();
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) return false;
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!archive) {
+    zip_source_free(buffer);
+    return false;
+  }
+  zip_source_keep(buffer);
+  const std::string parts[][2] = {{"mimetype", std::string(kMimeType)},
+                                  {"META-INF/manifest.xml", ManifestXml()},
+                                  {"content.xml", ContentXml(sheet)},
+                                  {"styles.xml", StylesXml()}};
+  bool ok = true;
+  for (const auto& [name, body] : parts) {
+    // libzip reads the data only at zip_close, from the strings above, which live until then.
+    zip_source_t* source = zip_source_buffer(archive, body.data(), body.size(), 0);
+    const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+      if (source) zip_source_free(source);
+      ok = false;
+      break;
+    }
+    // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), name == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                             name == "mimetype" ? 0 : 1);
+  }
+  if (!ok || zip_close(archive) != 0) {
+    zip_discard(archive);  // zip_close leaves the archive open when it fails
+    zip_source_free(buffer);
+    return false;
+  }
+  zip_stat_t stat;
+  if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) {
+    zip_source_free(buffer);
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(stat.size));
+  const zip_int64_t read = zip_source_read(buffer, out.data(), stat.size);
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  if (read != static_cast<zip_int64_t>(stat.size)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lf

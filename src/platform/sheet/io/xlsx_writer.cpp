@@ -1,0 +1,182 @@
+// Office Open XML workbooks through libxlsxwriter, which writes to a file: the workbook is made in a
+// private temporary file and read back, so that the caller replaces the target atomically as for every
+// other format.
+
+#include "platform/sheet/io/xlsx_writer.h"
+
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "platform/sheet/formula.h"
+
+namespace lf {
+
+namespace {
+
+lxw_color_t Rgb(std::uint32_t bgr) {
+  return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// Only what differs from a new workbook's default is set, so that plain cells stay plain.
+lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
+  lxw_format* x = workbook_add_format(book);
+  const CellFormat plain;
+  if (f.font.name != plain.font.name) format_set_font_name(x, f.font.name.c_str());
+  format_set_font_size(x, f.font.size / 20.0);
+  if (f.font.bold) format_set_bold(x);
+  if (f.font.italic) format_set_italic(x);
+  if (f.font.underline) format_set_underline(x, LXW_UNDERLINE_SINGLE);
+  if (f.font.strikeout) format_set_font_strikeout(x);
+  if (f.font.colour != 0) format_set_font_color(x, Rgb(f.font.colour));
+  static constexpr std::uint8_t kHorizontal[] = {LXW_ALIGN_NONE,    LXW_ALIGN_LEFT, LXW_ALIGN_CENTER,
+                                                 LXW_ALIGN_RIGHT,   LXW_ALIGN_FILL, LXW_ALIGN_JUSTIFY,
+                                                 LXW_ALIGN_CENTER_ACROSS};
+  const int h = std::clamp(static_cast<int>(f.alignment.horizontal), 1, 7);
+  if (h != 1) format_set_align(x, kHorizontal[h - 1]);
+  if (f.alignment.vertical == VerticalAlignment::Top) format_set_align(x, LXW_ALIGN_VERTICAL_TOP);
+  if (f.alignment.vertical == VerticalAlignment::Centre) format_set_align(x, LXW_ALIGN_VERTICAL_CENTER);
+  if (f.alignment.wordWrap) format_set_text_wrap(x);
+  switch (f.alignment.orientation) {
+    case TextOrientation::Horizontal: break;
+    case TextOrientation::VerticalLetters: format_set_rotation(x, 270); break;
+    case TextOrientation::Upward: format_set_rotation(x, 90); break;
+    case TextOrientation::Downward: format_set_rotation(x, -90); break;
+  }
+  auto border = [](BorderStyle s) { return static_cast<std::uint8_t>(std::clamp(static_cast<int>(s), 0, 7)); };
+  if (f.border.left != BorderStyle::None) {
+    format_set_left(x, border(f.border.left));
+    format_set_left_color(x, Rgb(f.border.leftColour));
+  }
+  if (f.border.right != BorderStyle::None) {
+    format_set_right(x, border(f.border.right));
+    format_set_right_color(x, Rgb(f.border.rightColour));
+  }
+  if (f.border.top != BorderStyle::None) {
+    format_set_top(x, border(f.border.top));
+    format_set_top_color(x, Rgb(f.border.topColour));
+  }
+  if (f.border.bottom != BorderStyle::None) {
+    format_set_bottom(x, border(f.border.bottom));
+    format_set_bottom_color(x, Rgb(f.border.bottomColour));
+  }
+  if (f.pattern.pattern > 0) {
+    format_set_pattern(x, static_cast<std::uint8_t>(std::clamp(f.pattern.pattern, 1, 18)));
+    format_set_fg_color(x, Rgb(f.pattern.foreground));
+    format_set_bg_color(x, Rgb(f.pattern.background));
+  }
+  if (f.numberFormat != plain.numberFormat) format_set_num_format(x, f.numberFormat.c_str());
+  if (!f.locked) format_set_unlocked(x);
+  if (f.hidden) format_set_hidden(x);
+  return x;
+}
+
+// A column width in the file's unit (characters of the default font) from 1/256 of a digit.
+double WidthInCharacters(int width) { return width / 256.0; }
+
+class TemporaryFile {
+ public:
+  TemporaryFile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/lexiforge-xlsx-XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) {
+      ::close(fd);
+      path_ = pattern;
+    }
+  }
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+bool EncodeXlsx(const Sheet& sheet, std::string& out) {
+  out.clear();
+  TemporaryFile file;
+  if (file.path().empty()) return false;
+  lxw_workbook* book = workbook_new(file.path().c_str());
+  if (!book) return false;
+  lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+  if (!ws) {
+    workbook_close(book);
+    return false;
+  }
+  std::map<int, lxw_format*> formats;
+  auto formatOf = [&](int index) -> lxw_format* {
+    if (index <= 0) return nullptr;
+    auto [at, added] = formats.try_emplace(index, nullptr);
+    if (added) at->second = MakeFormat(book, sheet.FormatAt(index));
+    return at->second;
+  };
+  for (int col = 1; col <= Sheet::kMaxCols; ++col) {
+    if (!sheet.HasCustomColumnWidth(col)) continue;
+    const int width = sheet.ColumnWidth(col);
+    lxw_row_col_options hidden{};
+    hidden.hidden = width == 0;
+    worksheet_set_column_opt(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
+                             WidthInCharacters(width), nullptr, width == 0 ? &hidden : nullptr);
+  }
+  for (int row = 1; row <= Sheet::kMaxRows; ++row) {
+    if (!sheet.HasCustomRowHeight(row)) continue;
+    const int height = sheet.RowHeight(row);
+    lxw_row_col_options hidden{};
+    hidden.hidden = height == 0;
+    worksheet_set_row_opt(ws, static_cast<lxw_row_t>(row - 1), height / 20.0, nullptr, height == 0 ? &hidden : nullptr);
+  }
+  for (const auto& [name, range] : sheet.Names()) {
+    std::string ref = "=Sheet1!" + WriteCellRef({range.firstRow, range.firstCol, true, true});
+    if (range.lastRow != range.firstRow || range.lastCol != range.firstCol)
+      ref += ":" + WriteCellRef({range.lastRow, range.lastCol, true, true});
+    workbook_define_name(book, name.c_str(), ref.c_str());
+  }
+  sheet.ForEachCell([&](const CellView& c) {
+    const auto r = static_cast<lxw_row_t>(c.row - 1);
+    const auto k = static_cast<lxw_col_t>(c.col - 1);
+    lxw_format* fmt = formatOf(c.formatIndex);
+    if (!c.formula.empty()) {
+      const std::string text(c.formula);
+      switch (c.type) {
+        case CellType::Number:
+        case CellType::Logical: worksheet_write_formula_num(ws, r, k, text.c_str(), fmt, c.number); break;
+        case CellType::Error:
+          worksheet_write_formula_str(ws, r, k, text.c_str(), fmt, std::string(CellErrorText(c.error)).c_str());
+          break;
+        case CellType::Text:
+        case CellType::Empty: worksheet_write_formula_str(ws, r, k, text.c_str(), fmt, std::string(c.text).c_str()); break;
+      }
+      return;
+    }
+    switch (c.type) {
+      case CellType::Empty: worksheet_write_blank(ws, r, k, fmt); break;
+      case CellType::Number: worksheet_write_number(ws, r, k, c.number, fmt); break;
+      case CellType::Text: worksheet_write_string(ws, r, k, std::string(c.text).c_str(), fmt); break;
+      case CellType::Logical: worksheet_write_boolean(ws, r, k, c.number != 0, fmt); break;
+      case CellType::Error: {
+        const std::string formula = "=" + std::string(CellErrorText(c.error));
+        worksheet_write_formula_str(ws, r, k, formula.c_str(), fmt, std::string(CellErrorText(c.error)).c_str());
+        break;
+      }
+    }
+  });
+  if (workbook_close(book) != LXW_NO_ERROR) return false;
+  std::ifstream in(file.path(), std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
+}
+
+}  // namespace lf

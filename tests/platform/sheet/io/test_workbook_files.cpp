@@ -1,0 +1,167 @@
+// Office Open XML workbooks and OpenDocument spreadsheets: written and read back here, converted by
+// another spreadsheet program (where it is installed) and read back, and damaged files refused.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/sheet/formula.h"
+#include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/xlsx_writer.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+namespace {
+
+void FillIpaLexicon(Sheet& s) {
+  s.SetText(1, 1, "w1");
+  s.SetText(1, 2, "ʃəŋ");
+  s.SetText(2, 1, "w2");
+  s.SetText(2, 2, "tʰa˥˩ ŋ͡m");
+  s.SetText(3, 1, "w3");
+  s.SetText(3, 2, "  two  blanks\tand a tab");
+  s.SetText(4, 1, "w4");
+  s.SetText(4, 2, "a <b> & \"c\"");
+  s.SetNumber(1, 3, 1.5);
+  s.SetNumber(2, 3, 1e-7);
+  s.SetNumber(3, 3, 123456789012.0);
+  s.SetLogical(5, 3, true);
+  ASSERT_EQ(s.SetFormula(6, 1, "=VLOOKUP(\"w2\",$A$1:$B$4,2,FALSE)&\"!\""), 0);
+  ASSERT_EQ(s.SetFormula(7, 1, "=SUM(C1:C3)*2"), 0);
+  ASSERT_EQ(s.SetFormula(8, 1, "=IF(C1>1,\"big, really\",\"small\")"), 0);
+  ASSERT_EQ(s.SetFormula(9, 1, "=LEN(B1)>2"), 0);
+  s.SetText(12, 5, "far away");
+  s.SetColumnWidth(2, 20 * 256);
+  s.SetRowHeight(2, 480);
+  CellFormat bold;
+  bold.font.bold = true;
+  bold.alignment.horizontal = HorizontalAlignment::Centre;
+  s.SetFormat(1, 1, bold);
+}
+
+void ExpectSameCells(const Sheet& back, const Sheet& sheet, bool formulas) {
+  for (int row = 1; row <= 12; ++row)
+    for (int col = 1; col <= 5; ++col) {
+      SCOPED_TRACE(Sheet::CellReference(row, col));
+      EXPECT_EQ(back.Type(row, col), sheet.Type(row, col));
+      EXPECT_EQ(back.Text(row, col), sheet.Text(row, col));
+      // The other program may write a truth value as the formula "=TRUE()".
+      if (formulas || sheet.IsFormula(row, col)) {
+        EXPECT_EQ(back.Formula(row, col), sheet.Formula(row, col));
+      }
+    }
+}
+
+struct Format {
+  const char* extension;
+  SSStatus (*write)(const Sheet&, const std::string&, int*);
+};
+const Format kFormats[] = {{"xlsx", SSWriteXlsx}, {"ods", SSWriteOds}};
+
+TEST(WorkbookFile, EveryTextNumberAndFormulaReadsBack) {
+  Sheet sheet;
+  FillIpaLexicon(sheet);
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    test::TempFolder folder;
+    const std::string path = folder.File(std::string("lexicon.") + format.extension);
+    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
+    Sheet back;
+    back.SetText(20, 20, "old");
+    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    ExpectSameCells(back, sheet, true);
+    EXPECT_TRUE(back.IsEmpty(20, 20)) << "the old contents are replaced";
+    EXPECT_EQ(back.FileName(), path);
+  }
+}
+
+TEST(WorkbookFile, OdsPackageStartsWithItsStoredType) {
+  Sheet sheet;
+  sheet.SetText(1, 1, "x");
+  std::string bytes;
+  ASSERT_TRUE(EncodeOds(sheet, bytes));
+  // A local header (30 bytes) naming "mimetype", method 0 (stored), then the type itself.
+  ASSERT_GT(bytes.size(), 38u + 46u);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_EQ(bytes[8], 0);
+  EXPECT_EQ(bytes[9], 0);
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(bytes.find("application/vnd.oasis.opendocument.spreadsheet"), 38u);
+}
+
+TEST(WorkbookFile, OpenFormulaBothWays) {
+  struct Case {
+    const char* ours;
+    const char* open;
+  };
+  const Case cases[] = {
+      {"=SUM(A1:B2,3)", "of:=SUM([.A1:.B2];3)"},
+      {"=VLOOKUP(\"a,b;\",$A$1:$B$4,2,FALSE)", "of:=VLOOKUP(\"a,b;\";[.$A$1:.$B$4];2;FALSE)"},
+      {"=D1&\"-\"&UPPER(C2)", "of:=[.D1]&\"-\"&UPPER([.C2])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ours);
+    auto compiled = ParseFormula(c.ours);
+    ASSERT_TRUE(compiled);
+    EXPECT_EQ(OpenFormulaText(c.ours, *compiled), c.open);
+    EXPECT_EQ(FormulaFromOpenFormula(c.open), c.ours);
+  }
+  EXPECT_EQ(FormulaFromOpenFormula("of:=[$Other.A1]+1"), "") << "another sheet's cell";
+  EXPECT_EQ(FormulaFromOpenFormula("of:=[.A1"), "");
+  EXPECT_EQ(FormulaFromOpenFormula("of:=IF(TRUE();\"FALSE()\";ISTRUE())"), "=IF(TRUE,\"FALSE()\",ISTRUE())");
+}
+
+TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
+  Sheet sheet;
+  FillIpaLexicon(sheet);
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    test::TempFolder folder;
+    const std::string path = folder.File(std::string("lexicon.") + format.extension);
+    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
+    const std::string bytes = test::ReadBytes(path);
+    std::string flipped = bytes;
+    for (std::size_t i = 200; i < flipped.size(); i += 7) flipped[i] = static_cast<char>(flipped[i] ^ 0x5A);
+    // A central directory entry that claims 2 GB of packed bytes in a file of a few kilobytes.
+    std::string falseSize = bytes;
+    const std::size_t entry = falseSize.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(entry, std::string::npos);
+    falseSize.replace(entry + 20, 4, std::string("\xFF\xFF\xFF\x7F", 4));
+    for (const std::string& damaged :
+         {bytes.substr(0, bytes.size() / 2), flipped, std::string("PK\x03\x04", 4), falseSize}) {
+      test::WriteBytes(path, damaged);
+      Sheet target;
+      target.SetText(1, 1, "kept");
+      const SSStatus status = SSReadFile(target, path);
+      EXPECT_NE(status, kSSOk);
+      EXPECT_EQ(target.Text(1, 1), "kept");
+    }
+  }
+}
+
+// Another spreadsheet program opens what we write and converts it to the other format; reading its files
+// back gives the same cells, so both directions are checked at once.
+TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
+  if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+    GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
+  Sheet sheet;
+  FillIpaLexicon(sheet);
+  test::TempFolder folder;
+  ASSERT_EQ(SSWriteXlsx(sheet, folder.File("ours.xlsx")), kSSOk);
+  ASSERT_EQ(SSWriteOds(sheet, folder.File("ours.ods")), kSSOk);
+  for (const auto& [source, target] : {std::pair{"ours.xlsx", "ods"}, std::pair{"ours.ods", "xlsx"}}) {
+    SCOPED_TRACE(source);
+    const std::string command = "cd '" + folder.Path().string() + "' && soffice -env:UserInstallation=file://" +
+                                folder.File("profile") + " --headless --norestore --convert-to " + target +
+                                " --outdir out " + source + " > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, folder.File(std::string("out/ours.") + target)), kSSOk);
+    ExpectSameCells(back, sheet, false);
+  }
+}
+
+}  // namespace
+}  // namespace lf
