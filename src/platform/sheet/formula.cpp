@@ -149,21 +149,36 @@ class Parser {
 
   Result Comparison() { return BinaryLevel(0); }
 
+  // The operator at pos_ with its level, or none. One look at the next character settles most operands,
+  // where trying every level's tokens in turn cost a dozen comparisons each.
+  struct FoundOp {
+    const BinaryOp* op = nullptr;
+    std::size_t level = 0;
+  };
+  FoundOp NextOperator() {
+    SkipBlanks();
+    if (pos_ >= text_.size()) return {};
+    const char c = text_[pos_];
+    if (c != '<' && c != '>' && c != '=' && c != '&' && c != '+' && c != '-' && c != '*' && c != '/' && c != '^')
+      return {};
+    for (std::size_t level = 0; level < std::size(kLevels); ++level)
+      for (const BinaryOp& candidate : kLevels[level])
+        if (text_.compare(pos_, candidate.token.size(), candidate.token) == 0) return {&candidate, level};
+    return {};
+  }
+
+  // Operators of `level` and tighter, by precedence climbing: the same left-associative tree as one
+  // function per level, without descending through every level for each operand.
   Result BinaryLevel(std::size_t level) {
-    if (level == std::size(kLevels)) return Unary();
-    auto left = BinaryLevel(level + 1);
+    auto left = Unary();
     if (!left) return std::nullopt;
     for (;;) {
-      const BinaryOp* found = nullptr;
-      for (const BinaryOp& candidate : kLevels[level])
-        if (Accept(candidate.token)) {
-          found = &candidate;
-          break;
-        }
-      if (!found) return left;
-      auto right = BinaryLevel(level + 1);
+      const FoundOp found = NextOperator();
+      if (!found.op || found.level < level) return left;
+      pos_ += found.op->token.size();
+      auto right = BinaryLevel(found.level + 1);
       if (!right) return std::nullopt;
-      left = Binary(found->op, *left, *right);
+      left = Binary(found.op->op, *left, *right);
       if (!left) return std::nullopt;
     }
   }
@@ -304,7 +319,8 @@ class Parser {
     while (i < text_.size() && std::isdigit(static_cast<unsigned char>(text_[i]))) ++i;
     if (i == digits || i - digits > 5) return false;
     if (i < text_.size() && (IsNameChar(text_[i]) || text_[i] == '(' || text_[i] == '$')) return false;
-    ref.row = std::stoi(std::string(text_.substr(digits, i - digits)));
+    ref.row = 0;  // at most five digits, so no overflow
+    for (std::size_t d = digits; d < i; ++d) ref.row = ref.row * 10 + (text_[d] - '0');
     if (ref.row < 1 || ref.row > Sheet::kMaxRows) return false;
     p = i;
     return true;

@@ -50,6 +50,8 @@ TEST_F(FormulaTest, ValuesOfFormulas) {
       {"=-2^2", "4", CellType::Number},
       {"=10-2-3", "5", CellType::Number},
       {"=8/2/2", "2", CellType::Number},
+      {"=10-2*3-1", "3", CellType::Number},      // back to a looser operator after a tighter one
+      {"=2*3+4^2/8&1", "81", CellType::Text},    // every level in one chain
       {"=1+1=2", "TRUE", CellType::Logical},     // comparison looser than arithmetic
       {"=1+2&3", "33", CellType::Text},          // concatenation looser than addition
       {"=1&2=\"12\"", "TRUE", CellType::Logical},  // comparison looser than concatenation
