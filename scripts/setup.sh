@@ -5,7 +5,7 @@
 # that loads the web pages we export, the tools the installation test checks the desktop files with,
 # pdftotext for the printed pages, and a virtual display for rendering tests).
 set -euo pipefail
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgl1-mesa-dev libutf8proc-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl1-mesa-dev libutf8proc-dev
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev help2man
   libxlsxwriter-dev liborcus-dev libzip-dev libxml2-dev)
 if [ "${1:-}" = "--tests" ]; then

@@ -159,8 +159,12 @@ TEST_F(MainWindowTest, ThePopupRunsTheMenuBarCommands) {
 TEST_F(MainWindowTest, TheToolStripsEditBarAndStatusBarStartAsDesigned) {
   for (const char* name : {"imgNew", "imgOpen", "imgSave", "imgPrint", "imgCut", "imgCopy", "imgPaste", "imgClear",
                            "imgSortAscending", "imgSortDescending", "imgAutoSum", "imgFace0", "imgFace1", "imgFace2",
-                           "imgAlign0", "imgAlign1", "imgAlign2", "imgAlign3"})
-    EXPECT_NE(window.findChild<QToolButton*>(QString::fromLatin1(name)), nullptr) << name;
+                           "imgAlign0", "imgAlign1", "imgAlign2", "imgAlign3"}) {
+    auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    // A picture from the icon theme, or our own where the theme (as on a bare test machine) has none.
+    EXPECT_FALSE(button->icon().pixmap(24, 24).isNull()) << name;
+  }
   auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
   ASSERT_NE(sizes, nullptr);
   QStringList texts;

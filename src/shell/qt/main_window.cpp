@@ -46,6 +46,9 @@
 #include "shell/qt/lexicon_subwindow.h"
 #include "shell/qt/shell_dialogs.h"
 
+// The tool strips' pictures live in this static library, whose resources the linker would otherwise drop.
+static void LoadShellIcons() { Q_INIT_RESOURCE(shell_icons); }
+
 namespace lf {
 
 namespace {
@@ -205,6 +208,7 @@ struct MainWindow::Dialogs : FindWindows {
 
 MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(std::make_unique<Dialogs>(*this)) {
+  LoadShellIcons();
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromStdString(state.AppTitle));
   resize(900, 640);
@@ -295,7 +299,9 @@ void MainWindow::BuildToolStrips() {
   // A button's action carries the button's name; its tool button widget carries it too, for the tests.
   auto button = [this](QToolBar* bar, const ButtonSpec& spec, bool checkable) {
     QAction* action = AddAction(nullptr, spec.name, spec.tip, "", true);
-    action->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.icon)));
+    // The desktop's icon theme first; our own drawing where the theme has no such picture.
+    const QString icon = QString::fromLatin1(spec.icon);
+    action->setIcon(QIcon::fromTheme(icon, QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg"))));
     action->setCheckable(checkable);
     bar->addAction(action);
     bar->widgetForAction(action)->setObjectName(QString::fromLatin1(spec.name));
