@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
+#include "util/number_text.h"
 
 namespace lf {
 
@@ -48,9 +48,7 @@ void RefreshToolbar(ProgramState& state, const std::vector<std::string>& fontNam
   const auto found = std::find(fontNames.begin(), fontNames.end(), font.name);
   if (found != fontNames.end()) {
     toolbar.fontIndex = static_cast<int>(found - fontNames.begin());
-    char size[16];
-    std::snprintf(size, sizeof size, "%g", font.size / 20.0);
-    toolbar.sizeText = size;
+    toolbar.sizeText = WriteDecimal(font.size / 20.0, std::chars_format::general, 6);
   } else {
     toolbar.fontIndex = -1;
     toolbar.sizeText.clear();

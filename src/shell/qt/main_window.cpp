@@ -53,22 +53,22 @@ namespace lf {
 
 namespace {
 
-struct ItemSpec {
+struct CatalogueItem {
   const char* name;
   const char* caption;  // nullptr for a separator
   const char* shortcut = "";
   bool enabled = true;
 };
 
-struct MenuSpec {
+struct CatalogueMenu {
   const char* name;
   const char* caption;
-  std::vector<ItemSpec> items;
+  std::vector<CatalogueItem> items;
 };
 
 // The menu bar as designed, left to right; the quick-open menu comes before these.
-const std::vector<MenuSpec>& MenuBar() {
-  static const std::vector<MenuSpec> menus = {
+const std::vector<CatalogueMenu>& MenuBar() {
+  static const std::vector<CatalogueMenu> menus = {
       {"File", "&File",
        {{"FileNew", "&New...", "Ctrl+N"},
         {"FileOpen", "&Open...", "Ctrl+O"},
@@ -147,12 +147,12 @@ const std::vector<MenuSpec>& MenuBar() {
 }
 
 // The popup's items and the menu bar command each runs.
-struct PopupSpec {
+struct PopupItem {
   const char* name;
   const char* caption;  // nullptr for a separator
   const char* runs;
 };
-const PopupSpec kPopup[] = {
+const PopupItem kPopup[] = {
     {"mnuPHeading", "&Heading...", "FormatHeading"}, {"mnuPColProp", "&Column Properties...", "mnuLProperties"},
     {"mnuP1", nullptr, nullptr},                     {"mnuPSort", "&Sort...", "Sort"},
     {"mnuP2", nullptr, nullptr},                     {"mnuPInsert", "&Insert", "EditInsert"},
@@ -162,7 +162,7 @@ const PopupSpec kPopup[] = {
 };
 
 // A tool strip button: its design name, the command it runs, and its picture from the icon theme.
-struct ButtonSpec {
+struct StripButton {
   const char* name;
   const char* tip;
   const char* icon;
@@ -270,11 +270,11 @@ QAction* MainWindow::AddAction(QMenu* menu, const char* name, const char* captio
 void MainWindow::BuildMenus() {
   quickOpen_ = menuBar()->addMenu(QString::fromUtf8("\xC2\xA4"));
   quickOpen_->setObjectName(QStringLiteral("mnuFilename"));
-  for (const MenuSpec& spec : MenuBar()) {
-    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(spec.caption));
-    menu->setObjectName(QString::fromLatin1(spec.name));
-    for (const ItemSpec& item : spec.items) AddAction(menu, item.name, item.caption, item.shortcut, item.enabled);
-    if (QString::fromLatin1(spec.name) == QLatin1String("Window")) windowMenu_ = menu;
+  for (const CatalogueMenu& entry : MenuBar()) {
+    QMenu* menu = menuBar()->addMenu(QString::fromLatin1(entry.caption));
+    menu->setObjectName(QString::fromLatin1(entry.name));
+    for (const CatalogueItem& item : entry.items) AddAction(menu, item.name, item.caption, item.shortcut, item.enabled);
+    if (QString::fromLatin1(entry.name) == QLatin1String("Window")) windowMenu_ = menu;
   }
   connect(windowMenu_, &QMenu::aboutToShow, this, &MainWindow::ListWindows);
   ShowRecentMenus();
@@ -283,7 +283,7 @@ void MainWindow::BuildMenus() {
 void MainWindow::BuildPopup() {
   popup_ = new QMenu(QStringLiteral("Popup"), this);
   popup_->setObjectName(QStringLiteral("mnuPopup"));
-  for (const PopupSpec& item : kPopup) {
+  for (const PopupItem& item : kPopup) {
     QAction* action = AddAction(popup_, item.name, item.caption, "", true);
     if (item.runs) connect(action, &QAction::triggered, this, [this, runs = item.runs] { Action(runs)->trigger(); });
   }
@@ -297,30 +297,30 @@ void MainWindow::BuildToolStrips() {
     return bar;
   };
   // A button's action carries the button's name; its tool button widget carries it too, for the tests.
-  auto button = [this](QToolBar* bar, const ButtonSpec& spec, bool checkable) {
-    QAction* action = AddAction(nullptr, spec.name, spec.tip, "", true);
+  auto button = [this](QToolBar* bar, const StripButton& entry, bool checkable) {
+    QAction* action = AddAction(nullptr, entry.name, entry.tip, "", true);
     // The desktop's icon theme first; our own drawing where the theme has no such picture.
-    const QString icon = QString::fromLatin1(spec.icon);
+    const QString icon = QString::fromLatin1(entry.icon);
     action->setIcon(QIcon::fromTheme(icon, QIcon(QStringLiteral(":/icons/") + icon + QStringLiteral(".svg"))));
     action->setCheckable(checkable);
     bar->addAction(action);
-    bar->widgetForAction(action)->setObjectName(QString::fromLatin1(spec.name));
+    bar->widgetForAction(action)->setObjectName(QString::fromLatin1(entry.name));
     return action;
   };
 
   QToolBar* top = strip("Picture1", "Standard");
-  for (const ButtonSpec& spec : {ButtonSpec{"imgNew", "New", "document-new"}, ButtonSpec{"imgOpen", "Open", "document-open"},
-                                 ButtonSpec{"imgSave", "Save", "document-save"}, ButtonSpec{"imgPrint", "Print", "document-print"}})
-    button(top, spec, false);
+  for (const StripButton& entry : {StripButton{"imgNew", "New", "document-new"}, StripButton{"imgOpen", "Open", "document-open"},
+                                 StripButton{"imgSave", "Save", "document-save"}, StripButton{"imgPrint", "Print", "document-print"}})
+    button(top, entry, false);
   top->addSeparator();
-  for (const ButtonSpec& spec : {ButtonSpec{"imgCut", "Cut", "edit-cut"}, ButtonSpec{"imgCopy", "Copy", "edit-copy"},
-                                 ButtonSpec{"imgPaste", "Paste", "edit-paste"}, ButtonSpec{"imgClear", "Clear", "edit-clear"}})
-    button(top, spec, false);
+  for (const StripButton& entry : {StripButton{"imgCut", "Cut", "edit-cut"}, StripButton{"imgCopy", "Copy", "edit-copy"},
+                                 StripButton{"imgPaste", "Paste", "edit-paste"}, StripButton{"imgClear", "Clear", "edit-clear"}})
+    button(top, entry, false);
   top->addSeparator();
-  for (const ButtonSpec& spec : {ButtonSpec{"imgSortAscending", "Sort Ascending", "view-sort-ascending"},
-                                 ButtonSpec{"imgSortDescending", "Sort Descending", "view-sort-descending"},
-                                 ButtonSpec{"imgAutoSum", "AutoSum", "lexiforge-autosum"}})
-    button(top, spec, false);
+  for (const StripButton& entry : {StripButton{"imgSortAscending", "Sort Ascending", "view-sort-ascending"},
+                                 StripButton{"imgSortDescending", "Sort Descending", "view-sort-descending"},
+                                 StripButton{"imgAutoSum", "AutoSum", "lexiforge-autosum"}})
+    button(top, entry, false);
 
   addToolBarBreak();
   QToolBar* format = strip("Panel3D3", "Format");
@@ -339,16 +339,16 @@ void MainWindow::BuildToolStrips() {
   sizeBox_->setCurrentIndex(-1);
   format->addWidget(sizeBox_);
   format->addSeparator();
-  for (const ButtonSpec& spec : {ButtonSpec{"imgFace0", "Bold", "format-text-bold"},
-                                 ButtonSpec{"imgFace1", "Italic", "format-text-italic"},
-                                 ButtonSpec{"imgFace2", "Underline", "format-text-underline"}})
-    button(format, spec, true);
+  for (const StripButton& entry : {StripButton{"imgFace0", "Bold", "format-text-bold"},
+                                 StripButton{"imgFace1", "Italic", "format-text-italic"},
+                                 StripButton{"imgFace2", "Underline", "format-text-underline"}})
+    button(format, entry, true);
   format->addSeparator();
-  for (const ButtonSpec& spec : {ButtonSpec{"imgAlign0", "Align Left", "format-justify-left"},
-                                 ButtonSpec{"imgAlign1", "Centre", "format-justify-center"},
-                                 ButtonSpec{"imgAlign2", "Align Right", "format-justify-right"},
-                                 ButtonSpec{"imgAlign3", "Centre Across Selection", "lexiforge-centre-across"}})
-    button(format, spec, true);
+  for (const StripButton& entry : {StripButton{"imgAlign0", "Align Left", "format-justify-left"},
+                                 StripButton{"imgAlign1", "Centre", "format-justify-center"},
+                                 StripButton{"imgAlign2", "Align Right", "format-justify-right"},
+                                 StripButton{"imgAlign3", "Centre Across Selection", "lexiforge-centre-across"}})
+    button(format, entry, true);
 
   addToolBarBreak();
   QToolBar* editBar = strip("Panel3D4", "Edit Bar");

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/print_layout.h"
+#include "util/number_text.h"
 #include "util/text_util.h"
 
 namespace lf {
@@ -23,16 +23,13 @@ void Fill(ListControl& list, std::initializer_list<const char*> items, int chose
 std::optional<double> ParseNumber(const std::string& text) {
   const std::string trimmed = TrimText(text);
   if (trimmed.empty()) return std::nullopt;
-  char* end = nullptr;
-  const double value = std::strtod(trimmed.c_str(), &end);
-  if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value)) return std::nullopt;
+  const std::optional<double> value = ReadDecimal(trimmed);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
   return value;
 }
 
 std::string ShortNumber(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", value);
-  std::string text = buffer;
+  std::string text = WriteDecimal(value, std::chars_format::fixed, 2);
   while (text.back() == '0') text.pop_back();
   if (text.back() == '.') text.pop_back();
   return text;

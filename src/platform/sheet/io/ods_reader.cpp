@@ -12,6 +12,7 @@
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/ss_status.h"
+#include "util/number_text.h"
 
 namespace lf {
 
@@ -88,7 +89,7 @@ std::optional<ImportedCell> MakeCell(const PendingCell& p) {
   const std::string type = p.type.value_or("");
   if (type == "float" || type == "percentage" || type == "currency") {
     kind = ImportedCell::Kind::Number;
-    c.number = p.value ? std::strtod(p.value->c_str(), nullptr) : 0;
+    c.number = p.value ? ReadDecimal(*p.value).value_or(0) : 0;
   } else if (type == "boolean") {
     kind = ImportedCell::Kind::Boolean;
     c.number = p.value && *p.value == "true" ? 1 : 0;

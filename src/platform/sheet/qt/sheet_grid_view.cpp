@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sheet/qt/cell_pattern_brush.h"
 #include "platform/sheet/qt/sheet_table_model.h"
 
 namespace lf {
@@ -19,23 +20,6 @@ namespace lf {
 namespace {
 
 constexpr int kCellPadding = 5;  // pixels a column has beside its digits, as in the worksheet programs
-
-Qt::BrushStyle HatchFor(int pattern) {
-  switch (pattern) {
-    case 2: return Qt::Dense4Pattern;
-    case 3: return Qt::Dense3Pattern;
-    case 4: return Qt::Dense5Pattern;
-    case 5: case 11: return Qt::HorPattern;
-    case 6: case 12: return Qt::VerPattern;
-    case 7: case 13: return Qt::BDiagPattern;
-    case 8: case 14: return Qt::FDiagPattern;
-    case 9: case 10: case 16: return Qt::DiagCrossPattern;
-    case 15: return Qt::CrossPattern;
-    case 17: return Qt::Dense6Pattern;
-    case 18: return Qt::Dense7Pattern;
-    default: return Qt::NoBrush;
-  }
-}
 
 void DrawBorderLine(QPainter& painter, BorderStyle style, std::uint32_t colour, QPoint from, QPoint to, QPoint inward) {
   if (style == BorderStyle::None) return;
@@ -98,7 +82,7 @@ class SheetCellDelegate : public QStyledItemDelegate {
       painter->fillRect(rect, SheetColour(pattern.foreground));
     } else if (pattern.pattern > 1) {
       painter->fillRect(rect, SheetColour(pattern.background));
-      if (const Qt::BrushStyle hatch = HatchFor(pattern.pattern); hatch != Qt::NoBrush)
+      if (const Qt::BrushStyle hatch = PatternBrushStyle(pattern.pattern); hatch != Qt::NoBrush)
         painter->fillRect(rect, QBrush(SheetColour(pattern.foreground), hatch));
     }
     // As in a worksheet: the selection is tinted, so the cells' own colours show through, and the current
