@@ -12,9 +12,7 @@
 
 namespace lf {
 
-namespace {
-
-bool IsGeneral(std::string_view s) {
+bool IsGeneralWord(std::string_view s) {
   if (s.size() != 7) return false;
   const char* word = "general";
   for (std::size_t i = 0; i < 7; ++i)
@@ -22,8 +20,7 @@ bool IsGeneral(std::string_view s) {
   return true;
 }
 
-// Splits at ";" outside quotes, escapes and brackets.
-std::vector<std::string> Sections(std::string_view format) {
+std::vector<std::string> NumberFormatSections(std::string_view format) {
   std::vector<std::string> sections(1);
   bool quoted = false;
   int bracket = 0;
@@ -52,6 +49,8 @@ std::vector<std::string> Sections(std::string_view format) {
   }
   return sections;
 }
+
+namespace {
 
 std::string Group(const std::string& digits) {
   std::string out;
@@ -129,7 +128,7 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
       i = end == std::string::npos ? section.size() : end;
       continue;
     }
-    if (IsGeneral(std::string_view(section).substr(i, 7))) return FormatGeneral(minus ? -v : v);
+    if (IsGeneralWord(std::string_view(section).substr(i, 7))) return FormatGeneral(minus ? -v : v);
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == 'd' || lower == 'm' || lower == 'y' || lower == 'h' || lower == 's') return {};  // dates: not ours
     if (c == '%') ++percents;
@@ -219,8 +218,8 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
 }  // namespace
 
 std::string FormatNumber(double value, std::string_view format) {
-  if (format.empty() || IsGeneral(format) || !std::isfinite(value)) return FormatGeneral(value);
-  const auto sections = Sections(format);
+  if (format.empty() || IsGeneralWord(format) || !std::isfinite(value)) return FormatGeneral(value);
+  const auto sections = NumberFormatSections(format);
   std::string result;
   if (value < 0 && sections.size() >= 2) result = FormatSection(sections[1], -value, false);
   else if (value == 0 && sections.size() >= 3) result = FormatSection(sections[2], 0, false);

@@ -5,9 +5,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lf {
 
 std::string FormatNumber(double value, std::string_view format);
+
+// The sections of a format, split at the ";" that stand outside quotes, escapes and brackets.
+std::vector<std::string> NumberFormatSections(std::string_view format);
+// Whether s is the word "General", in any case.
+bool IsGeneralWord(std::string_view s);
 
 }  // namespace lf

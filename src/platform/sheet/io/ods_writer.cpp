@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/sheet/formula.h"
+#include "platform/sheet/io/ods_number_style.h"
+#include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/xlsx_writer.h"
 
 namespace lf {
@@ -15,22 +17,6 @@ namespace lf {
 namespace {
 
 constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
-
-void AppendEscaped(std::string& out, std::string_view text) {
-  for (char ch : text) {
-    const auto u = static_cast<unsigned char>(ch);
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default:
-        // XML 1.0 cannot carry the other control characters at all.
-        if (u < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') break;
-        out += ch;
-    }
-  }
-}
 
 // A text as paragraphs: one per line, runs of blanks spelled out, as the format collapses them.
 void AppendParagraphs(std::string& out, std::string_view text) {
@@ -67,7 +53,7 @@ void AppendParagraphs(std::string& out, std::string_view text) {
     }
     std::size_t next = i;
     while (next < text.size() && text[next] != '\n' && text[next] != '\t' && text[next] != ' ') ++next;
-    AppendEscaped(out, text.substr(i, next - i));
+    AppendXmlEscaped(out, text.substr(i, next - i));
     atStart = false;
     i = next;
   }
@@ -80,34 +66,26 @@ std::string NumberText(double value) {
   return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
-std::string Colour(std::uint32_t bgr) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string s = "#";
-  for (int shift : {0, 8, 16}) {
-    const unsigned v = (bgr >> shift) & 0xFF;
-    s += kHex[v >> 4];
-    s += kHex[v & 15];
-  }
-  return s;
-}
-
 std::string BorderText(BorderStyle style, std::uint32_t colour) {
   switch (style) {
     case BorderStyle::None: return "none";
     case BorderStyle::Thin:
-    case BorderStyle::Hair: return "0.75pt solid " + Colour(colour);
-    case BorderStyle::Medium: return "1.75pt solid " + Colour(colour);
-    case BorderStyle::Thick: return "2.5pt solid " + Colour(colour);
-    case BorderStyle::Dashed: return "0.75pt dashed " + Colour(colour);
-    case BorderStyle::Dotted: return "0.75pt dotted " + Colour(colour);
-    case BorderStyle::Double: return "2.5pt double " + Colour(colour);
+    case BorderStyle::Hair: return "0.75pt solid " + OdsColour(colour);
+    case BorderStyle::Medium: return "1.75pt solid " + OdsColour(colour);
+    case BorderStyle::Thick: return "2.5pt solid " + OdsColour(colour);
+    case BorderStyle::Dashed: return "0.75pt dashed " + OdsColour(colour);
+    case BorderStyle::Dotted: return "0.75pt dotted " + OdsColour(colour);
+    case BorderStyle::Double: return "2.5pt double " + OdsColour(colour);
   }
   return "none";
 }
 
-// The cell style of a sheet format: font, alignment, borders and a solid fill.
-void AppendCellStyle(std::string& out, int index, const CellFormat& f) {
-  out += "<style:style style:name=\"ce" + std::to_string(index) + "\" style:family=\"table-cell\">";
+// The cell style of a sheet format: font, alignment, borders, a solid fill and the data style of its number
+// format, when it has one.
+void AppendCellStyle(std::string& out, int index, const CellFormat& f, const std::string& dataStyle) {
+  out += "<style:style style:name=\"ce" + std::to_string(index) + "\" style:family=\"table-cell\"";
+  if (!dataStyle.empty()) out += " style:data-style-name=\"" + dataStyle + "\"";
+  out += ">";
   out += "<style:table-cell-properties";
   if (f.alignment.wordWrap) out += " fo:wrap-option=\"wrap\"";
   if (f.alignment.vertical != VerticalAlignment::Bottom)
@@ -115,7 +93,7 @@ void AppendCellStyle(std::string& out, int index, const CellFormat& f) {
   if (f.alignment.orientation == TextOrientation::Upward) out += " style:rotation-angle=\"90\"";
   if (f.alignment.orientation == TextOrientation::Downward) out += " style:rotation-angle=\"270\"";
   if (f.alignment.orientation == TextOrientation::VerticalLetters) out += " style:direction=\"ttb\"";
-  if (f.pattern.pattern > 0) out += " fo:background-color=\"" + Colour(f.pattern.foreground) + "\"";
+  if (f.pattern.pattern > 0) out += " fo:background-color=\"" + OdsColour(f.pattern.foreground) + "\"";
   const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
       {"left", {f.border.left, f.border.leftColour}},
       {"right", {f.border.right, f.border.rightColour}},
@@ -135,15 +113,15 @@ void AppendCellStyle(std::string& out, int index, const CellFormat& f) {
     out += std::string("<style:paragraph-properties fo:text-align=\"") + align + "\"/>";
   }
   out += "<style:text-properties style:font-name=\"";
-  AppendEscaped(out, f.font.name);
+  AppendXmlEscaped(out, f.font.name);
   out += "\" fo:font-family=\"";
-  AppendEscaped(out, f.font.name);
+  AppendXmlEscaped(out, f.font.name);
   out += "\" fo:font-size=\"" + NumberText(f.font.size / 20.0) + "pt\"";
   if (f.font.bold) out += " fo:font-weight=\"bold\"";
   if (f.font.italic) out += " fo:font-style=\"italic\"";
   if (f.font.underline) out += " style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"";
   if (f.font.strikeout) out += " style:text-line-through-style=\"solid\"";
-  if (f.font.colour != 0) out += " fo:color=\"" + Colour(f.font.colour) + "\"";
+  if (f.font.colour != 0) out += " fo:color=\"" + OdsColour(f.font.colour) + "\"";
   out += "/></style:style>";
 }
 
@@ -156,7 +134,7 @@ void AppendCell(std::string& out, const CellView& c) {
   if (c.formatIndex > 0) out += " table:style-name=\"ce" + std::to_string(c.formatIndex) + "\"";
   if (!c.formula.empty() && c.compiled) {
     out += " table:formula=\"";
-    AppendEscaped(out, OpenFormulaText(c.formula, *c.compiled));
+    AppendXmlEscaped(out, OpenFormulaText(c.formula, *c.compiled));
     out += "\"";
   }
   switch (c.type) {
@@ -195,6 +173,7 @@ constexpr const char* kNamespaces =
     " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
     " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
     " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+    " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
     " xmlns:of=\"urn:oasis:names:tc:opendocument:xmlns:of:1.2\""
     " office:version=\"1.2\"";
 
@@ -222,7 +201,20 @@ std::string ContentXml(const Sheet& sheet) {
              "style:row-height=\"" + NumberText(sheet.RowHeight(row) / 20.0) +
              "pt\" style:use-optimal-row-height=\"false\"/></style:style>";
     }
-  for (int k = 1; k < sheet.FormatCount(); ++k) AppendCellStyle(out, k, sheet.FormatAt(k));
+  // One data style per number format, shared by the cell styles that use it.
+  std::map<std::string, std::string, std::less<>> dataStyles;
+  for (int k = 1; k < sheet.FormatCount(); ++k) {
+    const std::string& code = sheet.FormatAt(k).numberFormat;
+    if (dataStyles.count(code)) continue;
+    const std::string name = "N" + std::to_string(dataStyles.size() + 1);
+    const std::string style = OdsDataStyle(code, name);
+    out += style;
+    dataStyles.emplace(code, style.empty() ? std::string() : name);
+  }
+  for (int k = 1; k < sheet.FormatCount(); ++k) {
+    const CellFormat& f = sheet.FormatAt(k);
+    AppendCellStyle(out, k, f, dataStyles.find(f.numberFormat)->second);
+  }
   out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Sheet1\">";
   for (int col = 1; col <= lastCol; ++col) {
     const bool custom = sheet.HasCustomColumnWidth(col);
@@ -291,7 +283,7 @@ std::string ContentXml(const Sheet& sheet) {
       if (range.lastRow != range.firstRow || range.lastCol != range.firstCol)
         ref += ":." + WriteCellRef({range.lastRow, range.lastCol, true, true});
       out += "<table:named-range table:name=\"";
-      AppendEscaped(out, name);
+      AppendXmlEscaped(out, name);
       out += "\" table:base-cell-address=\"$Sheet1.$A$1\" table:cell-range-address=\"" + ref + "\"/>";
     }
     out += "</table:named-expressions>";

@@ -1,13 +1,16 @@
 #pragma once
-// Small helpers shared by the file tests: fixture paths, whole-file reads and a temporary folder.
+// Small helpers shared by the file tests: fixture paths, whole-file reads, a temporary folder, and another
+// spreadsheet program's conversions with the delimited text it writes.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace lf::test {
 
@@ -44,5 +47,38 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+inline bool HasLibreOffice() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
+
+// Converts source, a file in folder, into folder/out with another spreadsheet program, to target: a type
+// ("ods") or a filter ("csv:Text - txt - csv (StarCalc):9,34,76,1"). True when the program succeeded.
+inline bool ConvertWithLibreOffice(const TempFolder& folder, const std::string& source, const std::string& target) {
+  const std::string command = "cd '" + folder.Path().string() + "' && soffice -env:UserInstallation=file://" +
+                              folder.File("profile") + " --headless --norestore --convert-to '" + target +
+                              "' --outdir out '" + source + "' > /dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The fields of one line of delimited text, quotes undone ("a""b" is a"b).
+inline std::vector<std::string> SplitDelimited(const std::string& line, char separator) {
+  std::vector<std::string> fields{""};
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') {
+      if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
+        fields.back() += '"';
+        ++i;
+      } else {
+        quoted = !quoted;
+      }
+    } else if (c == separator && !quoted) {
+      fields.emplace_back();
+    } else if (c != '\r' || i + 1 != line.size()) {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
 
 }  // namespace lf::test

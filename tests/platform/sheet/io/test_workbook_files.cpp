@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <sstream>
+#include <vector>
 
 #include "platform/sheet/formula.h"
 #include "platform/sheet/io/io_test_support.h"
@@ -144,7 +145,7 @@ TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
 // Another spreadsheet program opens what we write and converts it to the other format; reading its files
 // back gives the same cells, so both directions are checked at once.
 TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+  if (!test::HasLibreOffice())
     GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
   Sheet sheet;
   FillIpaLexicon(sheet);
@@ -153,14 +154,58 @@ TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
   ASSERT_EQ(SSWriteOds(sheet, folder.File("ours.ods")), kSSOk);
   for (const auto& [source, target] : {std::pair{"ours.xlsx", "ods"}, std::pair{"ours.ods", "xlsx"}}) {
     SCOPED_TRACE(source);
-    const std::string command = "cd '" + folder.Path().string() + "' && soffice -env:UserInstallation=file://" +
-                                folder.File("profile") + " --headless --norestore --convert-to " + target +
-                                " --outdir out " + source + " > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_TRUE(test::ConvertWithLibreOffice(folder, source, target));
     Sheet back;
     ASSERT_EQ(SSReadFile(back, folder.File(std::string("out/ours.") + target)), kSSOk);
     ExpectSameCells(back, sheet, false);
   }
+}
+
+// The other program shows numbers in our number formats: its text export writes each cell as shown. A
+// format no data style expresses shows the number in the general format.
+TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
+  if (!test::HasLibreOffice())
+    GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
+  struct Shown {
+    double value;
+    const char* format;
+    const char* text;
+  };
+  const Shown cells[] = {
+      {3.14159, "0.00", "3.14"},
+      {0.125, "0.0%", "12.5%"},
+      {1234.5, "#,##0.00", "1,234.50"},
+      {-5, "$#,##0.00;($#,##0.00)", "($5.00)"},
+      {5, "$#,##0.00;($#,##0.00)", "$5.00"},
+      {12345.678, "0.00E+00", "1.23E+04"},
+      {45366, "yyyy-mm-dd", "2024-03-15"},
+      {45366.25, "d mmm yyyy h:mm", "15 Mar 2024 6:00"},
+      {0.6041666667, "h:mm AM/PM", "2:30 PM"},
+      {1.5, "[h]:mm", "36:00"},
+      {3.5, "# ?/?", "3 1/2"},
+      {123456789, "000-00-0000", "123-45-6789"},
+      {0, "0;-0;\"none\"", "none"},
+      {150, "[>=100]\"big \"0;0.0", "big 150"},
+      {42, "@", "42"},
+      {1.5, "0 yyyy", "1.5"},
+  };
+  Sheet sheet;
+  int row = 1;
+  for (const Shown& c : cells) {
+    CellFormat f;
+    f.numberFormat = c.format;
+    sheet.SetNumber(row, 1, c.value);
+    sheet.SetFormat(row++, 1, f);
+  }
+  test::TempFolder folder;
+  ASSERT_EQ(SSWriteOds(sheet, folder.File("formats.ods")), kSSOk);
+  ASSERT_TRUE(test::ConvertWithLibreOffice(folder, "formats.ods", "csv:Text - txt - csv (StarCalc):9,34,76,1"));
+  std::istringstream csv(test::ReadBytes(folder.File("out/formats.csv")));
+  std::string line;
+  std::vector<std::string> shown;
+  while (std::getline(csv, line)) shown.push_back(test::SplitDelimited(line, '\t')[0]);
+  ASSERT_EQ(shown.size(), std::size(cells));
+  for (std::size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(shown[k], cells[k].text) << cells[k].format;
 }
 
 }  // namespace

@@ -282,7 +282,7 @@ TEST(Excel4File, OpenedByTheSheetWithItsFormulasLive) {
 
 // Another spreadsheet program opens our file and shows the same values (it recomputes the formulas).
 TEST(Excel4File, LibreOfficeShowsTheSameValues) {
-  if (std::system("command -v soffice > /dev/null 2>&1") != 0)
+  if (!test::HasLibreOffice())
     GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
   test::TempFolder folder;
   Sheet sheet;
@@ -291,34 +291,13 @@ TEST(Excel4File, LibreOfficeShowsTheSameValues) {
   ASSERT_EQ(sheet.SetFormula(11, 1, "=VLOOKUP(\"w2\",$B$1:$D$16384,3)&\"!\""), 0);
   ASSERT_EQ(sheet.SetFormula(12, 1, "=IF(F1>1,\"big\",\"small\")"), 0);
   ASSERT_EQ(SSWriteExcel4(sheet, folder.File("lexicon.xls")), kSSOk);
-  const std::string command = "cd '" + folder.Path().string() + "' && soffice -env:UserInstallation=file://" +
-                              folder.File("profile") +
-                              " --headless --norestore --convert-to 'csv:Text - txt - csv (StarCalc):9,34,76,1' "
-                              "--outdir out lexicon.xls > /dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(test::ConvertWithLibreOffice(folder, "lexicon.xls", "csv:Text - txt - csv (StarCalc):9,34,76,1"));
   std::istringstream csv(test::ReadBytes(folder.File("out/lexicon.csv")));
   std::string line;
   int row = 0, compared = 0;
   while (std::getline(csv, line)) {
     ++row;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields{""};
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      char c = line[i];
-      if (c == '"') {
-        if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-          fields.back() += '"';
-          ++i;
-        } else {
-          quoted = !quoted;
-        }
-      } else if (c == '\t' && !quoted) {
-        fields.emplace_back();
-      } else {
-        fields.back() += c;
-      }
-    }
+    const std::vector<std::string> fields = test::SplitDelimited(line, '\t');
     for (int col = 1; col <= 6; ++col) {
       SCOPED_TRACE(Sheet::CellReference(row, col));
       std::string theirs = col <= static_cast<int>(fields.size()) ? fields[col - 1] : "";
