@@ -361,6 +361,8 @@ class SectionParser {
   int pendingCommas_ = 0, runPlaces_ = 0, runZeros_ = 0, percents_ = 0;
 };
 
+constexpr std::string_view kDataStyleNamespace = "urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0";
+
 std::string Attribute(const char* name, int value) {
   return std::string(" number:") + name + "=\"" + std::to_string(value) + "\"";
 }
@@ -470,7 +472,9 @@ struct Map {
 
 void AppendStyle(std::string& out, const Section& s, std::string_view name, const std::vector<Map>& maps) {
   const char* element = ElementOf(s.family);
-  out += std::string("<number:") + element + " style:name=\"";
+  // The namespace is declared here, not on the document: one more declaration there slows down every
+  // element of the table for the XML reader.
+  out += std::string("<number:") + element + " xmlns:number=\"" + std::string(kDataStyleNamespace) + "\" style:name=\"";
   AppendXmlEscaped(out, name);
   out += "\"";
   if (s.elapsed && (s.family == Family::Time || s.family == Family::Date)) out += " number:truncate-on-overflow=\"false\"";

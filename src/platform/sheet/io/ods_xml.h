@@ -8,8 +8,21 @@
 namespace lf {
 
 // text as XML character data or an attribute value: markup characters escaped, and the control characters
-// XML 1.0 cannot carry at all left out.
-void AppendXmlEscaped(std::string& out, std::string_view text);
+// XML 1.0 cannot carry at all left out. Inline, as every text of a sheet passes through it.
+inline void AppendXmlEscaped(std::string& out, std::string_view text) {
+  for (char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if (u < 0x20 && ch != '\t' && ch != '\n' && ch != '\r') break;
+        out += ch;
+    }
+  }
+}
 
 // A sheet colour (0x00BBGGRR) as the format writes colours, "#rrggbb".
 std::string OdsColour(std::uint32_t bgr);

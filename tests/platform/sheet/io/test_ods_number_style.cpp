@@ -13,6 +13,17 @@
 namespace lf {
 namespace {
 
+constexpr std::string_view kDeclaration = " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"";
+
+// The data style without its namespace declarations, which each style element must carry.
+std::string Undeclared(std::string xml) {
+  int declared = 0, styles = 0;
+  for (std::size_t at; (at = xml.find(kDeclaration)) != std::string::npos; ++declared) xml.erase(at, kDeclaration.size());
+  for (std::size_t at = 0; (at = xml.find(" style:name=", at)) != std::string::npos; ++at) ++styles;
+  EXPECT_EQ(declared, styles) << xml;
+  return xml;
+}
+
 struct StyleCase {
   const char* format;
   std::vector<const char*> present;
@@ -77,14 +88,14 @@ TEST(OdsNumberStyle, EachFormatBecomesTheDataStyleThatShowsIt) {
   };
   for (const StyleCase& c : cases) {
     SCOPED_TRACE(c.format);
-    const std::string xml = OdsDataStyle(c.format, "N1");
+    const std::string xml = Undeclared(OdsDataStyle(c.format, "N1"));
     for (const char* piece : c.present) EXPECT_NE(xml.find(piece), std::string::npos) << piece << "\n in " << xml;
     for (const char* piece : c.absent) EXPECT_EQ(xml.find(piece), std::string::npos) << piece << "\n in " << xml;
   }
 }
 
 TEST(OdsNumberStyle, SectionsBecomeStylesTheLastOneMaps) {
-  EXPECT_EQ(OdsDataStyle("$#,##0.00;($#,##0.00)", "N7"),
+  EXPECT_EQ(Undeclared(OdsDataStyle("$#,##0.00;($#,##0.00)", "N7")),
             "<number:currency-style style:name=\"N7P0\"><number:currency-symbol>$</number:currency-symbol>"
             "<number:number number:decimal-places=\"2\" number:min-integer-digits=\"1\" number:grouping=\"true\"/>"
             "</number:currency-style>"
@@ -94,11 +105,11 @@ TEST(OdsNumberStyle, SectionsBecomeStylesTheLastOneMaps) {
             "<number:text>)</number:text>"
             "<style:map style:condition=\"value()&gt;=0\" style:apply-style-name=\"N7P0\"/></number:currency-style>");
   // A second symbol, or one in a date, is a literal.
-  EXPECT_EQ(OdsDataStyle("$0 $", "N1"),
+  EXPECT_EQ(Undeclared(OdsDataStyle("$0 $", "N1")),
             "<number:currency-style style:name=\"N1\"><number:currency-symbol>$</number:currency-symbol>"
             "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"1\"/><number:text> $</number:text>"
             "</number:currency-style>");
-  EXPECT_EQ(OdsDataStyle("yyyy $", "N1"),
+  EXPECT_EQ(Undeclared(OdsDataStyle("yyyy $", "N1")),
             "<number:date-style style:name=\"N1\"><number:year number:style=\"long\"/><number:text> $</number:text>"
             "</number:date-style>");
 }
