@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sheet/formula.h"
+#include "platform/sheet/number_format.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/xlsx_writer.h"
@@ -82,8 +83,8 @@ std::string BorderText(BorderStyle style, std::uint32_t colour) {
 
 // The cell style of a sheet format: font, alignment, borders, a solid fill and the data style of its number
 // format, when it has one.
-void AppendCellStyle(std::string& out, int index, const CellFormat& f, const std::string& dataStyle) {
-  out += "<style:style style:name=\"ce" + std::to_string(index) + "\" style:family=\"table-cell\"";
+void AppendCellStyle(std::string& out, const std::string& name, const CellFormat& f, const std::string& dataStyle) {
+  out += "<style:style style:name=\"" + name + "\" style:family=\"table-cell\"";
   if (!dataStyle.empty()) out += " style:data-style-name=\"" + dataStyle + "\"";
   out += ">";
   out += "<style:table-cell-properties";
@@ -129,9 +130,15 @@ void AppendCellStyle(std::string& out, int index, const CellFormat& f, const std
 // to the inch and the cell's margin as 5.
 std::string WidthInches(int width) { return NumberText((width / 256.0 * 7 + 5) / 96.0) + "in"; }
 
-void AppendCell(std::string& out, const CellView& c) {
+// A truth value keeps the style without the data style ("cl"): a number format would show it as a number,
+// where the sheet shows TRUE and FALSE whatever the format.
+void AppendCell(std::string& out, const CellView& c, const Sheet& sheet, const std::vector<char>& dataStyled) {
   out += "<table:table-cell";
-  if (c.formatIndex > 0) out += " table:style-name=\"ce" + std::to_string(c.formatIndex) + "\"";
+  const bool styled = c.formatIndex > 0 && static_cast<std::size_t>(c.formatIndex) < dataStyled.size() &&
+                      dataStyled[static_cast<std::size_t>(c.formatIndex)];
+  if (c.formatIndex > 0)
+    out += std::string(" table:style-name=\"") + (styled && c.type == CellType::Logical ? "cl" : "ce") +
+           std::to_string(c.formatIndex) + "\"";
   if (!c.formula.empty() && c.compiled) {
     out += " table:formula=\"";
     AppendXmlEscaped(out, OpenFormulaText(c.formula, *c.compiled));
@@ -147,7 +154,11 @@ void AppendCell(std::string& out, const CellView& c) {
       return;
     case CellType::Number:
       out += " office:value-type=\"float\" office:value=\"" + NumberText(c.number) + "\">";
-      out += "<text:p>" + FormatGeneral(c.number) + "</text:p>";
+      // The text as the sheet shows it, for programs that read the text and not the value.
+      out += "<text:p>";
+      if (styled) AppendXmlEscaped(out, FormatNumber(c.number, sheet.FormatAt(c.formatIndex).numberFormat));
+      else out += FormatGeneral(c.number);
+      out += "</text:p>";
       break;
     case CellType::Logical:
       out += std::string(" office:value-type=\"boolean\" office:boolean-value=\"") + (c.number != 0 ? "true" : "false") +
@@ -210,9 +221,14 @@ std::string ContentXml(const Sheet& sheet) {
     out += style;
     dataStyles.emplace(code, style.empty() ? std::string() : name);
   }
+  std::vector<char> dataStyled(static_cast<std::size_t>(std::max(1, sheet.FormatCount())), 0);
   for (int k = 1; k < sheet.FormatCount(); ++k) {
     const CellFormat& f = sheet.FormatAt(k);
-    AppendCellStyle(out, k, f, dataStyles.find(f.numberFormat)->second);
+    const std::string& dataStyle = dataStyles.find(f.numberFormat)->second;
+    AppendCellStyle(out, "ce" + std::to_string(k), f, dataStyle);
+    if (dataStyle.empty()) continue;
+    dataStyled[static_cast<std::size_t>(k)] = 1;
+    AppendCellStyle(out, "cl" + std::to_string(k), f, {});
   }
   out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Sheet1\">";
   for (int col = 1; col <= lastCol; ++col) {
@@ -264,7 +280,7 @@ std::string ContentXml(const Sheet& sheet) {
     }
     if (c.col > nextCol)
       out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(c.col - nextCol) + "\"/>";
-    AppendCell(out, c);
+    AppendCell(out, c, sheet, dataStyled);
     nextCol = c.col + 1;
   });
   closeRow();

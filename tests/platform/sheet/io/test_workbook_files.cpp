@@ -162,7 +162,7 @@ TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
 }
 
 // The other program shows numbers in our number formats: its text export writes each cell as shown. A
-// format no data style expresses shows the number in the general format.
+// format no data style expresses shows the number in the general format, and a truth value stays one.
 TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
   if (!test::HasLibreOffice())
     GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
@@ -197,6 +197,8 @@ TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
     sheet.SetNumber(row, 1, c.value);
     sheet.SetFormat(row++, 1, f);
   }
+  sheet.SetLogical(row, 1, true);
+  sheet.SetFormat(row, 1, sheet.Format(1, 1));
   test::TempFolder folder;
   ASSERT_EQ(SSWriteOds(sheet, folder.File("formats.ods")), kSSOk);
   ASSERT_TRUE(test::ConvertWithLibreOffice(folder, "formats.ods", "csv:Text - txt - csv (StarCalc):9,34,76,1"));
@@ -204,8 +206,9 @@ TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
   std::string line;
   std::vector<std::string> shown;
   while (std::getline(csv, line)) shown.push_back(test::SplitDelimited(line, '\t')[0]);
-  ASSERT_EQ(shown.size(), std::size(cells));
-  for (std::size_t k = 0; k < shown.size(); ++k) EXPECT_EQ(shown[k], cells[k].text) << cells[k].format;
+  ASSERT_EQ(shown.size(), std::size(cells) + 1);
+  for (std::size_t k = 0; k < std::size(cells); ++k) EXPECT_EQ(shown[k], cells[k].text) << cells[k].format;
+  EXPECT_EQ(shown.back(), "TRUE") << "a truth value in the format " << cells[0].format;
 }
 
 }  // namespace
