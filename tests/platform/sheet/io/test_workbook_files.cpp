@@ -40,6 +40,10 @@ void FillIpaLexicon(Sheet& s) {
   bold.font.bold = true;
   bold.alignment.horizontal = HorizontalAlignment::Centre;
   s.SetFormat(1, 1, bold);
+  // Shown with separators, which must not change the number that is read back.
+  CellFormat grouped;
+  grouped.numberFormat = "#,##0.00";
+  s.SetFormat(3, 3, grouped);
 }
 
 void ExpectSameCells(const Sheet& back, const Sheet& sheet, bool formulas) {
