@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/sheet/formula.h"
-#include "platform/sheet/number_format.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/xlsx_writer.h"
+#include "platform/sheet/number_format.h"
 
 namespace lf {
 
