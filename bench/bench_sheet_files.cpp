@@ -37,11 +37,11 @@ void BM_SheetBlockWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetBlockWriteRead)->Unit(benchmark::kMillisecond);
 
-// A 16,384 x 8 lexicon written to a file of the given extension and read back.
+// A 16,384 x 8 sheet written to a file of the given extension and read back.
 template <typename Write>
-void WriteRead(benchmark::State& state, const char* extension, Write write) {
+void WriteRead(benchmark::State& state, const char* extension, Write write, void (*fill)(lf::Sheet&) = FillShortTexts) {
   lf::Sheet sheet;
-  FillShortTexts(sheet);
+  fill(sheet);
   const std::string path = (std::filesystem::temp_directory_path() /
                             ("lf-bench-" + std::to_string(::getpid()) + "." + extension)).string();
   for (auto _ : state) {
@@ -68,5 +68,26 @@ void BM_OdsWriteRead(benchmark::State& state) {
   WriteRead(state, "ods", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteOds(s, p); });
 }
 BENCHMARK(BM_OdsWriteRead)->Unit(benchmark::kMillisecond);
+
+// Numbers, each column in a number format of its own: the data styles and the shown text of every number.
+void FillFormattedNumbers(lf::Sheet& sheet) {
+  sheet.SetAutoRecalc(false);
+  const char* formats[8] = {"0.00", "#,##0", "0.0%", "$#,##0.00;($#,##0.00)", "yyyy-mm-dd", "h:mm", "0.00E+00", "@"};
+  for (int col = 1; col <= 8; ++col) {
+    lf::CellFormat format;
+    format.numberFormat = formats[col - 1];
+    const int index = sheet.AddFormat(format);
+    for (int row = 1; row <= lf::Sheet::kMaxRows; ++row) {
+      sheet.SetNumber(row, col, row * 8.25 + col);
+      sheet.SetFormatIndex(row, col, index);
+    }
+  }
+  sheet.SetAutoRecalc(true);
+}
+
+void BM_OdsFormattedNumbersWriteRead(benchmark::State& state) {
+  WriteRead(state, "ods", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteOds(s, p); }, FillFormattedNumbers);
+}
+BENCHMARK(BM_OdsFormattedNumbersWriteRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
