@@ -109,7 +109,7 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
   // First pass: what the number part asks for, and whether the section is usable.
   Pattern p;
   int percents = 0;
-  bool inNumber = false, seenNumber = false, afterPoint = false;
+  bool inNumber = false, seenNumber = false, afterPoint = false, general = false;
   for (std::size_t i = 0; i < section.size(); ++i) {
     const char c = section[i];
     if (c == '"') {
@@ -128,7 +128,13 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
       i = end == std::string::npos ? section.size() : end;
       continue;
     }
-    if (IsGeneralWord(std::string_view(section).substr(i, 7))) return FormatGeneral(minus ? -v : v);
+    if (IsGeneralWord(std::string_view(section).substr(i, 7))) {
+      // The general format as the number of a section, between the section's literals.
+      general = true;
+      inNumber = false;
+      i += 6;
+      continue;
+    }
     const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == 'd' || lower == 'm' || lower == 'y' || lower == 'h' || lower == 's') return {};  // dates: not ours
     if (c == '%') ++percents;
@@ -163,11 +169,11 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
   if (p.fracZeros + p.fracHashes > 30) return {};
   for (int i = 0; i < percents && i < 10; ++i) v *= 100;
   if (!std::isfinite(v) || (!p.exponent && std::fabs(v) >= 1e300)) return {};
-  const std::string number = seenNumber ? Render(p, v) : std::string();
+  const std::string number = general ? FormatGeneral(v) : seenNumber ? Render(p, v) : std::string();
 
   // Second pass: the literals around the number, in order.
   std::string out;
-  if (minus && seenNumber) out += '-';
+  if (minus && (seenNumber || general)) out += '-';
   bool numberWritten = false;
   inNumber = false;
   for (std::size_t i = 0; i < section.size(); ++i) {
@@ -194,6 +200,13 @@ std::string FormatSection(const std::string& section, double v, bool minus) {
     if (c == '[') {
       const auto end = section.find(']', i);
       i = end == std::string::npos ? section.size() : end;
+      continue;
+    }
+    if (IsGeneralWord(std::string_view(section).substr(i, 7))) {
+      if (!numberWritten) out += number;
+      numberWritten = true;
+      inNumber = false;
+      i += 6;
       continue;
     }
     const bool placeholder = c == '0' || c == '#' || c == '?' || c == ',' || c == '.';

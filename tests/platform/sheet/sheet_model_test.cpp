@@ -281,6 +281,9 @@ TEST(SheetModel, NumbersShownInTheirFormat) {
       {0, "0.00;(0.00);\"zero\"", "zero"}, {3.5, "\"$\"#,##0.00", "$3.50"},
       {7, "000", "007"},                 {0.5, "#.##", ".5"},
       {12, "[Red]0", "12"},              {45000, "d/m/yyyy", "45000"},  // dates are not drawn
+      // The general format inside a section keeps the section's literals.
+      {7.5, "\"Total \"General", "Total 7.5"}, {-7.25, "General;[Red]-General", "-7.25"},
+      {-7.25, "General", "-7.25"},       {-7.25, "General\" m\"", "-7.25 m"},
       {2.5, "0.0\" kg\"", "2.5 kg"},
   };
   Sheet sheet;
