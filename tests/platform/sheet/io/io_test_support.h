@@ -51,9 +51,10 @@ class TempFolder {
 inline bool HasLibreOffice() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
 
 // Converts source, a file in folder, into folder/out with another spreadsheet program, to target: a type
-// ("ods") or a filter ("csv:Text - txt - csv (StarCalc):9,34,76,1"). True when the program succeeded.
+// ("ods") or a filter ("csv:Text - txt - csv (StarCalc):9,34,76,1"). True when the program succeeded. Its
+// locale is fixed, as it shows numbers and month names in the environment's.
 inline bool ConvertWithLibreOffice(const TempFolder& folder, const std::string& source, const std::string& target) {
-  const std::string command = "cd '" + folder.Path().string() + "' && soffice -env:UserInstallation=file://" +
+  const std::string command = "cd '" + folder.Path().string() + "' && LC_ALL=C.UTF-8 soffice -env:UserInstallation=file://" +
                               folder.File("profile") + " --headless --norestore --convert-to '" + target +
                               "' --outdir out '" + source + "' > /dev/null 2>&1";
   return std::system(command.c_str()) == 0;
