@@ -51,9 +51,26 @@ struct Section {
   Digits digits;
   std::optional<std::uint32_t> colour;
   std::string condition;  // "value()<0", from a "[<0]" in the format
+  const char* language = nullptr;  // from a locale tag ("[$-407]"): month and day names, separators
+  const char* country = nullptr;
   bool elapsed = false;
   Family family = Family::Number;
 };
+
+// The locales that worksheets tag formats with most, by their number (the low 16 bits of the tag).
+struct Locale {
+  unsigned id;
+  const char* language;
+  const char* country;
+};
+constexpr Locale kLocales[] = {
+    {0x0404, "zh", "TW"}, {0x0405, "cs", "CZ"}, {0x0406, "da", "DK"}, {0x0407, "de", "DE"}, {0x0408, "el", "GR"},
+    {0x0409, "en", "US"}, {0x040A, "es", "ES"}, {0x040B, "fi", "FI"}, {0x040C, "fr", "FR"}, {0x040E, "hu", "HU"},
+    {0x0410, "it", "IT"}, {0x0411, "ja", "JP"}, {0x0412, "ko", "KR"}, {0x0413, "nl", "NL"}, {0x0414, "nb", "NO"},
+    {0x0415, "pl", "PL"}, {0x0416, "pt", "BR"}, {0x0419, "ru", "RU"}, {0x041D, "sv", "SE"}, {0x041F, "tr", "TR"},
+    {0x0804, "zh", "CN"}, {0x0807, "de", "CH"}, {0x0809, "en", "GB"}, {0x080A, "es", "MX"}, {0x080C, "fr", "BE"},
+    {0x0816, "pt", "PT"}, {0x0C07, "de", "AT"}, {0x0C09, "en", "AU"}, {0x0C0A, "es", "ES"}, {0x0C0C, "fr", "CA"},
+    {0x1009, "en", "CA"}, {0x100C, "fr", "CH"}};
 
 bool IsPlaceholder(char c) { return c == '0' || c == '#' || c == '?'; }
 
@@ -279,15 +296,27 @@ class SectionParser {
     if (!lower.empty() && (lower[0] == '<' || lower[0] == '>' || lower[0] == '=')) {
       Condition(lower);
     } else if (!lower.empty() && lower[0] == '$') {
-      // "[$€-407]": a currency symbol, then the language it belongs to; "[$-409]" names the language only.
-      const std::string_view symbol = inside.substr(1, inside.find('-') == std::string_view::npos ? std::string_view::npos
-                                                                                                 : inside.find('-') - 1);
+      // "[$€-407]": a currency symbol, then the locale it belongs to; "[$-409]" names the locale only.
+      const std::size_t dash = inside.find('-');
+      const std::string_view symbol = inside.substr(1, dash == std::string_view::npos ? std::string_view::npos : dash - 1);
       if (!symbol.empty()) Add({Kind::Currency, std::string(symbol)});
+      if (dash != std::string_view::npos) LocaleTag(inside.substr(dash + 1));
     } else if (lower == "h" || lower == "hh" || lower == "m" || lower == "mm" || lower == "s" || lower == "ss") {
       out_.elapsed = true;
       const Kind kind = lower[0] == 'h' ? Kind::Hours : lower[0] == 'm' ? Kind::Minutes : Kind::Seconds;
       Add({kind, {}, static_cast<int>(lower.size())});
     }
+  }
+
+  void LocaleTag(std::string_view hex) {
+    unsigned id = 0;
+    const auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), id, 16);
+    if (ec != std::errc() || end != hex.data() + hex.size()) return;
+    for (const Locale& locale : kLocales)
+      if (locale.id == (id & 0xFFFF)) {
+        out_.language = locale.language;
+        out_.country = locale.country;
+      }
   }
 
   void Condition(std::string_view text) {
@@ -477,6 +506,7 @@ void AppendStyle(std::string& out, const Section& s, std::string_view name, cons
   out += std::string("<number:") + element + " xmlns:number=\"" + std::string(kDataStyleNamespace) + "\" style:name=\"";
   AppendXmlEscaped(out, name);
   out += "\"";
+  if (s.language) out += std::string(" number:language=\"") + s.language + "\" number:country=\"" + s.country + "\"";
   if (s.elapsed && (s.family == Family::Time || s.family == Family::Date)) out += " number:truncate-on-overflow=\"false\"";
   out += ">";
   if (s.colour) out += "<style:text-properties fo:color=\"" + OdsColour(*s.colour) + "\"/>";

@@ -41,7 +41,12 @@ TEST(OdsNumberStyle, EachFormatBecomesTheDataStyleThatShowsIt) {
       {"0.00E+00",
        {"<number:scientific-number number:decimal-places=\"2\" number:min-integer-digits=\"1\" number:min-exponent-digits=\"2\"/>"}},
       {"[$\xE2\x82\xAC-407] #,##0.00",
-       {"<number:currency-style style:name=\"N1\"><number:currency-symbol>\xE2\x82\xAC</number:currency-symbol><number:text> </number:text>"}},
+       {"<number:currency-style style:name=\"N1\" number:language=\"de\" number:country=\"DE\">"
+        "<number:currency-symbol>\xE2\x82\xAC</number:currency-symbol><number:text> </number:text>"}},
+      // A locale tag gives the style its language, for the names of months and days.
+      {"[$-407]mmmm", {"<number:date-style style:name=\"N1\" number:language=\"de\" number:country=\"DE\">"}},
+      {"[$\xE2\x82\xAC-1009]0", {"number:language=\"en\" number:country=\"CA\"", "<number:currency-symbol>\xE2\x82\xAC<"}},
+      {"[$-F800]dddd", {"<number:date-style style:name=\"N1\">"}, {"language"}},
       {"@", {"<number:text-style style:name=\"N1\"><number:text-content/></number:text-style>"}},
       {"\"No. \"@", {"<number:text>No. </number:text><number:text-content/>"}},
       {"yyyy-mm-dd",

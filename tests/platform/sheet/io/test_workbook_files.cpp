@@ -184,6 +184,7 @@ TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
       {12345.678, "0.00E+00", "1.23E+04"},
       {45366, "yyyy-mm-dd", "2024-03-15"},
       {45366.25, "d mmm yyyy h:mm", "15 Mar 2024 6:00"},
+      {45366, "[$-407]d. mmmm yyyy", "15. M\xC3\xA4rz 2024"},
       {0.6041666667, "h:mm AM/PM", "2:30 PM"},
       {1.5, "[h]:mm", "36:00"},
       {3.5, "# ?/?", "3 1/2"},
