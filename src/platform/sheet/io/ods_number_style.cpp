@@ -350,14 +350,16 @@ class SectionParser {
 
   bool Classify() {
     bool date = false, time = false, number = false, text = false, currency = false;
+    int numbers = 0;
     for (const Item& item : out_.items) {
       date |= item.kind >= Kind::Year && item.kind <= Kind::DayOfWeek;
       time |= item.kind >= Kind::Hours && item.kind <= Kind::AmPm;
-      number |= item.kind >= Kind::Number && item.kind <= Kind::General;
+      numbers += item.kind >= Kind::Number && item.kind <= Kind::General;
+      number = numbers > 0;
       text |= item.kind == Kind::TextContent;
       currency |= item.kind == Kind::Currency;
     }
-    if (static_cast<int>(date || time) + static_cast<int>(number) + static_cast<int>(text) > 1 || percents_ > 1) return false;
+    if (static_cast<int>(date || time) + static_cast<int>(number) + static_cast<int>(text) > 1 || percents_ > 1 || numbers > 1) return false;
     out_.family = text ? Family::Text
                   : date ? Family::Date
                   : time ? Family::Time

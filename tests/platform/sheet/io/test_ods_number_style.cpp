@@ -121,7 +121,7 @@ TEST(OdsNumberStyle, SectionsBecomeStylesTheLastOneMaps) {
 
 TEST(OdsNumberStyle, FormatsNoDataStyleExpressesAreLeftToTheGeneralFormat) {
   for (const char* format : {"", "General", "GENERAL", "0 yyyy", "0@", "0%%", "[>x]0", "[<1e999]0", "0;0;0;0;0", "@;0",
-                             "0.0 0", "0/", "hh 0"}) {
+                             "0.0 0", "0/", "hh 0", "General 0"}) {
     SCOPED_TRACE(format);
     EXPECT_EQ(OdsDataStyle(format, "N1"), "");
   }
