@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "platform/sheet/qt/cell_pattern_brush.h"
+#include "platform/sheet/qt/cell_text.h"
 #include "platform/sheet/qt/sheet_table_model.h"
 
 namespace lf {
@@ -20,6 +21,7 @@ namespace lf {
 namespace {
 
 constexpr int kCellPadding = 5;  // pixels a column has beside its digits, as in the worksheet programs
+constexpr int kTextPadding = 2;  // pixels between a cell's text and its left and right sides
 
 void DrawBorderLine(QPainter& painter, BorderStyle style, std::uint32_t colour, QPoint from, QPoint to, QPoint inward) {
   if (style == BorderStyle::None) return;
@@ -90,12 +92,14 @@ class SheetCellDelegate : public QStyledItemDelegate {
     const bool shown = view_->SelectionShown();
     const bool current = index == view_->currentIndex();
     if (shown && !current && (option.state & QStyle::State_Selected)) painter->fillRect(rect, view_->selectionTint_);
-    if (!look.text.isEmpty()) {
-      painter->setFont(view_->model_->FontFor(look.formatIndex));
-      painter->setPen(format.font.colour != 0 ? SheetColour(format.font.colour) : option.palette.color(QPalette::Text));
-      int flags = static_cast<int>(look.alignment);
-      if (format.alignment.wordWrap) flags |= Qt::TextWordWrap;
-      painter->drawText(rect.adjusted(2, 0, -2, 0), flags, look.text);
+    // A text that runs over empty neighbours is drawn by each cell it covers, each the part in its own rect:
+    // so the cells may be painted in any order, and the part in view shows when its own cell is out of view.
+    const TextSpill* spill = view_->SpillAt(index.row() + 1, index.column() + 1);
+    if (spill && spill->col != index.column() + 1) {
+      const QModelIndex source = index.siblingAtColumn(spill->col - 1);
+      DrawText(*painter, option, view_->model_->Look(source), view_->visualRect(source), rect);
+    } else if (!look.text.isEmpty()) {
+      DrawText(*painter, option, look, rect, rect);
     }
     const CellBorder& b = format.border;
     if (b.left != BorderStyle::None || b.right != BorderStyle::None || b.top != BorderStyle::None ||
@@ -112,6 +116,14 @@ class SheetCellDelegate : public QStyledItemDelegate {
       painter->setBrush(Qt::NoBrush);
       painter->drawRect(rect.adjusted(1, 1, -1, -1));
     }
+  }
+
+  void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const SheetTableModel::CellLook& look,
+                const QRect& cell, const QRect& clip) const {
+    const CellFormat& format = *look.format;
+    painter.setFont(view_->model_->FontFor(look.formatIndex));
+    painter.setPen(format.font.colour != 0 ? SheetColour(format.font.colour) : option.palette.color(QPalette::Text));
+    DrawCellText(painter, cell, clip, kTextPadding, look.text, format.alignment, look.alignment);
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -348,30 +360,84 @@ void SheetGridView::SheetReset() {
   ApplyTopLeft();
 }
 
+void SheetGridView::FindSpills(const QRect& area) {
+  const int firstRow = std::max(0, rowAt(area.top())) + 1;
+  const int lastRow = rowAt(area.bottom()) < 0 ? Sheet::kMaxRows : rowAt(area.bottom()) + 1;
+  const int firstCol = std::max(0, columnAt(area.left())) + 1;
+  const int lastCol = columnAt(area.right()) < 0 ? Sheet::kMaxCols : columnAt(area.right()) + 1;
+  spillFirstRow_ = firstRow;
+  spills_.resize(static_cast<std::size_t>(lastRow - firstRow + 1));
+  const auto width = [this](int col) { return static_cast<double>(columnWidth(col - 1)); };
+  int row = firstRow;
+  const auto textWidth = [this, &row](int col) {
+    const SheetTableModel::CellLook look = model_->Look(model_->index(row - 1, col - 1));
+    return QFontMetrics(model_->FontFor(look.formatIndex)).horizontalAdvance(look.text) + 2.0 * kTextPadding;
+  };
+  for (; row <= lastRow; ++row) {
+    std::vector<TextSpill>& spills = spills_[static_cast<std::size_t>(row - firstRow)];
+    spills.clear();
+    if (!isRowHidden(row - 1)) spills = RowSpills(sheet_, row, firstCol, lastCol, width, textWidth);
+  }
+}
+
+const TextSpill* SheetGridView::SpillAt(int row, int col) const {
+  const auto at = static_cast<std::size_t>(row - spillFirstRow_);
+  if (row < spillFirstRow_ || at >= spills_.size()) return nullptr;
+  for (const TextSpill& spill : spills_[at])
+    if (spill.Covers(col)) return &spill;
+  return nullptr;
+}
+
+// Under the cells: a filled cell covers its gridlines and a border lies over them. Between the cells a text
+// runs over there is no line.
+void SheetGridView::PaintGridlines(QPainter& painter, const QRect& area) const {
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  painter.setPen(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
+  const int lastCol = columnAt(area.right()) < 0 ? Sheet::kMaxCols - 1 : columnAt(area.right());
+  const int lastRow = rowAt(area.bottom()) < 0 ? Sheet::kMaxRows - 1 : rowAt(area.bottom());
+  for (int col = std::max(0, columnAt(area.left())); col <= lastCol; ++col) {
+    if (isColumnHidden(col)) continue;
+    const int x = columnViewportPosition(col) + columnWidth(col) - 1;
+    if (x > area.right()) break;
+    int top = area.top();
+    for (std::size_t i = 0; i < spills_.size(); ++i) {
+      for (const TextSpill& spill : spills_[i]) {
+        if (!spill.Covers(col + 1) || !spill.Covers(col + 2)) continue;
+        const int row = spillFirstRow_ + static_cast<int>(i) - 1;
+        const int y = rowViewportPosition(row);
+        if (y > top) painter.drawLine(x, top, x, y - 1);
+        top = y + rowHeight(row) - 1;  // the row's bottom line stays
+      }
+    }
+    if (top <= area.bottom()) painter.drawLine(x, top, x, area.bottom());
+  }
+  for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row) {
+    if (isRowHidden(row)) continue;
+    const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+    if (y > area.bottom()) break;
+    painter.drawLine(area.left(), y, area.right(), y);
+  }
+}
+
 void SheetGridView::paintEvent(QPaintEvent* event) {
+  FindSpills(event->rect());
   if (gridlines_) {
-    // Under the cells: a filled cell covers its gridlines and a border lies over them.
     QPainter painter(viewport());
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    painter.setPen(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this))));
-    const QRect area = event->rect();
-    const int lastCol = columnAt(area.right()) < 0 ? Sheet::kMaxCols - 1 : columnAt(area.right());
-    const int lastRow = rowAt(area.bottom()) < 0 ? Sheet::kMaxRows - 1 : rowAt(area.bottom());
-    for (int col = std::max(0, columnAt(area.left())); col <= lastCol; ++col) {
-      if (isColumnHidden(col)) continue;
-      const int x = columnViewportPosition(col) + columnWidth(col) - 1;
-      if (x > area.right()) break;
-      painter.drawLine(x, area.top(), x, area.bottom());
-    }
-    for (int row = std::max(0, rowAt(area.top())); row <= lastRow; ++row) {
-      if (isRowHidden(row)) continue;
-      const int y = rowViewportPosition(row) + rowHeight(row) - 1;
-      if (y > area.bottom()) break;
-      painter.drawLine(area.left(), y, area.right(), y);
-    }
+    PaintGridlines(painter, event->rect());
   }
   QTableView::paintEvent(event);
+}
+
+void SheetGridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+  QTableView::dataChanged(topLeft, bottomRight, roles);
+  // A cell's text may run over its neighbours, and a neighbour filled or emptied stops or frees it: the
+  // changed rows are repainted across the view.
+  if (!topLeft.isValid() || !bottomRight.isValid()) return;
+  const int top = rowViewportPosition(topLeft.row());
+  const int bottom = rowViewportPosition(bottomRight.row()) + rowHeight(bottomRight.row());
+  const QRect rows = QRect(0, top, viewport()->width(), bottom - top).intersected(viewport()->rect());
+  if (!rows.isEmpty()) viewport()->update(rows);
 }
 
 // ---- the user's selection into the sheet -----------------------------------------------------------------------

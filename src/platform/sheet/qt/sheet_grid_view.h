@@ -10,7 +10,10 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <vector>
+
 #include "platform/sheet/sheet.h"
+#include "platform/sheet/text_spill.h"
 
 namespace lf {
 
@@ -59,6 +62,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+  void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
  private:
   friend class SheetCellDelegate;
@@ -81,6 +85,10 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void EditorOpened(QLineEdit* editor);
   void EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols);
   bool SelectionShown() const;
+  // The texts that run over their neighbours in the rows and columns of a paint, found before it.
+  void FindSpills(const QRect& area);
+  const TextSpill* SpillAt(int row, int col) const;  // sheet rows and columns, from 1
+  void PaintGridlines(QPainter& painter, const QRect& area) const;
 
   Sheet& sheet_;
   SheetTableModel* model_;
@@ -91,6 +99,8 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   int digitWidth_ = 7;
   QColor selectionTint_;
   bool gridlines_ = true;
+  int spillFirstRow_ = 1;
+  std::vector<std::vector<TextSpill>> spills_;  // per row of the paint, from spillFirstRow_
 };
 
 }  // namespace lf

@@ -12,10 +12,12 @@
 #include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
 #include "platform/sheet/qt/cell_pattern_brush.h"
+#include "platform/sheet/qt/cell_text.h"
 #include "platform/sheet/qt/form_dialog.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
 #include "platform/sheet/qt/sheet_table_model.h"
 #include "platform/sheet/ss_status.h"
+#include "platform/sheet/text_spill.h"
 #include "platform/ui/qt/qt_ui.h"
 
 namespace lf {
@@ -40,6 +42,8 @@ QFont CellQFont(const CellFont& font) {
   return qfont;
 }
 
+constexpr double kTextPadding = 1.5;  // points between a cell's text and its left and right sides
+
 QPen BorderPen(BorderStyle style, std::uint32_t colour, double unit) {
   QPen pen(SheetColour(colour));
   pen.setWidthF(unit * (style == BorderStyle::Medium ? 1.5 : style == BorderStyle::Thick ? 2.5 : 0.6));
@@ -48,39 +52,25 @@ QPen BorderPen(BorderStyle style, std::uint32_t colour, double unit) {
   return pen;
 }
 
-int TextFlags(const Sheet& sheet, int row, int col, const CellAlignment& alignment) {
-  int flags = Qt::TextSingleLine;
-  switch (alignment.horizontal) {
-    case HorizontalAlignment::Left:
-    case HorizontalAlignment::Fill:
-    case HorizontalAlignment::Justify: flags |= Qt::AlignLeft; break;
-    case HorizontalAlignment::Centre:
-    case HorizontalAlignment::CentreAcrossSelection: flags |= Qt::AlignHCenter; break;
-    case HorizontalAlignment::Right: flags |= Qt::AlignRight; break;
-    case HorizontalAlignment::General: {
-      const CellType type = sheet.Type(row, col);
-      flags |= type == CellType::Number ? Qt::AlignRight : type == CellType::Text ? Qt::AlignLeft : Qt::AlignHCenter;
-      break;
-    }
-  }
-  switch (alignment.vertical) {
-    case VerticalAlignment::Top: flags |= Qt::AlignTop; break;
-    case VerticalAlignment::Centre: flags |= Qt::AlignVCenter; break;
-    case VerticalAlignment::Bottom: flags |= Qt::AlignBottom; break;
-  }
-  if (alignment.wordWrap) flags = (flags & ~Qt::TextSingleLine) | Qt::TextWordWrap;
-  return flags;
-}
+}  // namespace
 
 // One page: positions in points from the page's paint area, drawn at unit device pixels per point.
-void PaintPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, const PrintMetrics& metrics,
-               bool headings, bool gridlines, double unit) {
+void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, const PrintMetrics& metrics,
+                    bool headings, bool gridlines, double unit) {
   std::vector<double> xs{headings ? metrics.headingWidth : 0.0};
   for (int col = cells.firstCol; col <= cells.lastCol; ++col) xs.push_back(xs.back() + ColumnPoints(sheet, col, metrics));
   std::vector<double> ys{headings ? metrics.headingHeight : 0.0};
   for (int row = cells.firstRow; row <= cells.lastRow; ++row) ys.push_back(ys.back() + RowPoints(sheet, row));
   const auto box = [&](double x0, double y0, double x1, double y1) {
     return QRectF(x0 * unit, y0 * unit, (x1 - x0) * unit, (y1 - y0) * unit);
+  };
+  // The left edge of any column, in points: a text from a column of the page before may run onto this one.
+  const auto left = [&](int col) {
+    if (col >= cells.firstCol && col <= cells.lastCol + 1) return xs[static_cast<std::size_t>(col - cells.firstCol)];
+    double x = col < cells.firstCol ? xs.front() : xs.back();
+    for (int c = col; c < cells.firstCol; ++c) x -= ColumnPoints(sheet, c, metrics);
+    for (int c = cells.lastCol + 1; c < col; ++c) x += ColumnPoints(sheet, c, metrics);
+    return x;
   };
   const QPen gridPen(QColor(192, 192, 192), 0.5 * unit);
 
@@ -113,30 +103,61 @@ void PaintPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, co
     }
   }
 
+  const QRectF page = box(xs.front(), ys.front(), xs.back(), ys.back());
+  const auto columnWidth = [&](int col) { return ColumnPoints(sheet, col, metrics) * unit; };
   for (int row = cells.firstRow; row <= cells.lastRow; ++row) {
     const auto r = static_cast<std::size_t>(row - cells.firstRow);
+    if (ys[r + 1] <= ys[r]) continue;  // hidden
+    const auto cellBox = [&](int first, int last) { return box(left(first), ys[r], left(last + 1), ys[r + 1]); };
+    const auto textOf = [&](int col) { return QString::fromStdString(sheet.DisplayText(row, col)); };
+    const std::vector<TextSpill> spills = RowSpills(sheet, row, cells.firstCol, cells.lastCol, columnWidth, [&](int col) {
+      return QFontMetricsF(CellQFont(sheet.Format(row, col).font), painter.device()).horizontalAdvance(textOf(col)) +
+             2 * kTextPadding * unit;
+    });
+    const auto spillAt = [&](int col) -> const TextSpill* {
+      for (const TextSpill& spill : spills)
+        if (spill.Covers(col)) return &spill;
+      return nullptr;
+    };
+
+    // Fills, then gridlines (none between the cells a text runs over), then texts, then borders: each over
+    // the one before across the whole row, as a text may run over its neighbours.
     for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
-      const auto c = static_cast<std::size_t>(col - cells.firstCol);
-      const QRectF rect = box(xs[c], ys[r], xs[c + 1], ys[r + 1]);
-      if (rect.width() <= 0 || rect.height() <= 0) continue;  // hidden
+      const QRectF rect = cellBox(col, col);
       const CellFormat& format = sheet.Format(row, col);
-      if (format.pattern.pattern > 0) {
-        painter.fillRect(rect, SheetColour(format.pattern.background));
-        painter.fillRect(rect, QBrush(SheetColour(format.pattern.foreground), PatternBrushStyle(format.pattern.pattern)));
+      if (rect.width() <= 0 || format.pattern.pattern == 0) continue;
+      painter.fillRect(rect, SheetColour(format.pattern.background));
+      painter.fillRect(rect, QBrush(SheetColour(format.pattern.foreground), PatternBrushStyle(format.pattern.pattern)));
+    }
+    if (gridlines) {
+      painter.setPen(gridPen);
+      const QRectF line = cellBox(cells.firstCol, cells.lastCol);
+      painter.drawLine(line.topLeft(), line.topRight());
+      painter.drawLine(line.bottomLeft(), line.bottomRight());
+      for (int col = cells.firstCol - 1; col <= cells.lastCol; ++col) {
+        const TextSpill* spill = spillAt(col);
+        if (col >= cells.firstCol && col < cells.lastCol && spill && spill->Covers(col + 1)) continue;
+        const double x = left(col + 1) * unit;
+        painter.drawLine(QPointF(x, line.top()), QPointF(x, line.bottom()));
       }
-      if (gridlines) {
-        painter.setPen(gridPen);
-        painter.drawRect(rect);
-      }
-      const std::string text = sheet.DisplayText(row, col);
-      if (!text.empty()) {
+    }
+    for (const TextSpill& spill : spills) {
+      const CellFormat& format = sheet.Format(row, spill.col);
+      painter.setFont(CellQFont(format.font));
+      painter.setPen(SheetColour(format.font.colour));
+      DrawCellText(painter, cellBox(spill.col, spill.col), cellBox(spill.firstCol, spill.lastCol).intersected(page),
+                   kTextPadding * unit, textOf(spill.col), format.alignment,
+                   CellTextAlignment(format.alignment, sheet.Type(row, spill.col)));
+    }
+    for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
+      const QRectF rect = cellBox(col, col);
+      if (rect.width() <= 0) continue;
+      const CellFormat& format = sheet.Format(row, col);
+      if (!spillAt(col) && !sheet.IsEmpty(row, col)) {
         painter.setFont(CellQFont(format.font));
         painter.setPen(SheetColour(format.font.colour));
-        painter.save();
-        painter.setClipRect(rect);
-        painter.drawText(rect.adjusted(1.5 * unit, 0, -1.5 * unit, 0), TextFlags(sheet, row, col, format.alignment),
-                         QString::fromStdString(text));
-        painter.restore();
+        DrawCellText(painter, rect, rect, kTextPadding * unit, textOf(col), format.alignment,
+                     CellTextAlignment(format.alignment, sheet.Type(row, col)));
       }
       const CellBorder& b = format.border;
       const auto side = [&](BorderStyle style, std::uint32_t colour, QPointF from, QPointF to) {
@@ -151,8 +172,6 @@ void PaintPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, co
     }
   }
 }
-
-}  // namespace
 
 std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent) {
   auto dialog = std::make_unique<FormDialog>(form, QStringLiteral("Page Setup"), parent);
@@ -194,7 +213,7 @@ bool PrintSheet(const Sheet& sheet, QPrinter& printer) {
   const std::vector<CellRange> pages = LayoutPages(sheet, page, metrics);
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !printer.newPage()) return false;
-    PaintPage(painter, sheet, pages[i], metrics, page.headings, page.gridlines, unit);
+    PaintSheetPage(painter, sheet, pages[i], metrics, page.headings, page.gridlines, unit);
   }
   return painter.end();
 }

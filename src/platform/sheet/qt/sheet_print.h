@@ -2,6 +2,7 @@
 // The sheet on paper: the printer the run prints on, the painter that puts the laid-out pages
 // (print_layout.h) onto it, and the Qt side of the print, printer setup and page setup dialogs.
 
+#include <QPainter>
 #include <QPrinter>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/qt/form_dialog.h"
 
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/sheet.h"
 
 namespace lf {
@@ -17,6 +19,11 @@ class QtUi;
 
 // The printer the run prints on, as the printer setup dialog left it.
 QPrinter& SheetPrinter();
+
+// Paints one laid-out page of cells, positions in points from the painter's origin at unit device pixels
+// per point, with or without the headings and gridlines.
+void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, const PrintMetrics& metrics,
+                    bool headings, bool gridlines, double unit);
 
 // Prints the sheet's pages with its page setup; false when the printer could not be started.
 bool PrintSheet(const Sheet& sheet, QPrinter& printer);

@@ -3,29 +3,13 @@
 #include <QBrush>
 #include <QColor>
 
+#include "platform/sheet/qt/cell_text.h"
+
 namespace lf {
 
 namespace {
 
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-Qt::Alignment AlignmentFor(const CellAlignment& alignment, CellType type) {
-  Qt::Alignment horizontal;
-  switch (alignment.horizontal) {
-    case HorizontalAlignment::Left: horizontal = Qt::AlignLeft; break;
-    case HorizontalAlignment::Centre: case HorizontalAlignment::CentreAcrossSelection: horizontal = Qt::AlignHCenter; break;
-    case HorizontalAlignment::Right: horizontal = Qt::AlignRight; break;
-    case HorizontalAlignment::Justify: horizontal = Qt::AlignJustify; break;
-    default:  // general: numbers to the right, logical and error values centred, texts to the left
-      horizontal = type == CellType::Number ? Qt::AlignRight
-                   : (type == CellType::Logical || type == CellType::Error) ? Qt::AlignHCenter
-                                                                             : Qt::AlignLeft;
-  }
-  const Qt::Alignment vertical = alignment.vertical == VerticalAlignment::Top      ? Qt::AlignTop
-                                 : alignment.vertical == VerticalAlignment::Centre ? Qt::AlignVCenter
-                                                                                   : Qt::AlignBottom;
-  return horizontal | vertical;
-}
 
 }  // namespace
 
@@ -51,7 +35,7 @@ SheetTableModel::CellLook SheetTableModel::Look(const QModelIndex& index) const 
   look.format = &sheet_.FormatAt(look.formatIndex);
   const CellType type = sheet_.Type(row, col);
   if (type != CellType::Empty) look.text = ToQt(sheet_.DisplayText(row, col));
-  look.alignment = AlignmentFor(look.format->alignment, type);
+  look.alignment = CellTextAlignment(look.format->alignment, type);
   return look;
 }
 
@@ -83,7 +67,7 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
     case Qt::EditRole: return ToQt(sheet_.EntryText(row, col));
     case Qt::FontRole: return FontFor(sheet_.FormatIndex(row, col));
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(AlignmentFor(sheet_.Format(row, col).alignment, sheet_.Type(row, col)));
+      return QVariant::fromValue(CellTextAlignment(sheet_.Format(row, col).alignment, sheet_.Type(row, col)));
     case Qt::ForegroundRole: {
       const std::uint32_t colour = sheet_.Format(row, col).font.colour;
       if (colour == 0) return {};

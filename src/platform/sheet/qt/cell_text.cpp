@@ -1,0 +1,87 @@
+#include "platform/sheet/qt/cell_text.h"
+
+#include <QStringList>
+
+#include <string>
+
+#include "util/letters.h"
+
+namespace lf {
+
+Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type) {
+  Qt::Alignment horizontal;
+  switch (alignment.horizontal) {
+    case HorizontalAlignment::Left: case HorizontalAlignment::Fill: horizontal = Qt::AlignLeft; break;
+    case HorizontalAlignment::Centre: case HorizontalAlignment::CentreAcrossSelection: horizontal = Qt::AlignHCenter; break;
+    case HorizontalAlignment::Right: horizontal = Qt::AlignRight; break;
+    case HorizontalAlignment::Justify: horizontal = Qt::AlignJustify; break;
+    case HorizontalAlignment::General:
+      horizontal = type == CellType::Number ? Qt::AlignRight
+                   : (type == CellType::Logical || type == CellType::Error) ? Qt::AlignHCenter
+                                                                             : Qt::AlignLeft;
+      break;
+  }
+  const Qt::Alignment vertical = alignment.vertical == VerticalAlignment::Top      ? Qt::AlignTop
+                                 : alignment.vertical == VerticalAlignment::Centre ? Qt::AlignVCenter
+                                                                                   : Qt::AlignBottom;
+  return horizontal | vertical;
+}
+
+namespace {
+
+// A turned text's alignment along and across its own lines: along them runs the cell's height, across them
+// its width.
+Qt::Alignment TurnedAlignment(Qt::Alignment alignment, bool upward) {
+  Qt::Alignment along = Qt::AlignHCenter;
+  if (alignment & Qt::AlignBottom) along = upward ? Qt::AlignLeft : Qt::AlignRight;
+  if (alignment & Qt::AlignTop) along = upward ? Qt::AlignRight : Qt::AlignLeft;
+  Qt::Alignment across = Qt::AlignVCenter;
+  if (alignment & (Qt::AlignLeft | Qt::AlignJustify)) across = upward ? Qt::AlignTop : Qt::AlignBottom;
+  if (alignment & Qt::AlignRight) across = upward ? Qt::AlignBottom : Qt::AlignTop;
+  return along | across;
+}
+
+// One letter (a base with its marks) to a line.
+QString Stacked(const QString& text) {
+  const std::string utf8 = text.toStdString();
+  QStringList lines;
+  for (std::string_view letter : SplitLetters(utf8))
+    lines.append(QString::fromUtf8(letter.data(), static_cast<qsizetype>(letter.size())));
+  return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void DrawCellText(QPainter& painter, const QRectF& cell, const QRectF& clip, double padding, const QString& text,
+                  const CellAlignment& format, Qt::Alignment alignment) {
+  const QRectF inner = cell.adjusted(padding, 0, -padding, 0);
+  const int wrap = format.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
+  if (format.orientation == TextOrientation::Horizontal && clip == cell) {
+    // The common case needs no clip of its own: the painter clips a text only when it does not fit.
+    painter.drawText(inner, static_cast<int>(alignment) | wrap, text);
+    return;
+  }
+  painter.save();
+  painter.setClipRect(clip, Qt::IntersectClip);
+  switch (format.orientation) {
+    case TextOrientation::Horizontal:
+      painter.drawText(inner, static_cast<int>(alignment) | wrap | Qt::TextDontClip, text);
+      break;
+    case TextOrientation::VerticalLetters:
+      painter.drawText(inner, static_cast<int>(alignment) | Qt::TextDontClip, Stacked(text));
+      break;
+    case TextOrientation::Upward:
+    case TextOrientation::Downward: {
+      const bool upward = format.orientation == TextOrientation::Upward;
+      // Upward text reads from the bottom, its tops to the left; downward text from the top, tops to the right.
+      painter.translate(upward ? inner.bottomLeft() : inner.topRight());
+      painter.rotate(upward ? -90 : 90);
+      painter.drawText(QRectF(0, 0, inner.height(), inner.width()),
+                       static_cast<int>(TurnedAlignment(alignment, upward)) | wrap | Qt::TextDontClip, text);
+      break;
+    }
+  }
+  painter.restore();
+}
+
+}  // namespace lf
