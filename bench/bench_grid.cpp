@@ -1,6 +1,7 @@
 // The grid on a lexicon of 16,384 rows and 8 columns of short texts, in a 1280 x 800 view on the offscreen
 // platform: the first paint, a page down, a jump to the last row, a column of new words arriving, a
-// whole column cleared, and the memory the model and view add.
+// whole column cleared, and the memory the model and view add. And a page down through long glosses that
+// run over the empty columns beside them, the view scrolled so that their own cells are out of sight.
 
 #include <benchmark/benchmark.h>
 
@@ -99,6 +100,24 @@ void BM_GridJumpToLastRow(benchmark::State& run) {
   }
 }
 BENCHMARK(BM_GridJumpToLastRow)->Unit(benchmark::kMillisecond);
+
+void BM_GridPageDownLongGlosses(benchmark::State& run) {
+  Shown shown(false);
+  shown.sheet.BulkWrite([&] {
+    for (int row = 1; row <= Sheet::kMaxRows; ++row) {
+      for (int col = 1; col <= 3; ++col) shown.sheet.SetText(row, col, Word(row, col));
+      shown.sheet.SetText(row, 4, Word(row, 4) + ": a small river stone worn smooth by the water, used as a charm " +
+                                      Word(row, 5));
+    }
+  });
+  shown.view->horizontalScrollBar()->setValue(4);  // column E first: the glosses' own column D is out of view
+  QScrollBar* bar = shown.view->verticalScrollBar();
+  for (auto _ : run) {
+    bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
+    Paint(*shown.view, shown.image);
+  }
+}
+BENCHMARK(BM_GridPageDownLongGlosses)->Unit(benchmark::kMillisecond);
 
 // 16,384 new words into the visible column B, with and without a view: the difference is the view's share.
 void GenerateColumn(benchmark::State& run, bool withView) {

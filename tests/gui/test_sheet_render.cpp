@@ -243,6 +243,43 @@ TEST(SheetRenderText, UpwardAndDownwardTurnOppositeWaysAndLettersStackWithTheirM
   EXPECT_LT(nasal.height(), three.height());
 }
 
+// A lexicon as its user sees it, saved by Shot for a person to look at: turned headings over narrow
+// columns, glosses that run on where the row is empty and stop at the next word.
+TEST(SheetRenderText, ALexiconWithTurnedHeadingsAndLongGlosses) {
+  App();
+  Sheet sheet;
+  CellFormat heading = Aligned(HorizontalAlignment::Centre);
+  heading.font.bold = true;
+  heading.alignment.orientation = TextOrientation::Upward;
+  const char* headings[] = {"Word", "Part of speech", "Syllables", "Gloss"};
+  for (int col = 1; col <= 4; ++col) {
+    sheet.SetFormat(1, col, heading);
+    sheet.SetText(1, col, headings[col - 1]);
+  }
+  sheet.SetRowHeight(1, 20 * 90);
+  for (int col = 2; col <= 3; ++col) sheet.SetColumnWidth(col, 256 * 4);
+  const char* words[][4] = {{"nashi", "noun", "2", "a small river stone worn smooth, used as a charm"},
+                            {"velun", "verb, of motion", "2", "to wade across a ford at night"},
+                            {"torvalessarindel", "", "4", "hearth; by extension, a household and all who eat at it"}};
+  for (int row = 2; row <= 4; ++row) {
+    for (int col : {1, 2, 4})
+      if (*words[row - 2][col - 1]) sheet.SetText(row, col, words[row - 2][col - 1]);
+    sheet.SetNumber(row, 3, std::stod(words[row - 2][2]));
+  }
+  SheetGridView* view = nullptr;
+  const Rendered shown(sheet, [&view](SheetGridView& v) { view = &v; });
+  Shot(*view, "sheet_text_spill");
+  for (int col = 1; col <= 4; ++col) {
+    const QRect ink = InkBox(shown.image, shown.Cell(1, col));
+    EXPECT_GT(ink.height(), ink.width()) << headings[col - 1];
+  }
+  EXPECT_TRUE(shown.InkIn(2, 5) && shown.InkIn(4, 5));  // the glosses run on
+  EXPECT_TRUE(shown.InkIn(4, 2));                       // a long word into the empty part of speech
+  // "verb, of motion" stops at the syllable count: C3 shows its digit at the right only.
+  const QRect syllables = shown.Cell(3, 3);
+  EXPECT_TRUE(InkBox(shown.image, syllables.adjusted(0, 0, -syllables.width() / 2, 0)).isEmpty());
+}
+
 // A printed page spills as the grid does: the same code places the texts.
 TEST(SheetRenderText, APrintedPageRunsTextsOverEmptyNeighbours) {
   App();

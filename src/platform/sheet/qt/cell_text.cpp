@@ -52,17 +52,17 @@ QString Stacked(const QString& text) {
 
 }  // namespace
 
-void DrawCellText(QPainter& painter, const QRectF& cell, const QRectF& clip, double padding, const QString& text,
-                  const CellAlignment& format, Qt::Alignment alignment) {
+void DrawCellText(QPainter& painter, const QRectF& cell, double padding, const QString& text,
+                  const CellAlignment& format, Qt::Alignment alignment, const QRectF* runOver) {
   const QRectF inner = cell.adjusted(padding, 0, -padding, 0);
   const int wrap = format.wordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-  if (format.orientation == TextOrientation::Horizontal && clip == cell) {
+  if (format.orientation == TextOrientation::Horizontal && !runOver) {
     // The common case needs no clip of its own: the painter clips a text only when it does not fit.
     painter.drawText(inner, static_cast<int>(alignment) | wrap, text);
     return;
   }
   painter.save();
-  painter.setClipRect(clip, Qt::IntersectClip);
+  painter.setClipRect(runOver ? *runOver : cell, Qt::IntersectClip);
   switch (format.orientation) {
     case TextOrientation::Horizontal:
       painter.drawText(inner, static_cast<int>(alignment) | wrap | Qt::TextDontClip, text);

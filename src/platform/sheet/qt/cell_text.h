@@ -14,10 +14,10 @@ namespace lf {
 // the middle and texts left.
 Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type);
 
-// Draws the text inside cell, padding away from its left and right sides, as the format says. The text is
-// clipped to clip: a text that runs over its empty neighbours is drawn with their cells in clip, and one
-// neighbour painted on its own draws the part in its cell with clip its own rect.
-void DrawCellText(QPainter& painter, const QRectF& cell, const QRectF& clip, double padding, const QString& text,
-                  const CellAlignment& format, Qt::Alignment alignment);
+// Draws the text inside cell, padding away from its left and right sides, as the format says. Without runOver
+// the text keeps to its cell; with it, it runs past the cell's sides where it is longer and is clipped to
+// runOver: the cells it runs over, or the one of them being painted.
+void DrawCellText(QPainter& painter, const QRectF& cell, double padding, const QString& text,
+                  const CellAlignment& format, Qt::Alignment alignment, const QRectF* runOver = nullptr);
 
 }  // namespace lf

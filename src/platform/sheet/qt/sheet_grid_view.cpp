@@ -94,12 +94,13 @@ class SheetCellDelegate : public QStyledItemDelegate {
     if (shown && !current && (option.state & QStyle::State_Selected)) painter->fillRect(rect, view_->selectionTint_);
     // A text that runs over empty neighbours is drawn by each cell it covers, each the part in its own rect:
     // so the cells may be painted in any order, and the part in view shows when its own cell is out of view.
-    const TextSpill* spill = view_->SpillAt(index.row() + 1, index.column() + 1);
-    if (spill && spill->col != index.column() + 1) {
+    if (const TextSpill* spill = view_->SpillAt(index.row() + 1, index.column() + 1)) {
       const QModelIndex source = index.siblingAtColumn(spill->col - 1);
-      DrawText(*painter, option, view_->model_->Look(source), view_->visualRect(source), rect);
+      const QRectF part(rect);
+      if (source == index) DrawText(*painter, option, look, rect, &part);
+      else DrawText(*painter, option, view_->model_->Look(source), view_->visualRect(source), &part);
     } else if (!look.text.isEmpty()) {
-      DrawText(*painter, option, look, rect, rect);
+      DrawText(*painter, option, look, rect, nullptr);
     }
     const CellBorder& b = format.border;
     if (b.left != BorderStyle::None || b.right != BorderStyle::None || b.top != BorderStyle::None ||
@@ -119,11 +120,11 @@ class SheetCellDelegate : public QStyledItemDelegate {
   }
 
   void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const SheetTableModel::CellLook& look,
-                const QRect& cell, const QRect& clip) const {
+                const QRect& cell, const QRectF* runOver) const {
     const CellFormat& format = *look.format;
     painter.setFont(view_->model_->FontFor(look.formatIndex));
     painter.setPen(format.font.colour != 0 ? SheetColour(format.font.colour) : option.palette.color(QPalette::Text));
-    DrawCellText(painter, cell, clip, kTextPadding, look.text, format.alignment, look.alignment);
+    DrawCellText(painter, cell, kTextPadding, look.text, format.alignment, look.alignment, runOver);
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {

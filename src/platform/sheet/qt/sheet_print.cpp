@@ -145,9 +145,9 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
       const CellFormat& format = sheet.Format(row, spill.col);
       painter.setFont(CellQFont(format.font));
       painter.setPen(SheetColour(format.font.colour));
-      DrawCellText(painter, cellBox(spill.col, spill.col), cellBox(spill.firstCol, spill.lastCol).intersected(page),
-                   kTextPadding * unit, textOf(spill.col), format.alignment,
-                   CellTextAlignment(format.alignment, sheet.Type(row, spill.col)));
+      const QRectF runOver = cellBox(spill.firstCol, spill.lastCol).intersected(page);
+      DrawCellText(painter, cellBox(spill.col, spill.col), kTextPadding * unit, textOf(spill.col), format.alignment,
+                   CellTextAlignment(format.alignment, sheet.Type(row, spill.col)), &runOver);
     }
     for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
       const QRectF rect = cellBox(col, col);
@@ -156,7 +156,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
       if (!spillAt(col) && !sheet.IsEmpty(row, col)) {
         painter.setFont(CellQFont(format.font));
         painter.setPen(SheetColour(format.font.colour));
-        DrawCellText(painter, rect, rect, kTextPadding * unit, textOf(col), format.alignment,
+        DrawCellText(painter, rect, kTextPadding * unit, textOf(col), format.alignment,
                      CellTextAlignment(format.alignment, sheet.Type(row, col)));
       }
       const CellBorder& b = format.border;
