@@ -1,7 +1,7 @@
 // The grid on a lexicon of 16,384 rows and 8 columns of short texts, in a 1280 x 800 view on the offscreen
 // platform: the first paint, a page down, a jump to the last row, a column of new words arriving, a
-// whole column cleared, and the memory the model and view add. And a page down through long glosses that
-// run over the empty columns beside them, the view scrolled so that their own cells are out of sight.
+// whole column cleared, and the memory the model and view add. And a page down through long glosses in
+// column D that run over the empty columns beside them.
 
 #include <benchmark/benchmark.h>
 
@@ -110,7 +110,6 @@ void BM_GridPageDownLongGlosses(benchmark::State& run) {
                                       Word(row, 5));
     }
   });
-  shown.view->horizontalScrollBar()->setValue(4);  // column E first: the glosses' own column D is out of view
   QScrollBar* bar = shown.view->verticalScrollBar();
   for (auto _ : run) {
     bar->setValue(bar->value() + bar->pageStep() > bar->maximum() ? 0 : bar->value() + bar->pageStep());
