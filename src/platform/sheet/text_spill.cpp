@@ -51,7 +51,9 @@ std::vector<TextSpill> RowSpills(const Sheet& sheet, int row, int firstCol, int 
     const bool right = side != SpillSide::Left && col < Sheet::kMaxCols && sheet.IsEmpty(row, col + 1);
     const bool left = side != SpillSide::Right && col > 1 && sheet.IsEmpty(row, col - 1);
     if (!right && !left) continue;
-    const double beyond = textWidth(col) - columnWidth(col);
+    const double own = columnWidth(col);
+    if (own <= 0) continue;  // a hidden column's text stays hidden
+    const double beyond = textWidth(col) - own;
     if (beyond <= 0) continue;
     // A centred text stays centred on its cell: half of what it lacks lies on each side.
     const double room = side == SpillSide::Both ? beyond / 2 : beyond;

@@ -25,6 +25,7 @@ SpillSide TextSpillSide(const Sheet& sheet, int row, int col);
 struct TextSpill {
   int col = 0, firstCol = 0, lastCol = 0;
   bool Covers(int c) const { return c >= firstCol && c <= lastCol; }
+  bool operator==(const TextSpill&) const = default;
 };
 
 // The texts of the row that run over neighbours and cover any of the columns firstCol..lastCol, left to

@@ -1,5 +1,6 @@
 #include "platform/sheet/qt/cell_text.h"
 
+#include <QFontMetricsF>
 #include <QStringList>
 
 #include <string>
@@ -81,6 +82,30 @@ void DrawCellText(QPainter& painter, const QRectF& cell, double padding, const Q
       break;
     }
   }
+  painter.restore();
+}
+
+RunningText::RunningText(const QString& text, const QFont& font) : text_(text) {
+  text_.setTextFormat(Qt::PlainText);
+  text_.setPerformanceHint(QStaticText::AggressiveCaching);
+  text_.prepare(QTransform(), font);
+  const QFontMetricsF metrics(font);
+  width_ = metrics.horizontalAdvance(text);
+  height_ = metrics.height();
+}
+
+void RunningText::Draw(QPainter& painter, const QRectF& cell, double padding, Qt::Alignment alignment,
+                       const QRectF& clip) const {
+  const QRectF inner = cell.adjusted(padding, 0, -padding, 0);
+  double x = inner.left();
+  if (alignment & Qt::AlignRight) x = inner.right() - width_;
+  else if (alignment & Qt::AlignHCenter) x = inner.left() + (inner.width() - width_) / 2;
+  double y = inner.bottom() - height_;
+  if (alignment & Qt::AlignTop) y = inner.top();
+  else if (alignment & Qt::AlignVCenter) y = inner.top() + (inner.height() - height_) / 2;
+  painter.save();
+  painter.setClipRect(clip, Qt::IntersectClip);
+  painter.drawStaticText(QPointF(x, y), text_);
   painter.restore();
 }
 

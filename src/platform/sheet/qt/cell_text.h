@@ -2,8 +2,10 @@
 // A cell's text as the grid and the printed page both draw it: placed by the format's alignment, wrapped,
 // turned upward or downward, or stacked a letter to a line.
 
+#include <QFont>
 #include <QPainter>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 
 #include "platform/sheet/sheet.h"
@@ -19,5 +21,20 @@ Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type);
 // runOver: the cells it runs over, or the one of them being painted.
 void DrawCellText(QPainter& painter, const QRectF& cell, double padding, const QString& text,
                   const CellAlignment& format, Qt::Alignment alignment, const QRectF* runOver = nullptr);
+
+// A text that runs over its neighbours on one line, laid out once for the cells that each draw their part of
+// it: a grid paints cell by cell, and laying a long gloss out again for each of them would cost more than
+// the rest of the paint.
+class RunningText {
+ public:
+  RunningText(const QString& text, const QFont& font);
+  double Width() const { return width_; }
+  // Draws the text placed in cell as drawText places a line, clipped to clip. The painter holds the font.
+  void Draw(QPainter& painter, const QRectF& cell, double padding, Qt::Alignment alignment, const QRectF& clip) const;
+
+ private:
+  QStaticText text_;
+  double width_ = 0, height_ = 0;
+};
 
 }  // namespace lf

@@ -94,13 +94,15 @@ class SheetCellDelegate : public QStyledItemDelegate {
     if (shown && !current && (option.state & QStyle::State_Selected)) painter->fillRect(rect, view_->selectionTint_);
     // A text that runs over empty neighbours is drawn by each cell it covers, each the part in its own rect:
     // so the cells may be painted in any order, and the part in view shows when its own cell is out of view.
-    if (const TextSpill* spill = view_->SpillAt(index.row() + 1, index.column() + 1)) {
+    const TextSpill* spill = view_->SpillAt(index.row() + 1, index.column() + 1);
+    if (const RunningText* run = spill ? view_->RunAt(index.row() + 1, spill->col) : nullptr) {
       const QModelIndex source = index.siblingAtColumn(spill->col - 1);
-      const QRectF part(rect);
-      if (source == index) DrawText(*painter, option, look, rect, &part);
-      else DrawText(*painter, option, view_->model_->Look(source), view_->visualRect(source), &part);
+      const SheetTableModel::CellLook own = source == index ? look : view_->model_->Look(source);
+      SetTextLook(*painter, option, own);
+      run->Draw(*painter, view_->visualRect(source), kTextPadding, own.alignment, rect);
     } else if (!look.text.isEmpty()) {
-      DrawText(*painter, option, look, rect, nullptr);
+      SetTextLook(*painter, option, look);
+      DrawCellText(*painter, rect, kTextPadding, look.text, format.alignment, look.alignment);
     }
     const CellBorder& b = format.border;
     if (b.left != BorderStyle::None || b.right != BorderStyle::None || b.top != BorderStyle::None ||
@@ -119,12 +121,10 @@ class SheetCellDelegate : public QStyledItemDelegate {
     }
   }
 
-  void DrawText(QPainter& painter, const QStyleOptionViewItem& option, const SheetTableModel::CellLook& look,
-                const QRect& cell, const QRectF* runOver) const {
-    const CellFormat& format = *look.format;
+  void SetTextLook(QPainter& painter, const QStyleOptionViewItem& option, const SheetTableModel::CellLook& look) const {
     painter.setFont(view_->model_->FontFor(look.formatIndex));
-    painter.setPen(format.font.colour != 0 ? SheetColour(format.font.colour) : option.palette.color(QPalette::Text));
-    DrawCellText(painter, cell, kTextPadding, look.text, format.alignment, look.alignment, runOver);
+    const std::uint32_t colour = look.format->font.colour;
+    painter.setPen(colour != 0 ? SheetColour(colour) : option.palette.color(QPalette::Text));
   }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -367,18 +367,25 @@ void SheetGridView::FindSpills(const QRect& area) {
   const int firstCol = std::max(0, columnAt(area.left())) + 1;
   const int lastCol = columnAt(area.right()) < 0 ? Sheet::kMaxCols : columnAt(area.right()) + 1;
   spillFirstRow_ = firstRow;
+  runs_.clear();
   spills_.resize(static_cast<std::size_t>(lastRow - firstRow + 1));
   const auto width = [this](int col) { return static_cast<double>(columnWidth(col - 1)); };
-  int row = firstRow;
-  const auto textWidth = [this, &row](int col) {
-    const SheetTableModel::CellLook look = model_->Look(model_->index(row - 1, col - 1));
-    return QFontMetrics(model_->FontFor(look.formatIndex)).horizontalAdvance(look.text) + 2.0 * kTextPadding;
-  };
-  for (; row <= lastRow; ++row) {
+  for (int row = firstRow; row <= lastRow; ++row) {
     std::vector<TextSpill>& spills = spills_[static_cast<std::size_t>(row - firstRow)];
     spills.clear();
-    if (!isRowHidden(row - 1)) spills = RowSpills(sheet_, row, firstCol, lastCol, width, textWidth);
+    if (isRowHidden(row - 1)) continue;
+    spills = RowSpills(sheet_, row, firstCol, lastCol, width, [this, row](int col) {
+      const SheetTableModel::CellLook look = model_->Look(model_->index(row - 1, col - 1));
+      runs_.push_back(Run{row, col, RunningText(look.text, model_->FontFor(look.formatIndex))});
+      return runs_.back().text.Width() + 2.0 * kTextPadding;
+    });
   }
+}
+
+const RunningText* SheetGridView::RunAt(int row, int col) const {
+  for (const Run& run : runs_)
+    if (run.row == row && run.col == col) return &run.text;
+  return nullptr;
 }
 
 const TextSpill* SheetGridView::SpillAt(int row, int col) const {

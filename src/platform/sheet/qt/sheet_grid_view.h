@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "platform/sheet/qt/cell_text.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/text_spill.h"
 
@@ -88,6 +89,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   // The texts that run over their neighbours in the rows and columns of a paint, found before it.
   void FindSpills(const QRect& area);
   const TextSpill* SpillAt(int row, int col) const;  // sheet rows and columns, from 1
+  const RunningText* RunAt(int row, int col) const;
   void PaintGridlines(QPainter& painter, const QRect& area) const;
 
   Sheet& sheet_;
@@ -101,6 +103,11 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   bool gridlines_ = true;
   int spillFirstRow_ = 1;
   std::vector<std::vector<TextSpill>> spills_;  // per row of the paint, from spillFirstRow_
+  struct Run {
+    int row, col;
+    RunningText text;
+  };
+  std::vector<Run> runs_;  // the texts measured for spilling in this paint, laid out for drawing
 };
 
 }  // namespace lf
