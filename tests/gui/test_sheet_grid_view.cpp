@@ -3,10 +3,13 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -285,6 +288,35 @@ TEST_F(SheetGridViewTest, EditBarShowsTheEntryCommitsThroughTheObserverAndRevert
   bar.Attach(nullptr);
   EXPECT_TRUE(bar.text().isEmpty());
   EXPECT_FALSE(bar.isEnabled());
+}
+
+// Records the regions the grid's cells are painted in.
+struct PaintedRegions : QObject {
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+// A text may run over the cells beside it, so a change to one cell repaints its row across the view: the
+// new text shows in its neighbours, and a neighbour emptied or filled frees or stops the text beside it.
+TEST_F(SheetGridViewTest, AChangedCellRepaintsItsWholeRow) {
+  QCoreApplication::processEvents();
+  PaintedRegions regions;
+  view->viewport()->installEventFilter(&regions);
+  const auto repaintedAfter = [&](const std::function<void()>& change) {
+    QCoreApplication::processEvents();
+    regions.painted = QRegion();
+    change();
+    QCoreApplication::processEvents();
+    return regions.painted;
+  };
+  const QRect neighbour = view->visualRect(view->model()->index(2, 5));
+  EXPECT_TRUE(repaintedAfter([&] { sheet.SetText(3, 2, "a long gloss that runs over its neighbours"); }).contains(neighbour));
+  EXPECT_TRUE(repaintedAfter([&] { sheet.SetText(3, 8, "x"); }).contains(view->visualRect(view->model()->index(2, 1))));
+  EXPECT_FALSE(repaintedAfter([&] { sheet.SetText(3, 8, "y"); }).contains(view->visualRect(view->model()->index(5, 5))));
+  view->viewport()->removeEventFilter(&regions);
 }
 
 }  // namespace
