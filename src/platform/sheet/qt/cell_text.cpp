@@ -89,9 +89,8 @@ RunningText::RunningText(const QString& text, const QFont& font) : text_(text) {
   text_.setTextFormat(Qt::PlainText);
   text_.setPerformanceHint(QStaticText::AggressiveCaching);
   text_.prepare(QTransform(), font);
-  const QFontMetricsF metrics(font);
-  width_ = metrics.horizontalAdvance(text);
-  height_ = metrics.height();
+  width_ = text_.size().width();
+  height_ = QFontMetricsF(font).height();  // a line's height as drawText places it
 }
 
 void RunningText::Draw(QPainter& painter, const QRectF& cell, double padding, Qt::Alignment alignment,

@@ -28,7 +28,6 @@ void DrawCellText(QPainter& painter, const QRectF& cell, double padding, const Q
 class RunningText {
  public:
   RunningText(const QString& text, const QFont& font);
-  double Width() const { return width_; }
   // Draws the text placed in cell as drawText places a line, clipped to clip. The painter holds the font.
   void Draw(QPainter& painter, const QRectF& cell, double padding, Qt::Alignment alignment, const QRectF& clip) const;
 

@@ -376,9 +376,13 @@ void SheetGridView::FindSpills(const QRect& area) {
     if (isRowHidden(row - 1)) continue;
     spills = RowSpills(sheet_, row, firstCol, lastCol, width, [this, row](int col) {
       const SheetTableModel::CellLook look = model_->Look(model_->index(row - 1, col - 1));
-      runs_.push_back(Run{row, col, RunningText(look.text, model_->FontFor(look.formatIndex))});
-      return runs_.back().text.Width() + 2.0 * kTextPadding;
+      return QFontMetrics(model_->FontFor(look.formatIndex)).horizontalAdvance(look.text) + 2.0 * kTextPadding;
     });
+    // Laid out only for the texts that do run over: measuring is cheaper than a layout kept for drawing.
+    for (const TextSpill& spill : spills) {
+      const SheetTableModel::CellLook look = model_->Look(model_->index(row - 1, spill.col - 1));
+      runs_.push_back(Run{row, spill.col, RunningText(look.text, model_->FontFor(look.formatIndex))});
+    }
   }
 }
 

@@ -107,7 +107,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
     int row, col;
     RunningText text;
   };
-  std::vector<Run> runs_;  // the texts measured for spilling in this paint, laid out for drawing
+  std::vector<Run> runs_;  // the texts that run over their neighbours in this paint, laid out for drawing
 };
 
 }  // namespace lf
