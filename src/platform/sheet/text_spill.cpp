@@ -23,13 +23,12 @@ SpillSide TextSpillSide(const Sheet& sheet, int row, int col) {
 
 namespace {
 
-// The last empty neighbour, stepping by step from col, that the text needs to get room, or col itself.
+// The farthest empty neighbour, stepping by step from col, that the text needs to get room; col when none.
 int Reach(const Sheet& sheet, int row, int col, int step, double room, const std::function<double(int)>& columnWidth) {
   int reached = col;
-  double covered = 0;
-  for (int next = col + step; covered < room && next >= 1 && next <= Sheet::kMaxCols &&
-                              std::abs(next - col) <= kMaxSpillColumns && sheet.IsEmpty(row, next);
-       next += step) {
+  for (double covered = 0; covered < room && std::abs(reached + step - col) <= kMaxSpillColumns;) {
+    const int next = reached + step;
+    if (next < 1 || next > Sheet::kMaxCols || !sheet.IsEmpty(row, next)) break;
     covered += columnWidth(next);
     reached = next;
   }

@@ -3,6 +3,9 @@
 // widths, row heights and view options are the sheet's, kept in step both ways; the user's clicks, double
 // clicks and finished edits reach the sheet's observer through the sheet.
 //
+// Cells draw their texts as a worksheet does: a long text runs over the empty cells beside it, without the
+// gridlines between them (text_spill.h); turned and stacked texts stand in their cells (cell_text.h).
+//
 // Keys: typing replaces the current cell's content, F2 edits it, Enter commits and moves down, Tab moves
 // right, Esc cancels. Del and the window's shortcuts are left to the window while no cell is edited.
 
