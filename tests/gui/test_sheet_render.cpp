@@ -119,7 +119,6 @@ struct Rendered {
 CellFormat Aligned(HorizontalAlignment horizontal) {
   CellFormat format;
   format.alignment.horizontal = horizontal;
-  format.pattern = CellPattern{};
   return format;
 }
 
@@ -266,9 +265,8 @@ TEST(SheetRenderText, ALexiconWithTurnedHeadingsAndLongGlosses) {
       if (*words[row - 2][col - 1]) sheet.SetText(row, col, words[row - 2][col - 1]);
     sheet.SetNumber(row, 3, std::stod(words[row - 2][2]));
   }
-  SheetGridView* view = nullptr;
-  const Rendered shown(sheet, [&view](SheetGridView& v) { view = &v; });
-  Shot(*view, "sheet_text_spill");
+  Rendered shown(sheet);
+  Shot(shown.view, "sheet_text_spill");
   for (int col = 1; col <= 4; ++col) {
     const QRect ink = InkBox(shown.image, shown.Cell(1, col));
     EXPECT_GT(ink.height(), ink.width()) << headings[col - 1];
