@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +14,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QUrl>
 #include <QToolButton>
 
+#include <array>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "columns/column_properties_form.h"
 #include "document/document_window_form.h"
+#include "shell/view_text_form.h"
 #include "document/program_state.h"
 #include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
@@ -103,6 +111,17 @@ void ExpectItems(const QList<QAction*>& actions, const std::vector<Item>& items)
   }
 }
 
+// Stands in for the desktop's browser: keeps the addresses it was asked to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   Sheet& sheet(int document) { return *t.state.Document(document).window->sheet; }
@@ -115,6 +134,16 @@ class MainWindowTest : public ::testing::Test {
   void ExpectSavePrompt(const std::string& caption, MsgAnswer answer) {
     t.ui.ExpectMessage("The contents of " + caption + " have changed.  Do you want to save the changes?",
                        "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel, answer);
+  }
+  // New, two words typed into column 1, and Format Heading naming it "Root", all through the menus.
+  void NewLexiconWithWordsUnderRoot() {
+    Run("FileNew");
+    sheet(1).SetText(1, 1, "kala");
+    sheet(1).SetText(2, 1, "tumo");
+    sheet(1).SetCurrentCell(1, 1);
+    t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
+                         "Unnamed", "Root");
+    Run("FormatHeading");
   }
   // The parts of a TestState, with the main window's own windows in place of scripted ones.
   struct State {
@@ -240,13 +269,7 @@ TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
 }
 
 TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
-  Run("FileNew");
-  sheet(1).SetText(1, 1, "kala");
-  sheet(1).SetText(2, 1, "tumo");
-  sheet(1).SetCurrentCell(1, 1);
-  t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
-                       "Unnamed", "Root");
-  Run("FormatHeading");
+  NewLexiconWithWordsUnderRoot();
   window.RefreshWindowTitles();  // as the timer does
   EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
 
@@ -274,6 +297,68 @@ TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
   EXPECT_EQ(heading, "Root");
   EXPECT_GT(FindColumnRecord(t.state, reopened, 1), 0);
   EXPECT_EQ(t.state.columns[static_cast<std::size_t>(FindColumnRecord(t.state, reopened, 1) - 1)].HEADING, "Root");
+}
+
+TEST_F(MainWindowTest, AGeneratedColumnAndItsRecordComeBackFromTheRecentFileMenu) {
+  NewLexiconWithWordsUnderRoot();
+
+  sheet(1).SetCurrentCell(1, 2);
+  t.ui.ExpectForm<frmColumnProperties>(kColumnPropertiesFormName, [&](frmColumnProperties& form) {
+    EXPECT_EQ(form.SSIndexTab1, 1) << "Generate opens on its tab";
+    form.txtColName = "Word";
+    form.txtPatterns = "CV\r\nCVC";
+    form.cboSymbol[0].ListIndex = 2;   // C
+    form.cboSymbol[1].ListIndex = 21;  // V
+    form.txtSymbolName[0] = "stops";
+    form.txtSymbol[0] = "p\r\nt\r\nk";
+    form.txtSymbol[1] = "a\r\ni";
+    form.txtWordCount = "9";
+    form.cmdOK_Click(t.ui);
+  });
+  Run("mnuLGenerate");
+
+  const std::regex shape("[ptk][ai][ptk]?");
+  for (int row = 1; row <= 9; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(std::regex_match(sheet(1).Text(row, 2), shape)) << sheet(1).Text(row, 2);
+  }
+  EXPECT_TRUE(sheet(1).IsEmpty(10, 2)) << "as many words as asked for";
+  const auto cells = [&](int document) {
+    std::vector<std::string> texts;
+    for (int row = 1; row <= 10; ++row)
+      for (int col = 1; col <= 3; ++col) texts.push_back(sheet(document).Text(row, col));
+    return texts;
+  };
+  const auto record = [&](int document, int col) {
+    const int index = FindColumnRecord(t.state, document, col);
+    EXPECT_GT(index, 0) << "column " << col;
+    ColumnPropertyRecord copy = index > 0 ? t.state.columns[static_cast<std::size_t>(index - 1)] : ColumnPropertyRecord{};
+    copy.OwnerDocument = 0;  // the reopened lexicon has a number of its own
+    return copy;
+  };
+  const std::vector<std::string> before = cells(1);
+  const ColumnPropertyRecord root = record(1, 1), word = record(1, 2);
+  EXPECT_EQ(word.HEADING, "Word");
+  EXPECT_EQ(word.ACTIVETAB, kGenerate);
+  EXPECT_EQ(word.GENPATTERNS, "CV\r\nCVC");
+  EXPECT_EQ(word.GENSYM[0], (std::array<std::string, 3>{"2", "stops", "p\r\nt\r\nk"}));
+  EXPECT_EQ(word.GENSYM[1], (std::array<std::string, 3>{"21", "", "a\r\ni"}));
+  EXPECT_EQ(word.GENWORDCNT, 9);
+
+  t.ui.ExpectFileDialog((t.root.path() / "generated.lex").string());
+  Run("FileSaveAs");
+  Run("FileClose");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(window.Area()->subWindowList().isEmpty());
+
+  window.Action(QStringLiteral("mnuFRecent1"))->trigger();
+  const int reopened = t.state.activeDocument;
+  ASSERT_NE(reopened, 1);
+  EXPECT_EQ(cells(reopened), before);
+  EXPECT_EQ(sheet(reopened).ColumnLabel(1), "Root");
+  EXPECT_EQ(sheet(reopened).ColumnLabel(2), "Word");
+  EXPECT_EQ(record(reopened, 1), root);
+  EXPECT_EQ(record(reopened, 2), word);
 }
 
 TEST_F(MainWindowTest, TheWindowMenuListsTheLexiconsAndArrangeIconsLinesUpTheMinimisedOnes) {
@@ -378,6 +463,83 @@ TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
   EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
 }
 
+TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsChosen) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* fonts = window.findChild<QComboBox*>(QStringLiteral("cboFont"));
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_TRUE(fonts && sizes);
+  sheet(1).SetCurrentCell(2, 2);
+  window.RefreshToolbar();  // as a selection change does
+  EXPECT_EQ(fonts->currentText().toStdString(), "Arial") << "the default font, whether or not it is installed";
+  EXPECT_EQ(sizes->currentText().toStdString(), "10");
+
+  // A family chosen from the list (the next entry by the arrow key, as a user might) is written.
+  fonts->setFocus();
+  QTest::keyClick(fonts, Qt::Key_Down);
+  const QString chosen = fonts->currentText();
+  ASSERT_GE(fonts->findText(chosen), 0) << "an entry of the list";
+  SSFont font;
+  sheet(1).SetCurrentCell(2, 2);
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.name, chosen.toStdString());
+  window.RefreshToolbar();
+  EXPECT_EQ(fonts->currentIndex(), fonts->findText(chosen));
+
+  // A size typed and entered is applied, and the design's list of sizes stays as it was.
+  QLineEdit* sizeText = sizes->lineEdit();
+  sizeText->selectAll();
+  QTest::keyClicks(sizeText, QStringLiteral("13"));
+  QTest::keyClick(sizeText, Qt::Key_Return);
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 260);
+  EXPECT_EQ(font.name, chosen.toStdString()) << "the face kept";
+  EXPECT_EQ(sizes->count(), 16);
+  EXPECT_EQ(sizes->findText(QStringLiteral("13")), -1);
+}
+
+TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheDataFoldersFile) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+  const std::string shipped = t.state.folders.data;
+  t.state.folders.data = LEXIFORGE_SOURCE_DATA;
+  const struct {
+    const char* command;
+    const char* page;
+  } cases[] = {{"mnuHTopics", "index.html"}, {"mnuHHelpOnHelp", "finding-your-way.html"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    browser.urls.clear();
+    Run(c.command);
+    ASSERT_EQ(browser.urls.size(), 1u);
+    const QString file = browser.urls[0].toLocalFile();
+    EXPECT_EQ(file.toStdString(), std::string(LEXIFORGE_SOURCE_DATA) + "/manual/" + c.page);
+    EXPECT_TRUE(QFileInfo(file).isFile());
+  }
+
+  std::string caption, text;
+  t.ui.ExpectForm("frmViewText", [&](Form& form) {
+    caption = dynamic_cast<ViewTextForm&>(form).caption;
+    text = dynamic_cast<ViewTextForm&>(form).text;
+  });
+  Run("mnuHReadMe");
+  EXPECT_EQ(caption, "Read Me");
+  QFile readMe(QStringLiteral(LEXIFORGE_SOURCE_DATA "/README.TXT"));
+  ASSERT_TRUE(readMe.open(QIODevice::ReadOnly));
+  EXPECT_EQ(text, readMe.readAll().toStdString());
+
+  // Without the manual the user is told where it should be, and no browser opens.
+  t.state.folders.data = shipped;
+  browser.urls.clear();
+  t.ui.ExpectMessage("The manual cannot be found.  It should be at " + shipped + "/manual/index.html.", "Lexiforge",
+                     MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  Run("mnuHTopics");
+  EXPECT_TRUE(browser.urls.empty());
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAboutBox) {
   window.show();
   t.windows.ShowSplash();
@@ -396,3 +558,5 @@ TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAbout
 
 }  // namespace
 }  // namespace lf
+
+#include "test_main_window.moc"

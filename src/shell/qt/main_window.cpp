@@ -12,7 +12,9 @@
 #include <QSignalBlocker>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -326,6 +328,10 @@ void MainWindow::BuildToolStrips() {
   QToolBar* format = strip("Panel3D3", "Format");
   fontBox_ = new QComboBox(format);
   fontBox_->setObjectName(QStringLiteral("cboFont"));
+  // Editable so that it can show a family the machine lacks, as the cell names it; only a listed family is
+  // ever chosen.
+  fontBox_->setEditable(true);
+  fontBox_->setInsertPolicy(QComboBox::NoInsert);
   const QStringList families = QFontDatabase::families();
   fontBox_->addItems(families);
   for (const QString& family : families) fontNames_.push_back(family.toStdString());
@@ -335,6 +341,9 @@ void MainWindow::BuildToolStrips() {
   sizeBox_ = new QComboBox(format);
   sizeBox_->setObjectName(QStringLiteral("cboSize"));
   sizeBox_->setEditable(true);
+  // A size typed and entered is applied (see eventFilter), never added to the design's list.
+  sizeBox_->setInsertPolicy(QComboBox::NoInsert);
+  sizeBox_->lineEdit()->installEventFilter(this);
   for (const std::string& size : FontSizeChoices()) sizeBox_->addItem(QString::fromStdString(size));
   sizeBox_->setCurrentIndex(-1);
   format->addWidget(sizeBox_);
@@ -600,11 +609,29 @@ void MainWindow::ShowToolbar() {
   // Shown as the sheet is; a choice made here would write the font again.
   const QSignalBlocker fontBlock(fontBox_), sizeBlock(sizeBox_);
   fontBox_->setCurrentIndex(toolbar_.fontIndex);
-  sizeBox_->setEditText(QString::fromStdString(toolbar_.sizeText));
+  // Where the logic selects no entry because the family is not installed, the box still names it.
+  if (toolbar_.fontIndex < 0) fontBox_->setEditText(QString::fromStdString(toolbar_.cellFontName));
+  const std::string& size = toolbar_.sizeText.empty() ? toolbar_.cellSizeText : toolbar_.sizeText;
+  sizeBox_->setEditText(QString::fromStdString(size));
   for (int face = 0; face < 3; ++face)
     Action(QStringLiteral("imgFace%1").arg(face))->setChecked(toolbar_.faceDown[static_cast<std::size_t>(face)]);
   for (int align = 0; align < 4; ++align)
     Action(QStringLiteral("imgAlign%1").arg(align))->setChecked(toolbar_.alignDown[static_cast<std::size_t>(align)]);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != sizeBox_->lineEdit() || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  // Enter applies the typed size to the active lexicon; with none open it only leaves the box (the top
+  // strip takes no focus of its own).
+  if (HasActiveLexicon(state_)) {
+    ApplyFontSize(state_, sizeBox_->currentText().toStdString());
+    FocusActiveLexicon();
+  } else {
+    sizeBox_->clearFocus();
+  }
+  return true;
 }
 
 void MainWindow::FocusActiveLexicon() {
