@@ -550,6 +550,15 @@ TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAbout
   EXPECT_EQ(splash->findChild<QPushButton*>(QStringLiteral("cmdOK")), nullptr);
   splash->close();
 
+  // The program's own picture, also in the lexicon windows' title bars (where Qt's would show without it).
+  auto* picture = splash->findChild<QLabel*>(QStringLiteral("Picture1"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  Run("FileNew");
+  EXPECT_TRUE(window.WindowOf(1)->testAttribute(Qt::WA_SetWindowIcon)) << "the title bar draws only its own";
+  EXPECT_EQ(window.WindowOf(1)->windowIcon().cacheKey(), window.windowIcon().cacheKey());
+  EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+
   std::string caption;
   t.ui.ExpectForm("frmAboutBox", [&](Form& form) { caption = dynamic_cast<AboutBoxForm&>(form).caption; });
   Run("mnuHAboutLexiforge");

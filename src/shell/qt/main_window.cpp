@@ -213,6 +213,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
   LoadShellIcons();
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromStdString(state.AppTitle));
+  // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
   resize(900, 640);
 
   area_ = new QMdiArea(this);
@@ -511,6 +513,8 @@ void MainWindow::ShowLexiconWindow(int document) {
       area_->setActiveSubWindow(area_->subWindowList().constLast());
     }
   });
+  // A sub-window's title bar draws only an icon set on it, else Qt's own.
+  window->setWindowIcon(windowIcon());
   area_->addSubWindow(window);
   window->resize(520, 340);
   window->show();

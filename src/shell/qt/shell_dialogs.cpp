@@ -1,6 +1,5 @@
 #include "shell/qt/shell_dialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -81,7 +80,7 @@ QDialog* MakeAboutDialog(const AboutBoxForm& form, QWidget* parent) {
   auto* layout = new QVBoxLayout(dialog);
   auto* picture = new QLabel(dialog);
   picture->setObjectName(QStringLiteral("Picture1"));
-  picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+  picture->setPixmap(dialog->windowIcon().pixmap(48, 48));  // the main window's, when it is the parent
   picture->setAlignment(Qt::AlignHCenter);
   layout->addWidget(picture);
   QFont big = dialog->font();
