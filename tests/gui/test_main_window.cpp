@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,7 +200,16 @@ TEST_F(MainWindowTest, TheToolStripsEditBarAndStatusBarStartAsDesigned) {
   QStringList texts;
   for (int i = 0; i < sizes->count(); ++i) texts << sizes->itemText(i);
   EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(), "8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72");
-  EXPECT_GT(window.findChild<QComboBox*>(QStringLiteral("cboFont"))->count(), 0);
+  // The screen's families by their plain names, each once (Qt adds " [foundry]" where foundries share one).
+  auto* fonts = window.findChild<QComboBox*>(QStringLiteral("cboFont"));
+  ASSERT_NE(fonts, nullptr);
+  QStringList families;
+  for (int i = 0; i < fonts->count(); ++i) families << fonts->itemText(i);
+  EXPECT_FALSE(families.isEmpty());
+  for (const QString& family : families) EXPECT_FALSE(family.contains(QLatin1Char('['))) << family.toStdString();
+  EXPECT_EQ(families.removeDuplicates(), 0);
+  for (const QString& family : QFontDatabase::families())
+    EXPECT_TRUE(families.contains(family.section(QStringLiteral(" ["), 0, 0))) << family.toStdString();
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("RCLabel"))->text().toStdString(), "Row:Col");
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblStatusBar"))->text().toStdString(),
             "Thanks for trying Lexiforge!");

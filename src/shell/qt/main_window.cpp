@@ -176,6 +176,21 @@ void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operati
   ReportSheetError(state, operation(ActiveSheetHandle(state)));
 }
 
+// The screen's font families by the names a cell stores: Qt tells a family that several foundries make as
+// "family [foundry]", a name no file or other program knows, so the foundry goes and the family is listed
+// once.
+QStringList FontFamilies() {
+  QStringList families;
+  for (QString family : QFontDatabase::families()) {
+    if (const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+        bracket > 0 && family.endsWith(QLatin1Char(']')))
+      family.truncate(bracket);
+    families << family;
+  }
+  families.removeDuplicates();
+  return families;
+}
+
 // Help > Topics and Help On Help: a page of the manual in the desktop's browser.
 void OpenManualPage(ProgramState& state, const char* page) {
   const std::string path = ManualPage(state.folders, page);
@@ -334,7 +349,7 @@ void MainWindow::BuildToolStrips() {
   // ever chosen.
   fontBox_->setEditable(true);
   fontBox_->setInsertPolicy(QComboBox::NoInsert);
-  const QStringList families = QFontDatabase::families();
+  const QStringList families = FontFamilies();
   fontBox_->addItems(families);
   for (const QString& family : families) fontNames_.push_back(family.toStdString());
   fontBox_->setCurrentIndex(-1);
