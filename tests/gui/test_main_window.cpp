@@ -508,6 +508,17 @@ TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsC
   EXPECT_EQ(font.name, chosen.toStdString()) << "the face kept";
   EXPECT_EQ(sizes->count(), 16);
   EXPECT_EQ(sizes->findText(QStringLiteral("13")), -1);
+
+  // A name typed and left without a choice writes nothing, and the box names the cell's font again.
+  window.RefreshToolbar();
+  QLineEdit* fontText = fonts->lineEdit();
+  fontText->setFocus();
+  fontText->selectAll();
+  QTest::keyClicks(fontText, QStringLiteral("Nonesuch"));
+  window.WindowOf(1)->widget()->setFocus();
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.name, chosen.toStdString());
+  EXPECT_EQ(fonts->currentText().toStdString(), chosen.toStdString());
 }
 
 TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheDataFoldersFile) {

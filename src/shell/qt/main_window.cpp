@@ -490,6 +490,9 @@ void MainWindow::BindCommands() {
     ApplyFontSize(state_, size.toStdString());
     FocusActiveLexicon();
   });
+  // Text typed into a box and left without a choice goes; the box shows the cell's font again.
+  for (QComboBox* box : {fontBox_, sizeBox_})
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { RefreshToolbar(); });
   for (int face = 0; face < 3; ++face)
     on(("imgFace" + std::to_string(face)).c_str(), [this, face] {
       ClickFaceButton(state_, face, toolbar_);
