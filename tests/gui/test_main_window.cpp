@@ -551,6 +551,15 @@ TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheData
   ASSERT_TRUE(readMe.open(QIODevice::ReadOnly));
   EXPECT_EQ(text, readMe.readAll().toStdString());
 
+  // A desktop that cannot start a browser (a handler without its slot makes openUrl fail as one does): the
+  // user is told where the page is.
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "NoSuchSlot");
+  t.ui.ExpectMessage("No web browser could be started for the manual.  Open " + std::string(LEXIFORGE_SOURCE_DATA) +
+                         "/manual/index.html in one yourself.",
+                     "Lexiforge", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  Run("mnuHTopics");
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+
   // Without the manual the user is told where it should be, and no browser opens.
   t.state.folders.data = shipped;
   browser.urls.clear();

@@ -199,7 +199,10 @@ void OpenManualPage(ProgramState& state, const char* page) {
                         MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  // No browser, or none the desktop could start: the user can still open the page by hand.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    state.ui.MessageBox("No web browser could be started for the manual.  Open " + path + " in one yourself.",
+                        state.AppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 }  // namespace
