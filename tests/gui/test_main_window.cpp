@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -519,6 +520,59 @@ TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsC
   ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
   EXPECT_EQ(font.name, chosen.toStdString());
   EXPECT_EQ(fonts->currentText().toStdString(), chosen.toStdString());
+}
+
+TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
+  Run("FileNew");
+  window.show();
+  const auto click = [&](const char* name) {
+    auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  // AutoSum sums the numbers above the current cell, across the empty cells between.
+  for (int row = 5; row <= 7; ++row) sheet(1).SetNumber(row, 2, row);
+  sheet(1).SetCurrentCell(10, 2);
+  click("imgAutoSum");
+  EXPECT_EQ(sheet(1).Formula(10, 2), "=Sum(B5:B9)");
+  EXPECT_EQ(sheet(1).Number(10, 2), 18);
+
+  // The quick sorts order the selected rows on their first column, both ways.
+  const std::vector<std::string> words = {"tumo", "kala", "pira"};
+  for (std::size_t i = 0; i < words.size(); ++i) sheet(1).SetText(static_cast<int>(i) + 1, 4, words[i]);
+  const auto column = [&] { return sheet(1).Text(1, 4) + " " + sheet(1).Text(2, 4) + " " + sheet(1).Text(3, 4); };
+  sheet(1).SetSelection({1, 4, 3, 4});
+  click("imgSortAscending");
+  EXPECT_EQ(column(), "kala pira tumo");
+  click("imgSortDescending");
+  EXPECT_EQ(column(), "tumo pira kala");
+
+  // Bold pressed shows pressed and writes bold; pressed again it is raised and the cell plain.
+  sheet(1).SetCurrentCell(1, 4);
+  window.RefreshToolbar();
+  auto* bold = window.findChild<QToolButton*>(QStringLiteral("imgFace0"));
+  click("imgFace0");
+  SSFont font;
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_TRUE(font.bold);
+  EXPECT_TRUE(bold->isChecked());
+  click("imgFace0");
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_FALSE(font.bold);
+  EXPECT_FALSE(bold->isChecked());
+
+  // 16 picked from the size list is written as 16 points.
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  sizes->showPopup();
+  QAbstractItemView* list = sizes->view();
+  const QModelIndex sixteen = sizes->model()->index(sizes->findText(QStringLiteral("16")), 0);
+  ASSERT_TRUE(sixteen.isValid());
+  list->scrollTo(sixteen);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sixteen).center());
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 320);
+  window.RefreshToolbar();
+  EXPECT_EQ(sizes->currentText().toStdString(), "16");
 }
 
 TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheDataFoldersFile) {
