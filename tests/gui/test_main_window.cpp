@@ -509,6 +509,12 @@ TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsC
   EXPECT_EQ(font.name, chosen.toStdString()) << "the face kept";
   EXPECT_EQ(sizes->count(), 16);
   EXPECT_EQ(sizes->findText(QStringLiteral("13")), -1);
+  sizeText->setFocus();
+  sizeText->selectAll();
+  QTest::keyClicks(sizeText, QStringLiteral("7"));  // the start of "72" in the list
+  QTest::keyClick(sizeText, Qt::Key_Return);
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 140) << "what was typed, not a completion of it";
 
   // A name typed and left without a choice writes nothing, and the box names the cell's font again.
   window.RefreshToolbar();

@@ -363,6 +363,7 @@ void MainWindow::BuildToolStrips() {
   sizeBox_->setEditable(true);
   // A size typed and entered is applied (see eventFilter), never added to the design's list.
   sizeBox_->setInsertPolicy(QComboBox::NoInsert);
+  sizeBox_->setCompleter(nullptr);  // else "7" typed would be completed to "72" and entered as that
   sizeBox_->lineEdit()->installEventFilter(this);
   for (const std::string& size : FontSizeChoices()) sizeBox_->addItem(QString::fromStdString(size));
   sizeBox_->setCurrentIndex(-1);
