@@ -333,6 +333,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
     }
     ShowStatus(state, "Saved file " + path);
     state.Document(d).record.State = kStateNotDirty;
+    state.Document(d).window->sheet->SetChanged(false);  // what is on screen is on disk
     return true;
   } catch (const std::bad_alloc&) {
     ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);

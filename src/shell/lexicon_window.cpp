@@ -39,9 +39,15 @@ void CellEditFinished(ProgramState& state, int document, std::string& text) {
   if (lower == "true" || lower == "false") text += ' ';
 }
 
+bool HasUnsavedChanges(ProgramState& state, int document) {
+  const DocumentSlot& slot = state.Document(document);
+  if (slot.record.State == kStateDirty) return true;
+  return slot.window && slot.window->sheet && slot.window->sheet->Changed();
+}
+
 bool QueryCloseWindow(ProgramState& state, int document) {
   DocumentSlot& slot = state.Document(document);
-  if (slot.record.State != kStateDirty) return true;
+  if (!HasUnsavedChanges(state, document)) return true;
   const std::string caption = slot.window->caption;
   const MsgAnswer answer =
       state.ui.MessageBox("The contents of " + caption + " have changed.  Do you want to save the changes?",

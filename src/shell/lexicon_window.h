@@ -41,7 +41,12 @@ void NumberUntitledWindow(ProgramState& state, int document);
 // letter case gets a blank appended so that the sheet keeps it as text rather than a logical value.
 void CellEditFinished(ProgramState& state, int document, std::string& text);
 
-// Asked before a window closes; false keeps it open. A changed lexicon is offered for saving first.
+// A lexicon with something unsaved: its State says "Dirty", or its sheet was changed since it was read or
+// saved by a command that leaves State alone (paste, clear, insert, delete, sort, a format, the sum).
+bool HasUnsavedChanges(ProgramState& state, int document);
+
+// Asked before a window closes; false keeps it open. A lexicon with unsaved changes is offered for saving
+// first.
 bool QueryCloseWindow(ProgramState& state, int document);
 
 // After the window closed: the document is unloaded and a saved lexicon's path goes to the recent files.

@@ -45,10 +45,12 @@ void RefreshToolbar(ProgramState& state, const std::vector<std::string>& fontNam
 
   SSFont font;
   ReportSheetError(state, SSGetFont(sheet, font));
+  toolbar.cellFontName = font.name;
+  toolbar.cellSizeText = WriteDecimal(font.size / 20.0, std::chars_format::general, 6);
   const auto found = std::find(fontNames.begin(), fontNames.end(), font.name);
   if (found != fontNames.end()) {
     toolbar.fontIndex = static_cast<int>(found - fontNames.begin());
-    toolbar.sizeText = WriteDecimal(font.size / 20.0, std::chars_format::general, 6);
+    toolbar.sizeText = toolbar.cellSizeText;
   } else {
     toolbar.fontIndex = -1;
     toolbar.sizeText.clear();

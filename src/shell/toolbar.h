@@ -15,6 +15,10 @@ struct ToolbarState {
   std::string reference = "Row:Col";  // RCLabel
   int fontIndex = -1;                 // the entry of cboFont shown, -1 for none
   std::string sizeText;               // cboSize
+  // The current cell's font as stored, installed or not: the window shows it where the design's boxes
+  // above stay empty, so that a cell asking for a missing family still says which one.
+  std::string cellFontName;
+  std::string cellSizeText;
   std::array<bool, 3> faceDown{};     // bold, italic, underline shown pressed
   std::array<bool, 4> alignDown{};    // left, centre, right, centre across the selection shown pressed
 };

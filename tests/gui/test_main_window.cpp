@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,12 +16,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QUrl>
 #include <QToolButton>
 
+#include <array>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "columns/column_properties_form.h"
 #include "document/document_window_form.h"
+#include "shell/view_text_form.h"
 #include "document/program_state.h"
 #include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
@@ -103,6 +113,17 @@ void ExpectItems(const QList<QAction*>& actions, const std::vector<Item>& items)
   }
 }
 
+// Stands in for the desktop's browser: keeps the addresses it was asked to open.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  std::vector<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls.push_back(url); }
+};
+
 class MainWindowTest : public ::testing::Test {
  protected:
   Sheet& sheet(int document) { return *t.state.Document(document).window->sheet; }
@@ -115,6 +136,16 @@ class MainWindowTest : public ::testing::Test {
   void ExpectSavePrompt(const std::string& caption, MsgAnswer answer) {
     t.ui.ExpectMessage("The contents of " + caption + " have changed.  Do you want to save the changes?",
                        "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel, answer);
+  }
+  // New, two words typed into column 1, and Format Heading naming it "Root", all through the menus.
+  void NewLexiconWithWordsUnderRoot() {
+    Run("FileNew");
+    sheet(1).SetText(1, 1, "kala");
+    sheet(1).SetText(2, 1, "tumo");
+    sheet(1).SetCurrentCell(1, 1);
+    t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
+                         "Unnamed", "Root");
+    Run("FormatHeading");
   }
   // The parts of a TestState, with the main window's own windows in place of scripted ones.
   struct State {
@@ -170,7 +201,16 @@ TEST_F(MainWindowTest, TheToolStripsEditBarAndStatusBarStartAsDesigned) {
   QStringList texts;
   for (int i = 0; i < sizes->count(); ++i) texts << sizes->itemText(i);
   EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(), "8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72");
-  EXPECT_GT(window.findChild<QComboBox*>(QStringLiteral("cboFont"))->count(), 0);
+  // The screen's families by their plain names, each once (Qt adds " [foundry]" where foundries share one).
+  auto* fonts = window.findChild<QComboBox*>(QStringLiteral("cboFont"));
+  ASSERT_NE(fonts, nullptr);
+  QStringList families;
+  for (int i = 0; i < fonts->count(); ++i) families << fonts->itemText(i);
+  EXPECT_FALSE(families.isEmpty());
+  for (const QString& family : families) EXPECT_FALSE(family.contains(QLatin1Char('['))) << family.toStdString();
+  EXPECT_EQ(families.removeDuplicates(), 0);
+  for (const QString& family : QFontDatabase::families())
+    EXPECT_TRUE(families.contains(family.section(QStringLiteral(" ["), 0, 0))) << family.toStdString();
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("RCLabel"))->text().toStdString(), "Row:Col");
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblStatusBar"))->text().toStdString(),
             "Thanks for trying Lexiforge!");
@@ -240,13 +280,7 @@ TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
 }
 
 TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
-  Run("FileNew");
-  sheet(1).SetText(1, 1, "kala");
-  sheet(1).SetText(2, 1, "tumo");
-  sheet(1).SetCurrentCell(1, 1);
-  t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
-                       "Unnamed", "Root");
-  Run("FormatHeading");
+  NewLexiconWithWordsUnderRoot();
   window.RefreshWindowTitles();  // as the timer does
   EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
 
@@ -274,6 +308,68 @@ TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
   EXPECT_EQ(heading, "Root");
   EXPECT_GT(FindColumnRecord(t.state, reopened, 1), 0);
   EXPECT_EQ(t.state.columns[static_cast<std::size_t>(FindColumnRecord(t.state, reopened, 1) - 1)].HEADING, "Root");
+}
+
+TEST_F(MainWindowTest, AGeneratedColumnAndItsRecordComeBackFromTheRecentFileMenu) {
+  NewLexiconWithWordsUnderRoot();
+
+  sheet(1).SetCurrentCell(1, 2);
+  t.ui.ExpectForm<frmColumnProperties>(kColumnPropertiesFormName, [&](frmColumnProperties& form) {
+    EXPECT_EQ(form.SSIndexTab1, 1) << "Generate opens on its tab";
+    form.txtColName = "Word";
+    form.txtPatterns = "CV\r\nCVC";
+    form.cboSymbol[0].ListIndex = 2;   // C
+    form.cboSymbol[1].ListIndex = 21;  // V
+    form.txtSymbolName[0] = "stops";
+    form.txtSymbol[0] = "p\r\nt\r\nk";
+    form.txtSymbol[1] = "a\r\ni";
+    form.txtWordCount = "9";
+    form.cmdOK_Click(t.ui);
+  });
+  Run("mnuLGenerate");
+
+  const std::regex shape("[ptk][ai][ptk]?");
+  for (int row = 1; row <= 9; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_TRUE(std::regex_match(sheet(1).Text(row, 2), shape)) << sheet(1).Text(row, 2);
+  }
+  EXPECT_TRUE(sheet(1).IsEmpty(10, 2)) << "as many words as asked for";
+  const auto cells = [&](int document) {
+    std::vector<std::string> texts;
+    for (int row = 1; row <= 10; ++row)
+      for (int col = 1; col <= 3; ++col) texts.push_back(sheet(document).Text(row, col));
+    return texts;
+  };
+  const auto record = [&](int document, int col) {
+    const int index = FindColumnRecord(t.state, document, col);
+    EXPECT_GT(index, 0) << "column " << col;
+    ColumnPropertyRecord copy = index > 0 ? t.state.columns[static_cast<std::size_t>(index - 1)] : ColumnPropertyRecord{};
+    copy.OwnerDocument = 0;  // the reopened lexicon has a number of its own
+    return copy;
+  };
+  const std::vector<std::string> before = cells(1);
+  const ColumnPropertyRecord root = record(1, 1), word = record(1, 2);
+  EXPECT_EQ(word.HEADING, "Word");
+  EXPECT_EQ(word.ACTIVETAB, kGenerate);
+  EXPECT_EQ(word.GENPATTERNS, "CV\r\nCVC");
+  EXPECT_EQ(word.GENSYM[0], (std::array<std::string, 3>{"2", "stops", "p\r\nt\r\nk"}));
+  EXPECT_EQ(word.GENSYM[1], (std::array<std::string, 3>{"21", "", "a\r\ni"}));
+  EXPECT_EQ(word.GENWORDCNT, 9);
+
+  t.ui.ExpectFileDialog((t.root.path() / "generated.lex").string());
+  Run("FileSaveAs");
+  Run("FileClose");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(window.Area()->subWindowList().isEmpty());
+
+  window.Action(QStringLiteral("mnuFRecent1"))->trigger();
+  const int reopened = t.state.activeDocument;
+  ASSERT_NE(reopened, 1);
+  EXPECT_EQ(cells(reopened), before);
+  EXPECT_EQ(sheet(reopened).ColumnLabel(1), "Root");
+  EXPECT_EQ(sheet(reopened).ColumnLabel(2), "Word");
+  EXPECT_EQ(record(reopened, 1), root);
+  EXPECT_EQ(record(reopened, 2), word);
 }
 
 TEST_F(MainWindowTest, TheWindowMenuListsTheLexiconsAndArrangeIconsLinesUpTheMinimisedOnes) {
@@ -378,6 +474,162 @@ TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
   EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
 }
 
+TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsChosen) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* fonts = window.findChild<QComboBox*>(QStringLiteral("cboFont"));
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_TRUE(fonts && sizes);
+  sheet(1).SetCurrentCell(2, 2);
+  window.RefreshToolbar();  // as a selection change does
+  EXPECT_EQ(fonts->currentText().toStdString(), "Arial") << "the default font, whether or not it is installed";
+  EXPECT_EQ(sizes->currentText().toStdString(), "10");
+
+  // A family chosen from the list (the next entry by the arrow key, as a user might) is written.
+  fonts->setFocus();
+  QTest::keyClick(fonts, Qt::Key_Down);
+  const QString chosen = fonts->currentText();
+  ASSERT_GE(fonts->findText(chosen), 0) << "an entry of the list";
+  SSFont font;
+  sheet(1).SetCurrentCell(2, 2);
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.name, chosen.toStdString());
+  window.RefreshToolbar();
+  EXPECT_EQ(fonts->currentIndex(), fonts->findText(chosen));
+
+  // A size typed and entered is applied, and the design's list of sizes stays as it was.
+  QLineEdit* sizeText = sizes->lineEdit();
+  sizeText->selectAll();
+  QTest::keyClicks(sizeText, QStringLiteral("13"));
+  QTest::keyClick(sizeText, Qt::Key_Return);
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 260);
+  EXPECT_EQ(font.name, chosen.toStdString()) << "the face kept";
+  EXPECT_EQ(sizes->count(), 16);
+  EXPECT_EQ(sizes->findText(QStringLiteral("13")), -1);
+  sizeText->setFocus();
+  sizeText->selectAll();
+  QTest::keyClicks(sizeText, QStringLiteral("7"));  // the start of "72" in the list
+  QTest::keyClick(sizeText, Qt::Key_Return);
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 140) << "what was typed, not a completion of it";
+
+  // A name typed and left without a choice writes nothing, and the box names the cell's font again.
+  window.RefreshToolbar();
+  QLineEdit* fontText = fonts->lineEdit();
+  fontText->setFocus();
+  fontText->selectAll();
+  QTest::keyClicks(fontText, QStringLiteral("Nonesuch"));
+  window.WindowOf(1)->widget()->setFocus();
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.name, chosen.toStdString());
+  EXPECT_EQ(fonts->currentText().toStdString(), chosen.toStdString());
+}
+
+TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
+  Run("FileNew");
+  window.show();
+  const auto click = [&](const char* name) {
+    auto* button = window.findChild<QToolButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  // AutoSum sums the numbers above the current cell, across the empty cells between.
+  for (int row = 5; row <= 7; ++row) sheet(1).SetNumber(row, 2, row);
+  sheet(1).SetCurrentCell(10, 2);
+  click("imgAutoSum");
+  EXPECT_EQ(sheet(1).Formula(10, 2), "=Sum(B5:B9)");
+  EXPECT_EQ(sheet(1).Number(10, 2), 18);
+
+  // The quick sorts order the selected rows on their first column, both ways.
+  const std::vector<std::string> words = {"tumo", "kala", "pira"};
+  for (std::size_t i = 0; i < words.size(); ++i) sheet(1).SetText(static_cast<int>(i) + 1, 4, words[i]);
+  const auto column = [&] { return sheet(1).Text(1, 4) + " " + sheet(1).Text(2, 4) + " " + sheet(1).Text(3, 4); };
+  sheet(1).SetSelection({1, 4, 3, 4});
+  click("imgSortAscending");
+  EXPECT_EQ(column(), "kala pira tumo");
+  click("imgSortDescending");
+  EXPECT_EQ(column(), "tumo pira kala");
+
+  // Bold pressed shows pressed and writes bold; pressed again it is raised and the cell plain.
+  sheet(1).SetCurrentCell(1, 4);
+  window.RefreshToolbar();
+  auto* bold = window.findChild<QToolButton*>(QStringLiteral("imgFace0"));
+  click("imgFace0");
+  SSFont font;
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_TRUE(font.bold);
+  EXPECT_TRUE(bold->isChecked());
+  click("imgFace0");
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_FALSE(font.bold);
+  EXPECT_FALSE(bold->isChecked());
+
+  // 16 picked from the size list is written as 16 points.
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  sizes->showPopup();
+  QAbstractItemView* list = sizes->view();
+  const QModelIndex sixteen = sizes->model()->index(sizes->findText(QStringLiteral("16")), 0);
+  ASSERT_TRUE(sixteen.isValid());
+  list->scrollTo(sixteen);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sixteen).center());
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 320);
+  window.RefreshToolbar();
+  EXPECT_EQ(sizes->currentText().toStdString(), "16");
+}
+
+TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheDataFoldersFile) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+  const std::string shipped = t.state.folders.data;
+  t.state.folders.data = LEXIFORGE_SOURCE_DATA;
+  const struct {
+    const char* command;
+    const char* page;
+  } cases[] = {{"mnuHTopics", "index.html"}, {"mnuHHelpOnHelp", "finding-your-way.html"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    browser.urls.clear();
+    Run(c.command);
+    ASSERT_EQ(browser.urls.size(), 1u);
+    const QString file = browser.urls[0].toLocalFile();
+    EXPECT_EQ(file.toStdString(), std::string(LEXIFORGE_SOURCE_DATA) + "/manual/" + c.page);
+    EXPECT_TRUE(QFileInfo(file).isFile());
+  }
+
+  std::string caption, text;
+  t.ui.ExpectForm("frmViewText", [&](Form& form) {
+    caption = dynamic_cast<ViewTextForm&>(form).caption;
+    text = dynamic_cast<ViewTextForm&>(form).text;
+  });
+  Run("mnuHReadMe");
+  EXPECT_EQ(caption, "Read Me");
+  QFile readMe(QStringLiteral(LEXIFORGE_SOURCE_DATA "/README.TXT"));
+  ASSERT_TRUE(readMe.open(QIODevice::ReadOnly));
+  EXPECT_EQ(text, readMe.readAll().toStdString());
+
+  // A desktop that cannot start a browser (a handler without its slot makes openUrl fail as one does): the
+  // user is told where the page is.
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "NoSuchSlot");
+  t.ui.ExpectMessage("No web browser could be started for the manual.  Open " + std::string(LEXIFORGE_SOURCE_DATA) +
+                         "/manual/index.html in one yourself.",
+                     "Lexiforge", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  Run("mnuHTopics");
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+
+  // Without the manual the user is told where it should be, and no browser opens.
+  t.state.folders.data = shipped;
+  browser.urls.clear();
+  t.ui.ExpectMessage("The manual cannot be found.  It should be at " + shipped + "/manual/index.html.", "Lexiforge",
+                     MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  Run("mnuHTopics");
+  EXPECT_TRUE(browser.urls.empty());
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAboutBox) {
   window.show();
   t.windows.ShowSplash();
@@ -388,6 +640,15 @@ TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAbout
   EXPECT_EQ(splash->findChild<QPushButton*>(QStringLiteral("cmdOK")), nullptr);
   splash->close();
 
+  // The program's own picture, also in the lexicon windows' title bars (where Qt's would show without it).
+  auto* picture = splash->findChild<QLabel*>(QStringLiteral("Picture1"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->pixmap().isNull());
+  Run("FileNew");
+  EXPECT_TRUE(window.WindowOf(1)->testAttribute(Qt::WA_SetWindowIcon)) << "the title bar draws only its own";
+  EXPECT_EQ(window.WindowOf(1)->windowIcon().cacheKey(), window.windowIcon().cacheKey());
+  EXPECT_FALSE(window.windowIcon().pixmap(32, 32).isNull());
+
   std::string caption;
   t.ui.ExpectForm("frmAboutBox", [&](Form& form) { caption = dynamic_cast<AboutBoxForm&>(form).caption; });
   Run("mnuHAboutLexiforge");
@@ -396,3 +657,5 @@ TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAbout
 
 }  // namespace
 }  // namespace lf
+
+#include "test_main_window.moc"

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "document/file_commands.h"
 #include "document/program_state.h"
 #include "shell/lexicon_window.h"
 #include "shell/notes_window.h"
@@ -78,6 +79,30 @@ TEST_F(LexiconWindowTest, TheClosePromptsThreeAnswers) {
   t.ui.ExpectFileDialog(path);
   EXPECT_TRUE(QueryCloseWindow(t.state, document));
   EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(LexiconWindowTest, ASheetChangeThatLeavesTheStateAloneIsStillOfferedForSaving) {
+  // Clear, paste, sort and the like leave State as it was; the words they change must not be lost unasked.
+  const int document = NewWindow();
+  Sheet& sheet = *t.state.Document(document).window->sheet;
+  sheet.SetText(1, 1, "kala");
+  EXPECT_NE(t.state.Document(document).record.State, kStateDirty);
+  EXPECT_TRUE(HasUnsavedChanges(t.state, document));
+  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
+  EXPECT_FALSE(QueryCloseWindow(t.state, document));
+
+  const std::string path = (t.root.path() / "cleared.lex").string();
+  ASSERT_TRUE(SaveFile(t.state, path));
+  EXPECT_FALSE(HasUnsavedChanges(t.state, document)) << "saved";
+  sheet.ClearCell(1, 1);
+  EXPECT_TRUE(HasUnsavedChanges(t.state, document)) << "changed again after the save";
+
+  ExpectSavePrompt(path, MsgAnswer::No);
+  CloseActive();
+  ASSERT_TRUE(OpenFile(t.state, path));
+  ASSERT_NE(t.state.activeDocument, document);
+  EXPECT_EQ(t.state.Document(t.state.activeDocument).window->sheet->Text(1, 1), "kala");
+  EXPECT_FALSE(HasUnsavedChanges(t.state, t.state.activeDocument)) << "just read";
 }
 
 TEST_F(LexiconWindowTest, ClosingASavedLexiconUnloadsItAndRemembersItsPath) {

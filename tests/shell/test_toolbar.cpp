@@ -90,6 +90,8 @@ TEST_F(ToolbarTest, RefreshShowsTheCurrentCellsFontAndAlignment) {
   RefreshToolbar(t.state, fonts, toolbar);
   EXPECT_EQ(toolbar.fontIndex, -1);
   EXPECT_EQ(toolbar.sizeText, "");
+  EXPECT_EQ(toolbar.cellFontName, "Unknown Face") << "what the window shows instead";
+  EXPECT_EQ(toolbar.cellSizeText, "11");
 }
 
 TEST_F(ToolbarTest, TheTimerRaisesEveryButtonOnlyWhenNoLexiconIsOpen) {

@@ -30,7 +30,7 @@ void LexiconSubWindow::RefreshTitle() {
   // "[*]" is Qt's marker for the changed state; the caption the logic reads stays as it is.
   setWindowTitle(QString::fromStdString(slot.window->caption).replace(QLatin1String("[*]"), QLatin1String("[[*]]")) +
                  QStringLiteral("[*]"));
-  setWindowModified(slot.record.State == kStateDirty);
+  setWindowModified(HasUnsavedChanges(state_, document_));
 }
 
 void LexiconSubWindow::closeEvent(QCloseEvent* event) {

@@ -12,7 +12,9 @@
 #include <QSignalBlocker>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -174,6 +176,21 @@ void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operati
   ReportSheetError(state, operation(ActiveSheetHandle(state)));
 }
 
+// The screen's font families by the names a cell stores: Qt tells a family that several foundries make as
+// "family [foundry]", a name no file or other program knows, so the foundry goes and the family is listed
+// once.
+QStringList FontFamilies() {
+  QStringList families;
+  for (QString family : QFontDatabase::families()) {
+    if (const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+        bracket > 0 && family.endsWith(QLatin1Char(']')))
+      family.truncate(bracket);
+    families << family;
+  }
+  families.removeDuplicates();
+  return families;
+}
+
 // Help > Topics and Help On Help: a page of the manual in the desktop's browser.
 void OpenManualPage(ProgramState& state, const char* page) {
   const std::string path = ManualPage(state.folders, page);
@@ -182,7 +199,10 @@ void OpenManualPage(ProgramState& state, const char* page) {
                         MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+  // No browser, or none the desktop could start: the user can still open the page by hand.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+    state.ui.MessageBox("No web browser could be started for the manual.  Open " + path + " in one yourself.",
+                        state.AppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
 }  // namespace
@@ -211,6 +231,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
   LoadShellIcons();
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromStdString(state.AppTitle));
+  // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
+  setWindowIcon(QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
   resize(900, 640);
 
   area_ = new QMdiArea(this);
@@ -326,7 +348,11 @@ void MainWindow::BuildToolStrips() {
   QToolBar* format = strip("Panel3D3", "Format");
   fontBox_ = new QComboBox(format);
   fontBox_->setObjectName(QStringLiteral("cboFont"));
-  const QStringList families = QFontDatabase::families();
+  // Editable so that it can show a family the machine lacks, as the cell names it; only a listed family is
+  // ever chosen.
+  fontBox_->setEditable(true);
+  fontBox_->setInsertPolicy(QComboBox::NoInsert);
+  const QStringList families = FontFamilies();
   fontBox_->addItems(families);
   for (const QString& family : families) fontNames_.push_back(family.toStdString());
   fontBox_->setCurrentIndex(-1);
@@ -335,6 +361,10 @@ void MainWindow::BuildToolStrips() {
   sizeBox_ = new QComboBox(format);
   sizeBox_->setObjectName(QStringLiteral("cboSize"));
   sizeBox_->setEditable(true);
+  // A size typed and entered is applied (see eventFilter), never added to the design's list.
+  sizeBox_->setInsertPolicy(QComboBox::NoInsert);
+  sizeBox_->setCompleter(nullptr);  // else "7" typed would be completed to "72" and entered as that
+  sizeBox_->lineEdit()->installEventFilter(this);
   for (const std::string& size : FontSizeChoices()) sizeBox_->addItem(QString::fromStdString(size));
   sizeBox_->setCurrentIndex(-1);
   format->addWidget(sizeBox_);
@@ -464,6 +494,9 @@ void MainWindow::BindCommands() {
     ApplyFontSize(state_, size.toStdString());
     FocusActiveLexicon();
   });
+  // Text typed into a box and left without a choice goes; the box shows the cell's font again.
+  for (QComboBox* box : {fontBox_, sizeBox_})
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { RefreshToolbar(); });
   for (int face = 0; face < 3; ++face)
     on(("imgFace" + std::to_string(face)).c_str(), [this, face] {
       ClickFaceButton(state_, face, toolbar_);
@@ -502,6 +535,8 @@ void MainWindow::ShowLexiconWindow(int document) {
       area_->setActiveSubWindow(area_->subWindowList().constLast());
     }
   });
+  // A sub-window's title bar draws only an icon set on it, else Qt's own.
+  window->setWindowIcon(windowIcon());
   area_->addSubWindow(window);
   window->resize(520, 340);
   window->show();
@@ -600,11 +635,29 @@ void MainWindow::ShowToolbar() {
   // Shown as the sheet is; a choice made here would write the font again.
   const QSignalBlocker fontBlock(fontBox_), sizeBlock(sizeBox_);
   fontBox_->setCurrentIndex(toolbar_.fontIndex);
-  sizeBox_->setEditText(QString::fromStdString(toolbar_.sizeText));
+  // Where the logic selects no entry because the family is not installed, the box still names it.
+  if (toolbar_.fontIndex < 0) fontBox_->setEditText(QString::fromStdString(toolbar_.cellFontName));
+  const std::string& size = toolbar_.sizeText.empty() ? toolbar_.cellSizeText : toolbar_.sizeText;
+  sizeBox_->setEditText(QString::fromStdString(size));
   for (int face = 0; face < 3; ++face)
     Action(QStringLiteral("imgFace%1").arg(face))->setChecked(toolbar_.faceDown[static_cast<std::size_t>(face)]);
   for (int align = 0; align < 4; ++align)
     Action(QStringLiteral("imgAlign%1").arg(align))->setChecked(toolbar_.alignDown[static_cast<std::size_t>(align)]);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != sizeBox_->lineEdit() || event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  // Enter applies the typed size to the active lexicon; with none open it only leaves the box (the top
+  // strip takes no focus of its own).
+  if (HasActiveLexicon(state_)) {
+    ApplyFontSize(state_, sizeBox_->currentText().toStdString());
+    FocusActiveLexicon();
+  } else {
+    sizeBox_->clearFocus();
+  }
+  return true;
 }
 
 void MainWindow::FocusActiveLexicon() {

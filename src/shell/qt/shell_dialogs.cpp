@@ -1,6 +1,5 @@
 #include "shell/qt/shell_dialogs.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
@@ -8,7 +7,11 @@
 #include <QPushButton>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStringTokenizer>
 #include <QVBoxLayout>
 
 #include "platform/ui/qt/qt_ui.h"
@@ -17,6 +20,7 @@
 #include "shell/notes_window.h"
 #include "shell/view_text_form.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace lf {
@@ -24,20 +28,8 @@ namespace lf {
 namespace {
 
 void ShowViewText(ViewTextForm& form, QWidget* parent) {
-  QDialog dialog(parent);
-  dialog.setObjectName(QStringLiteral("frmViewText"));
-  dialog.setWindowTitle(QString::fromStdString(form.caption));
-  auto* layout = new QVBoxLayout(&dialog);
-  auto* text = new QPlainTextEdit(QString::fromStdString(form.text), &dialog);
-  text->setObjectName(QStringLiteral("txtView"));
-  text->setReadOnly(true);
-  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  layout->addWidget(text);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  dialog.resize(640, 480);
-  dialog.exec();
+  std::unique_ptr<QDialog> dialog(MakeViewTextDialog(form, parent));
+  dialog->exec();
 }
 
 QLabel* AboutLabel(QDialog& dialog, QVBoxLayout* layout, int index, const std::string& text) {
@@ -88,7 +80,7 @@ QDialog* MakeAboutDialog(const AboutBoxForm& form, QWidget* parent) {
   auto* layout = new QVBoxLayout(dialog);
   auto* picture = new QLabel(dialog);
   picture->setObjectName(QStringLiteral("Picture1"));
-  picture->setPixmap(QApplication::windowIcon().pixmap(48, 48));
+  picture->setPixmap(dialog->windowIcon().pixmap(48, 48));  // the main window's, when it is the parent
   picture->setAlignment(Qt::AlignHCenter);
   layout->addWidget(picture);
   QFont big = dialog->font();
@@ -122,6 +114,39 @@ QDialog* MakeAboutDialog(const AboutBoxForm& form, QWidget* parent) {
     layout->addWidget(buttons);
   }
   dialog->setMinimumWidth(380);
+  return dialog;
+}
+
+QDialog* MakeViewTextDialog(const ViewTextForm& form, QWidget* parent) {
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(QStringLiteral("frmViewText"));
+  dialog->setWindowTitle(QString::fromStdString(form.caption));
+  auto* layout = new QVBoxLayout(dialog);
+  const QString content = QString::fromStdString(form.text);
+  auto* text = new QPlainTextEdit(content, dialog);
+  text->setObjectName(QStringLiteral("Text1"));
+  text->setReadOnly(true);
+  text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Wide enough for the lines a plain text file is laid out in (up to 100 columns), so that they wrap only
+  // where the screen is too narrow for them.
+  qsizetype columns = 60;
+  for (const QStringView line : QStringTokenizer(content, u'\n')) columns = std::max(columns, line.size());
+  columns = std::min<qsizetype>(columns, 100);
+  const int textWidth = text->fontMetrics().horizontalAdvance(QString(columns, QLatin1Char('0')));
+  const int frame = 2 * (text->frameWidth() + static_cast<int>(text->document()->documentMargin())) + 4;
+  int width = textWidth + frame + text->verticalScrollBar()->sizeHint().width();
+  if (const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen())
+    width = std::min(width, screen->availableGeometry().width() - 48);  // room for the window's frame
+  text->setMinimumWidth(width);
+  layout->addWidget(text);
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+  ok->setObjectName(QStringLiteral("Command1"));
+  ok->setDefault(true);  // Enter closes; Esc does as in every dialog
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  layout->addWidget(buttons);
+  dialog->resize(dialog->sizeHint().width(), 480);
   return dialog;
 }
 
