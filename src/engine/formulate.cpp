@@ -14,9 +14,20 @@ namespace {
 
 constexpr char kQuote = '"';
 
-// A label as the inside of a formula's string constant: a double quote is written twice, so that it stays
-// part of the label instead of ending the string.
-std::string QuotedInside(std::string_view label) { return ReplaceAll(label, "\"", "\"\""); }
+// A label as the inside of a formula's string constant, appended: a double quote is written twice, so that
+// it stays part of the label instead of ending the string.
+void AppendQuotedInside(std::string& formula, std::string_view label) {
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = label.find(kQuote, at);
+    if (quote == std::string_view::npos) {
+      formula.append(label, at);
+      return;
+    }
+    formula.append(label, at, quote + 1 - at);
+    formula += kQuote;
+    at = quote + 1;
+  }
+}
 
 }  // namespace
 
@@ -31,17 +42,21 @@ FormulaBuilder::FormulaBuilder(const FormulaSettings& settings)
 
 std::string FormulaBuilder::Build(std::string_view recipe, int row) const {
   std::string formula;
-  formula.reserve(4 * recipe.size() + 2 * range_.size() + 32);
-  for (const auto& element : SplitList(recipe, concat_)) {
+  AppendTo(formula, recipe, row);
+  return formula;
+}
+
+void FormulaBuilder::AppendTo(std::string& formula, std::string_view recipe, int row) const {
+  formula.reserve(formula.size() + 4 * recipe.size() + 2 * range_.size() + 32);
+  ForEachListPiece(recipe, concat_, [&](std::string_view element) {
     if (element == origin_) {
       formula += wordsColumn_;
       formula += std::to_string(row);
       formula += " & ";
       if (etymologies_) formula += "\", unknown origin + \" & ";
     } else {
-      const std::string label = element.find(kQuote) == std::string::npos ? element : QuotedInside(element);
       formula += "VLOOKUP(\"";
-      formula += label;
+      AppendQuotedInside(formula, element);
       formula += "\",";
       formula += range_;
       formula += ',';
@@ -49,11 +64,11 @@ std::string FormulaBuilder::Build(std::string_view recipe, int row) const {
       formula += ") & ";
       if (etymologies_) {
         formula += "\", '";
-        formula += label;
+        AppendQuotedInside(formula, element);
         formula += "' + \" & ";
       }
     }
-  }
+  });
   // Drop the joint after the last element: " & " in Results, ` + " & ` (and close the string) in Etymologies.
   if (etymologies_) {
     formula.resize(formula.size() - 7);
@@ -61,7 +76,6 @@ std::string FormulaBuilder::Build(std::string_view recipe, int row) const {
   } else {
     formula.resize(formula.size() - 3);
   }
-  return formula;
 }
 
 std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings) {
@@ -101,11 +115,13 @@ bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
     SheetEventsPause pause(state);
     // One recalculation after the last formula instead of one per formula, also when no formula changed.
     const FormulaBuilder builder(settings);
+    std::string formula;
     sheet.BulkWrite([&] {
       ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
         // A cell that already holds this very formula is left as it is: formulating anew after a change
         // elsewhere then costs only the recalculation.
-        const std::string formula = "=" + builder.Build(recipe, row);
+        formula.assign(1, '=');
+        builder.AppendTo(formula, recipe, row);
         if (sheet.Formula(row, col) == formula) return true;
         failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
         return failure == kSSOk;

@@ -32,6 +32,8 @@ class FormulaBuilder {
  public:
   explicit FormulaBuilder(const FormulaSettings& settings);
   std::string Build(std::string_view recipe, int row) const;
+  // Build's formula appended to `formula`, so that one text's room serves a whole run.
+  void AppendTo(std::string& formula, std::string_view recipe, int row) const;
 
  private:
   std::string range_, offset_, wordsColumn_, concat_, origin_;

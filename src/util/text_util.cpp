@@ -75,20 +75,8 @@ std::string_view TrimBlanks(std::string_view text) {
 
 std::vector<std::string> SplitList(std::string_view text, std::string_view separator) {
   std::vector<std::string> pieces;
-  if (separator.empty()) {
-    pieces.emplace_back(TrimBlanks(text));
-    return pieces;
-  }
-  std::size_t start = 0;
-  while (true) {
-    std::size_t found = text.find(separator, start);
-    if (found == std::string_view::npos) {
-      pieces.emplace_back(TrimBlanks(text.substr(start)));
-      return pieces;
-    }
-    pieces.emplace_back(TrimBlanks(text.substr(start, found - start)));
-    start = found + separator.size();
-  }
+  ForEachListPiece(text, separator, [&](std::string_view piece) { pieces.emplace_back(piece); });
+  return pieces;
 }
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {

@@ -15,6 +15,9 @@ inline constexpr const char* kCrLf = "\r\n";
 // The pieces of text between separators, each trimmed of blanks; never empty (an empty text gives one
 // empty piece, a text ending in the separator a last empty piece). Index 0 is the design's entry 1.
 std::vector<std::string> SplitList(std::string_view text, std::string_view separator);
+// The same pieces as views into the text, each given to visit(piece) in turn, without a list.
+template <class Visit>
+void ForEachListPiece(std::string_view text, std::string_view separator, Visit&& visit);
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
 std::string RemoveAll(std::string_view text, std::string_view part);
 // Without the characters of code 32 or less at both ends.
@@ -51,5 +54,23 @@ std::string StoredTextToUtf8(std::string_view bytes);
 std::string Windows1252ToUtf8(std::string_view bytes);
 // A UTF-8 text in Windows-1252; a character it cannot hold becomes "?" and counts in lost.
 std::string Utf8ToWindows1252(std::string_view utf8, int* lost = nullptr);
+
+template <class Visit>
+void ForEachListPiece(std::string_view text, std::string_view separator, Visit&& visit) {
+  if (separator.empty()) {
+    visit(TrimBlanks(text));
+    return;
+  }
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t found = text.find(separator, start);
+    if (found == std::string_view::npos) {
+      visit(TrimBlanks(text.substr(start)));
+      return;
+    }
+    visit(TrimBlanks(text.substr(start, found - start)));
+    start = found + separator.size();
+  }
+}
 
 }  // namespace lf

@@ -6,14 +6,28 @@
 
 namespace lf {
 
+namespace {
+
+// Fold's text appended to `out`, in one pass over plain ASCII.
+void AppendFolded(std::string& out, std::string_view s) {
+  const std::size_t start = out.size();
+  out.resize(start + s.size());
+  char* to = out.data() + start;
+  for (char c : s) {
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      out.resize(start);
+      out += ToLower(s);
+      return;
+    }
+    *to++ = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+}
+
+}  // namespace
+
 std::string Fold(std::string_view s) {
-  bool ascii = true;
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-  if (!ascii) return ToLower(s);
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string out;
+  AppendFolded(out, s);
   return out;
 }
 
@@ -25,7 +39,11 @@ std::string LookupKeyOf(CellType type, double number, std::string_view text) {
       std::memcpy(key.data() + 1, &n, sizeof n);
       return key;
     }
-    case CellType::Text: return "\x03" + Fold(text);
+    case CellType::Text: {
+      std::string key(1, '\x03');
+      AppendFolded(key, text);
+      return key;
+    }
     case CellType::Logical: return number != 0 ? "\x02T" : "\x02F";
     default: return {};
   }

@@ -14,22 +14,35 @@
 
 namespace lf {
 
-bool SameLetters(std::string_view a, const char* upper) {
-  const std::size_t n = std::strlen(upper);
-  if (a.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != upper[i]) return false;
-  return true;
-}
-
 namespace {
+
+// Character classes as the C library gives them, without its call for the ASCII characters a formula is
+// mostly made of.
+bool IsLetter(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x80 ? static_cast<unsigned>((u | 0x20) - 'a') < 26u : std::isalpha(u) != 0;
+}
+bool IsDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10u; }
+int Upper(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 0x80) return std::toupper(u);
+  return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
+}
 
 constexpr std::size_t kMaxFormulaText = 8192;
 
-bool IsNameChar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return std::isalnum(u) || c == '_' || c == '.';
+bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '.'; }
+
+}  // namespace
+
+bool SameLetters(std::string_view a, const char* upper) {
+  std::size_t i = 0;
+  for (; i < a.size(); ++i)
+    if (upper[i] == '\0' || Upper(a[i]) != upper[i]) return false;
+  return upper[i] == '\0';
 }
+
+namespace {
 
 constexpr const char* kErrorLiterals[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
 
@@ -45,13 +58,14 @@ class Parser {
     out_.args.reserve(2 + text_.size() / 16);
     out_.strings.reserve(1 + text_.size() / 40);
     out_.refs.reserve(1 + text_.size() / 40);
-    argStack_.reserve(8);
+    argStack_.clear();
     auto root = Comparison();
     if (!root) return std::nullopt;
     SkipBlanks();
     if (pos_ != text_.size()) return std::nullopt;
     out_.root = *root;
-    if (TreeDepth() > kMaxTreeDepth) return std::nullopt;
+    // A tree is never deeper than it has nodes.
+    if (out_.nodes.size() > kMaxTreeDepth && TreeDepth() > kMaxTreeDepth) return std::nullopt;
     return std::move(out_);
   }
 
@@ -71,16 +85,16 @@ class Parser {
     std::uint32_t node_ = kNone;
   };
   // Evaluation recurses along the tree, so its depth is bounded (worksheets allow far less nesting).
-  static constexpr int kMaxTreeDepth = 512;
+  static constexpr std::size_t kMaxTreeDepth = 512;
 
   // Children always precede their parent in the node list, so one pass finds the depth.
-  int TreeDepth() const {
-    thread_local std::vector<int> depth;  // kept between parses, as it is needed only here
+  std::size_t TreeDepth() const {
+    thread_local std::vector<std::size_t> depth;  // kept between parses, as it is needed only here
     depth.assign(out_.nodes.size(), 1);
-    int deepest = 0;
+    std::size_t deepest = 0;
     for (std::size_t i = 0; i < out_.nodes.size(); ++i) {
       const FormulaNode& n = out_.nodes[i];
-      int below = 0;
+      std::size_t below = 0;
       switch (n.op) {
         case Op::Neg:
         case Op::Percent: below = depth[n.a]; break;
@@ -97,9 +111,9 @@ class Parser {
     return deepest;
   }
 
+  static bool IsBlank(char c) { return c <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n'); }
   void SkipBlanks() {
-    while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\r' || text_[pos_] == '\n'))
-      ++pos_;
+    while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
   }
   bool Peek(char c) {
     SkipBlanks();
@@ -133,38 +147,36 @@ class Parser {
     return index;
   }
 
-  // The binary operators by level, loosest first. Every level is left-associative, ^ too, as worksheets
-  // evaluate 2^3^2; a longer operator comes before its prefix.
-  struct BinaryOp {
-    std::string_view token;
-    Op op;
-  };
-  static constexpr BinaryOp kComparisonOps[] = {{"<>", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge},
-                                                {"=", Op::Eq},  {"<", Op::Lt},  {">", Op::Gt}};
-  static constexpr BinaryOp kConcatOps[] = {{"&", Op::Concat}};
-  static constexpr BinaryOp kAddOps[] = {{"+", Op::Add}, {"-", Op::Sub}};
-  static constexpr BinaryOp kMulOps[] = {{"*", Op::Mul}, {"/", Op::Div}};
-  static constexpr BinaryOp kPowOps[] = {{"^", Op::Pow}};
-  static constexpr std::span<const BinaryOp> kLevels[] = {kComparisonOps, kConcatOps, kAddOps, kMulOps, kPowOps};
-
   Result Comparison() { return BinaryLevel(0); }
 
-  // The operator at pos_ with its level, or none. One look at the next character settles most operands,
-  // where trying every level's tokens in turn cost a dozen comparisons each.
+  // The binary operator at pos_: its node, its length and its level, loosest first (comparison, "&", "+"
+  // and "-", "*" and "/", "^"). Every level is left-associative, ^ too, as worksheets evaluate 2^3^2.
   struct FoundOp {
-    const BinaryOp* op = nullptr;
-    std::size_t level = 0;
+    Op op = Op::Number;
+    std::uint8_t length = 0;  // 0: no operator here
+    std::uint8_t level = 0;
   };
   FoundOp NextOperator() {
     SkipBlanks();
     if (pos_ >= text_.size()) return {};
-    const char c = text_[pos_];
-    if (c != '<' && c != '>' && c != '=' && c != '&' && c != '+' && c != '-' && c != '*' && c != '/' && c != '^')
-      return {};
-    for (std::size_t level = 0; level < std::size(kLevels); ++level)
-      for (const BinaryOp& candidate : kLevels[level])
-        if (text_.compare(pos_, candidate.token.size(), candidate.token) == 0) return {&candidate, level};
-    return {};
+    const char next = pos_ + 1 < text_.size() ? text_[pos_ + 1] : '\0';
+    switch (text_[pos_]) {
+      case '<':
+        if (next == '>') return {Op::Ne, 2, 0};
+        if (next == '=') return {Op::Le, 2, 0};
+        return {Op::Lt, 1, 0};
+      case '>':
+        if (next == '=') return {Op::Ge, 2, 0};
+        return {Op::Gt, 1, 0};
+      case '=': return {Op::Eq, 1, 0};
+      case '&': return {Op::Concat, 1, 1};
+      case '+': return {Op::Add, 1, 2};
+      case '-': return {Op::Sub, 1, 2};
+      case '*': return {Op::Mul, 1, 3};
+      case '/': return {Op::Div, 1, 3};
+      case '^': return {Op::Pow, 1, 4};
+      default: return {};
+    }
   }
 
   // Operators of `level` and tighter, by precedence climbing: the same left-associative tree as one
@@ -174,11 +186,11 @@ class Parser {
     if (!left) return std::nullopt;
     for (;;) {
       const FoundOp found = NextOperator();
-      if (!found.op || found.level < level) return left;
-      pos_ += found.op->token.size();
-      auto right = BinaryLevel(found.level + 1);
+      if (found.length == 0 || found.level < level) return left;
+      pos_ += found.length;
+      auto right = BinaryLevel(found.level + 1u);
       if (!right) return std::nullopt;
-      left = Binary(found.op->op, *left, *right);
+      left = Binary(found.op, *left, *right);
       if (!left) return std::nullopt;
     }
   }
@@ -230,14 +242,22 @@ class Parser {
       return inner;
     }
     if (c == '"') return StringLiteral();
-    if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') return NumberLiteral();
+    if (IsDigit(c) || c == '.') return NumberLiteral();
     if (c == '#') return ErrorLiteral();
-    if (c == '$' || std::isalpha(static_cast<unsigned char>(c)) || c == '_') return Word();
+    if (c == '$' || IsLetter(c) || c == '_') return Word();
     return std::nullopt;
   }
 
   Result StringLiteral() {
     ++pos_;
+    // Mostly a constant without doubled quotes: taken whole.
+    const std::size_t close = text_.find('"', pos_);
+    if (close == std::string_view::npos) return std::nullopt;
+    if (close + 1 >= text_.size() || text_[close + 1] != '"') {
+      const std::string_view value = text_.substr(pos_, close - pos_);
+      pos_ = close + 1;
+      return AddString(value);
+    }
     std::string value;
     for (;;) {
       if (pos_ >= text_.size()) return std::nullopt;
@@ -252,10 +272,13 @@ class Parser {
       }
       value += c;
     }
+    return AddString(value);
+  }
+  Result AddString(std::string_view value) {
     FormulaNode node;
     node.op = Op::String;
     node.a = static_cast<std::uint32_t>(out_.strings.size());
-    out_.strings.push_back(std::move(value));
+    out_.strings.emplace_back(value);
     auto index = Add(node);
     if (tooLarge_) return std::nullopt;
     return index;
@@ -263,22 +286,28 @@ class Parser {
 
   Result NumberLiteral() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    std::uint64_t whole = 0;
+    while (pos_ < text_.size() && IsDigit(text_[pos_])) whole = whole * 10 + static_cast<std::uint64_t>(text_[pos_++] - '0');
+    bool integer = pos_ - start <= 15;  // then exact in a double, as from_chars would read it
     if (pos_ < text_.size() && text_[pos_] == '.') {
+      integer = false;
       ++pos_;
-      while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+      while (pos_ < text_.size() && IsDigit(text_[pos_])) ++pos_;
     }
     if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
       std::size_t p = pos_ + 1;
       if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
-      if (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) {
-        while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) ++p;
+      if (p < text_.size() && IsDigit(text_[p])) {
+        while (p < text_.size() && IsDigit(text_[p])) ++p;
         pos_ = p;
+        integer = false;
       }
     }
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, value);
-    if (ec != std::errc() || ptr != text_.data() + pos_ || !std::isfinite(value)) return std::nullopt;
+    double value = static_cast<double>(whole);
+    if (!integer) {
+      auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, value);
+      if (ec != std::errc() || ptr != text_.data() + pos_ || !std::isfinite(value)) return std::nullopt;
+    }
     FormulaNode node;
     node.op = Op::Number;
     node.number = value;
@@ -309,14 +338,14 @@ class Parser {
     ref.absCol = i < text_.size() && text_[i] == '$';
     if (ref.absCol) ++i;
     const std::size_t letters = i;
-    while (i < text_.size() && std::isalpha(static_cast<unsigned char>(text_[i]))) ++i;
+    while (i < text_.size() && IsLetter(text_[i])) ++i;
     if (i == letters || i - letters > 2) return false;
     ref.col = ColumnFromLetters(text_.substr(letters, i - letters));
     if (ref.col == 0) return false;
     ref.absRow = i < text_.size() && text_[i] == '$';
     if (ref.absRow) ++i;
     const std::size_t digits = i;
-    while (i < text_.size() && std::isdigit(static_cast<unsigned char>(text_[i]))) ++i;
+    while (i < text_.size() && IsDigit(text_[i])) ++i;
     if (i == digits || i - digits > 5) return false;
     if (i < text_.size() && (IsNameChar(text_[i]) || text_[i] == '(' || text_[i] == '$')) return false;
     ref.row = 0;  // at most five digits, so no overflow
@@ -422,12 +451,15 @@ class Parser {
   }
 
   std::string_view text_;
-  std::vector<std::uint32_t> argStack_;
+  // Kept between parses, as a formula's calls need it only while it is parsed.
+  static thread_local std::vector<std::uint32_t> argStack_;
   std::size_t pos_ = 0;
   int depth_ = 0;
   bool tooLarge_ = false;
   CompiledFormula out_;
 };
+
+thread_local std::vector<std::uint32_t> Parser::argStack_;
 
 }  // namespace
 
@@ -440,7 +472,7 @@ int ColumnFromLetters(std::string_view letters) {
   if (letters.empty() || letters.size() > 2) return 0;
   int col = 0;
   for (char ch : letters) {
-    const int c = std::toupper(static_cast<unsigned char>(ch));
+    const int c = Upper(ch);
     if (c < 'A' || c > 'Z') return 0;
     col = col * 26 + (c - 'A' + 1);
   }

@@ -1,6 +1,8 @@
 #include "platform/sheet/sheet_functions.h"
 
+#include <array>
 #include <cassert>
+#include <cstdint>
 #include <iterator>
 
 #include "platform/sheet/calc_functions.h"
@@ -85,6 +87,7 @@ constexpr bool InFnOrder() {
   return std::size(kFunctions) == kFunctionCount;
 }
 static_assert(InFnOrder(), "the function table lists every Fn, in the order of Fn");
+static_assert(std::size(kFunctions) < 256, "a function's number fits the name table");
 
 }  // namespace
 
@@ -94,11 +97,48 @@ const SheetFunction& FunctionOf(Fn fn) {
   return kFunctions[i];
 }
 
+namespace {
+
+// Every formula's calls are found by name: the names are spread over a small table by length and first
+// and last letters, so that finding one takes a look or two instead of a walk through the list.
+constexpr std::size_t kLongestName = 11;  // CONCATENATE
+constexpr std::size_t kNameSlots = 256;
+
+std::size_t NameSlot(std::string_view upper) {
+  return (upper.size() * 37 + static_cast<unsigned char>(upper.front()) * 7 + static_cast<unsigned char>(upper.back())) &
+         (kNameSlots - 1);
+}
+
+struct NameTable {
+  std::array<std::uint8_t, kNameSlots> slots{};  // a function's number in kFunctions, 0 for none
+
+  NameTable() {
+    for (std::size_t i = 1; i < std::size(kFunctions); ++i) {
+      std::size_t slot = NameSlot(kFunctions[i].name);
+      while (slots[slot] != 0) slot = (slot + 1) & (kNameSlots - 1);
+      slots[slot] = static_cast<std::uint8_t>(i);
+    }
+  }
+};
+
+}  // namespace
+
 const SheetFunction* FunctionNamed(std::string_view name) {
-  if (name.empty()) return nullptr;
-  for (const auto& f : kFunctions)
-    if (f.fn != Fn::Unknown && SameLetters(name, f.name)) return &f;
-  return nullptr;
+  if (name.empty() || name.size() > kLongestName) return nullptr;
+  char folded[kLongestName];
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    // Names are ASCII: any other byte names no function.
+    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+    folded[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+  }
+  const std::string_view upper(folded, name.size());
+  static const NameTable table;
+  for (std::size_t slot = NameSlot(upper);; slot = (slot + 1) & (kNameSlots - 1)) {
+    const std::uint8_t i = table.slots[slot];
+    if (i == 0) return nullptr;
+    if (upper == kFunctions[i].name) return &kFunctions[i];
+  }
 }
 
 const SheetFunction* FunctionOfFileIndex(int index) {
