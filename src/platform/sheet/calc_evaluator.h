@@ -125,7 +125,7 @@ class Evaluator {
 
  private:
   struct Frame {
-    std::vector<Dependency> deps;
+    Dependencies deps;
     const CompiledFormula* formula = nullptr;
     FormulaCell* owner = nullptr;
     bool readsItself = false;

@@ -16,7 +16,7 @@ namespace lf {
 
 namespace {
 
-void EraseOne(std::vector<std::uint32_t>& list, std::uint32_t value) {
+void EraseOne(FormulaKeys& list, std::uint32_t value) {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end()) {
     *it = list.back();

@@ -15,6 +15,7 @@
 
 #include "platform/sheet/formula.h"
 #include "platform/sheet/sheet.h"
+#include "platform/sheet/small_list.h"
 
 namespace lf {
 
@@ -38,6 +39,11 @@ struct Dependency {
   bool operator==(const Dependency&) const = default;
 };
 
+// The formulas (their cell keys) that read one cell, range or lookup key.
+using FormulaKeys = SmallList<std::uint32_t, 4>;
+// What one formula read: a handful, mostly.
+using Dependencies = SmallList<Dependency, 4>;
+
 struct FormulaCell {
   // Counted in the owning sheet's formulaCells for as long as it lives, however it leaves its cell.
   explicit FormulaCell(std::size_t& liveCount) : live(liveCount) { ++live; }
@@ -49,7 +55,7 @@ struct FormulaCell {
   std::string text;  // as set, with its leading "="
   CompiledFormula compiled;
   CalcState state = CalcState::Dirty;
-  std::vector<Dependency> deps;
+  Dependencies deps;
   // While a calculation runs: the order in which evaluation reached the formula, the earliest formula
   // still being evaluated that it reaches, and whether it belongs to a group not yet closed.
   std::uint32_t order = 0, low = 0;
@@ -91,7 +97,7 @@ struct LookupIndex {
   std::vector<std::uint32_t> keyFormulas;  // the formula cells in the span, as of the last full pass
   std::unordered_map<std::string, std::uint32_t> slots;
   std::vector<std::vector<int>> positions;             // per slot
-  std::vector<std::vector<std::uint32_t>> dependents;  // per slot
+  std::vector<FormulaKeys> dependents;                 // per slot
 
   std::uint32_t Slot(const std::string& key) {
     auto [it, added] = slots.try_emplace(key, static_cast<std::uint32_t>(positions.size()));
@@ -170,7 +176,7 @@ struct LineShift {
 
 struct RangeDependents {
   CellRange range;
-  std::vector<std::uint32_t> formulas;
+  FormulaKeys formulas;
 };
 
 struct Sheet::Impl {
@@ -222,7 +228,7 @@ struct Sheet::Impl {
   int clipRow = 0, clipCol = 0;
 
   // Calculation state.
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> cellDependents;
+  std::unordered_map<std::uint32_t, FormulaKeys> cellDependents;
   std::vector<RangeDependents> rangeDependents;
   std::unordered_map<std::uint64_t, std::uint32_t> rangeIds;
   std::vector<LookupIndex> lookups;

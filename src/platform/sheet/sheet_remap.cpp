@@ -164,11 +164,11 @@ class ShiftCheck {
 };
 
 // Rewrites each element in place with `follow`, dropping those it says are gone.
-template <class T, class Follow>
-void FollowEach(std::vector<T>& items, Follow&& follow) {
+template <class List, class Follow>
+void FollowEach(List& items, Follow&& follow) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
-    T item = items[i];
+    auto item = items[i];
     if (follow(item)) items[kept++] = item;
   }
   items.resize(kept);
@@ -289,7 +289,7 @@ bool Sheet::Impl::FollowShift(const LineShift& shift, const std::vector<std::uin
     int row = KeyRow(key), col = KeyCol(key);
     return shift.Cell(row, col) ? CellKey(row, col) : kGone;
   };
-  const auto moveFormulas = [&](std::vector<std::uint32_t>& formulas) {
+  const auto moveFormulas = [&](auto& formulas) {
     FollowEach(formulas, [&](std::uint32_t& key) {
       key = movedKey(key);
       return key != kGone;
@@ -324,7 +324,7 @@ bool Sheet::Impl::FollowShift(const LineShift& shift, const std::vector<std::uin
     if (!lookupGone[id])
       for (auto& list : lookups[id].dependents) moveFormulas(list);
   // Their nodes are handed over, rekeyed, rather than made anew.
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> movedCells;
+  std::unordered_map<std::uint32_t, FormulaKeys> movedCells;
   movedCells.reserve(cellDependents.size());
   while (!cellDependents.empty()) {
     auto node = cellDependents.extract(cellDependents.begin());
