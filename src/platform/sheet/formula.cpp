@@ -119,13 +119,9 @@ class Parser {
     SkipBlanks();
     return pos_ < text_.size() && text_[pos_] == c;
   }
-  bool Accept(std::string_view s) {
-    SkipBlanks();
-    // Operators are a character or two: compared in place, as every operand tries a dozen of them.
-    if (text_.size() - pos_ < s.size()) return false;
-    for (std::size_t i = 0; i < s.size(); ++i)
-      if (text_[pos_ + i] != s[i]) return false;
-    pos_ += s.size();
+  bool Accept(char c) {
+    if (!Peek(c)) return false;
+    ++pos_;
     return true;
   }
 
@@ -199,14 +195,18 @@ class Parser {
   Result Unary() {
     if (++depth_ > 200) return std::nullopt;
     Result result;
-    if (Accept("-")) {
+    SkipBlanks();
+    const char sign = pos_ < text_.size() ? text_[pos_] : '\0';
+    if (sign == '-') {
+      ++pos_;
       auto operand = Unary();
       if (!operand) return std::nullopt;
       FormulaNode node;
       node.op = Op::Neg;
       node.a = *operand;
       result = Add(node);
-    } else if (Accept("+")) {
+    } else if (sign == '+') {
+      ++pos_;
       result = Unary();
     } else {
       result = Postfix();
@@ -219,7 +219,7 @@ class Parser {
   Result Postfix() {
     auto operand = Primary();
     if (!operand) return std::nullopt;
-    while (Accept("%")) {
+    while (Accept('%')) {
       FormulaNode node;
       node.op = Op::Percent;
       node.a = *operand;
@@ -236,7 +236,7 @@ class Parser {
     if (c == '(') {
       ++pos_;
       auto inner = Comparison();
-      if (!inner || !Accept(")")) return std::nullopt;
+      if (!inner || !Accept(')')) return std::nullopt;
       FormulaNode& bracketed = out_.nodes[*inner];
       if (bracketed.parens < 255) ++bracketed.parens;
       return inner;
@@ -409,7 +409,7 @@ class Parser {
   Result Call(std::string_view name) {
     // The arguments gather on one stack shared by the nested calls, not in a list of each call's own.
     const std::size_t base = argStack_.size();
-    if (!Accept(")")) {
+    if (!Accept(')')) {
       for (;;) {
         SkipBlanks();
         // An empty argument, as in IF(A1,,2), stands for an empty value.
@@ -425,8 +425,8 @@ class Parser {
           if (!arg) return std::nullopt;
           argStack_.push_back(*arg);
         }
-        if (Accept(")")) break;
-        if (!Accept(",")) return std::nullopt;
+        if (Accept(')')) break;
+        if (!Accept(',')) return std::nullopt;
       }
     }
     const std::size_t count = argStack_.size() - base;
