@@ -190,7 +190,7 @@ Value Evaluator::Eval(std::uint32_t index) {
   const FormulaNode& node = Node(index);
   switch (node.op) {
     case Op::Number: return Value::Num(node.number);
-    case Op::String: return Value::Str(frame_->formula->strings[node.a]);
+    case Op::String: return Value::Str(std::string(frame_->formula->strings[node.a]));
     case Op::Logical: return Value::Bool(node.number != 0);
     case Op::Error: return Value::Err(static_cast<CellError>(node.argc));
     case Op::BadRef: return Value::Err(CellError::Ref);

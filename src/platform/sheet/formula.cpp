@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <new>
 #include <span>
 
 #include "platform/sheet/sheet.h"
@@ -46,6 +48,36 @@ namespace {
 
 constexpr const char* kErrorLiterals[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
 
+// What a parse builds up before the formula gets its own room: kept between parses, so that parsing a
+// formula allocates only that room.
+struct ParseLists {
+  std::vector<FormulaNode> nodes;
+  std::vector<std::uint32_t> args;
+  std::vector<RefToken> refs;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> strings;  // start and length in chars
+  std::string chars;
+  std::vector<std::uint32_t> argStack;  // the arguments of the calls being parsed
+
+  void Clear() {
+    nodes.clear();
+    args.clear();
+    refs.clear();
+    strings.clear();
+    chars.clear();
+    argStack.clear();
+  }
+  std::uint32_t AddString(std::string_view text) {
+    strings.emplace_back(static_cast<std::uint32_t>(chars.size()), static_cast<std::uint32_t>(text.size()));
+    chars.append(text);
+    return static_cast<std::uint32_t>(strings.size() - 1);
+  }
+};
+
+ParseLists& Lists() {
+  thread_local ParseLists lists;
+  return lists;
+}
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
@@ -53,20 +85,14 @@ class Parser {
   std::optional<CompiledFormula> Run() {
     if (text_.empty() || text_[0] != '=') return std::nullopt;
     pos_ = 1;
-    // Room for a formula of usual make, so that the lists seldom grow while it is parsed.
-    out_.nodes.reserve(4 + text_.size() / 8);
-    out_.args.reserve(2 + text_.size() / 16);
-    out_.strings.reserve(1 + text_.size() / 40);
-    out_.refs.reserve(1 + text_.size() / 40);
-    argStack_.clear();
+    out_.Clear();
     auto root = Comparison();
     if (!root) return std::nullopt;
     SkipBlanks();
     if (pos_ != text_.size()) return std::nullopt;
-    out_.root = *root;
     // A tree is never deeper than it has nodes.
     if (out_.nodes.size() > kMaxTreeDepth && TreeDepth() > kMaxTreeDepth) return std::nullopt;
-    return std::move(out_);
+    return CompiledFormula(out_.nodes, out_.args, out_.refs, out_.strings, out_.chars, *root);
   }
 
  private:
@@ -277,8 +303,7 @@ class Parser {
   Result AddString(std::string_view value) {
     FormulaNode node;
     node.op = Op::String;
-    node.a = static_cast<std::uint32_t>(out_.strings.size());
-    out_.strings.emplace_back(value);
+    node.a = out_.AddString(value);
     auto index = Add(node);
     if (tooLarge_) return std::nullopt;
     return index;
@@ -398,8 +423,7 @@ class Parser {
     } else {
       if (!Sheet::ValidName(word)) return std::nullopt;
       node.op = Op::Name;
-      node.a = static_cast<std::uint32_t>(out_.strings.size());
-      out_.strings.emplace_back(word);
+      node.a = out_.AddString(word);
     }
     auto index = Add(node);
     if (tooLarge_) return std::nullopt;
@@ -408,7 +432,7 @@ class Parser {
 
   Result Call(std::string_view name) {
     // The arguments gather on one stack shared by the nested calls, not in a list of each call's own.
-    const std::size_t base = argStack_.size();
+    const std::size_t base = out_.argStack.size();
     if (!Accept(')')) {
       for (;;) {
         SkipBlanks();
@@ -417,19 +441,18 @@ class Parser {
           FormulaNode empty;
           empty.op = Op::String;
           empty.b = 1;
-          empty.a = static_cast<std::uint32_t>(out_.strings.size());
-          out_.strings.emplace_back();
-          argStack_.push_back(Add(empty));
+          empty.a = out_.AddString({});
+          out_.argStack.push_back(Add(empty));
         } else {
           auto arg = Comparison();
           if (!arg) return std::nullopt;
-          argStack_.push_back(*arg);
+          out_.argStack.push_back(*arg);
         }
         if (Accept(')')) break;
         if (!Accept(',')) return std::nullopt;
       }
     }
-    const std::size_t count = argStack_.size() - base;
+    const std::size_t count = out_.argStack.size() - base;
     if (count > 255 || tooLarge_) return std::nullopt;
     FormulaNode node;
     node.op = Op::Call;
@@ -443,25 +466,99 @@ class Parser {
     }
     node.argc = static_cast<std::uint8_t>(count);
     node.a = static_cast<std::uint32_t>(out_.args.size());
-    out_.args.insert(out_.args.end(), argStack_.begin() + static_cast<std::ptrdiff_t>(base), argStack_.end());
-    argStack_.resize(base);
+    out_.args.insert(out_.args.end(), out_.argStack.begin() + static_cast<std::ptrdiff_t>(base), out_.argStack.end());
+    out_.argStack.resize(base);
     auto index = Add(node);
     if (tooLarge_) return std::nullopt;
     return index;
   }
 
   std::string_view text_;
-  // Kept between parses, as a formula's calls need it only while it is parsed.
-  static thread_local std::vector<std::uint32_t> argStack_;
   std::size_t pos_ = 0;
   int depth_ = 0;
   bool tooLarge_ = false;
-  CompiledFormula out_;
+  ParseLists& out_ = Lists();
 };
 
-thread_local std::vector<std::uint32_t> Parser::argStack_;
+}  // namespace
+
+namespace {
+
+template <class T>
+std::size_t AlignedFor(std::size_t at) {
+  return (at + alignof(T) - 1) / alignof(T) * alignof(T);
+}
+
+// A list moved with its room, from one copy of the room to another.
+template <class T>
+std::span<T> Rebased(std::span<T> list, const std::byte* from, std::byte* to) {
+  if (list.empty()) return {};
+  return {reinterpret_cast<T*>(to + (reinterpret_cast<const std::byte*>(list.data()) - from)), list.size()};
+}
 
 }  // namespace
+
+CompiledFormula::CompiledFormula(std::span<const FormulaNode> nodeList, std::span<const std::uint32_t> argList,
+                                 std::span<const RefToken> refList,
+                                 std::span<const std::pair<std::uint32_t, std::uint32_t>> stringList,
+                                 std::string_view chars, std::uint32_t rootNode)
+    : root(rootNode) {
+  // Nodes, references, strings, arguments and characters, each aligned for its kind.
+  const std::size_t refsAt = AlignedFor<RefToken>(nodeList.size_bytes());
+  const std::size_t stringsAt = AlignedFor<std::string_view>(refsAt + refList.size_bytes());
+  const std::size_t argsAt = AlignedFor<std::uint32_t>(stringsAt + stringList.size() * sizeof(std::string_view));
+  const std::size_t charsAt = argsAt + argList.size_bytes();
+  roomSize_ = charsAt + chars.size();
+  if (roomSize_ == 0) return;
+  room_ = std::make_unique_for_overwrite<std::byte[]>(roomSize_);
+  std::byte* room = room_.get();
+  nodes = {reinterpret_cast<FormulaNode*>(room), nodeList.size()};
+  std::uninitialized_copy(nodeList.begin(), nodeList.end(), nodes.data());
+  refs = {reinterpret_cast<RefToken*>(room + refsAt), refList.size()};
+  std::uninitialized_copy(refList.begin(), refList.end(), refs.data());
+  args = {reinterpret_cast<std::uint32_t*>(room + argsAt), argList.size()};
+  std::uninitialized_copy(argList.begin(), argList.end(), args.data());
+  char* text = reinterpret_cast<char*>(room + charsAt);
+  if (!chars.empty()) std::memcpy(text, chars.data(), chars.size());
+  auto* views = reinterpret_cast<std::string_view*>(room + stringsAt);
+  for (std::size_t i = 0; i < stringList.size(); ++i)
+    new (views + i) std::string_view(text + stringList[i].first, stringList[i].second);
+  strings = {views, stringList.size()};
+}
+
+CompiledFormula::CompiledFormula(const CompiledFormula& other) : root(other.root), roomSize_(other.roomSize_) {
+  if (!other.room_) return;
+  room_ = std::make_unique_for_overwrite<std::byte[]>(roomSize_);
+  const std::byte* from = other.room_.get();
+  std::byte* to = room_.get();
+  std::memcpy(to, from, roomSize_);
+  nodes = Rebased(other.nodes, from, to);
+  args = Rebased(other.args, from, to);
+  refs = Rebased(other.refs, from, to);
+  strings = Rebased(other.strings, from, to);
+  for (std::string_view& s : strings)
+    s = std::string_view(reinterpret_cast<const char*>(to + (reinterpret_cast<const std::byte*>(s.data()) - from)), s.size());
+}
+
+CompiledFormula::CompiledFormula(CompiledFormula&& other) noexcept { *this = std::move(other); }
+
+CompiledFormula& CompiledFormula::operator=(const CompiledFormula& other) {
+  if (this != &other) *this = CompiledFormula(other);
+  return *this;
+}
+
+// The lists stay where they are, in the room that changes hands; the other is left empty.
+CompiledFormula& CompiledFormula::operator=(CompiledFormula&& other) noexcept {
+  if (this == &other) return *this;
+  room_ = std::move(other.room_);
+  roomSize_ = std::exchange(other.roomSize_, 0);
+  nodes = std::exchange(other.nodes, {});
+  args = std::exchange(other.args, {});
+  strings = std::exchange(other.strings, {});
+  refs = std::exchange(other.refs, {});
+  root = std::exchange(other.root, 0);
+  return *this;
+}
 
 std::optional<CompiledFormula> ParseFormula(std::string_view text) {
   if (text.size() > kMaxFormulaText) return std::nullopt;

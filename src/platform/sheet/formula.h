@@ -2,11 +2,15 @@
 // The cell formula language: parsing into a flat tree, and rewriting the references of a formula's text
 // when cells move. The sheet evaluates the tree (calc_evaluator.cpp).
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lf {
@@ -52,12 +56,30 @@ struct RefToken {
   bool isRange = false;
 };
 
+// A parsed formula. Its lists and the characters of its strings share one allocation of its own, as a
+// sheet holds many thousands of formulas and makes them by the column.
 struct CompiledFormula {
-  std::vector<FormulaNode> nodes;
-  std::vector<std::uint32_t> args;  // argument node indexes of calls, consecutive per call
-  std::vector<std::string> strings;
-  std::vector<RefToken> refs;
+  CompiledFormula() = default;
+  // The lists copied into the formula's room; a string is its (start, length) in `chars`.
+  CompiledFormula(std::span<const FormulaNode> nodeList, std::span<const std::uint32_t> argList,
+                  std::span<const RefToken> refList,
+                  std::span<const std::pair<std::uint32_t, std::uint32_t>> stringList, std::string_view chars,
+                  std::uint32_t rootNode);
+  CompiledFormula(const CompiledFormula& other);
+  CompiledFormula(CompiledFormula&& other) noexcept;
+  CompiledFormula& operator=(const CompiledFormula& other);
+  CompiledFormula& operator=(CompiledFormula&& other) noexcept;
+  ~CompiledFormula() = default;
+
+  std::span<FormulaNode> nodes;
+  std::span<std::uint32_t> args;  // argument node indexes of calls, consecutive per call
+  std::span<std::string_view> strings;
+  std::span<RefToken> refs;
   std::uint32_t root = 0;
+
+ private:
+  std::unique_ptr<std::byte[]> room_;
+  std::size_t roomSize_ = 0;
 };
 
 // Parses a formula text that begins with "=". Fails (nullopt) on a syntax error, an unknown letter
