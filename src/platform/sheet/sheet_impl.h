@@ -96,7 +96,7 @@ struct LookupIndex {
   std::vector<std::uint32_t> slotAt;  // per position in the span, its key's slot
   std::vector<std::uint32_t> keyFormulas;  // the formula cells in the span, as of the last full pass
   std::unordered_map<std::string, std::uint32_t> slots;
-  std::vector<std::vector<int>> positions;             // per slot
+  std::vector<SmallList<int, 2>> positions;            // per slot
   std::vector<FormulaKeys> dependents;                 // per slot
 
   std::uint32_t Slot(const std::string& key) {

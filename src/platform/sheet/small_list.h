@@ -55,6 +55,10 @@ class SmallList {
     assert(i < size_);
     return data()[i];
   }
+  const T& front() const {
+    assert(size_ > 0);
+    return data()[0];
+  }
   T& back() {
     assert(size_ > 0);
     return data()[size_ - 1];
@@ -77,11 +81,23 @@ class SmallList {
   void reserve(std::size_t n) {
     if (n > capacity_) Grow(static_cast<std::uint32_t>(n));
   }
-  T* erase(T* at) {
-    assert(at >= begin() && at < end());
-    std::copy(at + 1, end(), at);
-    --size_;
-    return at;
+  T* insert(T* at, const T& value) {
+    assert(at >= begin() && at <= end());
+    const std::size_t i = static_cast<std::size_t>(at - begin());
+    const T copy = value;  // it may stand in the list itself
+    if (size_ == capacity_) Grow(capacity_ * 2);
+    T* place = begin() + i;
+    std::copy_backward(place, end(), end() + 1);
+    *place = copy;
+    ++size_;
+    return place;
+  }
+  T* erase(T* at) { return erase(at, at + 1); }
+  T* erase(T* first, T* last) {
+    assert(first >= begin() && first <= last && last <= end());
+    std::copy(last, end(), first);
+    size_ -= static_cast<std::uint32_t>(last - first);
+    return first;
   }
 
   friend bool operator==(const SmallList& a, const SmallList& b) {

@@ -60,7 +60,7 @@ TEST(SmallList, KeepsItsValuesInPlaceAndOnTheHeapThroughCopiesAndMoves) {
   }
 }
 
-TEST(SmallList, ErasesAndShrinksWhereverItsValuesAre) {
+TEST(SmallList, InsertsErasesAndShrinksWhereverItsValuesAre) {
   for (std::uint32_t count : {3u, 8u}) {
     SCOPED_TRACE(count);
     List list = Counting(count);
@@ -71,8 +71,19 @@ TEST(SmallList, ErasesAndShrinksWhereverItsValuesAre) {
     list.pop_back();
     expected.pop_back();
     EXPECT_EQ(Values(list), expected);
+    list.insert(list.begin() + 1, 5);  // in order, as a lookup index keeps its positions
+    expected.insert(expected.begin() + 1, 5);
+    list.insert(list.end(), 99);
+    expected.push_back(99);
+    list.insert(list.begin(), list.back());  // a value of the list itself, while it grows
+    expected.insert(expected.begin(), 99);
+    EXPECT_EQ(Values(list), expected);
+    list.erase(list.begin() + 1, list.begin() + 3);
+    expected.erase(expected.begin() + 1, expected.begin() + 3);
+    EXPECT_EQ(Values(list), expected);
+    EXPECT_EQ(list.front(), 99u);
     list.resize(1);
-    EXPECT_EQ(Values(list), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(Values(list), std::vector<std::uint32_t>{99});
     list.clear();
     EXPECT_TRUE(list.empty());
     for (std::uint32_t i = 0; i < 5; ++i) list.push_back(i * 10);  // grows again after shrinking
