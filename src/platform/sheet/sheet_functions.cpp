@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 
 #include "platform/sheet/calc_functions.h"
 
@@ -87,7 +88,6 @@ constexpr bool InFnOrder() {
   return std::size(kFunctions) == kFunctionCount;
 }
 static_assert(InFnOrder(), "the function table lists every Fn, in the order of Fn");
-static_assert(std::size(kFunctions) < 256, "a function's number fits the name table");
 
 }  // namespace
 
@@ -103,6 +103,13 @@ namespace {
 // and last letters, so that finding one takes a look or two instead of a walk through the list.
 constexpr std::size_t kLongestName = 11;  // CONCATENATE
 constexpr std::size_t kNameSlots = 256;
+
+constexpr bool NamesFit() {
+  for (const auto& f : kFunctions)
+    if (std::string_view(f.name).size() > kLongestName) return false;
+  return std::size(kFunctions) < kNameSlots / 2;  // room for the table to stay sparse
+}
+static_assert(NamesFit(), "every function's name fits the name table");
 
 std::size_t NameSlot(std::string_view upper) {
   return (upper.size() * 37 + static_cast<unsigned char>(upper.front()) * 7 + static_cast<unsigned char>(upper.back())) &
