@@ -1,6 +1,6 @@
 // The spreadsheet component's files on a lexicon-sized sheet: 16,384 rows by 8 columns of short texts.
 // Targets: sheet block written and read back under 50 ms; an Excel 4 file written and read back under
-// 100 ms.
+// 100 ms; XLSX and ODS each written and read back under 300 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +37,10 @@ void BM_SheetBlockWriteRead(benchmark::State& state) {
 }
 BENCHMARK(BM_SheetBlockWriteRead)->Unit(benchmark::kMillisecond);
 
+int WriteExcel4(lf::Sheet& s, const std::string& p) { return lf::SSWriteExcel4(s, p); }
+int WriteXlsx(lf::Sheet& s, const std::string& p) { return lf::SSWriteXlsx(s, p); }
+int WriteOds(lf::Sheet& s, const std::string& p) { return lf::SSWriteOds(s, p); }
+
 // A 16,384 x 8 sheet written to a file of the given extension and read back.
 template <typename Write>
 void WriteRead(benchmark::State& state, const char* extension, Write write, void (*fill)(lf::Sheet&) = FillShortTexts) {
@@ -54,18 +58,56 @@ void WriteRead(benchmark::State& state, const char* extension, Write write, void
   std::filesystem::remove(path);
 }
 
+// The two halves of WriteRead apart, to see which one a change moves.
+template <typename Write>
+void WriteOnly(benchmark::State& state, const char* extension, Write write) {
+  lf::Sheet sheet;
+  FillShortTexts(sheet);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lf-bench-" + std::to_string(::getpid()) + "-w." + extension)).string();
+  for (auto _ : state)
+    if (write(sheet, path) != 0) state.SkipWithError("write failed");
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+
+template <typename Write>
+void ReadOnly(benchmark::State& state, const char* extension, Write write) {
+  lf::Sheet sheet;
+  FillShortTexts(sheet);
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lf-bench-" + std::to_string(::getpid()) + "-r." + extension)).string();
+  if (write(sheet, path) != 0) state.SkipWithError("write failed");
+  for (auto _ : state) {
+    lf::Sheet read;
+    if (lf::SSReadFile(read, path) != 0) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(read.LastRow());
+  }
+  std::filesystem::remove(path);
+}
+
 void BM_Excel4WriteRead(benchmark::State& state) {
-  WriteRead(state, "xls", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteExcel4(s, p); });
+  WriteRead(state, "xls", WriteExcel4);
 }
 BENCHMARK(BM_Excel4WriteRead)->Unit(benchmark::kMillisecond);
 
 void BM_XlsxWriteRead(benchmark::State& state) {
-  WriteRead(state, "xlsx", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteXlsx(s, p); });
+  WriteRead(state, "xlsx", WriteXlsx);
 }
 BENCHMARK(BM_XlsxWriteRead)->Unit(benchmark::kMillisecond);
 
+void BM_XlsxWrite(benchmark::State& state) {
+  WriteOnly(state, "xlsx", WriteXlsx);
+}
+BENCHMARK(BM_XlsxWrite)->Unit(benchmark::kMillisecond);
+
+void BM_XlsxRead(benchmark::State& state) {
+  ReadOnly(state, "xlsx", WriteXlsx);
+}
+BENCHMARK(BM_XlsxRead)->Unit(benchmark::kMillisecond);
+
 void BM_OdsWriteRead(benchmark::State& state) {
-  WriteRead(state, "ods", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteOds(s, p); });
+  WriteRead(state, "ods", WriteOds);
 }
 BENCHMARK(BM_OdsWriteRead)->Unit(benchmark::kMillisecond);
 
@@ -86,8 +128,18 @@ void FillFormattedNumbers(lf::Sheet& sheet) {
 }
 
 void BM_OdsFormattedNumbersWriteRead(benchmark::State& state) {
-  WriteRead(state, "ods", [](lf::Sheet& s, const std::string& p) { return lf::SSWriteOds(s, p); }, FillFormattedNumbers);
+  WriteRead(state, "ods", WriteOds, FillFormattedNumbers);
 }
 BENCHMARK(BM_OdsFormattedNumbersWriteRead)->Unit(benchmark::kMillisecond);
+
+void BM_OdsWrite(benchmark::State& state) {
+  WriteOnly(state, "ods", WriteOds);
+}
+BENCHMARK(BM_OdsWrite)->Unit(benchmark::kMillisecond);
+
+void BM_OdsRead(benchmark::State& state) {
+  ReadOnly(state, "ods", WriteOds);
+}
+BENCHMARK(BM_OdsRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,15 +1,15 @@
-// OpenDocument spreadsheets: content.xml taken from the package with libzip and read with libxml2's
+// OpenDocument spreadsheets: content.xml taken from the package and read with libxml2's
 // streaming reader. (The general reader used for workbooks drops repeated blanks, tabs, truth values and
 // formulas from these files, so they are read here.)
 
 #include <libxml/xmlreader.h>
-#include <zip.h>
 
 #include <charconv>
 #include <cstring>
 #include <memory>
 
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
@@ -21,12 +21,6 @@ namespace {
 constexpr const char* kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 constexpr const char* kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
 constexpr const char* kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-// More than this much XML in one part (or twice as much in all) is not a lexicon but a zip bomb.
-constexpr zip_uint64_t kMaxContent = 256u << 20;
-
-struct ZipCloser {
-  void operator()(zip_t* z) const { zip_discard(z); }
-};
 struct ReaderCloser {
   void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
 };
@@ -48,11 +42,16 @@ int Count(xmlTextReader* r, const char* name, const char* ns, int most) {
   return static_cast<int>(std::min<long>(value, most));
 }
 
-double DateSerial(const std::string& text) {
+}  // namespace
+
+double IsoDateSerial(const std::string& text) {
   int y = 0, m = 1, d = 1, hh = 0, mm = 0;
   double ss = 0;
   std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss);
+  // Far beyond any real date, so that the arithmetic below cannot overflow.
+  y = std::clamp(y, -999999, 999999);
   m = std::clamp(m, 1, 12);
+  d = std::clamp(d, 1, 31);
   const int yy = y - (m <= 2 ? 1 : 0);
   const int era = (yy >= 0 ? yy : yy - 399) / 400;
   const int yoe = yy - era * 400;
@@ -60,6 +59,8 @@ double DateSerial(const std::string& text) {
   const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
   return static_cast<double>(era) * 146097 + doe - 719468 + 25569 + (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
 }
+
+namespace {
 
 double DurationDays(const std::string& text) {
   int h = 0, m = 0;
@@ -95,7 +96,7 @@ std::optional<ImportedCell> MakeCell(const PendingCell& p) {
     c.number = p.value && *p.value == "true" ? 1 : 0;
   } else if (type == "date") {
     kind = ImportedCell::Kind::Number;
-    c.number = p.value ? DateSerial(*p.value) : 0;
+    c.number = p.value ? IsoDateSerial(*p.value) : 0;
   } else if (type == "time") {
     kind = ImportedCell::Kind::Number;
     c.number = p.value ? DurationDays(*p.value) : 0;
@@ -201,52 +202,6 @@ SSStatus ReadContent(std::string_view xml, ImportedSheet& out) {
 
 }  // namespace
 
-SSStatus CheckPackage(std::string_view bytes, bool checkXml) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) return kSSFileDamaged;
-  std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-  if (!archive) {
-    zip_source_free(source);
-    return kSSFileDamaged;
-  }
-  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
-  // A package of no parts here may still be one of many to a reader that looks elsewhere for its directory.
-  if (entries < 1) return kSSFileDamaged;
-  zip_uint64_t total = 0;
-  for (zip_int64_t k = 0; k < entries; ++k) {
-    zip_stat_t stat;
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(k), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-      return kSSFileDamaged;
-    // A part cannot hold more packed bytes than the whole file has.
-    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > bytes.size()) return kSSFileDamaged;
-    if (stat.size > kMaxContent || (total += stat.size) > 2 * kMaxContent) return kSSFileTooLarge;
-  }
-  if (!checkXml) return kSSOk;
-  // The general reader stops the program on some malformed XML: every XML part must read cleanly first.
-  for (zip_int64_t k = 0; k < entries; ++k) {
-    const std::string_view name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(k), 0) ? zip_get_name(archive.get(), static_cast<zip_uint64_t>(k), 0) : "";
-    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
-    zip_stat_t stat;
-    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(k), 0, &stat) != 0) return kSSFileDamaged;
-    zip_file_t* file = zip_fopen_index(archive.get(), static_cast<zip_uint64_t>(k), 0);
-    if (!file) return kSSFileDamaged;
-    std::string xml(static_cast<std::size_t>(stat.size), '\0');
-    const zip_int64_t read = zip_fread(file, xml.data(), stat.size);
-    zip_fclose(file);
-    if (read != static_cast<zip_int64_t>(stat.size)) return kSSFileDamaged;
-    std::unique_ptr<xmlTextReader, ReaderCloser> reader(xmlReaderForMemory(
-        xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (!reader) return kSSFileDamaged;
-    int status;
-    while ((status = xmlTextReaderRead(reader.get())) == 1) {
-    }
-    if (status < 0) return kSSFileDamaged;
-  }
-  return kSSOk;
-}
-
 bool LooksLikeOds(std::string_view bytes) {
   return bytes.size() > 38 + 39 && bytes.substr(30, 8) == "mimetype" &&
          bytes.substr(38).starts_with("application/vnd.oasis.opendocument.spreadsheet");
@@ -254,24 +209,15 @@ bool LooksLikeOds(std::string_view bytes) {
 
 SSStatus ReadOds(std::string_view bytes, ImportedSheet& out) {
   out = ImportedSheet{};
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) return kSSFileDamaged;
-  std::unique_ptr<zip_t, ZipCloser> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
-  if (!archive) {
-    zip_source_free(source);
-    return kSSFileDamaged;
-  }
-  zip_stat_t stat;
-  if (zip_stat(archive.get(), "content.xml", 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return kSSFileDamaged;
-  if (stat.size > kMaxContent) return kSSFileTooLarge;
-  zip_file_t* file = zip_fopen(archive.get(), "content.xml", 0);
-  if (!file) return kSSFileDamaged;
-  std::string xml(static_cast<std::size_t>(stat.size), '\0');
-  const zip_int64_t read = zip_fread(file, xml.data(), stat.size);
-  zip_fclose(file);
-  if (read != static_cast<zip_int64_t>(stat.size)) return kSSFileDamaged;
+  ZipPackage package;
+  if (const SSStatus opened = package.Open(bytes); opened != kSSOk) return opened;
+  return ReadOds(package, out);
+}
+
+SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
+  out = ImportedSheet{};
+  std::string xml;
+  if (const SSStatus read = package.Read("content.xml", xml); read != kSSOk) return read;
   ImportedSheet sheet;
   const SSStatus status = ReadContent(xml, sheet);
   if (status != kSSOk) return status;

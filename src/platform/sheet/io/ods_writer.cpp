@@ -1,7 +1,5 @@
-// OpenDocument spreadsheets: the XML is written here and packed with libzip, the "mimetype" entry first
+// OpenDocument spreadsheets: the XML is written here and packed as a zip, the "mimetype" entry first
 // and stored, as the package format asks so that the type can be read at a fixed offset.
-
-#include <zip.h>
 
 #include <charconv>
 #include <map>
@@ -12,6 +10,7 @@
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/number_format.h"
+#include "platform/sheet/io/zip_package.h"
 
 namespace lf {
 
@@ -357,54 +356,12 @@ std::string OpenFormulaText(std::string_view formula, const CompiledFormula& com
 }
 
 bool EncodeOds(const Sheet& sheet, std::string& out) {
-  out.clear();
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!buffer) return false;
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  if (!archive) {
-    zip_source_free(buffer);
-    return false;
-  }
-  zip_source_keep(buffer);
-  const std::string parts[][2] = {{"mimetype", std::string(kMimeType)},
-                                  {"META-INF/manifest.xml", ManifestXml()},
-                                  {"content.xml", ContentXml(sheet)},
-                                  {"styles.xml", StylesXml()}};
-  bool ok = true;
-  for (const auto& [name, body] : parts) {
-    // libzip reads the data only at zip_close, from the strings above, which live until then.
-    zip_source_t* source = zip_source_buffer(archive, body.data(), body.size(), 0);
-    const zip_int64_t index = source ? zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
-    if (index < 0) {
-      if (source) zip_source_free(source);
-      ok = false;
-      break;
-    }
-    // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), name == "mimetype" ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                             name == "mimetype" ? 0 : 1);
-  }
-  if (!ok || zip_close(archive) != 0) {
-    zip_discard(archive);  // zip_close leaves the archive open when it fails
-    zip_source_free(buffer);
-    return false;
-  }
-  zip_stat_t stat;
-  if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) {
-    zip_source_free(buffer);
-    return false;
-  }
-  out.resize(static_cast<std::size_t>(stat.size));
-  const zip_int64_t read = zip_source_read(buffer, out.data(), stat.size);
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  if (read != static_cast<zip_int64_t>(stat.size)) {
-    out.clear();
-    return false;
-  }
-  return true;
+  // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
+  return PackParts({{"mimetype", std::string(kMimeType), 0},
+                    {"META-INF/manifest.xml", ManifestXml(), 1},
+                    {"content.xml", ContentXml(sheet), 1},
+                    {"styles.xml", StylesXml(), 1}},
+                   out);
 }
 
 }  // namespace lf

@@ -10,20 +10,23 @@
 
 namespace lf {
 
+class ZipPackage;
+
 // True when the bytes start like a zip package, as both formats are.
 bool LooksLikePackage(std::string_view bytes);
 
 // Returns kSSOk, or a file status (unknown format, damaged); out is complete only on success.
 SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out);
 
-// Whether the package's parts are of a size that can be unpacked: kSSOk, kSSFileTooLarge (a zip bomb),
-// or kSSFileDamaged when it is no zip at all or (with checkXml) an XML part is not well-formed. The sizes
-// are checked before any part is unpacked.
-SSStatus CheckPackage(std::string_view bytes, bool checkXml);
-
 // An OpenDocument spreadsheet by its stored type; ReadOds reads its first sheet.
 bool LooksLikeOds(std::string_view bytes);
 SSStatus ReadOds(std::string_view bytes, ImportedSheet& out);
+SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out);
+// The first worksheet of an opened workbook package; kSSFileUnknownFormat when the package holds none.
+SSStatus ReadXlsx(const ZipPackage& package, ImportedSheet& out);
+
+// Days since the worksheet epoch of an ISO 8601 date and time ("2024-02-29T12:00:00").
+double IsoDateSerial(const std::string& text);
 
 // An OpenFormula text ("of:=SUM([.A1:.B2];3)") in the sheet's grammar ("=SUM(A1:B2,3)"); empty when it
 // refers to another sheet or is not OpenFormula.

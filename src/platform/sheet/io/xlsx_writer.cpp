@@ -80,11 +80,18 @@ lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
 // A column width in the file's unit (characters of the default font) from 1/256 of a digit.
 double WidthInCharacters(int width) { return width / 256.0; }
 
+// Where the library's scratch files go: memory where the system offers a folder of it, as the files
+// live only while one workbook is written.
+std::string ScratchFolder() {
+  if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+  const char* dir = std::getenv("TMPDIR");
+  return dir && *dir ? dir : "/tmp";
+}
+
 class TemporaryFile {
  public:
-  TemporaryFile() {
-    const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir && *dir ? dir : "/tmp") + "/lexiforge-xlsx-XXXXXX";
+  explicit TemporaryFile(const std::string& folder) {
+    std::string pattern = folder + "/lexiforge-xlsx-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd >= 0) {
       ::close(fd);
@@ -106,9 +113,15 @@ class TemporaryFile {
 
 bool EncodeXlsx(const Sheet& sheet, std::string& out) {
   out.clear();
-  TemporaryFile file;
+  std::string scratch = ScratchFolder();
+  TemporaryFile file(scratch);
   if (file.path().empty()) return false;
-  lxw_workbook* book = workbook_new(file.path().c_str());
+  // Each row is written out as soon as the next begins, its texts inline: no table of shared strings to
+  // build, sort and write beside the sheet. Rows must therefore come in order, heights included.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = scratch.data();
+  lxw_workbook* book = workbook_new_opt(file.path().c_str(), &options);
   if (!book) return false;
   lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
   if (!ws) {
@@ -130,13 +143,19 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
     worksheet_set_column_opt(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1),
                              WidthInCharacters(width), nullptr, width == 0 ? &hidden : nullptr);
   }
-  for (int row = 1; row <= Sheet::kMaxRows; ++row) {
-    if (!sheet.HasCustomRowHeight(row)) continue;
-    const int height = sheet.RowHeight(row);
-    lxw_row_col_options hidden{};
-    hidden.hidden = height == 0;
-    worksheet_set_row_opt(ws, static_cast<lxw_row_t>(row - 1), height / 20.0, nullptr, height == 0 ? &hidden : nullptr);
-  }
+  std::vector<int> customRows;
+  for (int row = 1; row <= Sheet::kMaxRows; ++row)
+    if (sheet.HasCustomRowHeight(row)) customRows.push_back(row);
+  std::size_t nextCustomRow = 0;
+  auto setHeightsThrough = [&](int last) {
+    for (; nextCustomRow < customRows.size() && customRows[nextCustomRow] <= last; ++nextCustomRow) {
+      const int row = customRows[nextCustomRow];
+      const int height = sheet.RowHeight(row);
+      lxw_row_col_options hidden{};
+      hidden.hidden = height == 0;
+      worksheet_set_row_opt(ws, static_cast<lxw_row_t>(row - 1), height / 20.0, nullptr, height == 0 ? &hidden : nullptr);
+    }
+  };
   for (const auto& [name, range] : sheet.Names()) {
     std::string ref = "=Sheet1!" + WriteCellRef({range.firstRow, range.firstCol, true, true});
     if (range.lastRow != range.firstRow || range.lastCol != range.firstCol)
@@ -144,6 +163,7 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
     workbook_define_name(book, name.c_str(), ref.c_str());
   }
   sheet.ForEachCell([&](const CellView& c) {
+    setHeightsThrough(c.row);
     const auto r = static_cast<lxw_row_t>(c.row - 1);
     const auto k = static_cast<lxw_col_t>(c.col - 1);
     lxw_format* fmt = formatOf(c.formatIndex);
@@ -172,6 +192,7 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
       }
     }
   });
+  setHeightsThrough(Sheet::kMaxRows);
   if (workbook_close(book) != LXW_NO_ERROR) return false;
   std::ifstream in(file.path(), std::ios::binary);
   if (!in) return false;

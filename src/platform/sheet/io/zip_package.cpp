@@ -1,0 +1,123 @@
+// Zip packages through libzip, which checks each part's checksum as it unpacks it.
+
+#include "platform/sheet/io/zip_package.h"
+
+#include <zip.h>
+
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+
+namespace {
+
+// More than this much in one part (or twice as much in all) is not a lexicon but a zip bomb.
+constexpr zip_uint64_t kMaxPart = 256u << 20;
+
+}  // namespace
+
+bool PackParts(const std::vector<PackagePart>& parts, std::string& out) {
+  out.clear();
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+  if (!buffer) return false;
+  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+  if (!archive) {
+    zip_source_free(buffer);
+    return false;
+  }
+  zip_source_keep(buffer);
+  bool ok = true;
+  for (const PackagePart& part : parts) {
+    // libzip reads the data only at zip_close, from the parts, which live until then.
+    zip_source_t* source = zip_source_buffer(archive, part.bytes.data(), part.bytes.size(), 0);
+    const zip_int64_t index = source ? zip_file_add(archive, part.name.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+      if (source) zip_source_free(source);
+      ok = false;
+      break;
+    }
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), part.level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                             static_cast<zip_uint32_t>(part.level));
+  }
+  if (!ok || zip_close(archive) != 0) {
+    zip_discard(archive);  // zip_close leaves the archive open when it fails
+    zip_source_free(buffer);
+    return false;
+  }
+  zip_stat_t stat;
+  if (zip_source_stat(buffer, &stat) != 0 || zip_source_open(buffer) != 0) {
+    zip_source_free(buffer);
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(stat.size));
+  const zip_int64_t read = zip_source_read(buffer, out.data(), stat.size);
+  zip_source_close(buffer);
+  zip_source_free(buffer);
+  if (read != static_cast<zip_int64_t>(stat.size)) {
+    out.clear();
+    return false;
+  }
+  return true;
+}
+
+void ZipPackage::Closer::operator()(zip* archive) const { zip_discard(archive); }
+
+ZipPackage::ZipPackage() = default;
+ZipPackage::~ZipPackage() = default;
+
+SSStatus ZipPackage::Open(std::string_view bytes) {
+  archive_.reset();
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (!source) return kSSFileDamaged;
+  std::unique_ptr<zip, Closer> archive(zip_open_from_source(source, ZIP_RDONLY, &error));
+  if (!archive) {
+    zip_source_free(source);
+    return kSSFileDamaged;
+  }
+  const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
+  // A package of no parts here may still be one of many to a reader that looks elsewhere for its directory.
+  if (entries < 1) return kSSFileDamaged;
+  zip_uint64_t total = 0;
+  for (zip_int64_t k = 0; k < entries; ++k) {
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(k), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+      return kSSFileDamaged;
+    // A part cannot hold more packed bytes than the whole file has.
+    if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > bytes.size()) return kSSFileDamaged;
+    if (stat.size > kMaxPart || (total += stat.size) > 2 * kMaxPart) return kSSFileTooLarge;
+  }
+  archive_ = std::move(archive);
+  return kSSOk;
+}
+
+bool ZipPackage::Has(std::string_view name) const {
+  return archive_ && zip_name_locate(archive_.get(), std::string(name).c_str(), ZIP_FL_NOCASE) >= 0;
+}
+
+SSStatus ZipPackage::Read(std::string_view name, std::string& out) const {
+  out.clear();
+  if (!archive_) return kSSFileDamaged;
+  const zip_int64_t index = zip_name_locate(archive_.get(), std::string(name).c_str(), ZIP_FL_NOCASE);
+  zip_stat_t stat;
+  if (index < 0 || zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
+      !(stat.valid & ZIP_STAT_SIZE))
+    return kSSFileDamaged;
+  zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
+  if (!file) return kSSFileDamaged;
+  out.resize(static_cast<std::size_t>(stat.size));
+  const zip_int64_t read = out.empty() ? 0 : zip_fread(file, out.data(), stat.size);
+  // A part that unpacks to more than it claims is damaged too: one more byte must not come.
+  char extra;
+  const bool more = zip_fread(file, &extra, 1) != 0;
+  zip_fclose(file);
+  if (read != static_cast<zip_int64_t>(stat.size) || more) {
+    out.clear();
+    return kSSFileDamaged;
+  }
+  return kSSOk;
+}
+
+}  // namespace lf
