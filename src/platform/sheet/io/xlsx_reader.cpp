@@ -1,15 +1,13 @@
 // Office Open XML workbooks: the first worksheet, its shared texts and the parts that lead to them, read
-// with liborcus's namespace-aware SAX parser. (The library's full importer builds far more than a lexicon
+// with liborcus's SAX parser. (The library's full importer builds far more than a lexicon
 // needs, takes inline texts as empty cells and stops the program on some malformed XML; its parser alone
 // does none of that.)
 
-#include <orcus/sax_ns_parser.hpp>
-#include <orcus/xml_namespace.hpp>
+#include <orcus/sax_parser.hpp>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <exception>
 #include <new>
 #include <string>
@@ -26,40 +24,55 @@ namespace lf {
 
 namespace {
 
-using orcus::xmlns_id_t;
-using Element = orcus::sax_ns_parser_element;
-
 // A part that parses as XML but not as what the workbook says it is.
 struct Damaged {};
 
-// The transitional namespaces every common program writes, and the strict ones of the same meaning. The
-// repository hands these very pointers out as the ids of their namespaces.
-constexpr xmlns_id_t kMainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr xmlns_id_t kStrictMainNs = "http://purl.oclc.org/ooxml/spreadsheetml/main";
-constexpr xmlns_id_t kRelationNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-constexpr xmlns_id_t kStrictRelationNs = "http://purl.oclc.org/ooxml/officeDocument/relationships";
-constexpr xmlns_id_t kPackageNs = "http://schemas.openxmlformats.org/package/2006/relationships";
-constexpr xmlns_id_t kKnownNs[] = {kMainNs, kStrictMainNs, kRelationNs, kStrictRelationNs, kPackageNs, nullptr};
+// The namespaces read here, transitional (as every common program writes) or strict alike.
+enum class Ns { Other, Main, Relation, Package };
 
-class Namespaces {
+Ns NamespaceOf(std::string_view uri) {
+  if (uri == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
+      uri == "http://purl.oclc.org/ooxml/spreadsheetml/main")
+    return Ns::Main;
+  if (uri == "http://schemas.openxmlformats.org/officeDocument/2006/relationships" ||
+      uri == "http://purl.oclc.org/ooxml/officeDocument/relationships")
+    return Ns::Relation;
+  if (uri == "http://schemas.openxmlformats.org/package/2006/relationships") return Ns::Package;
+  return Ns::Other;
+}
+
+// The namespace prefixes the open elements declare, innermost last. Parts declare a handful on their
+// root, so a look-up from the back is short.
+class Prefixes {
  public:
-  Namespaces() { repository_.add_predefined_values(kKnownNs); }
-  orcus::xmlns_context Context() { return repository_.create_context(); }
-  static bool Main(xmlns_id_t ns) { return ns == kMainNs || ns == kStrictMainNs; }
-  static bool Relation(xmlns_id_t ns) { return ns == kRelationNs || ns == kStrictRelationNs; }
-  static bool Package(xmlns_id_t ns) { return ns == kPackageNs; }
+  void Declare(std::string_view prefix, std::string_view uri, int depth) {
+    list_.push_back({std::string(prefix), NamespaceOf(uri), depth});
+  }
+  void Leave(int depth) {
+    while (!list_.empty() && list_.back().depth >= depth) list_.pop_back();
+  }
+  Ns Of(std::string_view prefix) const {
+    for (auto at = list_.rbegin(); at != list_.rend(); ++at)
+      if (at->prefix == prefix) return at->ns;
+    return Ns::Other;
+  }
 
  private:
-  orcus::xmlns_repository repository_;
+  struct Declared {
+    std::string prefix;
+    Ns ns;
+    int depth;
+  };
+  std::vector<Declared> list_;
 };
 
 // The attributes of the element being opened: the parser reports them before the element itself.
 class Attributes {
  public:
-  void Add(const orcus::sax_ns_parser_attribute& a) {
+  void Add(const orcus::sax::parser_attribute& a) {
     if (count_ == slots_.size()) slots_.emplace_back();
     Slot& slot = slots_[count_++];
-    slot.ns = a.ns;
+    slot.prefix = a.ns;
     slot.name = a.name;
     // A value with entities in it lives in the parser's buffer only until the next one.
     slot.copied = a.transient;
@@ -69,24 +82,25 @@ class Attributes {
       slot.value = a.value;
   }
   void Clear() { count_ = 0; }
-  // The attribute without a prefix, or (ns given) the one of that namespace; empty when it is not there.
-  std::string_view Get(std::string_view name) const { return Find(name, [](xmlns_id_t ns) { return ns == orcus::XMLNS_UNKNOWN_ID; }); }
-  template <typename InNamespace>
-  std::string_view Find(std::string_view name, InNamespace inNamespace) const {
+  // The attribute without a prefix (empty when it is not there), or with one that prefixOk accepts.
+  std::string_view Get(std::string_view name) const {
+    return Find(name, [](std::string_view prefix) { return prefix.empty(); });
+  }
+  template <typename PrefixOk>
+  std::string_view Find(std::string_view name, PrefixOk prefixOk) const {
     for (std::size_t k = 0; k < count_; ++k)
-      if (slots_[k].name == name && inNamespace(slots_[k].ns))
+      if (slots_[k].name == name && prefixOk(slots_[k].prefix))
         return slots_[k].copied ? std::string_view(slots_[k].copy) : slots_[k].value;
     return {};
   }
 
  private:
   struct Slot {
-    xmlns_id_t ns = orcus::XMLNS_UNKNOWN_ID;
-    std::string_view name, value;
+    std::string_view prefix, name, value;
     std::string copy;
     bool copied = false;
   };
-  std::deque<Slot> slots_;
+  std::vector<Slot> slots_;
   std::size_t count_ = 0;
 };
 
@@ -98,42 +112,57 @@ int Whole(std::string_view text, int otherwise) {
   return ec == std::errc() && end == text.data() + text.size() ? value : otherwise;
 }
 
-// A handler for one part: counts the depth so that a part whose root never closes (a cut-off file) is
-// found out, and gathers each element's attributes for Derived::Open.
+// A handler for one part, on liborcus's plain SAX parser: it resolves namespace prefixes, checks that
+// each end tag closes the element open and that the root closes (a cut-off file does not), and gathers
+// each element's attributes for Derived::Open(ns, name).
 template <typename Derived>
-class PartHandler : public orcus::sax_ns_handler {
+class PartHandler : public orcus::sax_handler {
  public:
-  explicit PartHandler(const Namespaces& ns) : ns_(ns) {}
-  void start_element(const Element& e) {
+  void start_declaration(std::string_view) { declaration_ = true; }
+  void end_declaration(std::string_view) { declaration_ = false; }
+  void attribute(const orcus::sax::parser_attribute& a) {
+    if (declaration_) return;
+    if (a.ns.empty() && a.name == "xmlns")
+      prefixes_.Declare({}, a.value, depth_ + 1);
+    else if (a.ns == "xmlns")
+      prefixes_.Declare(a.name, a.value, depth_ + 1);
+    else
+      attributes_.Add(a);
+  }
+  void start_element(const orcus::sax::parser_element& e) {
     ++depth_;
-    static_cast<Derived*>(this)->Open(e);
+    open_.emplace_back(e.ns, e.name);
+    static_cast<Derived*>(this)->Open(prefixes_.Of(e.ns), e.name);
     attributes_.Clear();
   }
-  void end_element(const Element& e) {
-    static_cast<Derived*>(this)->Close(e);
+  void end_element(const orcus::sax::parser_element& e) {
+    if (open_.empty() || open_.back() != std::pair(e.ns, e.name)) throw Damaged{};
+    open_.pop_back();
+    static_cast<Derived*>(this)->Close(prefixes_.Of(e.ns), e.name);
+    prefixes_.Leave(depth_);
     if (--depth_ == 0) closed_ = true;
   }
-  void attribute(std::string_view, std::string_view) {}  // of the XML declaration
-  void attribute(const orcus::sax_ns_parser_attribute& a) { attributes_.Add(a); }
-  void Open(const Element&) {}
-  void Close(const Element&) {}
+  void Open(Ns, std::string_view) {}
+  void Close(Ns, std::string_view) {}
   bool Closed() const { return closed_; }
 
  protected:
-  bool Main(const Element& e, std::string_view name) const { return e.name == name && ns_.Main(e.ns); }
+  std::string_view RelationAttribute(std::string_view name) const {
+    return attributes_.Find(name, [this](std::string_view prefix) { return prefixes_.Of(prefix) == Ns::Relation; });
+  }
 
-  const Namespaces& ns_;
   Attributes attributes_;
 
  private:
+  Prefixes prefixes_;
+  std::vector<std::pair<std::string_view, std::string_view>> open_;
   int depth_ = 0;
-  bool closed_ = false;
+  bool declaration_ = false, closed_ = false;
 };
 
 template <typename Handler>
-void Parse(const std::string& xml, Namespaces& ns, Handler& handler) {
-  orcus::xmlns_context context = ns.Context();
-  orcus::sax_ns_parser<Handler> parser(xml.data(), xml.size(), context, handler);
+void Parse(const std::string& xml, Handler& handler) {
+  orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
   parser.parse();
   if (!handler.Closed()) throw Damaged{};
 }
@@ -144,9 +173,8 @@ struct Relationship {
 
 class RelationshipsHandler final : public PartHandler<RelationshipsHandler> {
  public:
-  using PartHandler::PartHandler;
-  void Open(const Element& e) {
-    if (e.name != "Relationship" || !ns_.Package(e.ns) || attributes_.Get("TargetMode") == "External") return;
+  void Open(Ns ns, std::string_view name) {
+    if (name != "Relationship" || ns != Ns::Package || attributes_.Get("TargetMode") == "External") return;
     list.push_back({std::string(attributes_.Get("Id")), std::string(attributes_.Get("Type")),
                     std::string(attributes_.Get("Target"))});
   }
@@ -168,11 +196,9 @@ class RelationshipsHandler final : public PartHandler<RelationshipsHandler> {
 
 class WorkbookHandler final : public PartHandler<WorkbookHandler> {
  public:
-  using PartHandler::PartHandler;
-  void Open(const Element& e) {
-    if (!Main(e, "sheet")) return;
-    sheets.push_back({std::string(attributes_.Get("name")),
-                      std::string(attributes_.Find("id", [this](xmlns_id_t ns) { return ns_.Relation(ns); }))});
+  void Open(Ns ns, std::string_view name) {
+    if (ns != Ns::Main || name != "sheet") return;
+    sheets.push_back({std::string(attributes_.Get("name")), std::string(RelationAttribute("id"))});
   }
 
   struct SheetEntry {
@@ -220,27 +246,26 @@ std::string Unescape(std::string text) {
 // The shared texts: each <si> is one, its runs joined; phonetic guides are not part of the text.
 class StringsHandler final : public PartHandler<StringsHandler> {
  public:
-  using PartHandler::PartHandler;
-  void Open(const Element& e) {
-    if (!ns_.Main(e.ns)) return;
-    if (e.name == "si") {
+  void Open(Ns ns, std::string_view name) {
+    if (ns != Ns::Main) return;
+    if (name == "si") {
       inItem_ = true;
       text_.clear();
-    } else if (e.name == "rPh") {
+    } else if (name == "rPh") {
       ++phonetic_;
-    } else if (e.name == "t") {
+    } else if (name == "t") {
       inText_ = inItem_ && phonetic_ == 0;
     }
   }
-  void Close(const Element& e) {
-    if (!ns_.Main(e.ns)) return;
-    if (e.name == "si" && inItem_) {
+  void Close(Ns ns, std::string_view name) {
+    if (ns != Ns::Main) return;
+    if (name == "si" && inItem_) {
       list.push_back(Unescape(std::move(text_)));
       text_.clear();
       inItem_ = false;
-    } else if (e.name == "rPh") {
+    } else if (name == "rPh") {
       phonetic_ = std::max(0, phonetic_ - 1);
-    } else if (e.name == "t") {
+    } else if (name == "t") {
       inText_ = false;
     }
   }
@@ -285,12 +310,10 @@ double CharactersOfWidth(double width) {
 
 class SheetHandler final : public PartHandler<SheetHandler> {
  public:
-  SheetHandler(const Namespaces& ns, const std::vector<std::string>& strings, ImportedSheet& out)
-      : PartHandler(ns), strings_(strings), out_(out) {}
+  SheetHandler(const std::vector<std::string>& strings, ImportedSheet& out) : strings_(strings), out_(out) {}
 
-  void Open(const Element& e) {
-    if (!ns_.Main(e.ns)) return;
-    const std::string_view name = e.name;
+  void Open(Ns ns, std::string_view name) {
+    if (ns != Ns::Main) return;
     if (!inData_) {
       if (name == "sheetData") inData_ = true;
       if (name == "col") Column();
@@ -330,9 +353,8 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     }
   }
 
-  void Close(const Element& e) {
-    if (!ns_.Main(e.ns)) return;
-    const std::string_view name = e.name;
+  void Close(Ns ns, std::string_view name) {
+    if (ns != Ns::Main) return;
     if (name == "sheetData") {
       inData_ = false;
     } else if (name == "c" && inCell_) {
@@ -472,30 +494,28 @@ std::string PartName(std::string_view folder, std::string_view target) {
   return name;
 }
 
-SSStatus ReadRelationships(const ZipPackage& package, const std::string& part, Namespaces& ns,
-                           RelationshipsHandler& out) {
+SSStatus ReadRelationships(const ZipPackage& package, const std::string& part, RelationshipsHandler& out) {
   const std::string name = Folder(part) + "_rels/" + part.substr(Folder(part).size()) + ".rels";
   std::string xml;
   if (const SSStatus read = package.Read(name, xml); read != kSSOk) return read;
-  Parse(xml, ns, out);
+  Parse(xml, out);
   return kSSOk;
 }
 
 SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
-  Namespaces ns;
-  RelationshipsHandler root(ns);
+  RelationshipsHandler root;
   if (!package.Has("_rels/.rels")) return kSSFileUnknownFormat;
-  if (const SSStatus read = ReadRelationships(package, "", ns, root); read != kSSOk) return read;
+  if (const SSStatus read = ReadRelationships(package, "", root); read != kSSOk) return read;
   const Relationship* document = root.OfType("officeDocument");
   if (!document) return kSSFileUnknownFormat;
   const std::string bookPart = PartName("", document->target);
 
   std::string xml;
   if (const SSStatus read = package.Read(bookPart, xml); read != kSSOk) return read;
-  WorkbookHandler book(ns);
-  Parse(xml, ns, book);
-  RelationshipsHandler bookRelations(ns);
-  if (const SSStatus read = ReadRelationships(package, bookPart, ns, bookRelations); read != kSSOk) return read;
+  WorkbookHandler book;
+  Parse(xml, book);
+  RelationshipsHandler bookRelations;
+  if (const SSStatus read = ReadRelationships(package, bookPart, bookRelations); read != kSSOk) return read;
 
   // The first sheet that is a worksheet (a chart can come first).
   const WorkbookHandler::SheetEntry* first = nullptr;
@@ -510,18 +530,18 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   }
   if (!first) return kSSFileDamaged;
 
-  StringsHandler strings(ns);
+  StringsHandler strings;
   if (const Relationship* shared = bookRelations.OfType("sharedStrings")) {
     if (const SSStatus read = package.Read(PartName(Folder(bookPart), shared->target), xml); read != kSSOk) return read;
-    Parse(xml, ns, strings);
+    Parse(xml, strings);
   }
 
   if (const SSStatus read = package.Read(PartName(Folder(bookPart), sheetRelation->target), xml); read != kSSOk)
     return read;
   ImportedSheet sheet;
   sheet.name = first->name;
-  SheetHandler cells(ns, strings.list, sheet);
-  Parse(xml, ns, cells);
+  SheetHandler cells(strings.list, sheet);
+  Parse(xml, cells);
   cells.Done();
   out = std::move(sheet);
   return kSSOk;
