@@ -153,7 +153,11 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
       const int height = sheet.RowHeight(row);
       lxw_row_col_options hidden{};
       hidden.hidden = height == 0;
-      worksheet_set_row_opt(ws, static_cast<lxw_row_t>(row - 1), height / 20.0, nullptr, height == 0 ? &hidden : nullptr);
+      // The library leaves out a height equal to its default of 15 points; a hair more is written, and
+      // reads back as the same twentieths of a point.
+      double points = height / 20.0;
+      if (points == LXW_DEF_ROW_HEIGHT) points += 0.01;
+      worksheet_set_row_opt(ws, static_cast<lxw_row_t>(row - 1), points, nullptr, height == 0 ? &hidden : nullptr);
     }
   };
   for (const auto& [name, range] : sheet.Names()) {

@@ -1,0 +1,183 @@
+// The workbook reader on small packages made here part by part, as other programs write them: inline
+// and shared texts, prefixed namespaces, cells without positions, shared formulas, widths and heights;
+// and parts that are cut off or do not fit together.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+namespace {
+
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kPkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+
+std::string Relationships(const std::vector<std::pair<std::string, std::string>>& typeAndTarget) {
+  std::string xml = std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"") + kPkg + "\">";
+  int id = 1;
+  for (const auto& [type, target] : typeAndTarget)
+    xml += "<Relationship Id=\"rId" + std::to_string(id++) + "\" Type=\"" + kRel + "/" + type + "\" Target=\"" +
+           target + "\"/>";
+  return xml + "</Relationships>";
+}
+
+// A package of one sheet ("Lex") with the worksheet and shared-strings XML given; parts can be replaced
+// or left out (an empty text) by name.
+std::string Package(const std::string& sheet, const std::string& strings = {},
+                    const std::vector<PackagePart>& replaced = {}) {
+  std::vector<PackagePart> parts = {
+      {"_rels/.rels", Relationships({{"officeDocument", "/xl/workbook.xml"}})},
+      {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+                              "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels", Relationships({{"worksheet", "worksheets/sheet1.xml"},
+                                                    {"sharedStrings", "../xl/./sharedStrings.xml"}})},
+      {"xl/sharedStrings.xml", std::string("<sst xmlns=\"") + kMain + "\">" + strings + "</sst>"},
+      {"xl/worksheets/sheet1.xml", sheet},
+  };
+  for (const PackagePart& r : replaced)
+    for (PackagePart& p : parts)
+      if (p.name == r.name) p.bytes = r.bytes;
+  std::erase_if(parts, [](const PackagePart& p) { return p.bytes.empty(); });
+  std::string bytes;
+  EXPECT_TRUE(PackParts(parts, bytes));
+  return bytes;
+}
+
+std::string Worksheet(const std::string& body) {
+  return std::string("<worksheet xmlns=\"") + kMain + "\">" + body + "</worksheet>";
+}
+
+SSStatus Read(const std::string& bytes, Sheet& sheet) {
+  ImportedSheet imported;
+  const SSStatus status = ReadPackageSheet(bytes, imported);
+  if (status == kSSOk) ApplyImportedSheet(imported, sheet);
+  return status;
+}
+
+TEST(XlsxReader, InlineAndSharedTextsAndEveryKindOfCell) {
+  // Prefixed elements, as some writers put them, with a default namespace that is not the sheet's: only
+  // the prefixed ones are cells.
+  const std::string sheet = std::string("<x:worksheet xmlns:x=\"") + kMain +
+                            "\" xmlns=\"urn:other\"><x:cols><x:col min=\"2\" max=\"3\" width=\"20.7109375\" "
+                            "customWidth=\"1\"/><x:col min=\"5\" max=\"5\" width=\"9\" hidden=\"1\"/></x:cols>"
+                            "<x:sheetData>"
+                            "<x:row r=\"1\" ht=\"24\" customHeight=\"1\">"
+                            "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>ʃəŋ</x:t></x:is></x:c>"
+                            "<x:c r=\"B1\" t=\"inlineStr\"><x:is><x:r><x:t>tʰa</x:t></x:r><x:r><x:t xml:space=\"preserve\"> ŋ"
+                            "</x:t></x:r><x:rPh><x:t>reading</x:t></x:rPh></x:is></x:c>"
+                            "<x:c r=\"C1\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"D1\" t=\"s\"><x:v>1</x:v></x:c>"
+                            "<x:c r=\"E1\" s=\"3\"/>"
+                            "<c r=\"F1\"><v>99</v></c>"
+                            "</x:row>"
+                            "<x:row r=\"2\"><x:c r=\"A2\"><x:v>1.5E-7</x:v></x:c><x:c r=\"B2\" t=\"b\"><x:v>1</x:v></x:c>"
+                            "<x:c r=\"C2\" t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
+                            "<x:c r=\"D2\"><x:f>SUM(A2,1)</x:f><x:v>1.0000001</x:v></x:c>"
+                            "<x:c r=\"E2\" t=\"str\"><x:f>IF(TRUE(),\"a &amp; b\",\"\")</x:f><x:v>a &amp; b</x:v></x:c></x:row>"
+                            // No positions: the next row, the next columns.
+                            "<x:row><x:c><x:v>5</x:v></x:c><x:c t=\"inlineStr\"><x:is><x:t>a &lt;b&gt;</x:t></x:is></x:c></x:row>"
+                            "<x:row r=\"4\"><x:c r=\"A4\"><x:f t=\"shared\" ref=\"A4:B4\" si=\"0\">A3*2</x:f><x:v>10</x:v></x:c>"
+                            "<x:c r=\"B4\"><x:f t=\"shared\" si=\"0\"/><x:v>7</x:v></x:c></x:row>"
+                            "</x:sheetData></x:worksheet>";
+  const std::string strings =
+      "<si><t>a_x0009_b_x005F_x0041_</t></si>"
+      "<si><r><t>pre</t></r><r><rPr><b/></rPr><t>fix</t></r><rPh sb=\"0\" eb=\"1\"><t>no</t></rPh></si>";
+  Sheet s;
+  ASSERT_EQ(Read(Package(sheet, strings), s), kSSOk);
+  EXPECT_EQ(s.Text(1, 1), "ʃəŋ");
+  EXPECT_EQ(s.Text(1, 2), "tʰa ŋ");
+  EXPECT_EQ(s.Text(1, 3), "a\tb_x0041_");
+  EXPECT_EQ(s.Text(1, 4), "prefix");
+  EXPECT_TRUE(s.IsEmpty(1, 5)) << "a cell with only a format";
+  EXPECT_TRUE(s.IsEmpty(1, 6)) << "an element of another namespace";
+  EXPECT_EQ(s.Type(2, 1), CellType::Number);
+  EXPECT_DOUBLE_EQ(s.Number(2, 1), 1.5e-7);
+  EXPECT_EQ(s.Type(2, 2), CellType::Logical);
+  EXPECT_EQ(s.Type(2, 3), CellType::Error);
+  EXPECT_EQ(s.Formula(2, 4), "=SUM(A2,1)");
+  EXPECT_EQ(s.Formula(2, 5), "=IF(TRUE,\"a & b\",\"\")");
+  EXPECT_EQ(s.Text(2, 5), "a & b");
+  EXPECT_DOUBLE_EQ(s.Number(3, 1), 5);
+  EXPECT_EQ(s.Text(3, 2), "a <b>");
+  EXPECT_EQ(s.Formula(4, 1), "=A3*2");
+  EXPECT_FALSE(s.IsFormula(4, 2)) << "a shared formula's follower keeps its value";
+  EXPECT_DOUBLE_EQ(s.Number(4, 2), 7);
+  EXPECT_EQ(s.ColumnWidth(2), 20 * 256);
+  EXPECT_EQ(s.ColumnWidth(3), 20 * 256);
+  EXPECT_FALSE(s.HasCustomColumnWidth(4));
+  EXPECT_EQ(s.ColumnWidth(5), 0) << "hidden";
+  EXPECT_EQ(s.RowHeight(1), 480);
+  EXPECT_FALSE(s.HasCustomRowHeight(2));
+}
+
+TEST(XlsxReader, CellsOutOfOrderAreSortedAndTheLastOfTwinsKept) {
+  Sheet s;
+  ASSERT_EQ(Read(Package(Worksheet("<sheetData><row r=\"2\"><c r=\"C2\"><v>1</v></c><c r=\"A2\"><v>2</v></c>"
+                                   "</row><row r=\"1\"><c r=\"A1\"><v>3</v></c><c r=\"A1\"><v>4</v></c></row>"
+                                   "</sheetData>")),
+                 s),
+            kSSOk);
+  EXPECT_DOUBLE_EQ(s.Number(2, 3), 1);
+  EXPECT_DOUBLE_EQ(s.Number(2, 1), 2);
+  EXPECT_DOUBLE_EQ(s.Number(1, 1), 4);
+}
+
+TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
+  const std::string good = Worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>");
+  struct Case {
+    const char* what;
+    std::string bytes;
+    SSStatus status;
+  };
+  const Case cases[] = {
+      {"the sheet cut off", Package(good.substr(0, good.size() - 20)), kSSFileDamaged},
+      {"end tags crossed", Package(Worksheet("<sheetData><row><c><v>1</c></v></row></sheetData>")), kSSFileDamaged},
+      {"a position that is none", Package(Worksheet("<sheetData><row><c r=\"1A\"><v>1</v></c></row></sheetData>")),
+       kSSFileDamaged},
+      {"not XML", Package("PK not xml"), kSSFileDamaged},
+      {"no worksheet part", Package(good, {}, {{"xl/worksheets/sheet1.xml", ""}}), kSSFileDamaged},
+      {"no worksheet named", Package(good, {}, {{"xl/_rels/workbook.xml.rels", Relationships({})}}), kSSFileDamaged},
+      {"the shared texts cut off", Package(good, "<si><t>a</t></si><si><t>b"), kSSFileDamaged},
+      {"a zip of something else", Package(good, {}, {{"_rels/.rels", ""}}), kSSFileUnknownFormat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Sheet s;
+    s.SetText(1, 1, "kept");
+    EXPECT_EQ(Read(c.bytes, s), c.status);
+    EXPECT_EQ(s.Text(1, 1), "kept");
+  }
+}
+
+// What we write (texts inline) reads back with its widths, heights and hidden rows and columns.
+TEST(XlsxReader, OurWidthsAndHeightsReadBack) {
+  Sheet sheet;
+  for (int row = 1; row <= 40; ++row) sheet.SetText(row, 1, "w" + std::to_string(row));
+  sheet.SetColumnWidth(2, 20 * 256);
+  sheet.SetColumnWidth(3, 0);
+  sheet.SetColumnWidth(4, 3 * 256);
+  sheet.SetRowHeight(2, 480);
+  sheet.SetRowHeight(3, 0);
+  sheet.SetRowHeight(39, 300);
+  sheet.SetRowHeight(60, 600);  // below the last cell
+  test::TempFolder folder;
+  const std::string path = folder.File("widths.xlsx");
+  ASSERT_EQ(SSWriteXlsx(sheet, path), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, path), kSSOk);
+  for (int col : {2, 3, 4}) EXPECT_EQ(back.ColumnWidth(col), sheet.ColumnWidth(col)) << "column " << col;
+  EXPECT_FALSE(back.HasCustomColumnWidth(1));
+  for (int row : {2, 3, 39, 60}) EXPECT_EQ(back.RowHeight(row), sheet.RowHeight(row)) << "row " << row;
+  EXPECT_FALSE(back.HasCustomRowHeight(1));
+  EXPECT_EQ(back.Text(40, 1), "w40");
+}
+
+}  // namespace
+}  // namespace lf
