@@ -1,6 +1,8 @@
 // The spreadsheet component's files on a lexicon-sized sheet: 16,384 rows by 8 columns of short texts.
 // Targets: sheet block written and read back under 50 ms; an Excel 4 file written and read back under
-// 100 ms; XLSX and ODS each written and read back under 300 ms.
+// 100 ms; XLSX and ODS each written and read back under 300 ms. For comparison, LibreOffice 7.4 on the
+// same machine, pinned to one core, converted each of the two lexicon files to CSV in about 2.0 s,
+// 0.5 to 0.7 s more than a file of one cell (soffice --headless --convert-to csv, its start included).
 
 #include <benchmark/benchmark.h>
 

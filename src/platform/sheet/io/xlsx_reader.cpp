@@ -11,6 +11,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/sheet/formula.h"
@@ -41,29 +42,36 @@ Ns NamespaceOf(std::string_view uri) {
   return Ns::Other;
 }
 
-// The namespace prefixes the open elements declare, innermost last. Parts declare a handful on their
-// root, so a look-up from the back is short.
+// The namespace prefixes the open elements declare. A look-up is by hash, as a hostile part may declare
+// a great many.
 class Prefixes {
  public:
   void Declare(std::string_view prefix, std::string_view uri, int depth) {
-    list_.push_back({std::string(prefix), NamespaceOf(uri), depth});
+    auto at = byPrefix_.find(prefix);
+    if (at == byPrefix_.end()) at = byPrefix_.emplace(std::string(prefix), std::vector<Ns>()).first;
+    at->second.push_back(NamespaceOf(uri));
+    declared_.push_back({&at->second, depth});
   }
+  // Forgets what the element at this depth declared, as it closes.
   void Leave(int depth) {
-    while (!list_.empty() && list_.back().depth >= depth) list_.pop_back();
+    for (; !declared_.empty() && declared_.back().depth >= depth; declared_.pop_back()) declared_.back().scopes->pop_back();
   }
   Ns Of(std::string_view prefix) const {
-    for (auto at = list_.rbegin(); at != list_.rend(); ++at)
-      if (at->prefix == prefix) return at->ns;
-    return Ns::Other;
+    const auto at = byPrefix_.find(prefix);
+    return at == byPrefix_.end() || at->second.empty() ? Ns::Other : at->second.back();
   }
 
  private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
   struct Declared {
-    std::string prefix;
-    Ns ns;
+    std::vector<Ns>* scopes;  // the prefix's entry, which stays where it is as the map grows
     int depth;
   };
-  std::vector<Declared> list_;
+  std::unordered_map<std::string, std::vector<Ns>, Hash, std::equal_to<>> byPrefix_;
+  std::vector<Declared> declared_;
 };
 
 // The attributes of the element being opened: the parser reports them before the element itself.
