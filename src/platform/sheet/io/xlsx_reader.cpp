@@ -168,8 +168,51 @@ class PartHandler : public orcus::sax_handler {
   bool declaration_ = false, closed_ = false;
 };
 
+// Whether every markup construct the text opens is closed again: tags (with their quoted values),
+// comments, character data and processing instructions, and no document type. The parser asserts, and
+// so stops the program, when a part ends inside one of them; this scan, far cheaper than a parse, keeps
+// such parts from it.
+bool MarkupClosed(std::string_view xml) {
+  std::size_t at = 0;
+  auto skipPast = [&](std::string_view end) {
+    const std::size_t found = xml.find(end, at);
+    if (found == std::string_view::npos) return false;
+    at = found + end.size();
+    return true;
+  };
+  while ((at = xml.find('<', at)) != std::string_view::npos) {
+    const std::string_view rest = xml.substr(at);
+    if (rest.starts_with("<!--")) {
+      at += 4;
+      if (!skipPast("-->")) return false;
+    } else if (rest.starts_with("<![CDATA[")) {
+      at += 9;
+      if (!skipPast("]]>")) return false;
+    } else if (rest.starts_with("<!")) {
+      return false;  // a document type: no part of a workbook has one
+    } else if (rest.starts_with("<?")) {
+      at += 2;
+      if (!skipPast("?>")) return false;
+    } else {
+      // A tag: up to its ">", past any quoted values.
+      for (++at;; ++at) {
+        at = xml.find_first_of("\"'>", at);
+        if (at == std::string_view::npos) return false;
+        if (xml[at] == '>') break;
+        at = xml.find(xml[at], at + 1);
+        if (at == std::string_view::npos) return false;
+      }
+      ++at;
+    }
+  }
+  // Nothing but blanks after the last markup: a part cut off in a text is no part.
+  const std::size_t last = xml.find_last_not_of(" \t\r\n");
+  return last == std::string_view::npos || xml[last] == '>';
+}
+
 template <typename Handler>
 void Parse(const std::string& xml, Handler& handler) {
+  if (!MarkupClosed(xml)) throw Damaged{};
   orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
   parser.parse();
   if (!handler.Closed()) throw Damaged{};

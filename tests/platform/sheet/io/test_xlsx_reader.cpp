@@ -142,6 +142,13 @@ TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
       {"a position that is none", Package(Worksheet("<sheetData><row><c r=\"1A\"><v>1</v></c></row></sheetData>")),
        kSSFileDamaged},
       {"not XML", Package("PK not xml"), kSSFileDamaged},
+      // The parser would stop the program on these two, running past the end of the part in a value with
+      // an entity in it.
+      {"a quoted value left open", Package("<worksheet a=\"b &amp; "), kSSFileDamaged},
+      {"a shared text's tag left open", Package(good, {}, {{"xl/sharedStrings.xml", "<sst><si><t s=\"&amp; "}}),
+       kSSFileDamaged},
+      {"a document type", Package("<!DOCTYPE worksheet>" + good), kSSFileDamaged},
+      {"text after the root", Package(good + "tail"), kSSFileDamaged},
       {"no worksheet part", Package(good, {}, {{"xl/worksheets/sheet1.xml", ""}}), kSSFileDamaged},
       {"no worksheet named", Package(good, {}, {{"xl/_rels/workbook.xml.rels", Relationships({})}}), kSSFileDamaged},
       {"the shared texts cut off", Package(good, "<si><t>a</t></si><si><t>b"), kSSFileDamaged},
