@@ -196,11 +196,13 @@ bool MarkupClosed(std::string_view xml) {
     } else {
       // A tag: up to its ">", past any quoted values.
       for (++at;; ++at) {
-        at = xml.find_first_of("\"'>", at);
-        if (at == std::string_view::npos) return false;
-        if (xml[at] == '>') break;
-        at = xml.find(xml[at], at + 1);
-        if (at == std::string_view::npos) return false;
+        if (at >= xml.size()) return false;
+        const char ch = xml[at];
+        if (ch == '>') break;
+        if (ch == '"' || ch == '\'') {
+          at = xml.find(ch, at + 1);
+          if (at == std::string_view::npos) return false;
+        }
       }
       ++at;
     }
