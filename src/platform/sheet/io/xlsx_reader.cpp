@@ -6,6 +6,7 @@
 #include <orcus/sax_parser.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -168,11 +169,29 @@ class PartHandler : public orcus::sax_handler {
   bool declaration_ = false, closed_ = false;
 };
 
+// Whether each "&" starts a reference XML knows without a document type: "&amp;", "&#233;", "&#xE9;".
+bool ReferencesWellFormed(std::string_view xml) {
+  for (std::size_t at = xml.find('&'); at != std::string_view::npos; at = xml.find('&', at + 1)) {
+    const std::size_t end = xml.find(';', at);
+    if (end == std::string_view::npos || end - at > 10) return false;
+    const std::string_view name = xml.substr(at + 1, end - at - 1);
+    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") continue;
+    const bool hex = name.starts_with("#x");
+    const std::string_view digits = name.substr(hex ? 2 : 1);
+    if (!name.starts_with('#') || digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [hex](char c) { return hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)); }))
+      return false;
+  }
+  return true;
+}
+
 // Whether every markup construct the text opens is closed again: tags (with their quoted values),
-// comments, character data and processing instructions, and no document type. The parser asserts, and
-// so stops the program, when a part ends inside one of them; this scan, far cheaper than a parse, keeps
-// such parts from it.
+// comments, character data and processing instructions, and no document type; with no NUL and no
+// malformed reference. The parser asserts, and so stops the program, when it runs past the end of a part
+// inside one of them (a reference it does not know it reads on past the closing quote); this scan, far
+// cheaper than a parse, keeps such parts from it.
 bool MarkupClosed(std::string_view xml) {
+  if (xml.find('\0') != std::string_view::npos || !ReferencesWellFormed(xml)) return false;
   std::size_t at = 0;
   auto skipPast = [&](std::string_view end) {
     const std::size_t found = xml.find(end, at);
