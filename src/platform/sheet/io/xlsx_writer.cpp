@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -75,6 +76,26 @@ lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
   if (!f.locked) format_set_unlocked(x);
   if (f.hidden) format_set_hidden(x);
   return x;
+}
+
+// A text as the file holds it: "_x0041_" in a text is how the format escapes a character, so an
+// underscore that starts such a run is itself escaped ("_x005F_"), which the library leaves to its caller.
+std::string FileText(std::string_view text) {
+  auto startsEscape = [&](std::size_t at) {
+    return at + 7 <= text.size() && text[at + 1] == 'x' && text[at + 6] == '_' &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 2, text.begin() + static_cast<std::ptrdiff_t>(at) + 6,
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  };
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 6);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '_' && startsEscape(at))
+      out += "_x005F_";
+    else
+      out += text[at];
+  }
+  return out;
 }
 
 // A column width in the file's unit (characters of the default font) from 1/256 of a digit.
@@ -180,14 +201,14 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
           worksheet_write_formula_str(ws, r, k, text.c_str(), fmt, std::string(CellErrorText(c.error)).c_str());
           break;
         case CellType::Text:
-        case CellType::Empty: worksheet_write_formula_str(ws, r, k, text.c_str(), fmt, std::string(c.text).c_str()); break;
+        case CellType::Empty: worksheet_write_formula_str(ws, r, k, text.c_str(), fmt, FileText(c.text).c_str()); break;
       }
       return;
     }
     switch (c.type) {
       case CellType::Empty: worksheet_write_blank(ws, r, k, fmt); break;
       case CellType::Number: worksheet_write_number(ws, r, k, c.number, fmt); break;
-      case CellType::Text: worksheet_write_string(ws, r, k, std::string(c.text).c_str(), fmt); break;
+      case CellType::Text: worksheet_write_string(ws, r, k, FileText(c.text).c_str(), fmt); break;
       case CellType::Logical: worksheet_write_boolean(ws, r, k, c.number != 0, fmt); break;
       case CellType::Error: {
         const std::string formula = "=" + std::string(CellErrorText(c.error));

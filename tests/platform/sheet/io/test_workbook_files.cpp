@@ -33,6 +33,7 @@ void FillIpaLexicon(Sheet& s) {
   ASSERT_EQ(s.SetFormula(7, 1, "=SUM(C1:C3)*2"), 0);
   ASSERT_EQ(s.SetFormula(8, 1, "=IF(C1>1,\"big, really\",\"small\")"), 0);
   ASSERT_EQ(s.SetFormula(9, 1, "=LEN(B1)>2"), 0);
+  s.SetText(10, 2, "id_x0041_ is not an escape");
   s.SetText(12, 5, "far away");
   s.SetColumnWidth(2, 20 * 256);
   s.SetRowHeight(2, 480);
