@@ -9,6 +9,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -185,44 +186,46 @@ bool ReferencesWellFormed(std::string_view xml) {
   return true;
 }
 
-// Whether every markup construct the text opens is closed again: tags (with their quoted values),
-// comments, character data and processing instructions, and no document type; with no NUL and no
+// Whether every markup construct the text opens is closed again: tags and declarations (with their
+// quoted values), comments and character data, and no document type; with no NUL and no
 // malformed reference. The parser asserts, and so stops the program, when it runs past the end of a part
 // inside one of them (a reference it does not know it reads on past the closing quote); this scan, far
 // cheaper than a parse, keeps such parts from it.
 bool MarkupClosed(std::string_view xml) {
   if (xml.find('\0') != std::string_view::npos || !ReferencesWellFormed(xml)) return false;
-  std::size_t at = 0;
-  auto skipPast = [&](std::string_view end) {
-    const std::size_t found = xml.find(end, at);
+  const char* at = xml.data();
+  const char* const end = at + xml.size();
+  auto skipPast = [&](std::string_view close) {
+    const std::size_t found = std::string_view(at, static_cast<std::size_t>(end - at)).find(close);
     if (found == std::string_view::npos) return false;
-    at = found + end.size();
+    at += found + close.size();
     return true;
   };
-  while ((at = xml.find('<', at)) != std::string_view::npos) {
-    const std::string_view rest = xml.substr(at);
-    if (rest.starts_with("<!--")) {
-      at += 4;
-      if (!skipPast("-->")) return false;
-    } else if (rest.starts_with("<![CDATA[")) {
-      at += 9;
-      if (!skipPast("]]>")) return false;
-    } else if (rest.starts_with("<!")) {
-      return false;  // a document type: no part of a workbook has one
-    } else if (rest.starts_with("<?")) {
-      at += 2;
-      if (!skipPast("?>")) return false;
+  while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at))))) {
+    const std::string_view rest(at, static_cast<std::size_t>(end - at));
+    if (rest.size() > 1 && rest[1] == '!') {
+      if (rest.starts_with("<!--")) {
+        at += 4;
+        if (!skipPast("-->")) return false;
+      } else if (rest.starts_with("<![CDATA[")) {
+        at += 9;
+        if (!skipPast("]]>")) return false;
+      } else {
+        return false;  // a document type: no part of a workbook has one
+      }
     } else {
-      // A tag: up to its ">", past any quoted values.
+      // A tag, or a declaration ("<?xml … ?>", whose values the parser reads as a tag's): up to its ">",
+      // past any quoted values.
+      const bool declaration = rest.size() > 1 && rest[1] == '?';
       for (++at;; ++at) {
-        if (at >= xml.size()) return false;
-        const char ch = xml[at];
-        if (ch == '>') break;
-        if (ch == '"' || ch == '\'') {
-          at = xml.find(ch, at + 1);
-          if (at == std::string_view::npos) return false;
+        if (at == end) return false;
+        if (*at == '>') break;
+        if (*at == '"' || *at == '\'') {
+          at = static_cast<const char*>(std::memchr(at + 1, *at, static_cast<std::size_t>(end - at - 1)));
+          if (!at) return false;
         }
       }
+      if (declaration && at[-1] != '?') return false;
       ++at;
     }
   }

@@ -147,6 +147,7 @@ TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
       {"a quoted value left open", Package("<worksheet a=\"b &amp; "), kSSFileDamaged},
       {"a shared text's tag left open", Package(good, {}, {{"xl/sharedStrings.xml", "<sst><si><t s=\"&amp; "}}),
        kSSFileDamaged},
+      {"a declaration's quotes crossed", Package("<?xml version='1.0\"?>" + good), kSSFileDamaged},
       {"a reference that is none", Package(good, "<si><t s=\"&\"s;</t><t/></si>"), kSSFileDamaged},
       {"a document type", Package("<!DOCTYPE worksheet>" + good), kSSFileDamaged},
       {"text after the root", Package(good + "tail"), kSSFileDamaged},
