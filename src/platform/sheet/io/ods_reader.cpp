@@ -1,6 +1,6 @@
 // OpenDocument spreadsheets: content.xml taken from the package and read with libxml2's
-// streaming reader. (The general reader used for workbooks drops repeated blanks, tabs, truth values and
-// formulas from these files, so they are read here.)
+// streaming reader. (liborcus's full importer drops repeated blanks, tabs, truth values and formulas from
+// these files, so they are read here.)
 
 #include <libxml/xmlreader.h>
 
