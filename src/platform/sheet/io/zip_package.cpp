@@ -97,6 +97,14 @@ bool ZipPackage::Has(std::string_view name) const {
   return archive_ && zip_name_locate(archive_.get(), std::string(name).c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
+std::vector<std::string> ZipPackage::Names() const {
+  std::vector<std::string> names;
+  const zip_int64_t entries = archive_ ? zip_get_num_entries(archive_.get(), 0) : 0;
+  for (zip_int64_t k = 0; k < entries; ++k)
+    if (const char* name = zip_get_name(archive_.get(), static_cast<zip_uint64_t>(k), 0)) names.emplace_back(name);
+  return names;
+}
+
 SSStatus ZipPackage::Read(std::string_view name, std::string& out) const {
   out.clear();
   if (!archive_) return kSSFileDamaged;

@@ -36,6 +36,7 @@ class ZipPackage {
   // outlive the package.
   SSStatus Open(std::string_view bytes);
   bool Has(std::string_view name) const;
+  std::vector<std::string> Names() const;
   // The part's bytes whole: kSSOk, or kSSFileDamaged when it is missing or does not unpack to the size
   // and checksum the package gives.
   SSStatus Read(std::string_view name, std::string& out) const;

@@ -3,6 +3,7 @@
 // spreadsheet program's conversions with the delimited text it writes.
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/ss_status.h"
 
 namespace lf::test {
 
@@ -80,6 +84,22 @@ inline std::vector<std::string> SplitDelimited(const std::string& line, char sep
     }
   }
   return fields;
+}
+
+// Whether every XML part of a zip package parses cleanly with libxml2, a parser independent of ours.
+inline bool XmlPartsWellFormed(const std::string& bytes) {
+  ZipPackage package;
+  if (package.Open(bytes) != kSSOk) return false;
+  for (const std::string& name : package.Names()) {
+    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+    std::string xml;
+    if (package.Read(name, xml) != kSSOk) return false;
+    xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), name.c_str(), nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return false;
+    xmlFreeDoc(doc);
+  }
+  return true;
 }
 
 }  // namespace lf::test

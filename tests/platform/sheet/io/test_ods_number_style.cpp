@@ -141,7 +141,7 @@ TEST(OdsNumberStyle, WrittenFileStaysWellFormed) {
   }
   std::string bytes;
   ASSERT_TRUE(EncodeOds(sheet, bytes));
-  EXPECT_EQ(CheckPackage(bytes, true), kSSOk);
+  EXPECT_TRUE(test::XmlPartsWellFormed(bytes));
 }
 
 }  // namespace
