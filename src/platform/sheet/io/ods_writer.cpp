@@ -357,11 +357,13 @@ std::string OpenFormulaText(std::string_view formula, const CompiledFormula& com
 
 bool EncodeOds(const Sheet& sheet, std::string& out) {
   // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
-  return PackParts({{"mimetype", std::string(kMimeType), 0},
-                    {"META-INF/manifest.xml", ManifestXml(), 1},
-                    {"content.xml", ContentXml(sheet), 1},
-                    {"styles.xml", StylesXml(), 1}},
-                   out);
+  // Moved in, not copied from a list: the content is megabytes.
+  std::vector<PackagePart> parts;
+  parts.push_back({"mimetype", std::string(kMimeType), 0});
+  parts.push_back({"META-INF/manifest.xml", ManifestXml(), 1});
+  parts.push_back({"content.xml", ContentXml(sheet), 1});
+  parts.push_back({"styles.xml", StylesXml(), 1});
+  return PackParts(parts, out);
 }
 
 }  // namespace lf
