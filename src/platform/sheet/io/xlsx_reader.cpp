@@ -1,7 +1,7 @@
 // Office Open XML workbooks: the first worksheet, its shared texts and the parts that lead to them, read
-// with liborcus's SAX parser. (The library's full importer builds far more than a lexicon
-// needs, takes inline texts as empty cells and stops the program on some malformed XML; its parser alone
-// does none of that.)
+// with liborcus's SAX parser. (The library's full importer builds far more than a lexicon needs and
+// takes inline texts as empty cells. Its parser alone is used, behind a quick scan that keeps from it the
+// malformed parts on which it would stop the program.)
 
 #include <orcus/sax_parser.hpp>
 
