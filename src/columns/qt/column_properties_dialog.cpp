@@ -31,8 +31,9 @@ namespace {
 
 // Where the dialog keeps the size the user gave it.
 constexpr const char* kSizeSection = "Column Properties";
-constexpr int kDefaultWidth = 1200;
-constexpr int kDefaultHeight = 700;
+// Small enough for a screen of 1024 x 768.
+constexpr int kDefaultWidth = 1000;
+constexpr int kDefaultHeight = 660;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 // Text the user typed or pasted, as the program keeps it.
@@ -91,7 +92,10 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   previewTable_ = new QTableWidget(0, 2);
   previewTable_->setObjectName(QStringLiteral("tblPreview"));
   previewTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  previewTable_->horizontalHeader()->setStretchLastSection(true);
+  // The columns share the box, each on one line, so a long formula is cut (its tip shows it whole)
+  // rather than pushing the value out of sight.
+  previewTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  previewTable_->setWordWrap(false);
   previewTable_->verticalHeader()->setVisible(false);
   previewTable_->setAccessibleName(QStringLiteral("Preview"));
   previewText_ = new QPlainTextEdit;
