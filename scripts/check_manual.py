@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the manual in data/manual: every page parses, has a title, and every link and picture of our
-own points at a file that exists (and, for a link with a #name, at an anchor of that page)."""
+"""Checks the manual in data/manual: every page parses, has a title, every link and picture of our
+own points at a file that exists (and, for a link with a #name, at an anchor of that page), and every
+picture says in words what it shows."""
 import html.parser
 import pathlib
 import sys
@@ -13,6 +14,7 @@ class Page(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.links, self.anchors, self.title = [], set(), ""
+        self.unexplained = []  # pictures without an alt text
         self._in_title = False
 
     def handle_starttag(self, tag, attrs):
@@ -22,6 +24,8 @@ class Page(html.parser.HTMLParser):
         for key in ("href", "src"):
             if key in attrs and attrs[key]:
                 self.links.append(attrs[key])
+        if tag == "img" and not (attrs.get("alt") or "").strip():
+            self.unexplained.append(attrs.get("src", "?"))
         self._in_title = tag == "title"
 
     def handle_endtag(self, tag):
@@ -44,6 +48,8 @@ def main():
     for name, page in pages.items():
         if not page.title.strip():
             problems.append(f"{name}: no title")
+        for picture in page.unexplained:
+            problems.append(f"{name}: the picture {picture} has no alt text")
         for link in page.links:
             parts = urllib.parse.urlsplit(link)
             if parts.scheme or link.startswith("//"):

@@ -17,7 +17,8 @@ for file in bin/lexiforge bin/lexiforge-cli; do
   [ -x "$prefix/$file" ] || fail "$file is not installed as a program"
 done
 for file in share/applications/lexiforge.desktop share/icons/hicolor/scalable/apps/lexiforge.svg \
-  share/mime/packages/lexiforge.xml share/lexiforge/README.TXT share/lexiforge/manual/index.html; do
+  share/mime/packages/lexiforge.xml share/lexiforge/README.TXT share/lexiforge/manual/index.html \
+  share/lexiforge/manual/images/main-window.png; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
 if command -v help2man >/dev/null; then

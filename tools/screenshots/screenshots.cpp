@@ -384,7 +384,7 @@ void Scenes::Dialogs() {
 
   modals_.Expect([this](QWidget* notes) {
     Fill(Find<QPlainTextEdit>(notes, "Text1"),
-         QStringLiteral("A first try at a language of the hills.\n\nRoots are generated; the spelling writes k as c."));
+         QStringLiteral("Compounds of the hill language.\n\nEach compound joins the roots of the glosses in its recipe."));
     Settle();
     ShootDialog(QStringLiteral("notes"), notes);
     Press(Find<QPushButton>(notes, "cmdCancel"));
@@ -412,6 +412,14 @@ void Scenes::Dialogs() {
   Settle();
 
   modals_.Expect([this](QWidget* web) {
+    Fill(Find<QLineEdit>(web, "txtPath"), QStringLiteral("/home/you/public_html/hills"));
+    Fill(Find<QLineEdit>(web, "txtTitle1"), QStringLiteral("The Hill Language"));
+    Fill(Find<QLineEdit>(web, "txtFilename1"), QStringLiteral("hills.htm"));
+    Fill(Find<QLineEdit>(web, "txtTitle2"), QStringLiteral("Compounds"));
+    Choose(Find<QComboBox>(web, "cboColumn0"), QStringLiteral("Gloss"));
+    Choose(Find<QComboBox>(web, "cboColumn1"), QStringLiteral("Root"));
+    Choose(Find<QComboBox>(web, "cboColumn2"), QStringLiteral("Compound"));
+    Settle();
     ShootDialog(QStringLiteral("web-export"), web);
     Press(Find<QPushButton>(web, "cmdCancel"));
   });
@@ -494,7 +502,7 @@ int main(int argc, char* argv[]) {
   ui.SetStatusLabel(window.findChild<QLabel*>(QStringLiteral("lblStatusBar")));
   window.setGeometry(0, 0, lf::kWindowWidth, lf::kWindowHeight);
   // The same words each run.
-  state.random.Seed(7);
+  state.random.Seed(3);
 
   lf::ModalWatcher modals;
   QTimer::singleShot(lf::kWatchdogMs, [] {

@@ -97,6 +97,8 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   previewTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   previewTable_->setWordWrap(false);
   previewTable_->verticalHeader()->setVisible(false);
+  // Rows of one line of text, as in the sheet, so the preview shows as many words as it can.
+  previewTable_->verticalHeader()->setDefaultSectionSize(previewTable_->fontMetrics().height() + 6);
   previewTable_->setAccessibleName(QStringLiteral("Preview"));
   previewText_ = new QPlainTextEdit;
   previewText_->setObjectName(QStringLiteral("txtPreview"));
