@@ -203,14 +203,14 @@ TEST_F(ColumnPropertiesDialogTest, TransformPreviewShowsWhatTheOperationWrites) 
   }
 }
 
-TEST_F(ColumnPropertiesDialogTest, PreviewDrawsFromItsOwnRandomSource) {
+TEST_F(ColumnPropertiesDialogTest, PreviewShowsTheWordsGenerateWritesAndNeverMovesTheRandomSource) {
   sheet().SetCurrentCell(1, 1);
   const auto words = [&] {
     std::vector<std::string> column;
     for (int row = 1; row <= 30; ++row) column.push_back(sheet().Text(row, 1));
     return column;
   };
-  std::size_t previewed = 0;
+  std::vector<std::string> previewed;
   Run(kColumnGenerate, [&](QDialog* dialog) {
     Type(Find<QPlainTextEdit>(dialog, "txtPatterns"), "CVCV");
     Find<QComboBox>(dialog, "cboSymbol[0]")->setCurrentIndex(2);
@@ -218,17 +218,23 @@ TEST_F(ColumnPropertiesDialogTest, PreviewDrawsFromItsOwnRandomSource) {
     TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[0]"), {"p", "t", "k", "m", "n"});
     TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[1]"), {"a", "i", "u"});
     Replace(Find<QLineEdit>(dialog, "txtWordCount"), "30");
-    EXPECT_TRUE(WaitFor([&] { return PreviewRows(dialog).size() == 20; }));
-    previewed = PreviewRows(dialog).size();
+    // Until the members are in, the preview shows empty words.
+    EXPECT_TRUE(WaitFor([&] {
+      const auto rows = PreviewRows(dialog);
+      return rows.size() == 20 && !rows.front().first.empty();
+    }));
+    for (const auto& row : PreviewRows(dialog)) previewed.push_back(row.first);
     // Switching tabs previews again.
     auto* tabs = Find<QTabWidget>(dialog, "SSIndexTab1");
     tabs->setCurrentIndex(0);
     tabs->setCurrentIndex(1);
     QTest::mouseClick(Find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
   });
-  EXPECT_EQ(previewed, 20u);
+  ASSERT_EQ(previewed.size(), 20u);
   const std::vector<std::string> withPreview = words();
   EXPECT_NE(withPreview.back(), "");
+  // The preview showed the words the operation then wrote.
+  EXPECT_EQ(previewed, std::vector<std::string>(withPreview.begin(), withPreview.begin() + 20));
 
   // The same operation from the same seed without any dialog gives the same words.
   for (int row = 1; row <= 30; ++row) sheet().ClearCell(row, 1);

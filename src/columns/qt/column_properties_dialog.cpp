@@ -386,6 +386,7 @@ void ColumnPropertiesDialog::SchedulePreview() { previewTimer_->start(); }
 
 void ColumnPropertiesDialog::UpdatePreview() {
   previewTimer_->stop();
+  previewRandom_ = state_.random;
   const ColumnPreview preview = PreviewColumn(state_, form_, previewRandom_);
   previewMessage_->setText(ToQt(ReplaceAll(preview.message, kCrLf, "\n")));
   previewMessage_->setVisible(!preview.message.empty());

@@ -57,7 +57,8 @@ class ColumnPropertiesDialog : public QDialog {
 
   frmColumnProperties& form_;
   ProgramState& state_;
-  // The preview's own random source: previewing never moves the program's.
+  // The preview's own random source, a copy of the program's taken afresh for each preview: it shows the
+  // words the operation would write now, and previewing never moves the program's source.
   RandomSource previewRandom_;
   QTabWidget* tabs_ = nullptr;
   QPushButton* cmdOK_ = nullptr;
