@@ -187,8 +187,7 @@ class Scenes {
 void Scenes::Save(const QString& name, const QImage& picture) {
   if (!wanted_.isEmpty() && !wanted_.contains(name)) return;
   if (picture.isNull()) return Fail(name + QStringLiteral(": nothing to picture"));
-  // A palette of colours where the picture has few (dialogs, menus) keeps the file small; text drawn
-  // smoothly has too many, and dithering would blur it.
+  if (picture.devicePixelRatio() != 1.0) return Fail(name + QStringLiteral(": drawn at a scale other than 1"));
   QImage image = picture.convertToFormat(QImage::Format_RGB32);
   const QString path = folder_ + QStringLiteral("/") + name + QStringLiteral(".png");
   // Quality 0 is PNG's strongest compression.
@@ -199,6 +198,7 @@ void Scenes::Save(const QString& name, const QImage& picture) {
 
 void Scenes::ShootDialog(const QString& name, QWidget* dialog) {
   const QPixmap inside = dialog->grab();
+  if (inside.devicePixelRatio() != 1.0) return Fail(name + QStringLiteral(": drawn at a scale other than 1"));
   QStyleOptionTitleBar bar;
   bar.initFrom(dialog);
   bar.text = dialog->windowTitle();
