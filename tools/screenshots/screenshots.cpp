@@ -158,7 +158,9 @@ class Scenes {
 
  private:
   void Save(const QString& name, const QImage& picture);
-  void Shoot(const QString& name, QWidget* widget) { Save(name, widget->grab().toImage()); }
+  // The main window as its half-second timer leaves it: titles with their changed markers, the tool strips
+  // in line with the current cell. Without this a picture shows either, as the timer happened to run.
+  QImage MainWindowPicture();
   // A dialog with the title bar a user sees above it, drawn by the style as it draws the lexicon windows'.
   void ShootDialog(const QString& name, QWidget* dialog);
   void ShootMenu(const QString& name, QMenu* menu);
@@ -194,6 +196,13 @@ void Scenes::Save(const QString& name, const QImage& picture) {
   if (!image.save(path, "PNG", 0)) return Fail(QStringLiteral("cannot write ") + path);
   made_ << name;
   std::printf("screenshots: %s\n", qPrintable(path));
+}
+
+QImage Scenes::MainWindowPicture() {
+  window_.RefreshWindowTitles();
+  window_.RefreshToolbar();
+  Settle();
+  return window_.grab().toImage();
 }
 
 void Scenes::ShootDialog(const QString& name, QWidget* dialog) {
@@ -319,14 +328,14 @@ void Scenes::SecondLexicon() {
   // The compounds selected, as the right click below finds them.
   Active().SetSelection(CellRange{3, 4, 4, 4}, 3, 4);
   Trigger("WindowTileHorizontal");
-  Shoot(QStringLiteral("main-window"), &window_);
+  Save(QStringLiteral("main-window"), MainWindowPicture());
 }
 
 // The menu drawn onto the main window's picture where it stands, as a user sees it open.
 void Scenes::ShootMenu(const QString& name, QMenu* menu) {
   Settle();
   if (!menu->isVisible()) return Fail(name + QStringLiteral(": the menu did not open"));
-  QImage picture = window_.grab().toImage();
+  QImage picture = MainWindowPicture();
   const QRect place = menu->geometry().translated(-window_.mapToGlobal(QPoint(0, 0)));
   if (!picture.rect().contains(place)) Fail(name + QStringLiteral(": the menu reaches out of the window's picture"));
   QPainter painter(&picture);
