@@ -47,49 +47,30 @@ long DifferingPixelsBelowMenuBar(const QImage& a, const QImage& b) {
   return differ;
 }
 
-class ScreenshotsTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    folder_ = new TempFolder("lexiforge-shots");
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
-      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(LEXIFORGE_SCREENSHOTS), {QString::fromStdString(folder_->path().string())});
-    finished_ = program.waitForFinished(180000) && program.exitStatus() == QProcess::NormalExit;
-    exitCode_ = program.exitCode();
-    output_ = program.readAllStandardError().toStdString();
-  }
-  static void TearDownTestSuite() { delete folder_; }
-
-  static QImage Picture(const char* name) {
-    return QImage(QString::fromStdString(folder_->path().string()) + "/" + name + ".png").convertToFormat(QImage::Format_RGB32);
-  }
-
-  static TempFolder* folder_;
-  static bool finished_;
-  static int exitCode_;
-  static std::string output_;
-};
-
-TempFolder* ScreenshotsTest::folder_ = nullptr;
-bool ScreenshotsTest::finished_ = false;
-int ScreenshotsTest::exitCode_ = -1;
-std::string ScreenshotsTest::output_;
-
-TEST_F(ScreenshotsTest, TheProgramRunsEveryScene) {
-  ASSERT_TRUE(finished_) << output_;
-  EXPECT_EQ(exitCode_, 0) << output_;
+QImage Picture(const TempFolder& folder, const char* name) {
+  return QImage(QString::fromStdString(folder / (std::string(name) + ".png"))).convertToFormat(QImage::Format_RGB32);
 }
 
-TEST_F(ScreenshotsTest, EveryPictureIsThereAndShowsSomething) {
+// One run of the program for all the checks: it takes a few seconds.
+TEST(Screenshots, EveryPictureIsMadeAndShowsWhatItShould) {
+  TempFolder folder("lexiforge-shots");
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(LEXIFORGE_SCREENSHOTS), {QString::fromStdString(folder.path().string())});
+  const bool finished = program.waitForFinished(180000) && program.exitStatus() == QProcess::NormalExit;
+  const std::string output = program.readAllStandardError().toStdString();
+  ASSERT_TRUE(finished) << output;
+  EXPECT_EQ(program.exitCode(), 0) << output;
+
   QStringList names;
   for (const char* name : kMenus) names << name;
   for (const char* name : kDialogs) names << name;
   for (const QString& name : names) {
     SCOPED_TRACE(name.toStdString());
-    const QImage image = Picture(name.toUtf8().constData());
+    const QImage image = Picture(folder, name.toUtf8().constData());
     ASSERT_FALSE(image.isNull()) << "no picture";
     EXPECT_LE(image.width(), 1024);
     EXPECT_LE(image.height(), 720);
@@ -99,17 +80,15 @@ TEST_F(ScreenshotsTest, EveryPictureIsThereAndShowsSomething) {
     EXPECT_GE(DistinctColours(image), 32);
     EXPECT_LT(DarkShare(image), 0.5) << "mostly black";
   }
-}
 
-TEST_F(ScreenshotsTest, EachMenuIsDrawnOverTheMainWindow) {
-  const QImage main = Picture("main-window");
+  const QImage main = Picture(folder, "main-window");
   ASSERT_FALSE(main.isNull());
   for (const char* name : kMenus) {
     SCOPED_TRACE(name);
-    const QImage menu = Picture(name);
+    const QImage menu = Picture(folder, name);
     ASSERT_EQ(menu.size(), main.size());
-    // The open menu covers a block of the window; without it only a few hundred pixels change (the
-    // caret, a label). The smallest menu, the quick-open one of a single item, changes about 1900.
+    // Each menu is pictured over the main window as it is pictured alone, so only the open menu changes
+    // pixels below the menu bar. The smallest menu, the quick-open one of a single item, changes about 1900.
     EXPECT_GT(DifferingPixelsBelowMenuBar(menu, main), 1200);
   }
 }
