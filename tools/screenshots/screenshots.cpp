@@ -14,7 +14,6 @@
 #include <QDir>
 #include <QImage>
 #include <QInputDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -27,7 +26,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -43,15 +41,11 @@
 #include "columns/qt/column_properties_dialog.h"
 #include "document/program_state.h"
 #include "document/startup.h"
-#include "platform/sheet/qt/sheet_dialogs.h"
 #include "platform/sheet/qt/sheet_grid_view.h"
-#include "platform/ui/qt/qt_ui.h"
-#include "shell/qt/desktop_windows.h"
+#include "shell/qt/desktop_program.h"
 #include "shell/qt/main_window.h"
-#include "shell/qt/shell_dialogs.h"
 #include "util/file_util.h"
 #include "util/version.h"
-#include "wizards/qt/wizard_dialogs.h"
 
 namespace lf {
 namespace {
@@ -498,17 +492,9 @@ int main(int argc, char* argv[]) {
   folders.userData = (home.path() + QStringLiteral("/data")).toStdString();
   folders.temp = home.path().toStdString();
 
-  lf::QtUi ui;
-  lf::RegisterShellDialogs(ui);
-  lf::RegisterSheetDialogs(ui);
-  lf::RegisterWizardDialogs(ui);
-  lf::DesktopWindows windows;
-  lf::ProgramState state(ui, windows, std::move(folders));
-  lf::RegisterColumnPropertiesDialog(ui, state);
-  lf::MainWindow window(state);
-  windows.Attach(&window);
-  ui.SetParentWindow(&window);
-  ui.SetStatusLabel(window.findChild<QLabel*>(QStringLiteral("lblStatusBar")));
+  lf::DesktopProgram program(std::move(folders));
+  lf::ProgramState& state = program.state;
+  lf::MainWindow& window = program.window;
   window.setGeometry(0, 0, lf::kWindowWidth, lf::kWindowHeight);
   // The same words each run.
   state.random.Seed(3);
