@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -139,8 +140,10 @@ class ModalWatcher {
 
 class Scenes {
  public:
-  Scenes(ProgramState& state, MainWindow& window, ModalWatcher& modals, QString folder, QStringList wanted)
-      : state_(state), window_(window), modals_(modals), folder_(std::move(folder)), wanted_(std::move(wanted)) {}
+  Scenes(ProgramState& state, MainWindow& window, ModalWatcher& modals, QString folder, QStringList wanted,
+         QString lexicons)
+      : state_(state), window_(window), modals_(modals), folder_(std::move(folder)), wanted_(std::move(wanted)),
+        lexicons_(std::move(lexicons)) {}
 
   void Run();
   QStringList Unmade() const {
@@ -169,6 +172,7 @@ class Scenes {
 
   void FirstLexicon();
   void SecondLexicon();
+  void EarlierLexicons();
   void Menus();
   void Dialogs();
 
@@ -178,6 +182,7 @@ class Scenes {
   QString folder_;
   QStringList wanted_;
   QStringList made_;
+  QString lexicons_;  // where the lexicons of the recent-file list are saved
 };
 
 void Scenes::Save(const QString& name, const QImage& picture) {
@@ -325,6 +330,36 @@ void Scenes::SecondLexicon() {
   Save(QStringLiteral("main-window"), MainWindowPicture());
 }
 
+// Lexicons saved and closed before the menus are pictured, so that the recent-file items and the quick-open
+// menu list them; the two lexicon windows stay as the main window's picture shows them.
+void Scenes::EarlierLexicons() {
+  for (const char* name : {"hills.lex", "firstlang.lex"}) {
+    Trigger("imgNew");
+    Type(1, {"water"});
+    const QString path = lexicons_ + QStringLiteral("/") + QString::fromLatin1(name);
+    modals_.Expect([this, name](QWidget* modal) {
+      auto* files = qobject_cast<QFileDialog*>(modal);
+      if (!files) return Fail(QStringLiteral("Save As asked with no file dialog"));
+      // The folder, then the name typed into the dialog's name box, as a user does.
+      files->setDirectory(lexicons_);
+      auto* box = Find<QLineEdit>(files, "fileNameEdit");
+      if (!box) return;
+      box->setText(QString::fromLatin1(name));
+      Later(files, [files] { static_cast<QDialog*>(files)->accept(); });  // the file dialog's own accept
+    });
+    Trigger("FileSaveAs");
+    modals_.CheckAllMet("Save As");
+    if (!FileExists(path.toStdString())) Fail(QStringLiteral("Save As wrote no ") + path);
+    Trigger("FileClose");
+  }
+  if (QMdiSubWindow* second = window_.WindowOf(2)) window_.Area()->setActiveSubWindow(second);
+  Trigger("WindowTileHorizontal");
+  // The compounds selected again, as the main window's picture has them; a move of the selection also
+  // clears the status bar's "Saved file" notice, as it does for a user.
+  Active().SetSelection(CellRange{3, 4, 3, 4}, 3, 4);
+  Active().SetSelection(CellRange{3, 4, 4, 4}, 3, 4);
+}
+
 // The menu drawn onto the main window's picture where it stands, as a user sees it open.
 void Scenes::ShootMenu(const QString& name, QMenu* menu) {
   Settle();
@@ -447,6 +482,7 @@ void Scenes::Run() {
   if (!HasActiveLexicon(state_)) return Fail(QStringLiteral("the program started without a lexicon"));
   FirstLexicon();
   SecondLexicon();
+  EarlierLexicons();
   Menus();
   Dialogs();
 }
@@ -464,6 +500,8 @@ int main(int argc, char* argv[]) {
   qputenv("QT_SCALE_FACTOR", "1");
   qputenv("QT_FONT_DPI", "96");
   lf::IgnoreFileSizeSignal();
+  // Qt's own file dialog, which takes a name from the program; a desktop's dialog in its place would not.
+  QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setApplicationName(QStringLiteral("Lexiforge"));
@@ -514,7 +552,9 @@ int main(int argc, char* argv[]) {
   modals.CheckAllMet("startup");
   window.setGeometry(0, 0, lf::kWindowWidth, lf::kWindowHeight);
 
-  lf::Scenes scenes(state, window, modals, folder, wanted);
+  const QString lexicons = home.path() + QStringLiteral("/lexicons");
+  QDir().mkpath(lexicons);
+  lf::Scenes scenes(state, window, modals, folder, wanted, lexicons);
   QTimer::singleShot(0, &window, [&] {
     scenes.Run();
     for (const QString& name : scenes.Unmade()) lf::Fail(name + QStringLiteral(" is no picture of this program"));

@@ -678,9 +678,10 @@ void MainWindow::ListWindows() {
   windowMenu_->addSeparator();
   int number = 0;
   for (QMdiSubWindow* window : windows) {
-    ++number;
     auto* lexicon = qobject_cast<LexiconSubWindow*>(window);
-    if (!lexicon) continue;
+    // A window closed a moment ago stays in the area's list until it is deleted.
+    if (!lexicon || !state_.Document(lexicon->Document()).window->open) continue;
+    ++number;
     const QString caption = QString::fromStdString(state_.Document(lexicon->Document()).window->caption);
     QAction* action = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(number).arg(caption));
     action->setCheckable(true);
@@ -691,8 +692,9 @@ void MainWindow::ListWindows() {
 
 void MainWindow::TileWindows(bool horizontal) {
   QList<QMdiSubWindow*> windows;
+  // A window closed a moment ago is hidden until it is deleted; tiling must not show it again.
   for (QMdiSubWindow* window : area_->subWindowList())
-    if (!window->isMinimized()) windows.append(window);
+    if (!window->isMinimized() && !window->isHidden()) windows.append(window);
   if (windows.isEmpty()) return;
   const QRect area = area_->viewport()->rect();
   const int n = static_cast<int>(windows.size());
