@@ -3,7 +3,8 @@
 // and saves each scene as a PNG.
 //   lexiforge-screenshots FOLDER [NAME...]   (default: every picture)
 // Modal dialogs are met by a watcher that runs the scene's part on each one as it comes up; a dialog no
-// scene expects is reported and cancelled, so a change in the program cannot hang the run.
+// scene expects is reported and cancelled, and a watchdog ends a run that waits for what never comes.
+// Any fault is reported on stderr and makes the exit status 1.
 
 #include <QAbstractButton>
 #include <QApplication>
