@@ -211,7 +211,7 @@ void Scenes::ShootDialog(const QString& name, QWidget* dialog) {
   QStyleOptionTitleBar bar;
   bar.initFrom(dialog);
   bar.text = dialog->windowTitle();
-  bar.icon = QApplication::windowIcon();
+  bar.icon = dialog->windowIcon();
   bar.titleBarFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   bar.subControls = QStyle::SC_TitleBarLabel | QStyle::SC_TitleBarCloseButton;
   bar.titleBarState = Qt::WindowActive;

@@ -229,9 +229,6 @@ struct MainWindow::Dialogs : FindWindows {
 MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     : QMainWindow(parent), state_(state), dialogs_(std::make_unique<Dialogs>(*this)) {
   LoadShellIcons();
-  // The program's picture on its windows and in the about box; the installed theme's, else our own.
-  QApplication::setWindowIcon(
-      QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromStdString(state.AppTitle));
   // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
