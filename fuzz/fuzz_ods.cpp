@@ -1,4 +1,6 @@
 // The ods reader on arbitrary bytes (seeds in fuzz/corpus/fuzz_ods), what it read put into a sheet.
+// Bytes that start like a zip are the whole package; any others are its content.xml, read as such so
+// that the fuzzer reaches the XML without first having to forge zip checksums.
 #include <cstdint>
 #include <string_view>
 
@@ -8,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   lf::ImportedSheet sheet;
-  if (lf::ReadOds(bytes, sheet) == 0) {
+  const auto status = lf::LooksLikePackage(bytes) ? lf::ReadOds(bytes, sheet) : lf::ReadOdsContent(bytes, sheet);
+  if (status == 0) {
     lf::Sheet target;
     lf::ApplyImportedSheet(sheet, target);
   }

@@ -1,14 +1,22 @@
-// OpenDocument spreadsheets: content.xml taken from the package and read with libxml2's
-// streaming reader. (liborcus's full importer drops repeated blanks, tabs, truth values and formulas from
-// these files, so they are read here.)
+// OpenDocument spreadsheets: content.xml taken from the package and read with liborcus's SAX parser.
+// (liborcus's full importer drops repeated blanks, tabs, truth values and formulas from these files, so
+// they are read here.) The first sheet's cells, and its column widths and row heights from the
+// automatic styles.
 
-#include <libxml/xmlreader.h>
-
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <exception>
+#include <map>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/ss_status.h"
@@ -18,29 +26,299 @@ namespace lf {
 
 namespace {
 
-constexpr const char* kTableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
-constexpr const char* kOfficeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
-constexpr const char* kTextNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
-struct ReaderCloser {
-  void operator()(xmlTextReader* r) const { xmlFreeTextReader(r); }
-};
+// A bomb of the markup's own: a few bytes repeat a cell over the whole sheet, or a space many thousand
+// times. More text and formulas than this, in one cell or in all of them with their repeats, is refused.
+constexpr std::size_t kMaxText = 256u << 20;
+struct TooMuchText {};
 
-std::optional<std::string> Attribute(xmlTextReader* r, const char* name, const char* ns) {
-  xmlChar* value = xmlTextReaderGetAttributeNs(r, reinterpret_cast<const xmlChar*>(name), reinterpret_cast<const xmlChar*>(ns));
-  if (!value) return std::nullopt;
-  std::string s(reinterpret_cast<const char*>(value));
-  xmlFree(value);
-  return s;
+// Adds times texts of bytes to total, or throws TooMuchText when that is more than the sheet may hold.
+void Grow(std::size_t& total, std::size_t bytes, std::size_t times) {
+  if (total > kMaxText || (bytes != 0 && times > (kMaxText - total) / bytes)) throw TooMuchText{};
+  total += bytes * times;
 }
 
-int Count(xmlTextReader* r, const char* name, const char* ns, int most) {
-  const auto text = Attribute(r, name, ns);
-  if (!text) return 1;
+// The namespaces read here, whatever prefixes a file binds them to.
+enum class Ns { Other, Office, Table, Text, Style };
+
+Ns NamespaceOf(std::string_view uri) {
+  constexpr std::string_view kPrefix = "urn:oasis:names:tc:opendocument:xmlns:";
+  if (!uri.starts_with(kPrefix)) return Ns::Other;
+  uri.remove_prefix(kPrefix.size());
+  if (uri == "table:1.0") return Ns::Table;
+  if (uri == "office:1.0") return Ns::Office;
+  if (uri == "text:1.0") return Ns::Text;
+  if (uri == "style:1.0") return Ns::Style;
+  return Ns::Other;
+}
+
+// A count attribute ("number-columns-repeated"): 1 when missing or not a positive number, at most most.
+int Count(std::string_view text, int most) {
   long value = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || value < 1) return 1;
   return static_cast<int>(std::min<long>(value, most));
 }
+
+double DurationDays(const std::string& text) {
+  int h = 0, m = 0;
+  double s = 0;
+  std::sscanf(text.c_str(), "PT%dH%dM%lfS", &h, &m, &s);
+  return (h * 3600.0 + m * 60.0 + s) / 86400.0;
+}
+
+// A length ("0.7188in", "2.258cm", "12.75pt") in inches; nothing without a unit the format knows.
+std::optional<double> LengthInches(std::string_view text) {
+  double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || !std::isfinite(value) || value < 0) return std::nullopt;
+  const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
+  if (unit == "in") return value;
+  if (unit == "cm") return value / 2.54;
+  if (unit == "mm") return value / 25.4;
+  if (unit == "pt") return value / 72;
+  if (unit == "pc") return value / 6;
+  if (unit == "px") return value / 96;
+  return std::nullopt;
+}
+
+// A column width in inches as the character count a user sets: a digit of the default font is 7 of 96
+// pixels to the inch, and the cell's margin 5 (as the writer counts them).
+double CharactersOfInches(double inches) { return std::clamp((inches * 96 - 5) / 7, 0.0, 255.0); }
+
+struct PendingCell {
+  ImportedCell::Kind kind = ImportedCell::Kind::Text;
+  bool typed = false;  // the cell names a value type
+  double number = 0;
+  std::optional<std::string> formula, stringValue;
+  std::string text;
+  int paragraphs = 0;
+  int repeat = 1;
+};
+
+// The cell as read, or nothing for an empty one.
+std::optional<ImportedCell> MakeCell(PendingCell& p) {
+  ImportedCell c;
+  ImportedCell::Kind kind = p.kind;
+  if (kind == ImportedCell::Kind::Text) {
+    c.text = p.stringValue ? std::move(*p.stringValue) : std::move(p.text);
+    if (!p.formula && !p.typed && p.paragraphs == 0) return std::nullopt;
+    if (p.formula && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
+      kind = ImportedCell::Kind::Error;
+  } else {
+    c.number = p.number;
+  }
+  if (p.formula) {
+    c.formula = FormulaFromOpenFormula(*p.formula);
+    if (!c.formula.empty()) {
+      c.kind = ImportedCell::Kind::Formula;
+      c.cachedKind = kind;
+      return c;
+    }
+  }
+  c.kind = kind;
+  return c;
+}
+
+// Reading stops at the end of the first sheet: the rest of the content is nothing a lexicon keeps.
+struct FirstSheetRead {};
+
+class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf> {
+ public:
+  explicit ContentHandler(ImportedSheet& out) : out_(out) {}
+
+  void Open(Ns ns, std::string_view name) {
+    if (!inTable_) {
+      if (ns == Ns::Table && name == "table") OpenTable();
+      else if (ns == Ns::Style) OpenStyle(name);
+      return;
+    }
+    if (ns == Ns::Table) {
+      if (name == "table-row") OpenRow();
+      else if (name == "table-cell" || name == "covered-table-cell") OpenCell();
+      else if (name == "table-column") OpenColumn();
+      else if (name == "table") {
+        // A table inside the sheet's: the first sheet ends there, as no lexicon writes one.
+        FinishTable();
+        throw FirstSheetRead{};
+      }
+      return;
+    }
+    if (!cell_) return;
+    if (ns == Ns::Office && name == "annotation") {
+      ++annotation_;
+    } else if (ns == Ns::Text && annotation_ == 0) {
+      if (name == "p" || name == "h") {
+        if (cell_->paragraphs++ > 0) cell_->text += '\n';
+        ++paragraph_;
+      } else if (name == "s") {
+        const auto spaces = static_cast<std::size_t>(Count(Attribute(Ns::Text, "c"), 65535));
+        std::size_t length = cell_->text.size();
+        Grow(length, spaces, 1);
+        cell_->text.append(spaces, ' ');
+      } else if (name == "tab") {
+        cell_->text += '\t';
+      } else if (name == "line-break") {
+        cell_->text += '\n';
+      }
+    }
+  }
+
+  void Close(Ns ns, std::string_view name) {
+    if (!inTable_) {
+      if (ns == Ns::Style && name == "style") styleName_.clear();
+      return;
+    }
+    if (ns == Ns::Table) {
+      if (name == "table-cell" || name == "covered-table-cell") {
+        if (cell_) FinishCell();
+      } else if (name == "table-row") {
+        FinishRow();
+      } else if (name == "table") {
+        FinishTable();
+        throw FirstSheetRead{};
+      }
+    } else if (cell_ && ns == Ns::Office && name == "annotation") {
+      if (annotation_ > 0) --annotation_;
+    } else if (cell_ && ns == Ns::Text && (name == "p" || name == "h") && annotation_ == 0) {
+      if (paragraph_ > 0) --paragraph_;
+    }
+  }
+
+  void characters(std::string_view text, bool) {
+    if (cell_ && paragraph_ > 0 && annotation_ == 0) cell_->text += text;
+  }
+
+  bool TableSeen() const { return tableSeen_; }
+
+ private:
+  struct ColumnRun {
+    int first, count;
+    bool edge;  // the run reaches the sheet's last column
+    bool hidden;
+    std::optional<double> inches;
+  };
+
+  // The automatic styles before the body: the widths of column styles and the set heights of row ones.
+  void OpenStyle(std::string_view name) {
+    if (name == "style") {
+      styleName_ = Attribute(Ns::Style, "name");
+    } else if (name == "table-column-properties" && !styleName_.empty()) {
+      if (auto inches = LengthInches(Attribute(Ns::Style, "column-width"))) columnStyles_[styleName_] = *inches;
+    } else if (name == "table-row-properties" && !styleName_.empty()) {
+      // A row of the optimal height is as tall as its text, not set by the user.
+      if (Attribute(Ns::Style, "use-optimal-row-height") == "true") return;
+      if (auto inches = LengthInches(Attribute(Ns::Style, "row-height")))
+        rowStyles_[styleName_] = static_cast<int>(std::min(*inches * 72, 409.0) * 20 + 0.5);
+    }
+  }
+
+  void OpenTable() {
+    tableSeen_ = inTable_ = true;
+    out_.name = Attribute(Ns::Table, "name");
+  }
+
+  void OpenColumn() {
+    // One more than the sheet has tells a run that goes on past its edge.
+    const int count = Count(Attribute(Ns::Table, "number-columns-repeated"), Sheet::kMaxCols + 1);
+    ColumnRun run{nextColumn_, std::min(count, Sheet::kMaxCols), nextColumn_ + count - 1 >= Sheet::kMaxCols,
+                  Attribute(Ns::Table, "visibility") == "collapse", std::nullopt};
+    if (const auto at = columnStyles_.find(Attribute(Ns::Table, "style-name")); at != columnStyles_.end())
+      run.inches = at->second;
+    if (run.first <= Sheet::kMaxCols) columns_.push_back(run);
+    nextColumn_ = std::min(nextColumn_ + run.count, Sheet::kMaxCols + 1);
+  }
+
+  void OpenRow() {
+    rowRepeat_ = Count(Attribute(Ns::Table, "number-rows-repeated"), Sheet::kMaxRows);
+    col_ = 0;
+    rowCells_.clear();
+    rowText_ = 0;
+    std::optional<int> height;
+    if (Attribute(Ns::Table, "visibility") == "collapse")
+      height = 0;
+    else if (const auto at = rowStyles_.find(Attribute(Ns::Table, "style-name")); at != rowStyles_.end())
+      height = at->second;
+    if (height)
+      for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k) out_.rowHeights.emplace_back(row_ + k + 1, *height);
+  }
+
+  void OpenCell() {
+    cell_.emplace();
+    PendingCell& c = *cell_;
+    c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), Sheet::kMaxCols);
+    const std::string_view type = Attribute(Ns::Office, "value-type");
+    c.typed = !type.empty();
+    if (type == "float" || type == "percentage" || type == "currency") {
+      c.kind = ImportedCell::Kind::Number;
+      c.number = ReadDecimal(Attribute(Ns::Office, "value")).value_or(0);
+    } else if (type == "boolean") {
+      c.kind = ImportedCell::Kind::Boolean;
+      c.number = Attribute(Ns::Office, "boolean-value") == "true" ? 1 : 0;
+    } else if (type == "date") {
+      c.kind = ImportedCell::Kind::Number;
+      c.number = IsoDateSerial(std::string(Attribute(Ns::Office, "date-value")));
+    } else if (type == "time") {
+      c.kind = ImportedCell::Kind::Number;
+      c.number = DurationDays(std::string(Attribute(Ns::Office, "time-value")));
+    } else if (type == "string") {
+      // A missing attribute has no characters at all, an empty one an empty text.
+      if (const std::string_view s = Attribute(Ns::Office, "string-value"); s.data()) c.stringValue.emplace(s);
+    }
+    if (const std::string_view f = Attribute(Ns::Table, "formula"); f.data()) c.formula.emplace(f);
+  }
+
+  void FinishCell() {
+    if (auto made = MakeCell(*cell_)) {
+      const int times = std::clamp(Sheet::kMaxCols - col_, 0, cell_->repeat);
+      Grow(rowText_, made->text.size() + made->formula.size(), static_cast<std::size_t>(times));
+      for (int k = 0; k < times; ++k) {
+        made->row = row_ + 1;
+        made->col = col_ + k + 1;
+        lastCellCol_ = std::max(lastCellCol_, made->col);
+        rowCells_.push_back(*made);
+      }
+    }
+    col_ = std::min(col_ + cell_->repeat, Sheet::kMaxCols);
+    cell_.reset();
+    paragraph_ = annotation_ = 0;
+  }
+
+  void FinishRow() {
+    Grow(sheetText_, rowText_, static_cast<std::size_t>(std::clamp(Sheet::kMaxRows - row_, 0, rowRepeat_)));
+    rowText_ = 0;
+    for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k)
+      for (const ImportedCell& c : rowCells_) {
+        out_.cells.push_back(c);
+        out_.cells.back().row = row_ + k + 1;
+      }
+    row_ = std::min(row_ + rowRepeat_, Sheet::kMaxRows);
+    rowCells_.clear();
+  }
+
+  // Widths for the columns read. The part past the last cell of a run that reaches the sheet's edge is
+  // the rest of the sheet at the file's standard width, not one the user set.
+  void FinishTable() {
+    for (const ColumnRun& run : columns_) {
+      if (!run.hidden && !run.inches) continue;
+      const double characters = run.hidden ? 0 : CharactersOfInches(*run.inches);
+      if (!run.hidden && static_cast<int>(characters * 256 + 0.5) == Sheet::kDefaultColumnWidth) continue;
+      const int last = run.edge ? std::min(run.first + run.count - 1, lastCellCol_) : run.first + run.count - 1;
+      for (int col = run.first; col <= std::min(last, Sheet::kMaxCols); ++col) out_.columnWidths.emplace_back(col, characters);
+    }
+  }
+
+  ImportedSheet& out_;
+  bool inTable_ = false, tableSeen_ = false;
+  std::string styleName_;
+  std::map<std::string, double, std::less<>> columnStyles_;
+  std::map<std::string, int, std::less<>> rowStyles_;
+  std::vector<ColumnRun> columns_;
+  int nextColumn_ = 1, lastCellCol_ = 0;
+  int row_ = 0, col_ = 0, rowRepeat_ = 1, annotation_ = 0, paragraph_ = 0;
+  std::vector<ImportedCell> rowCells_;
+  std::size_t rowText_ = 0, sheetText_ = 0;  // the bytes of text and formulas read, repeats included
+  std::optional<PendingCell> cell_;
+};
 
 }  // namespace
 
@@ -60,147 +338,29 @@ double IsoDateSerial(const std::string& text) {
   return static_cast<double>(era) * 146097 + doe - 719468 + 25569 + (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
 }
 
-namespace {
-
-double DurationDays(const std::string& text) {
-  int h = 0, m = 0;
-  double s = 0;
-  std::sscanf(text.c_str(), "PT%dH%dM%lfS", &h, &m, &s);
-  return (h * 3600.0 + m * 60.0 + s) / 86400.0;
-}
-
-bool Is(xmlTextReader* r, const char* local, const char* ns) {
-  const xmlChar* n = xmlTextReaderConstLocalName(r);
-  const xmlChar* u = xmlTextReaderConstNamespaceUri(r);
-  return n && u && std::strcmp(reinterpret_cast<const char*>(n), local) == 0 &&
-         std::strcmp(reinterpret_cast<const char*>(u), ns) == 0;
-}
-
-struct PendingCell {
-  std::optional<std::string> type, value, formula, stringValue;
-  std::string text;
-  int paragraphs = 0;
-  int repeat = 1;
-};
-
-// The cell as read, or nothing for an empty one.
-std::optional<ImportedCell> MakeCell(const PendingCell& p) {
-  ImportedCell c;
-  ImportedCell::Kind kind = ImportedCell::Kind::Text;
-  const std::string type = p.type.value_or("");
-  if (type == "float" || type == "percentage" || type == "currency") {
-    kind = ImportedCell::Kind::Number;
-    c.number = p.value ? ReadDecimal(*p.value).value_or(0) : 0;
-  } else if (type == "boolean") {
-    kind = ImportedCell::Kind::Boolean;
-    c.number = p.value && *p.value == "true" ? 1 : 0;
-  } else if (type == "date") {
-    kind = ImportedCell::Kind::Number;
-    c.number = p.value ? IsoDateSerial(*p.value) : 0;
-  } else if (type == "time") {
-    kind = ImportedCell::Kind::Number;
-    c.number = p.value ? DurationDays(*p.value) : 0;
-  } else {
-    c.text = type == "string" && p.stringValue ? *p.stringValue : p.text;
-    if (!p.formula && type.empty() && p.paragraphs == 0) return std::nullopt;
-    if (p.formula && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
-      kind = ImportedCell::Kind::Error;
+SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
+  out = ImportedSheet{};
+  ImportedSheet sheet;
+  ContentHandler handler(sheet);
+  try {
+    ParsePart(xml, handler);
+  } catch (const FirstSheetRead&) {
+    out = std::move(sheet);
+    return kSSOk;
+  } catch (const DamagedPart&) {
+    return kSSFileDamaged;
+  } catch (const TooMuchText&) {
+    return kSSFileTooLarge;
+  } catch (const std::bad_alloc&) {
+    return kSSOutOfMemory;
+  } catch (const std::exception&) {
+    return kSSFileDamaged;
   }
-  if (p.formula) {
-    c.formula = FormulaFromOpenFormula(*p.formula);
-    if (!c.formula.empty()) {
-      c.kind = ImportedCell::Kind::Formula;
-      c.cachedKind = kind;
-      return c;
-    }
-  }
-  c.kind = kind;
-  return c;
-}
-
-SSStatus ReadContent(std::string_view xml, ImportedSheet& out) {
-  std::unique_ptr<xmlTextReader, ReaderCloser> reader(
-      xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8", XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-  if (!reader) return kSSFileDamaged;
-  xmlTextReader* r = reader.get();
-  bool inTable = false, tableSeen = false;
-  int row = 0, col = 0, rowRepeat = 1, annotation = 0;
-  std::vector<ImportedCell> rowCells;
-  std::optional<PendingCell> cell;
-  auto finishCell = [&] {
-    if (auto made = MakeCell(*cell))
-      for (int k = 0; k < cell->repeat && col + k < Sheet::kMaxCols; ++k) {
-        made->row = row + 1;
-        made->col = col + k + 1;
-        rowCells.push_back(*made);
-      }
-    col += cell->repeat;
-    cell.reset();
-  };
-  int status;
-  while ((status = xmlTextReaderRead(r)) == 1) {
-    const int type = xmlTextReaderNodeType(r);
-    const bool empty = type == XML_READER_TYPE_ELEMENT && xmlTextReaderIsEmptyElement(r);
-    if (type == XML_READER_TYPE_ELEMENT) {
-      if (Is(r, "table", kTableNs)) {
-        if (tableSeen) break;  // the first sheet only
-        tableSeen = inTable = true;
-        if (empty) break;
-        if (auto name = Attribute(r, "name", kTableNs)) out.name = *name;
-      } else if (!inTable) {
-        continue;
-      } else if (Is(r, "table-row", kTableNs)) {
-        rowRepeat = Count(r, "number-rows-repeated", kTableNs, Sheet::kMaxRows);
-        col = 0;
-        rowCells.clear();
-        if (empty) row += rowRepeat;
-      } else if (Is(r, "table-cell", kTableNs) || Is(r, "covered-table-cell", kTableNs)) {
-        cell.emplace();
-        cell->repeat = Count(r, "number-columns-repeated", kTableNs, Sheet::kMaxCols);
-        cell->type = Attribute(r, "value-type", kOfficeNs);
-        cell->formula = Attribute(r, "formula", kTableNs);
-        const std::string t = cell->type.value_or("");
-        cell->value = Attribute(r, t == "boolean" ? "boolean-value" : t == "date" ? "date-value" : t == "time" ? "time-value" : "value", kOfficeNs);
-        cell->stringValue = Attribute(r, "string-value", kOfficeNs);
-        if (empty) finishCell();
-      } else if (cell && Is(r, "annotation", kOfficeNs)) {
-        if (!empty) ++annotation;
-      } else if (cell && annotation == 0) {
-        if (Is(r, "p", kTextNs) || Is(r, "h", kTextNs)) {
-          if (cell->paragraphs++ > 0) cell->text += '\n';
-        } else if (Is(r, "s", kTextNs)) {
-          cell->text.append(static_cast<std::size_t>(Count(r, "c", kTextNs, 65535)), ' ');
-        } else if (Is(r, "tab", kTextNs)) {
-          cell->text += '\t';
-        } else if (Is(r, "line-break", kTextNs)) {
-          cell->text += '\n';
-        }
-      }
-    } else if (type == XML_READER_TYPE_END_ELEMENT && inTable) {
-      if (Is(r, "table", kTableNs)) break;
-      if (Is(r, "annotation", kOfficeNs) && annotation > 0) {
-        --annotation;
-      } else if (cell && (Is(r, "table-cell", kTableNs) || Is(r, "covered-table-cell", kTableNs))) {
-        finishCell();
-      } else if (Is(r, "table-row", kTableNs)) {
-        for (int k = 0; k < rowRepeat && row + k < Sheet::kMaxRows; ++k)
-          for (ImportedCell c : rowCells) {
-            c.row = row + k + 1;
-            out.cells.push_back(std::move(c));
-          }
-        row += rowRepeat;
-        rowCells.clear();
-      }
-    } else if ((type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE ||
-                type == XML_READER_TYPE_CDATA) && cell && annotation == 0 && cell->paragraphs > 0) {
-      if (const xmlChar* v = xmlTextReaderConstValue(r)) cell->text += reinterpret_cast<const char*>(v);
-    }
-  }
-  if (status < 0 || !tableSeen) return kSSFileDamaged;
+  // A well-formed content with no sheet in it.
+  if (!handler.TableSeen()) return kSSFileDamaged;
+  out = std::move(sheet);
   return kSSOk;
 }
-
-}  // namespace
 
 bool LooksLikeOds(std::string_view bytes) {
   return bytes.size() > 38 + 39 && bytes.substr(30, 8) == "mimetype" &&
@@ -218,11 +378,7 @@ SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
   out = ImportedSheet{};
   std::string xml;
   if (const SSStatus read = package.Read("content.xml", xml); read != kSSOk) return read;
-  ImportedSheet sheet;
-  const SSStatus status = ReadContent(xml, sheet);
-  if (status != kSSOk) return status;
-  out = std::move(sheet);
-  return kSSOk;
+  return ReadOdsContent(xml, out);
 }
 
 }  // namespace lf

@@ -22,6 +22,8 @@ SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out);
 bool LooksLikeOds(std::string_view bytes);
 SSStatus ReadOds(std::string_view bytes, ImportedSheet& out);
 SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out);
+// The package's content.xml alone; out is complete only on success.
+SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out);
 // The first worksheet of an opened workbook package; kSSFileUnknownFormat when the package holds none.
 SSStatus ReadXlsx(const ZipPackage& package, ImportedSheet& out);
 

@@ -3,8 +3,6 @@
 // takes inline texts as empty cells. Its parser alone is used, behind a quick scan that keeps from it the
 // malformed parts on which it would stop the program.)
 
-#include <orcus/sax_parser.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -18,6 +16,7 @@
 
 #include "platform/sheet/formula.h"
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
@@ -26,9 +25,6 @@
 namespace lf {
 
 namespace {
-
-// A part that parses as XML but not as what the workbook says it is.
-struct Damaged {};
 
 // The namespaces read here, transitional (as every common program writes) or strict alike.
 enum class Ns { Other, Main, Relation, Package };
@@ -44,76 +40,6 @@ Ns NamespaceOf(std::string_view uri) {
   return Ns::Other;
 }
 
-// The namespace prefixes the open elements declare. A look-up is by hash, as a hostile part may declare
-// a great many.
-class Prefixes {
- public:
-  void Declare(std::string_view prefix, std::string_view uri, int depth) {
-    auto at = byPrefix_.find(prefix);
-    if (at == byPrefix_.end()) at = byPrefix_.emplace(std::string(prefix), std::vector<Ns>()).first;
-    at->second.push_back(NamespaceOf(uri));
-    declared_.push_back({&at->second, depth});
-  }
-  // Forgets what the element at this depth declared, as it closes.
-  void Leave(int depth) {
-    for (; !declared_.empty() && declared_.back().depth >= depth; declared_.pop_back()) declared_.back().scopes->pop_back();
-  }
-  Ns Of(std::string_view prefix) const {
-    const auto at = byPrefix_.find(prefix);
-    return at == byPrefix_.end() || at->second.empty() ? Ns::Other : at->second.back();
-  }
-
- private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  struct Declared {
-    std::vector<Ns>* scopes;  // the prefix's entry, which stays where it is as the map grows
-    int depth;
-  };
-  std::unordered_map<std::string, std::vector<Ns>, Hash, std::equal_to<>> byPrefix_;
-  std::vector<Declared> declared_;
-};
-
-// The attributes of the element being opened: the parser reports them before the element itself.
-class Attributes {
- public:
-  void Add(const orcus::sax::parser_attribute& a) {
-    if (count_ == slots_.size()) slots_.emplace_back();
-    Slot& slot = slots_[count_++];
-    slot.prefix = a.ns;
-    slot.name = a.name;
-    // A value with entities in it lives in the parser's buffer only until the next one.
-    slot.copied = a.transient;
-    if (a.transient)
-      slot.copy.assign(a.value);
-    else
-      slot.value = a.value;
-  }
-  void Clear() { count_ = 0; }
-  // The attribute without a prefix (empty when it is not there), or with one that prefixOk accepts.
-  std::string_view Get(std::string_view name) const {
-    return Find(name, [](std::string_view prefix) { return prefix.empty(); });
-  }
-  template <typename PrefixOk>
-  std::string_view Find(std::string_view name, PrefixOk prefixOk) const {
-    for (std::size_t k = 0; k < count_; ++k)
-      if (slots_[k].name == name && prefixOk(slots_[k].prefix))
-        return slots_[k].copied ? std::string_view(slots_[k].copy) : slots_[k].value;
-    return {};
-  }
-
- private:
-  struct Slot {
-    std::string_view prefix, name, value;
-    std::string copy;
-    bool copied = false;
-  };
-  std::vector<Slot> slots_;
-  std::size_t count_ = 0;
-};
-
 bool True(std::string_view flag) { return flag == "1" || flag == "true"; }
 
 int Whole(std::string_view text, int otherwise) {
@@ -122,125 +48,9 @@ int Whole(std::string_view text, int otherwise) {
   return ec == std::errc() && end == text.data() + text.size() ? value : otherwise;
 }
 
-// A handler for one part, on liborcus's plain SAX parser: it resolves namespace prefixes, checks that
-// each end tag closes the element open and that the root closes (a cut-off file does not), and gathers
-// each element's attributes for Derived::Open(ns, name).
+// Every part's handler, on the parser with the prefixes resolved to these namespaces.
 template <typename Derived>
-class PartHandler : public orcus::sax_handler {
- public:
-  void start_declaration(std::string_view) { declaration_ = true; }
-  void end_declaration(std::string_view) { declaration_ = false; }
-  void attribute(const orcus::sax::parser_attribute& a) {
-    if (declaration_) return;
-    if (a.ns.empty() && a.name == "xmlns")
-      prefixes_.Declare({}, a.value, depth_ + 1);
-    else if (a.ns == "xmlns")
-      prefixes_.Declare(a.name, a.value, depth_ + 1);
-    else
-      attributes_.Add(a);
-  }
-  void start_element(const orcus::sax::parser_element& e) {
-    ++depth_;
-    open_.emplace_back(e.ns, e.name);
-    static_cast<Derived*>(this)->Open(prefixes_.Of(e.ns), e.name);
-    attributes_.Clear();
-  }
-  void end_element(const orcus::sax::parser_element& e) {
-    if (open_.empty() || open_.back() != std::pair(e.ns, e.name)) throw Damaged{};
-    open_.pop_back();
-    static_cast<Derived*>(this)->Close(prefixes_.Of(e.ns), e.name);
-    prefixes_.Leave(depth_);
-    if (--depth_ == 0) closed_ = true;
-  }
-  void Open(Ns, std::string_view) {}
-  void Close(Ns, std::string_view) {}
-  bool Closed() const { return closed_; }
-
- protected:
-  std::string_view RelationAttribute(std::string_view name) const {
-    return attributes_.Find(name, [this](std::string_view prefix) { return prefixes_.Of(prefix) == Ns::Relation; });
-  }
-
-  Attributes attributes_;
-
- private:
-  Prefixes prefixes_;
-  std::vector<std::pair<std::string_view, std::string_view>> open_;
-  int depth_ = 0;
-  bool declaration_ = false, closed_ = false;
-};
-
-// Whether each "&" starts a reference XML knows without a document type: "&amp;", "&#233;", "&#xE9;".
-bool ReferencesWellFormed(std::string_view xml) {
-  for (std::size_t at = xml.find('&'); at != std::string_view::npos; at = xml.find('&', at + 1)) {
-    const std::size_t end = xml.find(';', at);
-    if (end == std::string_view::npos || end - at > 10) return false;
-    const std::string_view name = xml.substr(at + 1, end - at - 1);
-    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") continue;
-    const bool hex = name.starts_with("#x");
-    const std::string_view digits = name.substr(hex ? 2 : 1);
-    if (!name.starts_with('#') || digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [hex](char c) { return hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c)); }))
-      return false;
-  }
-  return true;
-}
-
-// Whether every markup construct the text opens is closed again: tags and declarations (with their
-// quoted values), comments and character data, and no document type; with no NUL and no
-// malformed reference. The parser asserts, and so stops the program, when it runs past the end of a part
-// inside one of them (a reference it does not know it reads on past the closing quote); this scan, far
-// cheaper than a parse, keeps such parts from it.
-bool MarkupClosed(std::string_view xml) {
-  if (xml.find('\0') != std::string_view::npos || !ReferencesWellFormed(xml)) return false;
-  const char* at = xml.data();
-  const char* const end = at + xml.size();
-  auto skipPast = [&](std::string_view close) {
-    const std::size_t found = std::string_view(at, static_cast<std::size_t>(end - at)).find(close);
-    if (found == std::string_view::npos) return false;
-    at += found + close.size();
-    return true;
-  };
-  while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at))))) {
-    const std::string_view rest(at, static_cast<std::size_t>(end - at));
-    if (rest.size() > 1 && rest[1] == '!') {
-      if (rest.starts_with("<!--")) {
-        at += 4;
-        if (!skipPast("-->")) return false;
-      } else if (rest.starts_with("<![CDATA[")) {
-        at += 9;
-        if (!skipPast("]]>")) return false;
-      } else {
-        return false;  // a document type: no part of a workbook has one
-      }
-    } else {
-      // A tag, or a declaration ("<?xml … ?>", whose values the parser reads as a tag's): up to its ">",
-      // past any quoted values.
-      const bool declaration = rest.size() > 1 && rest[1] == '?';
-      for (++at;; ++at) {
-        if (at == end) return false;
-        if (*at == '>') break;
-        if (*at == '"' || *at == '\'') {
-          at = static_cast<const char*>(std::memchr(at + 1, *at, static_cast<std::size_t>(end - at - 1)));
-          if (!at) return false;
-        }
-      }
-      if (declaration && at[-1] != '?') return false;
-      ++at;
-    }
-  }
-  // Nothing but blanks after the last markup: a part cut off in a text is no part.
-  const std::size_t last = xml.find_last_not_of(" \t\r\n");
-  return last == std::string_view::npos || xml[last] == '>';
-}
-
-template <typename Handler>
-void Parse(const std::string& xml, Handler& handler) {
-  if (!MarkupClosed(xml)) throw Damaged{};
-  orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
-  parser.parse();
-  if (!handler.Closed()) throw Damaged{};
-}
+using PartHandler = lf::PartHandler<Derived, Ns, NamespaceOf>;
 
 struct Relationship {
   std::string id, type, target;
@@ -249,9 +59,9 @@ struct Relationship {
 class RelationshipsHandler final : public PartHandler<RelationshipsHandler> {
  public:
   void Open(Ns ns, std::string_view name) {
-    if (name != "Relationship" || ns != Ns::Package || attributes_.Get("TargetMode") == "External") return;
-    list.push_back({std::string(attributes_.Get("Id")), std::string(attributes_.Get("Type")),
-                    std::string(attributes_.Get("Target"))});
+    if (name != "Relationship" || ns != Ns::Package || Attribute("TargetMode") == "External") return;
+    list.push_back({std::string(Attribute("Id")), std::string(Attribute("Type")),
+                    std::string(Attribute("Target"))});
   }
   // The first of a type, by the last segment of its name ("…/worksheet"), which both namespaces share.
   const Relationship* OfType(std::string_view kind) const {
@@ -273,7 +83,7 @@ class WorkbookHandler final : public PartHandler<WorkbookHandler> {
  public:
   void Open(Ns ns, std::string_view name) {
     if (ns != Ns::Main || name != "sheet") return;
-    sheets.push_back({std::string(attributes_.Get("name")), std::string(RelationAttribute("id"))});
+    sheets.push_back({std::string(Attribute("name")), std::string(Attribute(Ns::Relation, "id"))});
   }
 
   struct SheetEntry {
@@ -395,20 +205,20 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       return;
     }
     if (name == "row") {
-      const std::string_view r = attributes_.Get("r");
+      const std::string_view r = Attribute("r");
       row_ = r.empty() ? row_ + 1 : Whole(r, 0);
-      if (row_ < 1) throw Damaged{};
+      if (row_ < 1) throw DamagedPart{};
       col_ = 0;
       Height();
     } else if (name == "c") {
-      const std::string_view r = attributes_.Get("r");
+      const std::string_view r = Attribute("r");
       if (r.empty()) {
         ++col_;
       } else if (!ReadCellReference(r, row_, col_)) {
-        throw Damaged{};
+        throw DamagedPart{};
       }
       inCell_ = true;
-      type_.assign(attributes_.Get("t"));
+      type_.assign(Attribute("t"));
       value_.clear();
       formula_.clear();
       inline_.clear();
@@ -468,18 +278,18 @@ class SheetHandler final : public PartHandler<SheetHandler> {
 
  private:
   void Column() {
-    const int first = Whole(attributes_.Get("min"), 0), last = Whole(attributes_.Get("max"), 0);
-    const bool hidden = True(attributes_.Get("hidden"));
-    const auto width = ReadDecimal(attributes_.Get("width"));
-    if (first < 1 || last < first || !(hidden || (width && True(attributes_.Get("customWidth"))))) return;
+    const int first = Whole(Attribute("min"), 0), last = Whole(Attribute("max"), 0);
+    const bool hidden = True(Attribute("hidden"));
+    const auto width = ReadDecimal(Attribute("width"));
+    if (first < 1 || last < first || !(hidden || (width && True(Attribute("customWidth"))))) return;
     const double characters = hidden ? 0 : std::clamp(CharactersOfWidth(*width), 0.0, 255.0);
     for (int col = first; col <= std::min(last, Sheet::kMaxCols); ++col) out_.columnWidths.emplace_back(col, characters);
   }
 
   void Height() {
-    const bool hidden = True(attributes_.Get("hidden"));
-    const auto points = ReadDecimal(attributes_.Get("ht"));
-    if (row_ > Sheet::kMaxRows || !(hidden || (points && True(attributes_.Get("customHeight"))))) return;
+    const bool hidden = True(Attribute("hidden"));
+    const auto points = ReadDecimal(Attribute("ht"));
+    if (row_ > Sheet::kMaxRows || !(hidden || (points && True(Attribute("customHeight"))))) return;
     out_.rowHeights.emplace_back(row_, hidden ? 0 : static_cast<int>(std::clamp(*points, 0.0, 409.0) * 20 + 0.5));
   }
 
@@ -573,7 +383,7 @@ SSStatus ReadRelationships(const ZipPackage& package, const std::string& part, R
   const std::string name = Folder(part) + "_rels/" + part.substr(Folder(part).size()) + ".rels";
   std::string xml;
   if (const SSStatus read = package.Read(name, xml); read != kSSOk) return read;
-  Parse(xml, out);
+  ParsePart(xml, out);
   return kSSOk;
 }
 
@@ -588,7 +398,7 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   std::string xml;
   if (const SSStatus read = package.Read(bookPart, xml); read != kSSOk) return read;
   WorkbookHandler book;
-  Parse(xml, book);
+  ParsePart(xml, book);
   RelationshipsHandler bookRelations;
   if (const SSStatus read = ReadRelationships(package, bookPart, bookRelations); read != kSSOk) return read;
 
@@ -608,7 +418,7 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   StringsHandler strings;
   if (const Relationship* shared = bookRelations.OfType("sharedStrings")) {
     if (const SSStatus read = package.Read(PartName(Folder(bookPart), shared->target), xml); read != kSSOk) return read;
-    Parse(xml, strings);
+    ParsePart(xml, strings);
   }
 
   if (const SSStatus read = package.Read(PartName(Folder(bookPart), sheetRelation->target), xml); read != kSSOk)
@@ -616,7 +426,7 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   ImportedSheet sheet;
   sheet.name = first->name;
   SheetHandler cells(strings.list, sheet);
-  Parse(xml, cells);
+  ParsePart(xml, cells);
   cells.Done();
   out = std::move(sheet);
   return kSSOk;
@@ -631,7 +441,7 @@ SSStatus ReadXlsx(const ZipPackage& package, ImportedSheet& out) {
   } catch (const std::bad_alloc&) {
     throw;
   } catch (const std::exception&) {
-  } catch (const Damaged&) {
+  } catch (const DamagedPart&) {
   }
   out = ImportedSheet{};
   return kSSFileDamaged;

@@ -163,6 +163,14 @@ TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
     Sheet back;
     ASSERT_EQ(SSReadFile(back, folder.File(std::string("out/ours.") + target)), kSSOk);
     ExpectSameCells(back, sheet, false);
+    if (std::string_view(target) != "ods") continue;
+    // The other program measures a width in its own font, but keeps the wide column wide, the tall row
+    // tall, and no width past the last cell.
+    EXPECT_GT(back.ColumnWidth(2), back.ColumnWidth(3) + 5 * 256);
+    EXPECT_FALSE(back.HasCustomColumnWidth(6));
+    EXPECT_FALSE(back.HasCustomColumnWidth(Sheet::kMaxCols));
+    EXPECT_EQ(back.RowHeight(2), 480);
+    EXPECT_FALSE(back.HasCustomRowHeight(3));
   }
 }
 

@@ -1,0 +1,265 @@
+// The OpenDocument reader on content.xml written here by hand, as other programs write it: every kind of
+// cell, prefixes of their own, repeated cells and rows up to the sheet's edge, widths and heights from
+// the automatic styles; and content that is cut off or malformed.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
+
+namespace lf {
+namespace {
+
+// Content with the usual prefixes, the styles and the table's body given.
+std::string Content(const std::string& table, const std::string& styles = {}) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-content"
+         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+         " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+         " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+         " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
+         "<office:automatic-styles>" + styles + "</office:automatic-styles><office:body><office:spreadsheet>"
+         "<table:table table:name=\"Lex\">" + table + "</table:table>"
+         "<table:table table:name=\"Second\"><table:table-row><table:table-cell office:value-type=\"float\" "
+         "office:value=\"9\"/></table:table-row></table:table>"
+         "</office:spreadsheet></office:body></office:document-content>";
+}
+
+const ImportedCell* At(const ImportedSheet& s, int row, int col) {
+  for (const ImportedCell& c : s.cells)
+    if (c.row == row && c.col == col) return &c;
+  return nullptr;
+}
+
+TEST(OdsReader, EveryKindOfCellUnderPrefixesOfItsOwn) {
+  // Prefixes other than the usual, a default namespace that is no table's, and blanks between the
+  // paragraphs as a pretty-printing writer leaves them.
+  const std::string content =
+      "<?xml version=\"1.0\"?><o:document-content xmlns=\"urn:other\""
+      " xmlns:o=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:t=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
+      " xmlns:x=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><o:body><o:spreadsheet>"
+      "<x:table x:name=\"Wörter\">"
+      "<x:table-row>"
+      "<x:table-cell o:value-type=\"string\"><t:p>a<t:s t:c=\"3\"/>b<t:tab/>c<t:line-break/>d</t:p>\n  "
+      "<t:p><t:span>second</t:span> &amp; &#233;</t:p></x:table-cell>"
+      "<x:table-cell o:value-type=\"float\" o:value=\"-1.5E-3\"><t:p>-0.0015</t:p></x:table-cell>"
+      "<x:table-cell o:value-type=\"percentage\" o:value=\"0.25\"/>"
+      "<x:table-cell o:value-type=\"boolean\" o:boolean-value=\"true\"/>"
+      "<x:table-cell o:value-type=\"boolean\" o:boolean-value=\"false\"/>"
+      "<x:table-cell o:value-type=\"date\" o:date-value=\"2024-02-29T12:00:00\"/>"
+      "<x:table-cell o:value-type=\"time\" o:time-value=\"PT06H00M00S\"/>"
+      "</x:table-row>"
+      "<x:table-row>"
+      "<x:table-cell x:formula=\"of:=SUM([.B1];2)\" o:value-type=\"float\" o:value=\"0.5\"/>"
+      "<x:table-cell x:formula=\"of:=[$Other.A1]\" o:value-type=\"float\" o:value=\"7\"/>"
+      "<x:table-cell x:formula=\"of:=1/0\"><t:p>#DIV/0!</t:p></x:table-cell>"
+      "<x:table-cell o:value-type=\"string\" o:string-value=\"stored\"><t:p>shown</t:p></x:table-cell>"
+      "<x:covered-table-cell o:value-type=\"string\"><t:p>covered</t:p></x:covered-table-cell>"
+      "<x:table-cell><o:annotation><t:p>a note</t:p></o:annotation><t:p>noted</t:p></x:table-cell>"
+      "<x:table-cell/><table:table-cell xmlns:table=\"urn:other\"><t:p>not a cell</t:p></table:table-cell>"
+      "<x:table-cell o:value-type=\"string\"/>"
+      "<x:table-cell o:value-type=\"string\"><t:p>&#x10FFFF;&#65;</t:p></x:table-cell>"
+      "</x:table-row>"
+      "</x:table></o:spreadsheet></o:body></o:document-content>";
+  ImportedSheet s;
+  ASSERT_EQ(ReadOdsContent(content, s), kSSOk);
+  EXPECT_EQ(s.name, "Wörter");
+  using K = ImportedCell::Kind;
+  struct Expected {
+    int row, col;
+    K kind;
+    std::string text;
+    double number;
+  };
+  const Expected cases[] = {
+      {1, 1, K::Text, "a   b\tc\nd\nsecond & é", 0},
+      {1, 2, K::Number, "", -1.5e-3},
+      {1, 3, K::Number, "", 0.25},
+      {1, 4, K::Boolean, "", 1},
+      {1, 5, K::Boolean, "", 0},
+      {1, 6, K::Number, "", 45351.5},
+      {1, 7, K::Number, "", 0.25},
+      {2, 2, K::Number, "", 7},  // a formula on another sheet keeps its value
+      {2, 4, K::Text, "stored", 0},
+      {2, 5, K::Text, "covered", 0},
+      {2, 6, K::Text, "noted", 0},
+      {2, 8, K::Text, "", 0},  // an element of another namespace took no column
+      {2, 9, K::Text, "\U0010FFFFA", 0},
+  };
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(testing::Message() << "row " << e.row << " col " << e.col);
+    const ImportedCell* c = At(s, e.row, e.col);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->kind, e.kind);
+    EXPECT_EQ(c->text, e.text);
+    EXPECT_DOUBLE_EQ(c->number, e.number);
+    EXPECT_TRUE(c->formula.empty());
+  }
+  const ImportedCell* sum = At(s, 2, 1);
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->kind, K::Formula);
+  EXPECT_EQ(sum->formula, "=SUM(B1,2)");
+  EXPECT_EQ(sum->cachedKind, K::Number);
+  EXPECT_DOUBLE_EQ(sum->number, 0.5);
+  const ImportedCell* error = At(s, 2, 3);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->kind, K::Formula);
+  EXPECT_EQ(error->cachedKind, K::Error);
+  EXPECT_EQ(error->text, "#DIV/0!");
+  EXPECT_EQ(At(s, 2, 7), nullptr) << "an empty cell is no cell";
+  EXPECT_EQ(s.cells.size(), 15u) << "the second sheet is not read";
+}
+
+TEST(OdsReader, RepeatedCellsAndRowsStopAtTheSheetsEdge) {
+  auto text = [](const std::string& repeat) {
+    return "<table:table-cell table:number-columns-repeated=\"" + repeat +
+           "\" office:value-type=\"string\"><text:p>x</text:p></table:table-cell>";
+  };
+  const std::string table =
+      "<table:table-row table:number-rows-repeated=\"2\">"
+      "<table:table-cell table:number-columns-repeated=\"2\"/>" + text("3") + "</table:table-row>"
+      "<table:table-row table:number-rows-repeated=\"3\"><table:table-cell/></table:table-row>"
+      // Far past the edge in both directions: rows to the sheet's last, their cells to the last column.
+      "<table:table-row table:number-rows-repeated=\"999999999\">"
+      "<table:table-cell table:number-columns-repeated=\"250\"/>" + text("2147483647") + "</table:table-row>"
+      // Rows counted past the largest number do not wrap round into the sheet.
+      "<table:table-row table:number-rows-repeated=\"2147483647\"/>"
+      "<table:table-row table:number-rows-repeated=\"2147483647\"/>"
+      "<table:table-row>" + text("1") + "</table:table-row>";
+  ImportedSheet s;
+  ASSERT_EQ(ReadOdsContent(Content(table), s), kSSOk);
+  for (int row : {1, 2})
+    for (int col : {3, 4, 5}) {
+      const ImportedCell* c = At(s, row, col);
+      ASSERT_NE(c, nullptr) << row << "," << col;
+      EXPECT_EQ(c->text, "x");
+    }
+  const std::size_t edgeCells = static_cast<std::size_t>(Sheet::kMaxRows - 5) * (Sheet::kMaxCols - 250);
+  ASSERT_EQ(s.cells.size(), 6 + edgeCells);
+  for (const ImportedCell& c : s.cells) {
+    EXPECT_TRUE(Sheet::ValidCell(c.row, c.col)) << c.row << "," << c.col;
+    if (c.row > 2) {
+      EXPECT_GT(c.col, 250);
+    }
+  }
+  EXPECT_NE(At(s, Sheet::kMaxRows, Sheet::kMaxCols), nullptr);
+}
+
+TEST(OdsReader, MarkupThatWouldFillTheMemoryIsRefused) {
+  // Some bytes of markup each: a text repeated over the whole sheet (4 GB), a row of formulas repeated
+  // down it, and one cell's spaces.
+  std::string spaces;
+  for (int k = 0; k < 5000; ++k) spaces += "<text:s text:c=\"65535\"/>";
+  const std::string cases[] = {
+      "<table:table-row table:number-rows-repeated=\"16384\"><table:table-cell table:number-columns-repeated="
+      "\"256\" office:value-type=\"string\"><text:p>" + std::string(1000, 'x') + "</text:p></table:table-cell>"
+      "</table:table-row>",
+      "<table:table-row table:number-rows-repeated=\"16384\"><table:table-cell table:number-columns-repeated="
+      "\"256\" table:formula=\"of:=LEN(&quot;" + std::string(1000, 'y') + "&quot;)\"/></table:table-row>",
+      "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + spaces +
+      "</text:p></table:table-cell></table:table-row>",
+  };
+  for (const std::string& table : cases) {
+    ImportedSheet s;
+    EXPECT_EQ(ReadOdsContent(Content(table), s), kSSFileTooLarge);
+    EXPECT_TRUE(s.cells.empty());
+  }
+}
+
+TEST(OdsReader, WidthsAndHeightsSurviveAWrittenFile) {
+  Sheet sheet;
+  sheet.SetText(1, 1, "w");
+  sheet.SetText(4, 6, "far");
+  sheet.SetColumnWidth(1, 20 * 256);
+  sheet.SetColumnWidth(2, 300);  // narrower than a digit and its margin
+  sheet.SetColumnWidth(3, 0);    // hidden
+  sheet.SetColumnWidth(8, 255 * 256);  // past the last cell
+  sheet.SetRowHeight(2, 600);
+  sheet.SetRowHeight(3, 0);
+  sheet.SetRowHeight(9, 315);  // past the last cell
+  test::TempFolder folder;
+  const std::string path = folder.File("layout.ods");
+  ASSERT_EQ(SSWriteOds(sheet, path), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, path), kSSOk);
+  for (int col = 1; col <= 10; ++col) {
+    SCOPED_TRACE(col);
+    EXPECT_EQ(back.HasCustomColumnWidth(col), sheet.HasCustomColumnWidth(col));
+    EXPECT_EQ(back.ColumnWidth(col), sheet.ColumnWidth(col));
+  }
+  for (int row = 1; row <= 10; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(back.HasCustomRowHeight(row), sheet.HasCustomRowHeight(row));
+    EXPECT_EQ(back.RowHeight(row), sheet.RowHeight(row));
+  }
+}
+
+TEST(OdsReader, WidthsInAnyUnitAndTheRestOfTheSheetLeftStandard) {
+  // As another program writes them: every column and row styled, most at its standard size; the last
+  // run of columns reaching the sheet's edge, and rows of the optimal height, are no set sizes.
+  const std::string styles =
+      "<style:style style:name=\"co1\" style:family=\"table-column\"><style:table-column-properties "
+      "style:column-width=\"2.258cm\"/></style:style>"
+      "<style:style style:name=\"co2\" style:family=\"table-column\"><style:table-column-properties "
+      "style:column-width=\"1in\"/></style:style>"
+      "<style:style style:name=\"co3\" style:family=\"table-column\"><style:table-column-properties "
+      "style:column-width=\"72pt\"/></style:style>"
+      "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+      "style:row-height=\"0.178in\" style:use-optimal-row-height=\"true\"/></style:style>"
+      "<style:style style:name=\"ro2\" style:family=\"table-row\"><style:table-row-properties "
+      "style:row-height=\"0.8467cm\" style:use-optimal-row-height=\"false\"/></style:style>";
+  const std::string table =
+      "<table:table-column table:style-name=\"co2\"/>"
+      "<table:table-column table:style-name=\"co3\" table:number-columns-repeated=\"2\"/>"
+      "<table:table-column table:style-name=\"co1\" table:number-columns-repeated=\"1021\"/>"
+      "<table:table-row table:style-name=\"ro2\"><table:table-cell office:value-type=\"float\" "
+      "office:value=\"1\"/></table:table-row>"
+      "<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"1048575\"><table:table-cell/>"
+      "</table:table-row>";
+  Sheet back;
+  ImportedSheet s;
+  ASSERT_EQ(ReadOdsContent(Content(table, styles), s), kSSOk);
+  ApplyImportedSheet(s, back);
+  // An inch is 96 pixels: 5 of margin and 13 digits of 7.
+  EXPECT_EQ(back.ColumnWidth(1), 13 * 256);
+  EXPECT_EQ(back.ColumnWidth(2), 13 * 256);
+  EXPECT_EQ(back.ColumnWidth(3), 13 * 256);
+  EXPECT_FALSE(back.HasCustomColumnWidth(4));
+  EXPECT_EQ(back.RowHeight(1), 480);  // 24 points
+  EXPECT_FALSE(back.HasCustomRowHeight(2));
+  EXPECT_FALSE(back.HasCustomRowHeight(Sheet::kMaxRows));
+}
+
+TEST(OdsReader, MalformedContentIsRefused) {
+  const std::string good = Content("<table:table-row><table:table-cell/></table:table-row>");
+  const std::string cases[] = {
+      good.substr(0, good.find("<table:table-cell")),                  // cut off between tags
+      good.substr(0, good.find("table:name=\"Lex") + 14),              // cut off in a quoted value
+      good.substr(0, good.find("<office:body") + 6),                   // cut off in a tag
+      "<!DOCTYPE x [<!ENTITY e \"x\">]>" + good,                       // a document type
+      std::string(good).replace(good.find("Lex"), 3, "&unknown;"),     // a reference XML does not know
+      std::string(good).replace(good.find("Lex"), 3, "&#38383881;"),   // a number beyond the characters
+      std::string(good).replace(good.find("Lex"), 3, "&#xD800;"),      // half a character
+      std::string(good).replace(good.find("Lex"), 3, "&#0;"),
+      std::string(good).replace(good.find("</table:table-row>"), 18, "</table:table-rox>"),
+      std::string(good).insert(good.find("Lex"), 1, '\0'),
+      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\"/>",
+      "<?xml version=\"1.0\"?><?xml stylesheet href=\"x\"?>",
+  };
+  for (const std::string& content : cases) {
+    SCOPED_TRACE(content.substr(0, 300));
+    ImportedSheet s;
+    s.name = "kept";
+    EXPECT_EQ(ReadOdsContent(content, s), kSSFileDamaged);
+    EXPECT_TRUE(s.cells.empty());
+  }
+  ImportedSheet s;
+  EXPECT_EQ(ReadOdsContent(good, s), kSSOk);
+}
+
+}  // namespace
+}  // namespace lf
