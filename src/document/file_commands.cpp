@@ -265,6 +265,16 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     shown(true);
     if (options.addToRecentFiles) AddRecentFile(state, path);
     document.Keep();
+    if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0) {
+      busy.Off();
+      state.ui.MessageBox("The file " + path + " was opened, but " +
+                              (asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds "
+                                                           "the value the file had stored for it.")
+                                             : std::to_string(asValues) +
+                                                   " formulas in it could not be read as formulas; their cells hold "
+                                                   "the values the file had stored for them."),
+                          "Open", MsgIcon::Information, MsgButtons::Ok);
+    }
     return true;
   } catch (const std::bad_alloc&) {
     document.Discard();

@@ -9,6 +9,7 @@
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "document/test_lex_support.h"
+#include "platform/sheet/io/zip_package.h"
 #include "util/file_util.h"
 #include "support/file_size_limit.h"
 #include "support/test_state.h"
@@ -391,6 +392,46 @@ TEST_F(FileCommands, SavedFilesOpenAgain) {
     ASSERT_TRUE(OpenFile(state, t.root / name, {false}));
     EXPECT_EQ(state.DocumentCount(), d + 1);
     EXPECT_EQ(SheetOf(d + 1).Text(2, 3), "caf\xC3\xA9");
+  }
+}
+
+TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
+  // An OpenDocument spreadsheet whose first cells refer to another sheet, which a lexicon's formulas cannot.
+  auto spreadsheet = [&](const std::string& name, int foreignFormulas) {
+    std::string cells = "<table:table-cell table:formula=\"of:=1+1\" office:value-type=\"float\" office:value=\"2\"/>";
+    for (int k = 0; k < foreignFormulas; ++k)
+      cells += "<table:table-cell table:formula=\"of:=[$Other.A1]\" office:value-type=\"float\" office:value=\"" +
+               std::to_string(k + 7) + "\"/>";
+    const std::string content =
+        "<?xml version=\"1.0\"?><office:document-content"
+        " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body><office:spreadsheet>"
+        "<table:table table:name=\"Lex\"><table:table-row>" + cells +
+        "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+    std::string bytes;
+    EXPECT_TRUE(PackParts({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0}, {"content.xml", content}},
+                          bytes));
+    return t.root.Write(name, bytes);
+  };
+  const struct {
+    int foreign;
+    std::string note;  // after "The file <path> was opened, but "; empty: no note
+  } cases[] = {
+      {0, ""},
+      {1, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
+      {2, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.foreign);
+    const std::string path = spreadsheet("foreign" + std::to_string(c.foreign) + ".ods", c.foreign);
+    if (!c.note.empty()) t.ui.ExpectMessageText("The file " + path + " was opened, but " + c.note);
+    ASSERT_TRUE(OpenFile(state, path));
+    const Sheet& sheet = *state.Document(state.activeDocument).window->sheet;
+    EXPECT_TRUE(sheet.IsFormula(1, 1));
+    if (c.foreign > 0) {
+      EXPECT_DOUBLE_EQ(sheet.Number(1, 2), 7) << "the value the file had stored";
+    }
+    EXPECT_TRUE(t.ui.Unmet().empty());
   }
 }
 

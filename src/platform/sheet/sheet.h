@@ -348,6 +348,9 @@ class Sheet {
   void SetFileName(const std::string& path);
   const ExcelSaveLosses& LastExcelLosses() const;
   void SetLastExcelLosses(const ExcelSaveLosses& losses);
+  // Formula cells the last file read kept as their cached values; SSReadFile sets it.
+  int LastReadFormulasAsValues() const;
+  void SetLastReadFormulasAsValues(int count);
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;

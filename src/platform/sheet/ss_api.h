@@ -129,5 +129,8 @@ int SSLastExcelLossyCells(const Sheet& sheet);
 // The number of formula cells the last SSWriteExcel4 wrote as their values, because an Excel 4 worksheet
 // cannot say their formula (defined names, functions it lacks).
 int SSLastExcelFormulasAsValues(const Sheet& sheet);
+// The number of formula cells the last SSReadFile kept as the values the file had stored for them, because
+// the file left their formula out or wrote it in a form the sheet cannot read.
+int SSLastReadFormulasAsValues(const Sheet& sheet);
 
 }  // namespace lf

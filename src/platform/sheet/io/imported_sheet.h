@@ -19,6 +19,9 @@ struct ImportedCell {
   std::string formula;
   Kind cachedKind = Kind::Number;
   int xf = -1;  // index into ImportedSheet::formats; -1 none
+  // A formula the reader could not take (its text left out, or in a form our grammar lacks): the cell
+  // holds the file's cached value instead, and the user is told how many did.
+  bool formulaKeptAsValue = false;
 };
 
 struct ImportedSheet {
@@ -35,7 +38,7 @@ struct ImportedSheet {
 
 // Replaces the sheet's contents with what was read (texts in NFC; a formula the sheet cannot parse keeps
 // the file's cached value; fonts and alignment where the file gives them), keeping the sheet's observer,
-// and recalculates.
-void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet);
+// and recalculates. Returns the number of formula cells that hold their cached values instead.
+int ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet);
 
 }  // namespace lf

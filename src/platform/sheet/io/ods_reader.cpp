@@ -114,6 +114,7 @@ std::optional<ImportedCell> MakeCell(PendingCell& p) {
       c.cachedKind = kind;
       return c;
     }
+    c.formulaKeptAsValue = true;  // another sheet's cells, or not OpenFormula
   }
   c.kind = kind;
   return c;

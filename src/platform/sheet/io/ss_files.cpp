@@ -31,7 +31,8 @@ constexpr std::uintmax_t kMaxFileSize = 512u << 20;
 }  // namespace
 
 // Through a new sheet, so that the old one stays as it was until everything is in.
-void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
+int ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
+  int keptAsValues = 0;
   Sheet fresh;
   fresh.SetAutoRecalc(false);
   auto setValue = [&fresh](const ImportedCell& c, ImportedCell::Kind kind) {
@@ -51,9 +52,13 @@ void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
     if (!Sheet::ValidCell(c.row, c.col)) continue;
     if (c.kind == ImportedCell::Kind::Formula) {
       // A formula the sheet cannot parse keeps the value the file had cached for it.
-      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) setValue(c, c.cachedKind);
+      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) {
+        setValue(c, c.cachedKind);
+        ++keptAsValues;
+      }
     } else {
       setValue(c, c.kind);
+      if (c.formulaKeptAsValue) ++keptAsValues;
     }
   }
   // Only formats that differ from the default, so a file's plain cells stay plain.
@@ -72,6 +77,7 @@ void ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
   fresh.SetAutoRecalc(sheet.AutoRecalc());
   fresh.Recalculate();
   sheet.SwapContents(fresh);
+  return keptAsValues;
 }
 
 SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out) {
@@ -125,6 +131,7 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
   if (size > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(size))) return kSSFileReadFailed;
 
   SSStatus status;
+  int keptAsValues = 0;
   if (std::string_view(bytes).substr(0, 4) == kSheetBlockMagic) {
     status = DecodeSheetBlock(bytes, sheet);
   } else {
@@ -132,9 +139,10 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
     status = LooksLikeXls(bytes)       ? ReadXls(bytes, imported)
              : LooksLikePackage(bytes) ? ReadPackageSheet(bytes, imported)
                                        : ReadTextSheet(bytes, imported);
-    if (status == kSSOk) ApplyImportedSheet(imported, sheet);
+    if (status == kSSOk) keptAsValues = ApplyImportedSheet(imported, sheet);
   }
   if (status != kSSOk) return status;
+  sheet.SetLastReadFormulasAsValues(keptAsValues);
   sheet.SetFileName(path);
   sheet.SetChanged(false);
   return kSSOk;
@@ -170,5 +178,7 @@ SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemErro
 int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().lossyCells; }
 
 int SSLastExcelFormulasAsValues(const Sheet& sheet) { return sheet.LastExcelLosses().formulasAsValues; }
+
+int SSLastReadFormulasAsValues(const Sheet& sheet) { return sheet.LastReadFormulasAsValues(); }
 
 }  // namespace lf

@@ -454,6 +454,7 @@ class BiffReader {
       c.kind = ImportedCell::Kind::Formula;
     } else {
       c.kind = c.cachedKind;
+      c.formulaKeptAsValue = true;
       if (invalid) damaged_ = true;
     }
     // A shared or array formula points at the cell whose record holds it; that record must exist.

@@ -221,6 +221,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       type_.assign(Attribute("t"));
       value_.clear();
       formula_.clear();
+      sawFormula_ = false;
       inline_.clear();
       phonetic_ = 0;
     } else if (!inCell_) {
@@ -229,6 +230,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       text_ = &value_;
     } else if (name == "f") {
       text_ = &formula_;
+      sawFormula_ = true;
     } else if (name == "is") {
       inInline_ = true;
     } else if (name == "rPh") {
@@ -334,6 +336,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       if (!hasValue) c.text.clear();
     } else if (hasValue) {
       c.kind = kind;
+      c.formulaKeptAsValue = sawFormula_;
     } else {
       return;  // a blank that only carries a format
     }
@@ -344,7 +347,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
 
   const std::vector<std::string>& strings_;
   ImportedSheet& out_;
-  bool inData_ = false, inCell_ = false, inInline_ = false, sorted_ = true;
+  bool inData_ = false, inCell_ = false, inInline_ = false, sorted_ = true, sawFormula_ = false;
   int row_ = 0, col_ = 0, phonetic_ = 0;
   std::string type_, value_, formula_, inline_;
   std::string* text_ = nullptr;

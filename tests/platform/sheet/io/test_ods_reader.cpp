@@ -112,6 +112,12 @@ TEST(OdsReader, EveryKindOfCellUnderPrefixesOfItsOwn) {
   EXPECT_EQ(error->text, "#DIV/0!");
   EXPECT_EQ(At(s, 2, 7), nullptr) << "an empty cell is no cell";
   EXPECT_EQ(s.cells.size(), 15u) << "the second sheet is not read";
+  int keptAsValues = 0;
+  for (const ImportedCell& c : s.cells) keptAsValues += c.formulaKeptAsValue ? 1 : 0;
+  EXPECT_EQ(keptAsValues, 1) << "only the formula on another sheet is kept as its value";
+  EXPECT_TRUE(At(s, 2, 2)->formulaKeptAsValue);
+  Sheet sheet;
+  EXPECT_EQ(ApplyImportedSheet(s, sheet), 1);
 }
 
 TEST(OdsReader, RepeatedCellsAndRowsStopAtTheSheetsEdge) {

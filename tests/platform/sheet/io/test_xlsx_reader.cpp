@@ -55,10 +55,14 @@ std::string Worksheet(const std::string& body) {
   return std::string("<worksheet xmlns=\"") + kMain + "\">" + body + "</worksheet>";
 }
 
-SSStatus Read(const std::string& bytes, Sheet& sheet) {
+// keptAsValues, when given, gets the number of formula cells that came in as their cached values.
+SSStatus Read(const std::string& bytes, Sheet& sheet, int* keptAsValues = nullptr) {
   ImportedSheet imported;
   const SSStatus status = ReadPackageSheet(bytes, imported);
-  if (status == kSSOk) ApplyImportedSheet(imported, sheet);
+  if (status == kSSOk) {
+    const int kept = ApplyImportedSheet(imported, sheet);
+    if (keptAsValues) *keptAsValues = kept;
+  }
   return status;
 }
 
@@ -80,7 +84,8 @@ TEST(XlsxReader, InlineAndSharedTextsAndEveryKindOfCell) {
                             "<x:row r=\"2\"><x:c r=\"A2\"><x:v>1.5E-7</x:v></x:c><x:c r=\"B2\" t=\"b\"><x:v>1</x:v></x:c>"
                             "<x:c r=\"C2\" t=\"e\"><x:v>#DIV/0!</x:v></x:c>"
                             "<x:c r=\"D2\"><x:f>SUM(A2,1)</x:f><x:v>1.0000001</x:v></x:c>"
-                            "<x:c r=\"E2\" t=\"str\"><x:f>IF(TRUE(),\"a &amp; b\",\"\")</x:f><x:v>a &amp; b</x:v></x:c></x:row>"
+                            "<x:c r=\"E2\" t=\"str\"><x:f>IF(TRUE(),\"a &amp; b\",\"\")</x:f><x:v>a &amp; b</x:v></x:c>"
+                            "<x:c r=\"F2\"><x:f>Other!A1*2</x:f><x:v>3</x:v></x:c></x:row>"
                             // No positions: the next row, the next columns.
                             "<x:row><x:c><x:v>5</x:v></x:c><x:c t=\"inlineStr\"><x:is><x:t>a &lt;b&gt;</x:t></x:is></x:c></x:row>"
                             "<x:row r=\"4\"><x:c r=\"A4\"><x:f t=\"shared\" ref=\"A4:B4\" si=\"0\">A3*2</x:f><x:v>10</x:v></x:c>"
@@ -90,7 +95,11 @@ TEST(XlsxReader, InlineAndSharedTextsAndEveryKindOfCell) {
       "<si><t>a_x0009_b_x005F_x0041_</t></si>"
       "<si><r><t>pre</t></r><r><rPr><b/></rPr><t>fix</t></r><rPh sb=\"0\" eb=\"1\"><t>no</t></rPh></si>";
   Sheet s;
-  ASSERT_EQ(Read(Package(sheet, strings), s), kSSOk);
+  int keptAsValues = -1;
+  ASSERT_EQ(Read(Package(sheet, strings), s, &keptAsValues), kSSOk);
+  EXPECT_EQ(keptAsValues, 2) << "another sheet's formula and the shared formula's follower";
+  EXPECT_FALSE(s.IsFormula(2, 6));
+  EXPECT_DOUBLE_EQ(s.Number(2, 6), 3);
   EXPECT_EQ(s.Text(1, 1), "ʃəŋ");
   EXPECT_EQ(s.Text(1, 2), "tʰa ŋ");
   EXPECT_EQ(s.Text(1, 3), "a\tb_x0041_");
