@@ -41,6 +41,7 @@ bool MarkupClosed(std::string_view xml) {
   if (xml.find('\0') != std::string_view::npos || !ReferencesWellFormed(xml)) return false;
   const char* at = xml.data();
   const char* const end = at + xml.size();
+  bool element = false;
   auto skipPast = [&](std::string_view close) {
     const std::size_t found = std::string_view(at, static_cast<std::size_t>(end - at)).find(close);
     if (found == std::string_view::npos) return false;
@@ -73,12 +74,14 @@ bool MarkupClosed(std::string_view xml) {
         }
       }
       if (declaration && at[-1] != '?') return false;
+      element = element || !declaration;
       ++at;
     }
   }
-  // Nothing but blanks after the last markup: a part cut off in a text is no part.
+  // A part without an element holds nothing (and the parser asserts on one that ends in an empty
+  // comment); nothing but blanks after the last markup: a part cut off in a text is no part.
   const std::size_t last = xml.find_last_not_of(" \t\r\n");
-  return last == std::string_view::npos || xml[last] == '>';
+  return element && xml[last] == '>';
 }
 
 }  // namespace lf

@@ -22,7 +22,7 @@ struct DamagedPart {};
 // Whether every markup construct the text opens is closed again: tags and declarations (with their
 // quoted values), comments and character data, and no document type; with no NUL and no malformed
 // reference. The parser asserts, and so stops the program, when it runs past the end of a part inside one
-// of them; this scan, far cheaper than a parse, keeps such parts from it.
+// of them; this scan, far cheaper than a parse, keeps such parts from it. A part must hold an element.
 bool MarkupClosed(std::string_view xml);
 
 // The namespace prefixes the open elements declare, each resolved once to the reader's Ns as declared. A

@@ -159,6 +159,10 @@ TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
       {"a declaration's quotes crossed", Package("<?xml version='1.0\"?>" + good), kSSFileDamaged},
       {"a reference that is none", Package(good, "<si><t s=\"&\"s;</t><t/></si>"), kSSFileDamaged},
       {"a document type", Package("<!DOCTYPE worksheet>" + good), kSSFileDamaged},
+      // The parser would stop the program on a part that is one empty comment (found by the fuzz target).
+      {"shared texts of an empty comment", Package(good, {}, {{"xl/sharedStrings.xml", "<!---->"}}), kSSFileDamaged},
+      {"shared texts of comments only", Package(good, {}, {{"xl/sharedStrings.xml", "<?xml version=\"1.0\"?><!--a--><!---->"}}),
+       kSSFileDamaged},
       {"text after the root", Package(good + "tail"), kSSFileDamaged},
       {"no worksheet part", Package(good, {}, {{"xl/worksheets/sheet1.xml", ""}}), kSSFileDamaged},
       {"no worksheet named", Package(good, {}, {{"xl/_rels/workbook.xml.rels", Relationships({})}}), kSSFileDamaged},
