@@ -61,6 +61,14 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// Creates a hidden file of a new, unique name in path's folder ("." + file name + six random characters),
+// gives its name in name and returns it open for writing; -1 with errno set when that failed.
+int OpenTemporaryBeside(const std::string& path, std::string& name) {
+  const std::string folder = DirectoryPart(path);
+  name = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(path) + ".XXXXXX";
+  return ::mkstemp(name.data());
+}
+
 // The whole file; false when it could not be read to its end.
 bool ReadFileBytes(const std::string& path, std::string& content) {
   std::ifstream in(path, std::ios::binary);
@@ -91,9 +99,8 @@ bool WriteBeside(const std::string& path, std::string_view content, std::optiona
     if (!ec) target = resolved.string();
   }
 
-  std::string folder = DirectoryPart(target);
-  std::string temporary = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(target) + ".XXXXXX";
-  int fd = ::mkstemp(temporary.data());
+  std::string temporary;
+  int fd = OpenTemporaryBeside(target, temporary);
   if (fd < 0) return fail(errno);
 
   mode_t mode = 0;
@@ -185,9 +192,8 @@ std::string BackupPath(const std::string& file, const std::string& prefix, int k
 BackupFileOps BackupFileOps::System() {
   BackupFileOps ops;
   ops.reserveNameBeside = [](const std::string& path) {
-    std::string folder = DirectoryPart(path);
-    std::string name = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(path) + ".XXXXXX";
-    int fd = ::mkstemp(name.data());
+    std::string name;
+    int fd = OpenTemporaryBeside(path, name);
     if (fd < 0) return std::string();
     ::close(fd);
     return name;
