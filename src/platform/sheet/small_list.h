@@ -65,8 +65,9 @@ class SmallList {
   }
 
   void push_back(const T& value) {
+    const T copy = value;  // it may stand in the list itself, in room that Grow gives up
     if (size_ == capacity_) Grow(capacity_ * 2);
-    data()[size_++] = value;
+    data()[size_++] = copy;
   }
   void pop_back() {
     assert(size_ > 0);

@@ -91,5 +91,17 @@ TEST(SmallList, InsertsErasesAndShrinksWhereverItsValuesAre) {
   }
 }
 
+// A value of the list itself appended just as the list outgrows its room, in place or on the heap.
+TEST(SmallList, AppendsOneOfItsOwnValuesWhileItGrows) {
+  for (std::uint32_t count : {3u, 6u}) {
+    SCOPED_TRACE(count);
+    List list = Counting(count);
+    std::vector<std::uint32_t> expected = Expected(count);
+    list.push_back(list.front());
+    expected.push_back(0);
+    EXPECT_EQ(Values(list), expected);
+  }
+}
+
 }  // namespace
 }  // namespace lf
