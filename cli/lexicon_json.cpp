@@ -49,32 +49,24 @@ void JsonStreamWriter::Key(std::string_view key) {
   afterKey_ = true;
 }
 
-void JsonStreamWriter::BeginObject() {
+void JsonStreamWriter::Begin(char open) {
   BeforeValue();
-  buffer_ += '{';
-  levels_.push_back({true, true});
+  buffer_ += open;
+  levels_.push_back({true});
 }
 
-void JsonStreamWriter::BeginArray() {
-  BeforeValue();
-  buffer_ += '[';
-  levels_.push_back({false, true});
-}
-
-void JsonStreamWriter::EndObject() {
+void JsonStreamWriter::End(char close) {
   const bool empty = levels_.back().empty;
   levels_.pop_back();
   if (!empty) NewLine(levels_.size());
-  buffer_ += '}';
-}
-
-void JsonStreamWriter::EndArray() {
-  const bool empty = levels_.back().empty;
-  levels_.pop_back();
-  if (!empty) NewLine(levels_.size());
-  buffer_ += ']';
+  buffer_ += close;
   if (buffer_.size() >= kFlushSize) Flush();
 }
+
+void JsonStreamWriter::BeginObject() { Begin('{'); }
+void JsonStreamWriter::BeginArray() { Begin('['); }
+void JsonStreamWriter::EndObject() { End('}'); }
+void JsonStreamWriter::EndArray() { End(']'); }
 
 void JsonStreamWriter::Value(const Json& value) {
   BeforeValue();

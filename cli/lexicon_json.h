@@ -42,10 +42,11 @@ class JsonStreamWriter {
 
  private:
   struct Level {
-    bool object;
     bool empty;
   };
   void BeforeValue();
+  void Begin(char open);
+  void End(char close);
   void NewLine(std::size_t depth);
 
   std::ostream& out_;

@@ -7,8 +7,6 @@
 
 #include "document/program_state.h"
 #include "lexicon_access.h"
-#include "platform/ui/ui.h"
-#include "util/file_util.h"
 #include "util/text_util.h"
 #include "wizards/web_pages.h"
 #include "wizards/web_wizard_form.h"
@@ -75,11 +73,7 @@ int ExportWebCommand(ProgramState& state, CommandStreams io, const WebExportOpti
   WebExport pages = StoredWebExport(state, d);
   if (!options.path.empty()) pages.path = options.path;
   DeriveWebDefaults(state.Document(d).window->caption, pages);
-  if (!CanWriteDirectory(pages.path)) {
-    state.ui.MessageBox("The path is not valid: " + pages.path + ".", kWebWizardTitle, MsgIcon::Information,
-                        MsgButtons::Ok);
-    return kExitFailed;
-  }
+  if (!CheckWebFolder(state, pages.path)) return kExitFailed;
   std::vector<std::string> written;
   const bool ok = WriteWebPages(state, d, pages, written);
   for (const std::string& page : written) io.out << page << '\n';

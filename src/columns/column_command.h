@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "columns/column_headings.h"
 #include "document/column_lists.h"
 
 #include "platform/ui/form_controls.h"
@@ -40,8 +41,6 @@ void RunColumnCommand(ProgramState& state, int command);
 // column's record, 0 when a column without one was cancelled.
 void EditColumnProperties(ProgramState& state, int requestedTab, std::string& result, int& recordIndex);
 
-// Gives heading a ":n" ending until no other column of the document holds it ("Verb" becomes "Verb:2").
-void MakeUniqueHeading(const ProgramState& state, int document, int column, std::string& heading);
 // The word count a text gives: a whole number 1 to 32767, blanks around it allowed; 0 for anything else.
 int WordCountOf(const std::string& text);
 

@@ -68,9 +68,7 @@ void WebWizardForm::StoreSettings() {
 }
 
 void WebWizardForm::cmdOK_Click() {
-  if (!CanWriteDirectory(txtPath)) {
-    state_.ui.MessageBox("The path is not valid: " + txtPath + ".", kWebWizardTitle, MsgIcon::Information,
-                         MsgButtons::Ok);
+  if (!CheckWebFolder(state_, txtPath)) {
     Focus = "txtPath";
     return;
   }
@@ -90,6 +88,12 @@ void WebWizardForm::cmdCancel_Click() {
 void WebWizardForm::cmdDocument_Click() {
   DocumentWindowForm notes(state_, document_);
   state_.ui.ShowModal(notes);
+}
+
+bool CheckWebFolder(ProgramState& state, const std::string& folder) {
+  if (CanWriteDirectory(folder)) return true;
+  state.ui.MessageBox("The path is not valid: " + folder + ".", kWebWizardTitle, MsgIcon::Information, MsgButtons::Ok);
+  return false;
 }
 
 void RunWebWizard(ProgramState& state) {

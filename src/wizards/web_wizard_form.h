@@ -61,6 +61,9 @@ class WebWizardForm : public Form {
   int document_;
 };
 
+// Whether the pages can be written into folder; when not, tells the user so and returns false.
+bool CheckWebFolder(ProgramState& state, const std::string& folder);
+
 // Shows the Web Wizard for the active lexicon.
 void RunWebWizard(ProgramState& state);
 
