@@ -16,8 +16,6 @@ namespace lf {
 
 namespace {
 
-constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
-
 // A text as paragraphs: one per line, runs of blanks spelled out, as the format collapses them.
 void AppendParagraphs(std::string& out, std::string_view text) {
   out += "<text:p>";
@@ -320,7 +318,7 @@ std::string ManifestXml() {
          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
          "manifest:version=\"1.2\">"
          "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
-         std::string(kMimeType) +
+         std::string(kOdsMimeType) +
          "\"/>"
          "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
          "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
@@ -359,7 +357,7 @@ bool EncodeOds(const Sheet& sheet, std::string& out) {
   // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
   // Moved in, not copied from a list: the content is megabytes.
   std::vector<PackagePart> parts;
-  parts.push_back({"mimetype", std::string(kMimeType), 0});
+  parts.push_back({"mimetype", std::string(kOdsMimeType), 0});
   parts.push_back({"META-INF/manifest.xml", ManifestXml(), 1});
   parts.push_back({"content.xml", ContentXml(sheet), 1});
   parts.push_back({"styles.xml", StylesXml(), 1});

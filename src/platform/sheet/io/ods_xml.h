@@ -1,11 +1,14 @@
 #pragma once
-// Small pieces of the OpenDocument XML that the content and its data styles share.
+// Small pieces of the OpenDocument format that its writer (the content and its data styles) and its reader share.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace lf {
+
+// The type a spreadsheet package stores first, in its part "mimetype".
+inline constexpr std::string_view kOdsMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 
 // text as XML character data or an attribute value: markup characters escaped, and the control characters
 // XML 1.0 cannot carry at all left out. Inline, as every text of a sheet passes through it.
