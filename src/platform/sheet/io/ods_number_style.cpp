@@ -329,9 +329,7 @@ class SectionParser {
       ok_ = false;
       return;
     }
-    char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, *value);
-    out_.condition = "value()" + op + std::string(buffer, written.ptr);
+    out_.condition = "value()" + op + OdsNumber(*value);
   }
 
   // "m" is minutes right after hours or right before seconds, and the month otherwise.

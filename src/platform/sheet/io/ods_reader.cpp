@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
@@ -364,8 +365,9 @@ SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
 }
 
 bool LooksLikeOds(std::string_view bytes) {
-  return bytes.size() > 38 + 39 && bytes.substr(30, 8) == "mimetype" &&
-         bytes.substr(38).starts_with("application/vnd.oasis.opendocument.spreadsheet");
+  // A local header (30 bytes) naming "mimetype", then the type itself.
+  return bytes.size() >= 38 + kOdsMimeType.size() && bytes.substr(30, 8) == "mimetype" &&
+         bytes.substr(38).starts_with(kOdsMimeType);
 }
 
 SSStatus ReadOds(std::string_view bytes, ImportedSheet& out) {

@@ -1,7 +1,6 @@
 // OpenDocument spreadsheets: the XML is written here and packed as a zip, the "mimetype" entry first
 // and stored, as the package format asks so that the type can be read at a fixed offset.
 
-#include <charconv>
 #include <map>
 #include <vector>
 
@@ -15,8 +14,6 @@
 namespace lf {
 
 namespace {
-
-constexpr std::string_view kMimeType = "application/vnd.oasis.opendocument.spreadsheet";
 
 // A text as paragraphs: one per line, runs of blanks spelled out, as the format collapses them.
 void AppendParagraphs(std::string& out, std::string_view text) {
@@ -58,12 +55,6 @@ void AppendParagraphs(std::string& out, std::string_view text) {
     i = next;
   }
   out += "</text:p>";
-}
-
-std::string NumberText(double value) {
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : "0";
 }
 
 std::string BorderText(BorderStyle style, std::uint32_t colour) {
@@ -116,7 +107,7 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
   AppendXmlEscaped(out, f.font.name);
   out += "\" fo:font-family=\"";
   AppendXmlEscaped(out, f.font.name);
-  out += "\" fo:font-size=\"" + NumberText(f.font.size / 20.0) + "pt\"";
+  out += "\" fo:font-size=\"" + OdsNumber(f.font.size / 20.0) + "pt\"";
   if (f.font.bold) out += " fo:font-weight=\"bold\"";
   if (f.font.italic) out += " fo:font-style=\"italic\"";
   if (f.font.underline) out += " style:text-underline-style=\"solid\" style:text-underline-width=\"auto\" style:text-underline-color=\"font-color\"";
@@ -127,7 +118,7 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
 
 // A column width in inches from 1/256 of a digit, taking a digit of the default font as 7 of 96 pixels
 // to the inch and the cell's margin as 5.
-std::string WidthInches(int width) { return NumberText((width / 256.0 * 7 + 5) / 96.0) + "in"; }
+std::string WidthInches(int width) { return OdsNumber((width / 256.0 * 7 + 5) / 96.0) + "in"; }
 
 // A truth value keeps the style without the data style ("cl"): a number format would show it as a number,
 // where the sheet shows TRUE and FALSE whatever the format.
@@ -152,7 +143,7 @@ void AppendCell(std::string& out, const CellView& c, const Sheet& sheet, const s
       out += " office:value-type=\"string\" office:string-value=\"\"><text:p/></table:table-cell>";
       return;
     case CellType::Number:
-      out += " office:value-type=\"float\" office:value=\"" + NumberText(c.number) + "\">";
+      out += " office:value-type=\"float\" office:value=\"" + OdsNumber(c.number) + "\">";
       // The text as the sheet shows it, for programs that read the text and not the value.
       out += "<text:p>";
       if (styled) AppendXmlEscaped(out, FormatNumber(c.number, sheet.FormatAt(c.formatIndex).numberFormat));
@@ -207,7 +198,7 @@ std::string ContentXml(const Sheet& sheet) {
       const std::string name = "ro" + std::to_string(row);
       rowStyles[row] = name;
       out += "<style:style style:name=\"" + name + "\" style:family=\"table-row\"><style:table-row-properties "
-             "style:row-height=\"" + NumberText(sheet.RowHeight(row) / 20.0) +
+             "style:row-height=\"" + OdsNumber(sheet.RowHeight(row) / 20.0) +
              "pt\" style:use-optimal-row-height=\"false\"/></style:style>";
     }
   // One data style per number format, shared by the cell styles that use it.
@@ -320,7 +311,7 @@ std::string ManifestXml() {
          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
          "manifest:version=\"1.2\">"
          "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
-         std::string(kMimeType) +
+         std::string(kOdsMimeType) +
          "\"/>"
          "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
          "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
@@ -359,7 +350,7 @@ bool EncodeOds(const Sheet& sheet, std::string& out) {
   // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
   // Moved in, not copied from a list: the content is megabytes.
   std::vector<PackagePart> parts;
-  parts.push_back({"mimetype", std::string(kMimeType), 0});
+  parts.push_back({"mimetype", std::string(kOdsMimeType), 0});
   parts.push_back({"META-INF/manifest.xml", ManifestXml(), 1});
   parts.push_back({"content.xml", ContentXml(sheet), 1});
   parts.push_back({"styles.xml", StylesXml(), 1});

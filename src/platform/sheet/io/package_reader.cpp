@@ -5,6 +5,7 @@
 
 #include <cctype>
 
+#include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
 
@@ -12,13 +13,11 @@ namespace lf {
 
 namespace {
 
-constexpr std::string_view kOdsType = "application/vnd.oasis.opendocument.spreadsheet";
-
 // An OpenDocument spreadsheet whose stored type is not the first part, as the format asks, names it all
 // the same.
 bool NamesOdsType(const ZipPackage& package) {
   std::string type;
-  return package.Has("mimetype") && package.Read("mimetype", type) == kSSOk && type.starts_with(kOdsType);
+  return package.Read("mimetype", type) == kSSOk && type.starts_with(kOdsMimeType);
 }
 
 }  // namespace

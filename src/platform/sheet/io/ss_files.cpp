@@ -28,6 +28,14 @@ namespace {
 // A file larger than this is refused before it is read.
 constexpr std::uintmax_t kMaxFileSize = 512u << 20;
 
+// The sheet made into a file's bytes by encode, then written over path at once.
+SSStatus WriteEncoded(const Sheet& sheet, const std::string& path, int* systemError,
+                      bool (*encode)(const Sheet&, std::string&)) {
+  std::string bytes;
+  if (!encode(sheet, bytes)) return kSSFileWriteFailed;
+  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+}
+
 }  // namespace
 
 // Through a new sheet, so that the old one stays as it was until everything is in.
@@ -164,15 +172,11 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError) 
 }
 
 SSStatus SSWriteXlsx(const Sheet& sheet, const std::string& path, int* systemError) {
-  std::string bytes;
-  if (!EncodeXlsx(sheet, bytes)) return kSSFileWriteFailed;
-  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+  return WriteEncoded(sheet, path, systemError, EncodeXlsx);
 }
 
 SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemError) {
-  std::string bytes;
-  if (!EncodeOds(sheet, bytes)) return kSSFileWriteFailed;
-  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+  return WriteEncoded(sheet, path, systemError, EncodeOds);
 }
 
 int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().lossyCells; }

@@ -10,12 +10,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <vector>
 
 #include "platform/sheet/formula.h"
+#include "util/file_util.h"
 
 namespace lf {
 
@@ -219,9 +218,7 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
   });
   setHeightsThrough(Sheet::kMaxRows);
   if (workbook_close(book) != LXW_NO_ERROR) return false;
-  std::ifstream in(file.path(), std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  out = ReadWholeFile(file.path());
   return !out.empty();
 }
 
