@@ -1,7 +1,5 @@
 #include "document/file_commands.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -27,34 +25,6 @@ namespace lf {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The converted copy of a comma-separated file: a file of a unique name in the temporary folder, made
-// only for this import and gone afterwards whatever happens.
-class ImportFile {
- public:
-  explicit ImportFile(const std::string& folder) {
-    std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/lexiforge-import-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) {
-      ::close(fd);
-      path_ = pattern;
-    } else {
-      errno_ = errno;
-    }
-  }
-  ~ImportFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  ImportFile(const ImportFile&) = delete;
-  ImportFile& operator=(const ImportFile&) = delete;
-
-  const std::string& path() const { return path_; }
-  int error() const { return errno_; }
-
- private:
-  std::string path_;
-  int errno_ = 0;
-};
 
 // The window made for a file being opened goes again, with any column records read for it, unless the
 // open finished: whichever way OpenFile leaves, exceptions included, its number is then free for the next
@@ -243,9 +213,10 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     }
 
     std::string readPath = path;
-    std::optional<ImportFile> import;
+    // The converted copy of a comma-separated file, made only for this import and gone afterwards.
+    std::optional<ScratchFile> import;
     if (ext == "CSV") {
-      import.emplace(state.folders.temp);
+      import.emplace(state.folders.temp, "lexiforge-import");
       if (import->path().empty()) {
         int number = ErrorFromErrno(import->error());
         return fail(number, "No temporary file for the import could be made in " + state.folders.temp);

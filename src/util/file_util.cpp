@@ -305,4 +305,19 @@ void WaitSeconds(int n) {
   std::this_thread::sleep_for(std::chrono::seconds(n));
 }
 
+ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) {
+  std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/" + prefix + "-XXXXXX";
+  const int fd = ::mkstemp(pattern.data());
+  if (fd >= 0) {
+    ::close(fd);
+    path_ = pattern;
+  } else {
+    error_ = errno;
+  }
+}
+
+ScratchFile::~ScratchFile() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+}
+
 }  // namespace lf

@@ -14,6 +14,23 @@ std::string StripExtension(std::string_view path); // without the last point of 
 std::string FileExtension(std::string_view path);  // after that point, in capitals; empty when none
 
 bool FileExists(const std::string& path);
+
+// An empty file of a name no other has, made in folder ("/tmp" when empty) with the name's beginning
+// prefix, and removed when this goes. path() is empty, and error() holds errno, when it could not be made.
+class ScratchFile {
+ public:
+  ScratchFile(const std::string& folder, const std::string& prefix);
+  ~ScratchFile();
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+
+  const std::string& path() const { return path_; }
+  int error() const { return error_; }
+
+ private:
+  std::string path_;
+  int error_ = 0;
+};
 std::string ReadWholeFile(const std::string& path);
 bool CanWriteDirectory(const std::string& directory);
 // The k-th numbered backup of file (prefix "LX", k 1: name.lx1), the prefix in the letter case of the

@@ -108,33 +108,13 @@ std::string ScratchFolder() {
   return dir && *dir ? dir : "/tmp";
 }
 
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& folder) {
-    std::string pattern = folder + "/lexiforge-xlsx-XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) {
-      ::close(fd);
-      path_ = pattern;
-    }
-  }
-  ~TemporaryFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace
 
 bool EncodeXlsx(const Sheet& sheet, std::string& out) {
   out.clear();
   std::string scratch = ScratchFolder();
-  TemporaryFile file(scratch);
+  ScratchFile file(scratch, "lexiforge-xlsx");
   if (file.path().empty()) return false;
   // Each row is written out as soon as the next begins, its texts inline: no table of shared strings to
   // build, sort and write beside the sheet. Rows must therefore come in order, heights included.
