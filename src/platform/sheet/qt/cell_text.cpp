@@ -28,6 +28,16 @@ Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type) {
   return horizontal | vertical;
 }
 
+QFont CellQFont(const CellFont& font) {
+  QFont qfont(QString::fromStdString(font.name));
+  qfont.setPointSizeF(font.size > 0 ? font.size / 20.0 : 10.0);
+  qfont.setBold(font.bold);
+  qfont.setItalic(font.italic);
+  qfont.setUnderline(font.underline);
+  qfont.setStrikeOut(font.strikeout);
+  return qfont;
+}
+
 namespace {
 
 // A turned text's alignment along and across its own lines: along them runs the cell's height, across them

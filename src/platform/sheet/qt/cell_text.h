@@ -16,6 +16,9 @@ namespace lf {
 // the middle and texts left.
 Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type);
 
+// The font a cell's text draws with; a font without a size draws at 10 points.
+QFont CellQFont(const CellFont& font);
+
 // Draws the text inside cell, padding away from its left and right sides, as the format says. Without runOver
 // the text keeps to its cell; with it, it runs past the cell's sides where it is longer and is clipped to
 // runOver: the cells it runs over, or the one of them being painted.

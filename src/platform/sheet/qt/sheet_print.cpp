@@ -32,16 +32,6 @@ QPageSize::PageSizeId PageSizeId(const std::string& paper) {
   return QPageSize::A4;
 }
 
-QFont CellQFont(const CellFont& font) {
-  QFont qfont(QString::fromStdString(font.name));
-  qfont.setPointSizeF(font.size / 20.0);
-  qfont.setBold(font.bold);
-  qfont.setItalic(font.italic);
-  qfont.setUnderline(font.underline);
-  qfont.setStrikeOut(font.strikeout);
-  return qfont;
-}
-
 constexpr double kTextPadding = 1.5;  // points between a cell's text and its left and right sides
 
 QPen BorderPen(BorderStyle style, std::uint32_t colour, double unit) {

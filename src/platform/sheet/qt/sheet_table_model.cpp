@@ -43,16 +43,7 @@ const QFont& SheetTableModel::FontFor(int formatIndex) const {
   if (formatIndex < 0) formatIndex = 0;
   if (static_cast<std::size_t>(formatIndex) >= fonts_.size()) fonts_.resize(static_cast<std::size_t>(formatIndex) + 1);
   auto& slot = fonts_[static_cast<std::size_t>(formatIndex)];
-  if (!slot) {
-    const CellFont& f = sheet_.FormatAt(formatIndex).font;
-    QFont font(ToQt(f.name));
-    font.setPointSizeF(f.size > 0 ? f.size / 20.0 : 10.0);
-    font.setBold(f.bold);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeout);
-    slot = font;
-  }
+  if (!slot) slot = CellQFont(sheet_.FormatAt(formatIndex).font);
   return *slot;
 }
 
