@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,14 @@ class FormDialog : public QDialog {
   std::vector<std::function<void()>> showers_;
   bool showing_ = false;
 };
+
+// A dialog for form whose OK is the form's own cmdOK_Click.
+template <typename F>
+std::unique_ptr<FormDialog> NewFormDialog(F& form, const QString& title, QWidget* parent) {
+  auto dialog = std::make_unique<FormDialog>(form, title, parent);
+  dialog->SetOk([&form] { return form.cmdOK_Click(); });
+  return dialog;
+}
 
 // Qt's colour as the sheet keeps it (0x00BBGGRR); SheetColour (sheet_table_model.h) goes the other way.
 std::uint32_t FromQColor(const QColor& colour);

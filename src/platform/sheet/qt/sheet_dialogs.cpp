@@ -15,9 +15,7 @@ namespace {
 
 template <typename F>
 std::unique_ptr<FormDialog> NewDialog(F& form, const char* title, QWidget* parent) {
-  auto dialog = std::make_unique<FormDialog>(form, QString::fromUtf8(title), parent);
-  dialog->SetOk([&form] { return form.cmdOK_Click(); });
-  return dialog;
+  return NewFormDialog(form, QString::fromUtf8(title), parent);
 }
 
 template <typename F>

@@ -164,8 +164,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
 }
 
 std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent) {
-  auto dialog = std::make_unique<FormDialog>(form, QStringLiteral("Page Setup"), parent);
-  dialog->SetOk([&form] { return form.cmdOK_Click(); });
+  auto dialog = NewFormDialog(form, QStringLiteral("Page Setup"), parent);
   dialog->List(QStringLiteral("&Paper:"), QStringLiteral("Paper"), form.Paper);
   dialog->List(QStringLiteral("&Orientation:"), QStringLiteral("Orientation"), form.Orientation);
   dialog->Text(QStringLiteral("&Left margin (inches):"), QStringLiteral("LeftMargin"), form.LeftMargin);
