@@ -130,6 +130,31 @@ TEST(SheetQtDialogs, SortDialogFillsItsFormOnOkAndEscCancels) {
   EXPECT_FALSE(again.Accepted);
 }
 
+// Tab runs through the controls top to bottom, then the buttons left to right; the dialog opens at its
+// first control.
+TEST(SheetQtDialogs, TabGoesDownTheControlsAndThenAlongTheButtons) {
+  App();
+  Sheet sheet;
+  DefinedNameForm form(sheet);
+  form.Form_Load();
+  auto dialog = MakeDefinedNameDialog(form, nullptr);
+  dialog->show();
+  QWidget* first = dialog->focusWidget();
+  ASSERT_NE(first, nullptr);
+  std::vector<std::string> order{first->objectName().toStdString()};
+  for (QWidget* widget = first->nextInFocusChain(); widget != first; widget = widget->nextInFocusChain())
+    if (widget != dialog.get() && (widget->focusPolicy() & Qt::TabFocus))
+      order.push_back(widget->objectName().toStdString());
+  ASSERT_EQ(order.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
+            (std::vector<std::string>{"NameText", "Names", "RefersTo", "cmdAdd", "cmdDelete"}));
+  const QPoint ok = Child<QPushButton>(*dialog, "cmdOK")->mapTo(dialog.get(), QPoint());
+  const QPoint cancel = Child<QPushButton>(*dialog, "cmdCancel")->mapTo(dialog.get(), QPoint());
+  EXPECT_EQ(std::vector<std::string>(order.begin() + 5, order.end()),
+            ok.x() < cancel.x() ? (std::vector<std::string>{"cmdOK", "cmdCancel"})
+                                : (std::vector<std::string>{"cmdCancel", "cmdOK"}));
+}
+
 // A list click runs the form's event, and what the form changed shows in the other controls.
 TEST(SheetQtDialogs, ListEventsShowTheirEffectOnTheOtherControls) {
   App();

@@ -201,6 +201,30 @@ void FormDialog::Run(const std::function<bool()>& event) {
   if (!done && !form_.Message.empty()) QMessageBox::warning(this, windowTitle(), Q(form_.Message));
 }
 
+// Tab goes through the controls top to bottom and then the buttons left to right, and the dialog opens at
+// its first control. OK and Cancel are made before the controls, so the order the widgets were made in
+// would start at OK.
+void FormDialog::showEvent(QShowEvent* event) {
+  std::vector<QWidget*> order;
+  for (int row = 0; row < layout_->rowCount(); ++row)
+    if (QLayoutItem* item = layout_->itemAt(row, QFormLayout::FieldRole); item && item->widget())
+      order.push_back(item->widget());
+  QLayout* buttons = buttonRow_->layout();
+  for (int i = 0; i < buttons->count(); ++i) {
+    QWidget* widget = buttons->itemAt(i)->widget();
+    if (!widget) continue;
+    if (auto* box = qobject_cast<QDialogButtonBox*>(widget)) {
+      for (int j = 0; j < box->layout()->count(); ++j)
+        if (QWidget* button = box->layout()->itemAt(j)->widget()) order.push_back(button);
+    } else {
+      order.push_back(widget);
+    }
+  }
+  for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+  if (!focusWidget() && !order.empty()) order.front()->setFocus();
+  QDialog::showEvent(event);
+}
+
 void FormDialog::done(int result) {
   if (result == QDialog::Accepted) {
     ReadControls();

@@ -52,6 +52,9 @@ class FormDialog : public QDialog {
 
   void done(int result) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Run(const std::function<bool()>& event);
   // A form event that always succeeds, as a slot.
