@@ -1,7 +1,5 @@
 #include "platform/ui/qt/qt_ui.h"
 
-#include "platform/ui/qt/clipboard_tables.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
@@ -11,6 +9,8 @@
 #include <QMimeData>
 
 #include <stdexcept>
+
+#include "platform/ui/qt/clipboard_tables.h"
 
 namespace lf {
 

@@ -35,7 +35,6 @@ class QtUi : public Ui {
   }
   bool HasForm(const Form& form) const { return forms_.count(std::type_index(typeid(form))) != 0; }
 
-
   MsgAnswer MessageBox(const std::string& text, const std::string& title, MsgIcon icon,
                        MsgButtons buttons) override;
   std::optional<FileDialogAnswer> FileDialog(const FileDialogRequest& request) override;
