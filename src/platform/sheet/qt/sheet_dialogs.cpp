@@ -14,11 +14,6 @@ namespace lf {
 namespace {
 
 template <typename F>
-std::unique_ptr<FormDialog> NewDialog(F& form, const char* title, QWidget* parent) {
-  return NewFormDialog(form, QString::fromUtf8(title), parent);
-}
-
-template <typename F>
 void Register(QtUi& ui, std::unique_ptr<FormDialog> (*make)(F&, QWidget*)) {
   ui.RegisterForm<F>([make](F& form, QWidget* parent) {
     auto dialog = make(form, parent);
@@ -29,7 +24,7 @@ void Register(QtUi& ui, std::unique_ptr<FormDialog> (*make)(F&, QWidget*)) {
 }  // namespace
 
 std::unique_ptr<FormDialog> MakeSortDialog(SortForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Sort", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Sort"), parent);
   const char* keyLabels[] = {"&Sort by:", "&Then by:", "Then b&y:"};
   const char* orderLabels[] = {"&Descending", "Desce&nding", "Descend&ing"};
   for (int i = 0; i < 3; ++i) {
@@ -41,7 +36,7 @@ std::unique_ptr<FormDialog> MakeSortDialog(SortForm& form, QWidget* parent) {
 }
 
 std::unique_ptr<FormDialog> MakeGotoDialog(GotoForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Go To", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Go To"), parent);
   QListWidget* names = dialog->ListBox(QStringLiteral("&Names:"), QStringLiteral("Names"), form.Names);
   dialog->Text(QStringLiteral("&Reference:"), QStringLiteral("Reference"), form.Reference);
   dialog->OnChange(names, [&form] { form.lstNames_Click(); });
@@ -49,7 +44,7 @@ std::unique_ptr<FormDialog> MakeGotoDialog(GotoForm& form, QWidget* parent) {
 }
 
 std::unique_ptr<FormDialog> MakeDefinedNameDialog(DefinedNameForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Define Name", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Define Name"), parent);
   dialog->Text(QStringLiteral("&Name:"), QStringLiteral("NameText"), form.NameText);
   QListWidget* names = dialog->ListBox(QStringLiteral("Names in &sheet:"), QStringLiteral("Names"), form.Names);
   dialog->Text(QStringLiteral("&Refers to:"), QStringLiteral("RefersTo"), form.RefersTo);
@@ -60,13 +55,13 @@ std::unique_ptr<FormDialog> MakeDefinedNameDialog(DefinedNameForm& form, QWidget
 }
 
 std::unique_ptr<FormDialog> MakeColWidthDialog(ColWidthForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Column Width", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Column Width"), parent);
   dialog->Text(QStringLiteral("&Column width (characters):"), QStringLiteral("Value"), form.Value);
   return dialog;
 }
 
 std::unique_ptr<FormDialog> MakeRowHeightDialog(RowHeightForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Row Height", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Row Height"), parent);
   dialog->Text(QStringLiteral("&Row height (points):"), QStringLiteral("Value"), form.Value);
   return dialog;
 }
@@ -75,7 +70,7 @@ std::unique_ptr<FormDialog> MakeFontDialog(FontForm& form, QWidget* parent) {
   std::vector<std::string> families;
   for (const QString& family : QFontDatabase::families()) families.push_back(family.toStdString());
   form.Form_Load(families);
-  auto dialog = NewDialog(form, "Font", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Font"), parent);
   dialog->List(QStringLiteral("&Font:"), QStringLiteral("Face"), form.Face);
   dialog->Text(QStringLiteral("&Size:"), QStringLiteral("Size"), form.Size);
   dialog->Check(QStringLiteral("&Bold"), QStringLiteral("Bold"), form.Bold);
@@ -87,7 +82,7 @@ std::unique_ptr<FormDialog> MakeFontDialog(FontForm& form, QWidget* parent) {
 }
 
 std::unique_ptr<FormDialog> MakeAlignmentDialog(AlignmentForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Alignment", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Alignment"), parent);
   dialog->List(QStringLiteral("&Horizontal:"), QStringLiteral("Horizontal"), form.Horizontal);
   dialog->Check(QStringLiteral("&Wrap text"), QStringLiteral("WrapText"), form.WrapText);
   dialog->List(QStringLiteral("&Vertical:"), QStringLiteral("Vertical"), form.Vertical);
@@ -96,7 +91,7 @@ std::unique_ptr<FormDialog> MakeAlignmentDialog(AlignmentForm& form, QWidget* pa
 }
 
 std::unique_ptr<FormDialog> MakeBorderDialog(BorderForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Border", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Border"), parent);
   dialog->Check(QStringLiteral("&Outline"), QStringLiteral("Outline"), form.Outline);
   dialog->Check(QStringLiteral("&Left"), QStringLiteral("Left"), form.Left);
   dialog->Check(QStringLiteral("&Right"), QStringLiteral("Right"), form.Right);
@@ -108,7 +103,7 @@ std::unique_ptr<FormDialog> MakeBorderDialog(BorderForm& form, QWidget* parent) 
 }
 
 std::unique_ptr<FormDialog> MakePatternDialog(PatternForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Patterns", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Patterns"), parent);
   dialog->List(QStringLiteral("&Pattern:"), QStringLiteral("Patterns"), form.Patterns);
   dialog->Colour(QStringLiteral("&Foreground:"), QStringLiteral("Foreground"), form.Foreground);
   dialog->Colour(QStringLiteral("&Background:"), QStringLiteral("Background"), form.Background);
@@ -116,7 +111,7 @@ std::unique_ptr<FormDialog> MakePatternDialog(PatternForm& form, QWidget* parent
 }
 
 std::unique_ptr<FormDialog> MakeNumberFormatDialog(NumberFormatForm& form, QWidget* parent) {
-  auto dialog = NewDialog(form, "Number Format", parent);
+  auto dialog = NewFormDialog(form, QStringLiteral("Number Format"), parent);
   QListWidget* formats = dialog->ListBox(QStringLiteral("&Formats:"), QStringLiteral("Formats"), form.Formats);
   QLineEdit* code = dialog->Text(QStringLiteral("&Code:"), QStringLiteral("Code"), form.Code);
   dialog->Shown(QStringLiteral("Sample:"), QStringLiteral("Preview"), form.Preview);
