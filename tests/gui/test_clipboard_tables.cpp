@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 
 #include "gui/gui_test_support.h"
@@ -48,6 +50,10 @@ TEST(ClipboardTables, TheProgramsClipboardOffersTextAndTable) {
   QtUi ui;
   ASSERT_TRUE(ui.SetClipboardText("a\tb\r\nc\td\r\n"));
   EXPECT_EQ(ui.ClipboardText(), std::optional<std::string>("a\tb\r\nc\td\r\n"));
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(offered, nullptr);
+  ASSERT_TRUE(offered->hasHtml());
+  EXPECT_EQ(HtmlTableToTabText(offered->html()), QStringLiteral("a\tb\r\nc\td\r\n"));
 }
 
 }  // namespace
