@@ -581,6 +581,24 @@ TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
   EXPECT_EQ(sizes->currentText().toStdString(), "16");
 }
 
+TEST_F(MainWindowTest, ASizeBeingTypedOutlastsTheTimersTicksAndEnterAppliesIt) {
+  Run("FileNew");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.RefreshToolbar();
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_NE(sizes, nullptr);
+  sizes->lineEdit()->setFocus();
+  sizes->lineEdit()->selectAll();
+  QTest::keyClicks(sizes->lineEdit(), QStringLiteral("14"));
+  QTest::qWait(600);  // a tick of the main window's half-second timer while the user types
+  EXPECT_EQ(sizes->currentText().toStdString(), "14");
+  QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+  SSFont font;
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 280);
+}
+
 TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheDataFoldersFile) {
   UrlCatcher browser;
   QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
