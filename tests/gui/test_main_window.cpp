@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 #include <QToolButton>
 
 #include <array>
@@ -34,6 +35,7 @@
 #include "shell/about_form.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
 
@@ -227,6 +229,25 @@ TEST_F(MainWindowTest, NewLexiconsAreNumberedAndNumbersAreNotReused) {
   EXPECT_EQ(Caption(4), "Lexicon4");
   EXPECT_EQ(t.state.activeDocument, 4);
   EXPECT_EQ(window.WindowOf(4)->windowTitle().toStdString(), "Lexicon4[*]");
+}
+
+TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {
+  Run("FileNew");
+  auto* lexicon = qobject_cast<LexiconSubWindow*>(window.WindowOf(1));
+  ASSERT_NE(lexicon, nullptr);
+  t.state.Document(1).window->caption = "/tmp/a[*]b.lex";
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    t.state.Document(1).record.State = changed ? kStateDirty : kStateNotDirty;
+    lexicon->RefreshTitle();
+    // The title as the window system is given it, from the sub-window's title and changed mark.
+    QWidget shown;
+    shown.setWindowTitle(lexicon->windowTitle());
+    shown.setWindowModified(lexicon->isWindowModified());
+    shown.show();
+    ASSERT_NE(shown.windowHandle(), nullptr);
+    EXPECT_EQ(shown.windowHandle()->title().toStdString(), std::string("/tmp/a[*]b.lex") + (changed ? "*" : ""));
+  }
 }
 
 TEST_F(MainWindowTest, ExitWithACancelledPromptAsksTwiceAndKeepsTheWindow) {
