@@ -163,7 +163,8 @@ const PopupItem kPopup[] = {
     {"mnuPPaste", "&Paste", "EditPaste"},            {"mnuPPasteValues", "Paste &Values", "mnuEPasteValues"},
 };
 
-// A tool strip button: its design name, the command it runs, and its picture from the icon theme.
+// A tool strip button: its design name (also the command it runs), its tip, and its picture from the icon
+// theme.
 struct StripButton {
   const char* name;
   const char* tip;
@@ -514,7 +515,6 @@ void MainWindow::BindCommands() {
   on("WindowTileHorizontal", [this] { TileWindows(true); });
   on("WindowTileVertical", [this] { TileWindows(false); });
   on("WindowArrangeIcons", [this] { ArrangeIcons(); });
-
 }
 
 void MainWindow::ShowLexiconWindow(int document) {
