@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <QWindow>
 #include <QToolButton>
@@ -612,7 +613,10 @@ TEST_F(MainWindowTest, ASizeBeingTypedOutlastsTheTimersTicksAndEnterAppliesIt) {
   sizes->lineEdit()->setFocus();
   sizes->lineEdit()->selectAll();
   QTest::keyClicks(sizes->lineEdit(), QStringLiteral("14"));
-  QTest::qWait(600);  // a tick of the main window's half-second timer while the user types
+  // A tick of the main window's half-second timer while the user types, whatever the machine's load.
+  auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
   EXPECT_EQ(sizes->currentText().toStdString(), "14");
   QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
   SSFont font;
