@@ -7,6 +7,7 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
+#include "engine/sheet_events_pause.h"
 #include "platform/sheet/ss_api.h"
 #include "util/text_util.h"
 
@@ -22,18 +23,6 @@ constexpr int kEnterKey = 13;
 
 // Numbers agree when they agree to two decimal places, each rounded down after adding 0.001.
 double Hundredths(double value) { return std::floor((value + 0.001) * 100); }
-
-// The search walks with the window's events off, and turns them on again on every way out.
-class EventsOff {
- public:
-  explicit EventsOff(ProgramState& state) : state_(state) { state_.SheetEventsEnabled = false; }
-  ~EventsOff() { state_.SheetEventsEnabled = true; }
-  EventsOff(const EventsOff&) = delete;
-  EventsOff& operator=(const EventsOff&) = delete;
-
- private:
-  ProgramState& state_;
-};
 
 }  // namespace
 
@@ -81,7 +70,7 @@ const char* FindDlg::Walk(ProgramState& state, Sheet& sheet, FindWindows& window
   wanted_ = MatchCase ? Nfc(FindText) : ToUpper(Nfc(FindText));
   wantedNumber_ = Hundredths(LeadingNumber(FindText));
 
-  EventsOff eventsOff(state);
+  SheetEventsPause pause(state);  // the window does not react to the search's moves
   int r = r0;
   int c = c0;
   int type = 0;

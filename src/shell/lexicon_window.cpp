@@ -1,12 +1,10 @@
 #include "shell/lexicon_window.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "document/errors.h"
 #include "document/file_commands.h"
 #include "document/recent_files.h"
 #include "platform/ui/ui.h"
+#include "util/text_util.h"
 
 namespace lf {
 
@@ -34,8 +32,7 @@ void NumberUntitledWindow(ProgramState& state, int document) {
 
 void CellEditFinished(ProgramState& state, int document, std::string& text) {
   state.Document(document).record.State = kStateDirty;
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string lower = ToLower(text);
   if (lower == "true" || lower == "false") text += ' ';
 }
 

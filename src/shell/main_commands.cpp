@@ -21,7 +21,7 @@ int16 Shifted(int16 column, int first, int count, bool inserting) {
 // What an insert or delete of the selection works on: 1 cells, 3 whole rows, 4 whole columns.
 int EditKind(const CellRange& selection) {
   if (selection.Rows() == SSMaxRow()) return 4;
-  if (selection.lastCol - selection.firstCol + 1 == SSMaxCol()) return 3;
+  if (selection.Cols() == SSMaxCol()) return 3;
   return 1;
 }
 
@@ -44,7 +44,7 @@ void EditInsertCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange selection = sheet.Selection();
-  const int columns = selection.lastCol - selection.firstCol + 1;
+  const int columns = selection.Cols();
   const int kind = EditKind(selection);
   if (kind == 4) {
     if (columns == SSMaxCol()) {
@@ -63,8 +63,7 @@ void EditDeleteCommand(ProgramState& state) {
   const CellRange selection = sheet.Selection();
   const int kind = EditKind(selection);
   if (kind == 4)
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol,
-                          selection.lastCol - selection.firstCol + 1, false);
+    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, selection.Cols(), false);
   ReportSheetError(state, SSEditDelete(sheet, kind));
 }
 
@@ -148,7 +147,7 @@ void QuickSortCommand(ProgramState& state, bool descending) {
   if (!HasActiveLexicon(state)) return;
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange s = sheet.Selection();
-  const int columns = s.lastCol - s.firstCol + 1;
+  const int columns = s.Cols();
   int k1 = 1, k2 = columns > 1 ? 2 : 1, k3 = columns > 2 ? 3 : 1;
   if (descending) {
     k1 = -k1;

@@ -16,7 +16,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <QToolButton>
 
 #include <array>
@@ -34,6 +36,7 @@
 #include "shell/about_form.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
 
@@ -227,6 +230,25 @@ TEST_F(MainWindowTest, NewLexiconsAreNumberedAndNumbersAreNotReused) {
   EXPECT_EQ(Caption(4), "Lexicon4");
   EXPECT_EQ(t.state.activeDocument, 4);
   EXPECT_EQ(window.WindowOf(4)->windowTitle().toStdString(), "Lexicon4[*]");
+}
+
+TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {
+  Run("FileNew");
+  auto* lexicon = qobject_cast<LexiconSubWindow*>(window.WindowOf(1));
+  ASSERT_NE(lexicon, nullptr);
+  t.state.Document(1).window->caption = "/tmp/a[*]b.lex";
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    t.state.Document(1).record.State = changed ? kStateDirty : kStateNotDirty;
+    lexicon->RefreshTitle();
+    // The title as the window system is given it, from the sub-window's title and changed mark.
+    QWidget shown;
+    shown.setWindowTitle(lexicon->windowTitle());
+    shown.setWindowModified(lexicon->isWindowModified());
+    shown.show();
+    ASSERT_NE(shown.windowHandle(), nullptr);
+    EXPECT_EQ(shown.windowHandle()->title().toStdString(), std::string("/tmp/a[*]b.lex") + (changed ? "*" : ""));
+  }
 }
 
 TEST_F(MainWindowTest, ExitWithACancelledPromptAsksTwiceAndKeepsTheWindow) {
@@ -579,6 +601,27 @@ TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
   EXPECT_EQ(font.size, 320);
   window.RefreshToolbar();
   EXPECT_EQ(sizes->currentText().toStdString(), "16");
+}
+
+TEST_F(MainWindowTest, ASizeBeingTypedOutlastsTheTimersTicksAndEnterAppliesIt) {
+  Run("FileNew");
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  window.RefreshToolbar();
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_NE(sizes, nullptr);
+  sizes->lineEdit()->setFocus();
+  sizes->lineEdit()->selectAll();
+  QTest::keyClicks(sizes->lineEdit(), QStringLiteral("14"));
+  // A tick of the main window's half-second timer while the user types, whatever the machine's load.
+  auto* timer = window.findChild<QTimer*>(QStringLiteral("Timer1"));
+  ASSERT_NE(timer, nullptr);
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+  EXPECT_EQ(sizes->currentText().toStdString(), "14");
+  QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+  SSFont font;
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 280);
 }
 
 TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheDataFoldersFile) {

@@ -24,14 +24,10 @@ FindDialog::FindDialog(FindDlg& form, ProgramState& state, FindWindows& windows,
 
   findText_ = new QLineEdit(this);
   findText_->setObjectName(QStringLiteral("FindText"));
-  search_ = new QComboBox(this);
-  search_->setObjectName(QStringLiteral("SearchCombo"));
-  look_ = new QComboBox(this);
-  look_->setObjectName(QStringLiteral("LookCombo"));
-  matchCase_ = new QCheckBox(QStringLiteral("Match &Case"), this);
-  matchCase_->setObjectName(QStringLiteral("MatchCase"));
-  entireCell_ = new QCheckBox(QStringLiteral("Match Entire Cells &Only"), this);
-  entireCell_->setObjectName(QStringLiteral("EntireCell"));
+  search_ = Combo("SearchCombo", this);
+  look_ = Combo("LookCombo", this);
+  matchCase_ = Check("MatchCase", "Match &Case", this);
+  entireCell_ = Check("EntireCell", "Match Entire Cells &Only", this);
 
   auto* fields = new QFormLayout;
   fields->addRow(BuddyLabel("Label1", "Find &What:", findText_, this), findText_);

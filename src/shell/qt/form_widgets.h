@@ -1,8 +1,10 @@
 #pragma once
 // Small pieces every dialog of the shell builds its widgets from: a label that is the buddy of its control
 // (so its access key moves there and a screen reader names the control by it), a named button that never
-// takes Enter as the default, and a drop-down list filled from a form's list.
+// takes Enter as the default, a named check box and drop-down list, and a drop-down list filled from a
+// form's list.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -27,6 +29,18 @@ inline QPushButton* NamedButton(const char* name, const char* caption, QWidget* 
   button->setAutoDefault(false);
   button->setDefault(false);
   return button;
+}
+
+inline QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
+  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
+  box->setObjectName(QString::fromLatin1(name));
+  return box;
+}
+
+inline QComboBox* Combo(const char* name, QWidget* parent) {
+  auto* combo = new QComboBox(parent);
+  combo->setObjectName(QString::fromLatin1(name));
+  return combo;
 }
 
 inline void FillCombo(QComboBox* combo, const ListControl& list) {

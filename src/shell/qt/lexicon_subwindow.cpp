@@ -27,8 +27,9 @@ LexiconSubWindow::~LexiconSubWindow() {
 
 void LexiconSubWindow::RefreshTitle() {
   const DocumentSlot& slot = state_.Document(document_);
-  // "[*]" is Qt's marker for the changed state; the caption the logic reads stays as it is.
-  setWindowTitle(QString::fromStdString(slot.window->caption).replace(QLatin1String("[*]"), QLatin1String("[[*]]")) +
+  // "[*]" is Qt's marker for the changed state and "[*][*]" a literal one; the caption the logic reads stays
+  // as it is.
+  setWindowTitle(QString::fromStdString(slot.window->caption).replace(QLatin1String("[*]"), QLatin1String("[*][*]")) +
                  QStringLiteral("[*]"));
   setWindowModified(HasUnsavedChanges(state_, document_));
 }

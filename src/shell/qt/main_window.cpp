@@ -163,7 +163,8 @@ const PopupItem kPopup[] = {
     {"mnuPPaste", "&Paste", "EditPaste"},            {"mnuPPasteValues", "Paste &Values", "mnuEPasteValues"},
 };
 
-// A tool strip button: its design name, the command it runs, and its picture from the icon theme.
+// A tool strip button: its design name (also the command it runs), its tip, and its picture from the icon
+// theme.
 struct StripButton {
   const char* name;
   const char* tip;
@@ -514,7 +515,6 @@ void MainWindow::BindCommands() {
   on("WindowTileHorizontal", [this] { TileWindows(true); });
   on("WindowTileVertical", [this] { TileWindows(false); });
   on("WindowArrangeIcons", [this] { ArrangeIcons(); });
-
 }
 
 void MainWindow::ShowLexiconWindow(int document) {
@@ -622,7 +622,8 @@ void MainWindow::RefreshWindowTitles() {
 void MainWindow::OnTimer() {
   RefreshWindowTitles();
   ToolbarTick(state_, toolbar_);
-  ShowToolbar();
+  // The tick changes only the buttons; setting the boxes would undo a size the user is typing.
+  ShowStyleButtons();
 }
 
 void MainWindow::RefreshToolbar() {
@@ -639,6 +640,10 @@ void MainWindow::ShowToolbar() {
   if (toolbar_.fontIndex < 0) fontBox_->setEditText(QString::fromStdString(toolbar_.cellFontName));
   const std::string& size = toolbar_.sizeText.empty() ? toolbar_.cellSizeText : toolbar_.sizeText;
   sizeBox_->setEditText(QString::fromStdString(size));
+  ShowStyleButtons();
+}
+
+void MainWindow::ShowStyleButtons() {
   for (int face = 0; face < 3; ++face)
     Action(QStringLiteral("imgFace%1").arg(face))->setChecked(toolbar_.faceDown[static_cast<std::size_t>(face)]);
   for (int align = 0; align < 4; ++align)

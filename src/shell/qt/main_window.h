@@ -77,6 +77,7 @@ class MainWindow : public QMainWindow {
   void OnTimer();
   void FocusActiveLexicon();
   void ShowToolbar();
+  void ShowStyleButtons();  // the style and alignment buttons, raised or pressed
   void ListWindows();
   void TileWindows(bool horizontal);
   void ArrangeIcons();

@@ -22,18 +22,6 @@ QFrame* Line(const char* name, QWidget* parent) {
   return line;
 }
 
-QCheckBox* Check(const char* name, const char* caption, QWidget* parent) {
-  auto* box = new QCheckBox(QString::fromUtf8(caption), parent);
-  box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-QComboBox* Combo(const char* name, QWidget* parent) {
-  auto* combo = new QComboBox(parent);
-  combo->setObjectName(QString::fromLatin1(name));
-  return combo;
-}
-
 }  // namespace
 
 ViewOptionsDialog::ViewOptionsDialog(ShowOptions& form, ProgramState& state, QWidget* parent)
