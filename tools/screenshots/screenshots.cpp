@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -248,9 +247,10 @@ void Scenes::Type(int col, const std::vector<const char*>& words) {
 void Scenes::Heading(int col, const char* heading) {
   Active().SetCurrentCell(1, col);
   modals_.Expect([heading](QWidget* modal) {
-    auto* input = qobject_cast<QInputDialog*>(modal);
-    if (!input) return Fail(QStringLiteral("Format Heading asked with no input box"));
-    input->setTextValue(QString::fromUtf8(heading));
+    auto* input = modal->objectName() == QLatin1String("frmLineInputBox") ? qobject_cast<QDialog*>(modal) : nullptr;
+    auto* text = input ? input->findChild<QLineEdit*>(QStringLiteral("Text1")) : nullptr;
+    if (!text) return Fail(QStringLiteral("Format Heading asked with no input box"));
+    text->setText(QString::fromUtf8(heading));
     Later(input, [input] { input->accept(); });
   });
   Trigger("FormatHeading");

@@ -4,13 +4,13 @@
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 
 #include <stdexcept>
 
 #include "platform/ui/qt/clipboard_tables.h"
+#include "platform/ui/qt/line_input_dialog.h"
 
 namespace lf {
 
@@ -110,10 +110,12 @@ std::optional<FileDialogAnswer> QtUi::FileDialog(const FileDialogRequest& reques
 }
 
 std::string QtUi::LineInputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
-  bool ok = false;
-  QString text = QInputDialog::getText(parent_, ToQt(title), DisplayText(prompt), QLineEdit::Normal,
-                                       ToQt(defaultText), &ok);
-  return ok ? text.toStdString() : std::string();
+  LineInputDialog dialog(DisplayText(prompt), ToQt(title), ToQt(defaultText), parent_);
+  // The normal pointer while the box waits for the user, whatever the program was showing.
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  dialog.exec();
+  QApplication::restoreOverrideCursor();
+  return dialog.Result().toStdString();
 }
 
 void QtUi::ShowModal(Form& form) {
