@@ -39,6 +39,7 @@
 #include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
+#include "gui/main_window_fixture.h"
 
 namespace lf {
 namespace {
@@ -125,42 +126,6 @@ class UrlCatcher : public QObject {
 
  public slots:
   void Open(const QUrl& url) { urls.push_back(url); }
-};
-
-class MainWindowTest : public ::testing::Test {
- protected:
-  Sheet& sheet(int document) { return *t.state.Document(document).window->sheet; }
-  std::string Caption(int document) { return t.state.Document(document).window->caption; }
-  void Run(const char* name) {
-    QAction* action = window.Action(QString::fromLatin1(name));
-    ASSERT_NE(action, nullptr) << name;
-    action->trigger();
-  }
-  void ExpectSavePrompt(const std::string& caption, MsgAnswer answer) {
-    t.ui.ExpectMessage("The contents of " + caption + " have changed.  Do you want to save the changes?",
-                       "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel, answer);
-  }
-  // New, two words typed into column 1, and Format Heading naming it "Root", all through the menus.
-  void NewLexiconWithWordsUnderRoot() {
-    Run("FileNew");
-    sheet(1).SetText(1, 1, "kala");
-    sheet(1).SetText(2, 1, "tumo");
-    sheet(1).SetCurrentCell(1, 1);
-    t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
-                         "Unnamed", "Root");
-    Run("FormatHeading");
-  }
-  // The parts of a TestState, with the main window's own windows in place of scripted ones.
-  struct State {
-    TempFolder root{"lexiforge-gui"};
-    TestUi ui;
-    DesktopWindows windows;
-    ProgramState state{ui, windows, FoldersIn(root.path())};
-  };
-  MainWindowTest() { t.windows.Attach(&window); }
-  WithApp app;  // before any widget
-  State t;
-  MainWindow window{t.state};
 };
 
 TEST_F(MainWindowTest, TheMenuBarFollowsTheCatalogue) {
@@ -251,13 +216,12 @@ TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {
   }
 }
 
-TEST_F(MainWindowTest, ExitWithACancelledPromptAsksTwiceAndKeepsTheWindow) {
+TEST_F(MainWindowTest, ExitWithACancelledPromptAsksOnceAndKeepsTheWindow) {
   Run("FileNew");
   t.state.Document(1).record.State = kStateDirty;
   window.RefreshWindowTitles();
   EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
-  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
-  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
+  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);  // once: Cancel means cancel
   window.show();
   Run("FileExit");
   EXPECT_TRUE(window.isVisible());

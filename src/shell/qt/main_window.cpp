@@ -573,8 +573,11 @@ QMdiSubWindow* MainWindow::WindowOf(int document) const {
 }
 
 bool MainWindow::CloseAll() {
-  return CloseAllDocuments(state_, [this] {
-    if (QMdiSubWindow* window = WindowOf(state_.activeDocument)) window->close();
+  return CloseAllDocuments(state_, [this](int document) {
+    if (QMdiSubWindow* window = WindowOf(document)) {
+      area_->setActiveSubWindow(window);  // the prompt's window in front
+      window->close();
+    }
   });
 }
 
