@@ -21,6 +21,8 @@
 #include <QWindow>
 #include <QToolButton>
 
+#include <fontconfig/fontconfig.h>
+
 #include <array>
 #include <regex>
 #include <string>
@@ -102,6 +104,27 @@ const std::vector<Menu> kCatalogue = {
       {"mnuHAboutLexiforge", "&About Lexiforge...", "", true}}},
 };
 
+// The font families the system's font configuration knows, each by its first name: what the font list
+// must offer, learnt apart from the call that fills it.
+std::vector<std::string> InstalledFontFamilies() {
+  std::vector<std::string> families;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  if (FcFontSet* set = FcFontList(config, pattern, objects)) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+        families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return families;
+}
+
 void ExpectItems(const QList<QAction*>& actions, const std::vector<Item>& items) {
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -169,16 +192,18 @@ TEST_F(MainWindowTest, TheToolStripsEditBarAndStatusBarStartAsDesigned) {
   QStringList texts;
   for (int i = 0; i < sizes->count(); ++i) texts << sizes->itemText(i);
   EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(), "8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72");
-  // The screen's families by their plain names, each once (Qt adds " [foundry]" where foundries share one).
+  // The screen's families by their plain names, each once (Qt adds " [foundry]" where foundries share one),
+  // as the system's font configuration lists them.
   auto* fonts = window.findChild<QComboBox*>(QStringLiteral("cboFont"));
   ASSERT_NE(fonts, nullptr);
   QStringList families;
   for (int i = 0; i < fonts->count(); ++i) families << fonts->itemText(i);
-  EXPECT_FALSE(families.isEmpty());
+  const std::vector<std::string> installed = InstalledFontFamilies();
+  if (installed.empty()) GTEST_SKIP() << "this machine has no fonts installed for the font list to show";
   for (const QString& family : families) EXPECT_FALSE(family.contains(QLatin1Char('['))) << family.toStdString();
   EXPECT_EQ(families.removeDuplicates(), 0);
-  for (const QString& family : QFontDatabase::families())
-    EXPECT_TRUE(families.contains(family.section(QStringLiteral(" ["), 0, 0))) << family.toStdString();
+  for (const std::string& family : installed)
+    EXPECT_TRUE(families.contains(QString::fromStdString(family))) << family;
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("RCLabel"))->text().toStdString(), "Row:Col");
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblStatusBar"))->text().toStdString(),
             "Thanks for trying Lexiforge!");
@@ -461,6 +486,7 @@ TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
 }
 
 TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsChosen) {
+  if (InstalledFontFamilies().size() < 2) GTEST_SKIP() << "this machine has fewer than two fonts to choose between";
   Run("FileNew");
   window.show();
   window.activateWindow();
