@@ -50,14 +50,17 @@ class ClosingLexicons : public MainWindowTest {
     return shown && shown->isWindowModified() && HasUnsavedChanges(t.state, document);
   }
   // Every save prompt the user will see next, answered in the order they come, whichever window asks; the
-  // captions asked are kept in order.
+  // captions asked are kept in order. The window asked about is in front while it asks.
   void AnswerPrompts(const std::vector<MsgAnswer>& answers, std::vector<std::string>& asked) {
     for (const MsgAnswer answer : answers)
       t.ui.ExpectMessageMatching(
-          [&asked](const std::string& text) {
+          [this, &asked](const std::string& text) {
             const std::string head = "The contents of ", tail = " have changed.  Do you want to save the changes?";
             if (!text.starts_with(head) || !text.ends_with(tail)) return false;
             asked.push_back(text.substr(head.size(), text.size() - head.size() - tail.size()));
+            const QMdiSubWindow* front = window.Area()->activeSubWindow();
+            EXPECT_TRUE(front && front->windowTitle().toStdString() == asked.back() + "[*]")
+                << asked.back() << " is asked about in front";
             return true;
           },
           "a save prompt", answer);
