@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xlsx_writer.h"

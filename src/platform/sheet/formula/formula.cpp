@@ -1,4 +1,4 @@
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include <span>
 
 #include "platform/sheet/sheet.h"
-#include "platform/sheet/sheet_functions.h"
+#include "platform/sheet/formula/function_table.h"
 #include "util/number_text.h"
 
 namespace lf {

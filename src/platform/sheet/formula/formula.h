@@ -1,6 +1,6 @@
 #pragma once
 // The cell formula language: parsing into a flat tree, and rewriting the references of a formula's text
-// when cells move. The sheet evaluates the tree (calc_evaluator.cpp).
+// when cells move. The sheet evaluates the tree (formula/evaluator.cpp).
 
 #include <cstddef>
 #include <cstdint>
