@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"

@@ -16,6 +16,7 @@
 
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/xlsx_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
