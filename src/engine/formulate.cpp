@@ -1,7 +1,7 @@
 #include "engine/formulate.h"
 
 #include "util/text_util.h"
-#include "platform/sheet/sheet.h"
+#include "platform/sheet/cell_reference.h"
 
 namespace lf {
 
@@ -27,10 +27,10 @@ void AppendQuotedInside(std::string& formula, std::string_view label) {
 }  // namespace
 
 FormulaBuilder::FormulaBuilder(const FormulaSettings& settings)
-    : range_("$" + Sheet::ColumnLetters(settings.labelsColumn) + "$1:$" +
-             Sheet::ColumnLetters(settings.wordsColumn) + "$" + std::to_string(Sheet::kMaxRows)),
+    : range_("$" + ColumnLetters(settings.labelsColumn) + "$1:$" +
+             ColumnLetters(settings.wordsColumn) + "$" + std::to_string(kSheetRows)),
       offset_(std::to_string(settings.wordsColumn - settings.labelsColumn + 1)),
-      wordsColumn_(Sheet::ColumnLetters(settings.wordsColumn)),
+      wordsColumn_(ColumnLetters(settings.wordsColumn)),
       concat_(CodePointText(settings.concatSymbol)),
       origin_(CodePointText(settings.originSymbol)),
       etymologies_(settings.mode == FormulateMode::Etymologies) {}
