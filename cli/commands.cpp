@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "columns/column_operation.h"
+#include "columns/generate_column.h"
 #include "console_ui.h"
 #include "document/error_codes.h"
 #include "document/file_commands.h"

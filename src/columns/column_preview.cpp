@@ -4,8 +4,8 @@
 
 #include "columns/column_command.h"
 #include "columns/column_properties_form.h"
+#include "columns/column_scan.h"
 #include "document/program_state.h"
-#include "engine/column_scan.h"
 #include "engine/formulate.h"
 #include "engine/language_description.h"
 #include "engine/pattern_definitions.h"

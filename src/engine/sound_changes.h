@@ -1,7 +1,7 @@
 #pragma once
 // The sound-change transformer: an ordered list of rules "source>target", "source>P%>target", deletions
-// and phase markers, applied to one word wrapped in word-boundary symbols, and the Transform operation
-// that runs them down a column.
+// and phase markers, applied to one word wrapped in word-boundary symbols. The Transform operation
+// (columns/transform_column.h) runs them down a column.
 
 #include <cstdint>
 #include <functional>
@@ -104,9 +104,5 @@ std::optional<std::string> ApplyTransformations(std::string_view word, const std
 
 // The four marks of a record as characters; nothing when one of them is damaged.
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record);
-
-// The Transform operation: the active sheet's current column becomes the record's rules applied to the
-// source column XFMSOURCE, row by row, until 21 rows in a row are empty in both.
-OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord& record);
 
 }  // namespace lf
