@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include "columns/formulate_column.h"
+#include "columns/generate_column.h"
+#include "columns/transform_column.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"
 #include "engine/sound_changes.h"

@@ -20,7 +20,7 @@
 #include "document/file_commands.h"
 #include "document/recent_files.h"
 #include "gui/main_window_fixture.h"
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/lexicon_window.h"
 #include "shell/qt/find_dialog.h"
