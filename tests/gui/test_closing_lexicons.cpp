@@ -236,8 +236,9 @@ TEST_F(ClosingLexicons, TheLexiconWindowsOwnCloseButtonAsksBeforeItCloses) {
   const QPoint close =
       sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub).center();
 
-  // The pointer comes to the button, as a user's does, before it is pressed.
+  // The pointer comes from inside the window to the button, as a user's does, before it is pressed.
   const auto clickClose = [&] {
+    QTest::mouseMove(sub, sub->rect().center());
     QTest::mouseMove(sub, close);
     QTest::mouseClick(sub, Qt::LeftButton, {}, close);
   };
