@@ -19,16 +19,19 @@ ctest_jobs="${CTEST_JOBS:-4}"
 export QT_QPA_PLATFORM=offscreen
 
 # The scratch copy: every file git knows or would add, copied only where it differs, so the build there
-# stays incremental (a copied file is newer than what was built from its old content).
+# stays incremental (a copied file is newer than what was built from its old content); a file the source
+# no longer has goes, so that a moved header cannot be found twice.
 mkdir -p "$scratch/src"
-(cd "$source_root" && git ls-files -co --exclude-standard -z) |
-  while IFS= read -r -d '' file; do
-    [ -f "$source_root/$file" ] || continue
-    if ! cmp -s "$source_root/$file" "$scratch/src/$file"; then
-      mkdir -p "$(dirname "$scratch/src/$file")"
-      cp "$source_root/$file" "$scratch/src/$file"
-    fi
-  done
+(cd "$source_root" && git ls-files -co --exclude-standard) |
+  while IFS= read -r file; do [ -f "$source_root/$file" ] && echo "$file"; done | sort >"$scratch/files"
+while IFS= read -r file; do
+  if ! cmp -s "$source_root/$file" "$scratch/src/$file"; then
+    mkdir -p "$(dirname "$scratch/src/$file")"
+    cp "$source_root/$file" "$scratch/src/$file"
+  fi
+done <"$scratch/files"
+(cd "$scratch/src" && find . -type f -printf '%P\n' | sort | comm -13 "$scratch/files" - |
+  while IFS= read -r file; do rm -f "$file"; done)
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
