@@ -71,10 +71,10 @@ TEST_F(ErrorReportTest, SheetErrorsShowTheComponentsText) {
   ReportSheetError(state, kSSOk);
   ReportSheetError(state, kSSCancelled);
   EXPECT_TRUE(ui.messages.empty());
-  ui.ExpectMessage("Spreadsheet Error -- " + SSErrorNumberToText(60), "Lexiforge", MsgIcon::Information,
+  ui.ExpectMessage("Spreadsheet Error -- The file cannot be opened", "Lexiforge", MsgIcon::Information,
                    MsgButtons::Ok, MsgAnswer::Ok);
   ReportSheetError(state, 60);
-  EXPECT_FALSE(SSErrorNumberToText(60).empty());
+  EXPECT_EQ(SSErrorNumberToText(60), "The file cannot be opened");
 }
 
 TEST_F(ErrorReportTest, ShowStatusSetsTheStatusLine) {
