@@ -198,6 +198,13 @@ TEST_F(CliRun, RulesWithSlashesAndUnderscoresWithoutTheSwitchMeanWhatTheyMeant) 
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(CellAt(dump, row, 2)["text"], expected[row - 1]) << row;
 }
 
+TEST_F(CliDump, ShowsTheAlphabetATemplateAndItsLexiconCarry) {
+  WriteBytes(Path("a.lmt"), "NEWCOL\r\nLOCATION=1\r\nHEADING=Root\r\n\r\nALPHABET=a ch ŋ\r\n");
+  EXPECT_EQ(Parsed(Run({"dump", "a.lmt"}))["document"]["Alphabet"], "a ch ŋ");
+  ASSERT_EQ(Run({"convert", "a.lmt", "a.lex"}).status, 0);
+  EXPECT_EQ(Parsed(Run({"dump", "a.lex"}))["document"]["Alphabet"], "a ch ŋ");
+}
+
 TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
   const std::string lex = TinyLex();
   for (const char* column : {"2", "4", "6"}) {
