@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "document/lex_file.h"
+#include "document/program_state.h"
+#include "support/test_state.h"
 
 namespace lf::cli_test {
 namespace {
@@ -75,6 +78,29 @@ TEST_F(CliExportWeb, ABadFolderOrSettingsFail) {
   const CliResult json = Run({"export-web", lex, "--settings", "{\"MaxRows\": 12}"});
   EXPECT_EQ(json.status, 2);
   EXPECT_EQ(json.err, "--settings: MaxRows must be 0 to 8 (Unlimited, 25, ... 200)\n");
+}
+
+TEST_F(CliExportWeb, StoredPageNamesThatLeaveTheFolderWriteNothing) {
+  // A received lexicon whose stored web settings name a page outside the folder.
+  std::filesystem::create_directories(Path("site"));
+  const std::string lex = Path("received.lex").string();
+  {
+    TestState t;
+    ASSERT_TRUE(CreateDocument(t.state));
+    t.state.activeDocument = t.state.DocumentCount();
+    WebSettingsBlock& settings = t.state.Document(t.state.activeDocument).record.WebSettings;
+    settings.Path = Path("site").string();
+    settings.Pages[0] = WebPage{.New = 1, .Filename = "../escape.htm", .Title = "Escape"};
+    ASSERT_TRUE(SaveLex(t.state, lex));
+  }
+  const CliResult result = Run({"export-web", lex});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Web Wizard: The file name of page 1 is not valid: ../escape.htm.  A page's file name is a name in the "
+            "folder of Path, without \"/\" or \"\\\".\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(std::filesystem::exists(Path("escape.htm")));
+  EXPECT_TRUE(std::filesystem::is_empty(Path("site")));
 }
 
 }  // namespace
