@@ -52,6 +52,24 @@ TEST_F(CliWizard, AMalformedScriptOrAnswerWritesNothing) {
   EXPECT_NE(missing.err.find("Wizard: Wizard requires file "), std::string::npos) << missing.err;
 }
 
+TEST_F(CliWizard, AJumpBackIsWalkedAndOnlyAWalkThatGoesRoundStops) {
+  // Question 3's first choice goes back to question 1.
+  WriteBytes(Path("again.wzd"),
+             "Q:Name?\r\nA:TEXT\r\nW:NAME=$A\r\nQ:Shape?\r\nA:LIST\r\nC:CV\r\nC:CVC\r\nQ:Happy?\r\nA:LIST\r\n"
+             "C:again\r\nC:yes\r\nJ:AD\r\nW2:DONE\r\nQ:End\r\n");
+  const CliResult onward = Run({"wizard", "again.wzd", "--answer", "A=Elvish", "--answer", "C=2"});
+  EXPECT_EQ(onward.status, 0) << onward.err;
+  EXPECT_EQ(onward.out, "NAME=Elvish\r\nDONE\r\n");
+
+  // The fixed answers send question 3 back to question 1 every time.
+  const CliResult round = Run({"wizard", "again.wzd", "--answer", "A=Elvish", "--answer", "C=1", "-o", "out.lmt"});
+  EXPECT_EQ(round.status, 1);
+  EXPECT_EQ(round.err,
+            "wizard: with these answers the walk goes round in a loop: question 1 (A, \"Name?\") comes again; give "
+            "another --answer to a question on the way\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("out.lmt")));
+}
+
 TEST_F(CliExportWeb, WritesThePagesWithDefaultsFromTheFileName) {
   const std::string lex = TinyLex();
   const std::string settings =
