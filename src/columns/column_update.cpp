@@ -164,4 +164,34 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
   return result;
 }
 
+bool OfferToFillLexicon(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return false;
+  if (state.ui.MessageBox(kFillLexiconQuestion, kFillLexiconTitle, MsgIcon::Question, MsgButtons::YesNo) !=
+      MsgAnswer::Yes)
+    return false;
+  const int document = ActiveDocumentNumber(state);
+  Sheet& sheet = ActiveSheetHandle(state);
+  const int row = sheet.CurrentRow();
+  const int col = sheet.CurrentCol();
+  auto holdsWords = [&](int column) {
+    for (int r = 1; r <= sheet.LastRow(); ++r)
+      if (!sheet.IsEmpty(r, column)) return true;
+    return false;
+  };
+  for (int index = 1; index <= state.ColumnRecordCount(); ++index) {
+    const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(index - 1)];
+    if (record.OwnerDocument != document || record.ACTIVETAB != kGenerate || record.LOCATION < 1 ||
+        holdsWords(record.LOCATION))
+      continue;
+    // The operation writes into the current column.
+    sheet.SetCurrentCell(1, record.LOCATION);
+    if (RunColumnOperation(state, std::to_string(kGenerate), index) != ColumnOperationResult::Done) {
+      sheet.SetCurrentCell(row, col);
+      return false;
+    }
+  }
+  sheet.SetCurrentCell(row, col);
+  return UpdateAllColumns(state).completed;
+}
+
 }  // namespace lf
