@@ -95,6 +95,8 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
   record.HEADING = std::string(TrimBlanks(form.txtColName));
   ReadRecordFromForm(state, document, column, form, record);
 
+  preview.message = MissingHeadingMessage(state, document, column, form);
+  if (!preview.message.empty()) return preview;
   switch (form.SSIndexTab1) {
     case kGenerate:
       PreviewGenerate(record, random, preview);
@@ -104,9 +106,10 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
       if (!symbols || record.XFMSOURCE < 1 || record.XFMSOURCE > SSMaxCol()) break;
       const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
       for (auto& [row, word] : FirstSourceWords(sheet, record.XFMSOURCE)) {
-        auto result = rules.Apply(word, random);
+        std::size_t lostAt = std::string::npos;
+        auto result = rules.Apply(word, random, &lostAt);
         if (!result) {
-          preview.message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word + ".";
+          preview.message = LostBoundaryMessage(row, word, record.XFMITEMS, lostAt);
           break;
         }
         preview.rows.emplace_back(std::move(word), std::move(*result));

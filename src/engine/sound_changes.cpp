@@ -169,6 +169,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
       rule.targetMarks = Nfd(FromCodePoints(std::u32string_view(targetPoints).substr(0, leading)));
       rule.targetLetters = InternAll(FromCodePoints(std::u32string_view(targetPoints).substr(leading)));
       rule.firstCharacterBit = ~std::uint64_t{0};
+      rule.mayTakeBoundary = true;
       rules_.push_back(std::move(rule));
       continue;
     }
@@ -179,11 +180,13 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     if (rule.target.size() < rule.source.size()) rule.target.resize(rule.source.size(), symbols.nullSymbol);
     rule.targetHoldsNull = rule.target.find(symbols.nullSymbol) != std::u32string::npos;
     if (!rule.source.empty()) rule.firstCharacterBit = CharacterBit(rule.source[0]);
+    rule.mayTakeBoundary = rule.targetJoins || rule.source.find(symbols.boundary) != Letters::npos;
     rules_.push_back(std::move(rule));
   }
 }
 
-std::optional<std::string> SoundChangeRules::Apply(std::string_view word, RandomSource& random) const {
+std::optional<std::string> SoundChangeRules::Apply(std::string_view word, RandomSource& random,
+                                                   std::size_t* lostBoundaryAt) const {
   WordLetters extra;
   Letters current;
   current.reserve(word.size() + 2);
@@ -206,6 +209,10 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   };
   // Between rules the working word and the word as it was before the rule are the same text.
   Letters working;
+  // Kept in locals, so that the loop's strings need no reloading around a store through the pointer.
+  const bool trackBoundary = lostBoundaryAt != nullptr;
+  std::size_t lostAt = std::string::npos;
+  bool holdsBoundary = true;
   for (const Rule& rule : rules_) {
     if (rule.phaseMarker) {
       removeNulls();
@@ -215,12 +222,15 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     if (rule.byChance) applies = RandomInt(random, 100) <= rule.percent;
     if (rule.source.empty() || !applies) continue;
     std::size_t pos = std::u32string::npos;
+    bool changed = false;
     if (rule.marksRule) {
-      if (ApplyMarksRule(rule, current, extra)) summary = CharacterSummary(current);
+      changed = ApplyMarksRule(rule, current, extra);
+      if (changed) summary = CharacterSummary(current);
     } else if (summary & rule.firstCharacterBit) {
       pos = current.find(rule.source);
     }
     if (pos != std::u32string::npos) {
+      changed = true;
       const std::size_t sourceLength = rule.source.size();
       if (rule.target.size() == sourceLength) {
         // Occurrences are found in the word as it was, overlapping ones included; each is written over the
@@ -246,10 +256,18 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
       }
     }
     removeNulls();
+    if (changed && trackBoundary && rule.mayTakeBoundary) {
+      const bool holds = current.find(symbols_.boundary) != Letters::npos;
+      if (holdsBoundary && !holds) lostAt = static_cast<std::size_t>(&rule - rules_.data());
+      holdsBoundary = holds;
+    }
   }
   removeNulls();
   const auto first = current.find(symbols_.boundary);
-  if (first == std::u32string::npos) return std::nullopt;
+  if (first == std::u32string::npos) {
+    if (trackBoundary) *lostBoundaryAt = lostAt;
+    return std::nullopt;
+  }
   const auto second = current.find(symbols_.boundary, first + 1);
   const std::u32string_view view(current);
   const auto piece = second == std::u32string::npos ? view.substr(first + 1) : view.substr(first + 1, second - first - 1);
@@ -262,6 +280,18 @@ std::optional<std::string> ApplyTransformations(std::string_view word, const std
                                                 char32_t nullSymbol, char32_t boundary, char32_t op,
                                                 char32_t phaseMarker, RandomSource& random) {
   return SoundChangeRules(ruleLines, TransformSymbols{nullSymbol, boundary, op, phaseMarker}).Apply(word, random);
+}
+
+std::string LostBoundaryMessage(int row, const std::string& word, const std::string& ruleText, std::size_t ruleIndex) {
+  std::string message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word;
+  const std::vector<std::string> lines = SplitList(TrimText(ruleText), kCrLf);
+  if (ruleIndex < lines.size()) {
+    // The rules were trimmed before they were split, so the empty lines above the first rule count too.
+    const auto first = std::find_if(ruleText.begin(), ruleText.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    const auto emptyLines = static_cast<std::size_t>(std::count(ruleText.begin(), first, '\n'));
+    message += " (rule line " + std::to_string(emptyLines + ruleIndex + 1) + ": " + lines[ruleIndex] + ")";
+  }
+  return message + ".";
 }
 
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record) {
@@ -288,9 +318,10 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
   OperationStatus status;
   sheet.BulkWrite([&] {
     ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
-      const auto result = rules.Apply(word, state.random);
+      std::size_t lostAt = std::string::npos;
+      const auto result = rules.Apply(word, state.random, &lostAt);
       if (!result) {
-        status = OperationStatus::Failure(kErrSubscript);
+        status = OperationStatus{kErrSubscript, LostBoundaryMessage(row, word, record.XFMITEMS, lostAt)};
         return false;
       }
       sheet.SetText(row, target, *result);

@@ -33,8 +33,11 @@ class SoundChangeRules {
  public:
   SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols);
 
-  // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule.
-  std::optional<std::string> Apply(std::string_view word, RandomSource& random) const;
+  // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule,
+  // and then, in lostBoundaryAt when given, the rule line (from 0) that took the last one away (npos when
+  // none can be named). lostBoundaryAt is left as it is when a word comes out.
+  std::optional<std::string> Apply(std::string_view word, RandomSource& random,
+                                   std::size_t* lostBoundaryAt = nullptr) const;
 
  private:
   // A word is searched as a string of letter codes: a letter of one code point is that code point, a
@@ -52,6 +55,8 @@ class SoundChangeRules {
     bool targetHoldsNull = false;
     // A target letter that attaches to the letter before it (a mark alone): the word is composed anew.
     bool targetJoins = false;
+    // The rule can take a word boundary away: its source holds one, or it recomposes letters.
+    bool mayTakeBoundary = false;
     std::uint64_t firstCharacterBit = 0;
     // A rule whose source is only combining marks: those marks (decomposed), the target's leading marks
     // that replace them, and the target's letters that follow the changed letter.
@@ -82,6 +87,11 @@ class SoundChangeRules {
 std::optional<std::string> ApplyTransformations(std::string_view word, const std::vector<std::string>& ruleLines,
                                                 char32_t nullSymbol, char32_t boundary, char32_t op,
                                                 char32_t phaseMarker, RandomSource& random);
+
+// What the Transform operation and its preview say when the rules leave a word without a boundary: the
+// row, the word, and the rule line of ruleText (XFMITEMS) that took the last boundary away, counted as the
+// user sees the lines (npos: no line named).
+std::string LostBoundaryMessage(int row, const std::string& word, const std::string& ruleText, std::size_t ruleIndex);
 
 // The four marks of a record as characters; nothing when one of them is damaged.
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record);
