@@ -53,7 +53,8 @@ UpdateResult UpdateAllColumns(ProgramState& state);
 
 // Offers, in one question with Yes as the default, to fill the active lexicon (the New Language Wizard's,
 // just opened): on Yes each Generate column that holds no word yet is generated, then UpdateAllColumns
-// runs. True when the lexicon was filled whole; a failure has been told to the user.
+// runs. A lexicon with no such column and no derived one is not asked about. True when the lexicon was
+// filled whole; a failure has been told to the user.
 bool OfferToFillLexicon(ProgramState& state);
 
 }  // namespace lf
