@@ -17,6 +17,8 @@ class ProgramWindows {
   virtual void ShowSplash() = 0;
   // Runs the New Language Wizard modally; true when it wrote the program's WizardTemplatePath.
   virtual bool RunWizard() = 0;
+  // The wizard's template has just been opened as the active lexicon, this document: offer to fill it.
+  virtual void OfferToFill(int documentNumber) = 0;
   // Show the document's lexicon window, made by CreateDocument or for a file just opened, and bring it to
   // the front (also when a file already open is opened again).
   virtual void ShowLexiconWindow(int documentNumber) = 0;
@@ -35,6 +37,7 @@ class HeadlessWindows : public ProgramWindows {
   void ShowMainWindow() override {}
   void ShowSplash() override {}
   bool RunWizard() override { return false; }
+  void OfferToFill(int) override {}
   void ShowLexiconWindow(int) override {}
   void CloseLexiconWindow(int) override {}
   void CaptionChanged(int) override {}

@@ -63,7 +63,8 @@ void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) 
         std::error_code ignored;
         std::filesystem::create_directories(state.folders.userData, ignored);
         // A cancelled wizard writes nothing; a template left by an earlier run is not opened in its place.
-        if (state.windows.RunWizard()) OpenFile(state, state.WizardTemplatePath);
+        if (state.windows.RunWizard() && OpenFile(state, state.WizardTemplatePath))
+          state.windows.OfferToFill(ActiveDocumentNumber(state));
         return;
       }
     }

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lf {
 
@@ -60,6 +62,25 @@ bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, i
 // file. False on any failure, with the system's reason in error and its error number in errorNumber.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr,
                          int* errorNumber = nullptr);
+// Files that belong together (the pages of one web export), each written to a new file beside its target
+// and put in place only by Commit, so that a failure before then leaves every target as it was. The new
+// files not put in place are removed when this goes.
+class StagedFiles {
+ public:
+  StagedFiles() = default;
+  ~StagedFiles();
+  StagedFiles(const StagedFiles&) = delete;
+  StagedFiles& operator=(const StagedFiles&) = delete;
+
+  // False on any failure, with the system's reason and error number, as WriteFileAtomically gives them.
+  bool Stage(const std::string& path, std::string_view content, std::string* error = nullptr,
+             int* errorNumber = nullptr);
+  // Renames every staged file over its target, in the order they were staged.
+  bool Commit(std::string* error = nullptr, int* errorNumber = nullptr);
+
+ private:
+  std::vector<std::pair<std::string, std::string>> staged_;  // new file, target
+};
 
 // Makes a write past a file-size limit fail (EFBIG), as every writer here reports and cleans up after,
 // instead of ending the program in the middle of a save. Called once at each program's start.

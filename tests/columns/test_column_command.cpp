@@ -283,6 +283,51 @@ TEST_F(ColumnCommandTest, OperationButtonRunsTheTabsOperation) {
   EXPECT_EQ(sheet.LastRow(), 2);
 }
 
+// A column without a heading cannot be found again from its list entry ("column 4"), so it is stored as no
+// column; the operation says so instead of doing nothing.
+TEST_F(ColumnCommandTest, AChosenColumnWithoutHeadingIsNamedAndTheOperationDoesNotRun) {
+  Sheet& sheet = OpenLexicon(5);
+  sheet.SetText(1, 4, "pata");
+  sheet.SetText(1, 5, "old");
+  Named(1, "Label");
+  const std::string message = "Column 4 has no heading. Give it one with Format > Heading first.";
+  const struct {
+    const char* name;
+    int command;
+    std::function<void(Form&)> choose;
+  } cases[] = {
+      {"transform source", kColumnTransform, [](Form& form) { form.cboXfmSource.ListIndex = 3; }},
+      {"recipes", kColumnFormulate,
+       [](Form& form) {
+         form.cboFmlFormulas.ListIndex = 3;
+         form.cboFmlLabels.ListIndex = 0;
+         form.cboFmlWords.ListIndex = 4;  // (this column)
+       }},
+      {"words", kColumnFormulate,
+       [](Form& form) {
+         form.cboFmlFormulas.ListIndex = 0;
+         form.cboFmlLabels.ListIndex = 0;
+         form.cboFmlWords.ListIndex = 3;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.SetCurrentCell(1, 5);
+    User([&](Form& form) {
+      form.txtColName = "Derived";
+      c.choose(form);
+      form.cmdOK_Click(ui);
+    });
+    ui.ExpectMessage(message, "Lexiforge", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    RunColumnCommand(state, c.command);
+    EXPECT_EQ(sheet.Text(1, 5), "old");  // nothing ran
+    const int index = FindColumnRecord(state, ActiveDocumentNumber(state), 5);
+    ASSERT_NE(index, 0);  // what was entered is kept
+    EXPECT_EQ(Record(index).HEADING, "Derived");
+    EXPECT_EQ(DocumentState(), kStateDirty);
+  }
+}
+
 TEST_F(ColumnCommandTest, HeadingsAreMadeUnique) {
   OpenLexicon(1);
   Named(1, "Verb");

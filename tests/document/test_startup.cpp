@@ -90,8 +90,9 @@ TEST_F(StartupTest, TheDeclinedCounter) {
     RunStartup(state, "1.10", "");
     EXPECT_EQ(StoredCount(), c.storedAfter.empty() ? "(none)" : c.storedAfter);
     if (c.answer == MsgAnswer::Yes) {
-      // The wizard's template, and no empty lexicon beside it.
-      EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "wizard", "show " + std::to_string(before + 1)}));
+      // The wizard's template, offered to be filled, and no empty lexicon beside it.
+      EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "wizard", "show " + std::to_string(before + 1),
+                                                   "offer to fill " + std::to_string(before + 1)}));
       ASSERT_EQ(state.DocumentCount(), before + 1);
       EXPECT_EQ(state.Document(before + 1).window->sheet->Text(1, 1), "wizard word");
     } else {
@@ -114,7 +115,7 @@ TEST_F(StartupTest, NewLanguagePromptFromTheMenuAndTheToolbar) {
   windows.calls.clear();
   NewLanguagePrompt(state, true, false);
   EXPECT_EQ(StoredCount(), "5");
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"wizard", "show 2"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"wizard", "show 2", "offer to fill 2"}));
   EXPECT_EQ(state.WizardTemplatePath, state.folders.userData + "/NEWLANG.LMT");
   EXPECT_EQ(state.Document(2).window->sheet->Text(1, 1), "wizard word");
 

@@ -21,6 +21,9 @@ class DesktopWindows final : public ProgramWindows {
     if (main_) main_->ShowSplash();
   }
   bool RunWizard() override { return main_ && main_->RunNewLanguageWizard(); }
+  void OfferToFill(int) override {
+    if (main_) main_->OfferToFillLexicon();
+  }
   void ShowLexiconWindow(int document) override {
     if (main_) main_->ShowLexiconWindow(document);
   }

@@ -48,6 +48,8 @@ class MainWindow : public QMainWindow {
   void ShowSplash();
   // The New Language Wizard, modally; true when it wrote the template to open.
   bool RunNewLanguageWizard();
+  // The wizard's lexicon has just opened: the offer to fill it.
+  void OfferToFillLexicon();
   // File > Web Wizard for the active lexicon.
   void RunWebWizardCommand();
   // Takes the document's window away without asking: its close was allowed already.

@@ -229,6 +229,12 @@ void WebWizardDialog::Ok() {
   } else if (form_.Focus == "txtPath") {
     path_->setFocus();
     path_->selectAll();
+  } else {
+    for (QLineEdit* filename : filename_)
+      if (filename->objectName() == Q(form_.Focus)) {
+        filename->setFocus();
+        filename->selectAll();
+      }
   }
 }
 
