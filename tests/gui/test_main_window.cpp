@@ -332,6 +332,42 @@ TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
   EXPECT_EQ(t.state.columns[static_cast<std::size_t>(FindColumnRecord(t.state, reopened, 1) - 1)].HEADING, "Root");
 }
 
+// A worksheet or workbook has no place for the heading: after saving one the lexicon still shows changed
+// and asks before it closes; a LEX file then saves it whole.
+TEST_F(MainWindowTest, ASaveAsThatCouldNotKeepEverythingLeavesTheLexiconChanged) {
+  NewLexiconWithWordsUnderRoot();
+  const struct {
+    const char* file;
+    const char* kind;
+  } cases[] = {{"words.xls", "an Excel 4.0 worksheet"},
+               {"words.xlsx", "an Excel workbook"},
+               {"words.ods", "an OpenDocument spreadsheet"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (t.root.path() / c.file).string();
+    t.ui.ExpectFileDialog(path);
+    t.ui.ExpectMessage("The file " + path + " was saved, but " + c.kind +
+                           " has no place for 1 column heading and the column properties of 1 column; they were "
+                           "left out.  The lexicon's own file was not "
+                           "written; save it as a LEX file to keep everything.",
+                       "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    Run("FileSaveAs");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    window.RefreshWindowTitles();  // as the timer does
+    EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
+    ExpectSavePrompt(Caption(1), MsgAnswer::Cancel);
+    Run("FileClose");
+    ASSERT_NE(window.WindowOf(1), nullptr) << "kept open by the Cancel";
+  }
+  const std::string lex = (t.root.path() / "words.lex").string();
+  t.ui.ExpectFileDialog(lex);
+  Run("FileSaveAs");
+  window.RefreshWindowTitles();
+  EXPECT_FALSE(window.WindowOf(1)->isWindowModified());
+  Run("FileClose");  // nothing left to save: no prompt
+  EXPECT_EQ(window.WindowOf(1), nullptr);
+}
+
 TEST_F(MainWindowTest, AGeneratedColumnAndItsRecordComeBackFromTheRecentFileMenu) {
   NewLexiconWithWordsUnderRoot();
 
