@@ -43,7 +43,8 @@ void RunStartup(ProgramState& state, const std::string& versionLabel, const std:
   if (commandLine.empty()) {
     NewLanguagePrompt(state, DeclinedCount(state) < 3, true);
   } else {
-    OpenFile(state, commandLine);
+    // A name given from the lexicon's folder is that file, not a bare name to ask the folder for.
+    OpenFile(state, AbsolutePath(commandLine));
   }
 }
 

@@ -169,6 +169,14 @@ bool FileExists(const std::string& path) {
   return regular && !error;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const fs::path full = fs::absolute(fs::path(path), error);
+  if (error) return path;
+  return full.lexically_normal().string();
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::string content;
   ReadFileBytes(path, content);

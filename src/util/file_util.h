@@ -14,6 +14,9 @@ std::string StripExtension(std::string_view path); // without the last point of 
 std::string FileExtension(std::string_view path);  // after that point, in capitals; empty when none
 
 bool FileExists(const std::string& path);
+// path made absolute against the current folder, in its plain form ("./a" and "b/../a" as "a" there), so
+// that a name typed on a command line is the path the file dialogs would give; empty stays empty.
+std::string AbsolutePath(const std::string& path);
 
 // An empty file of a name no other has, made in folder ("/tmp" when empty) with the name's beginning
 // prefix, and removed when this goes. path() is empty, and error() holds errno, when it could not be made.
