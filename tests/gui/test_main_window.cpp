@@ -299,6 +299,20 @@ TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
   sheet(1).SetSelection({1, 2, SSMaxRow(), 2});
   QTest::keyClick(grid, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(sheet(1).Text(1, 2), "moved") << "Ctrl+K deletes";
+
+  // Ctrl+W is Column Width, not the lexicon window's own close; Ctrl+F4 closes the window.
+  bool widthAsked = false;
+  t.ui.ExpectForm("dlgColumnWidth", [&](Form& form) {
+    widthAsked = true;
+    dynamic_cast<SheetDialogForm&>(form).cmdCancel_Click();
+  });
+  QTest::keyClick(grid, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(widthAsked);
+  ASSERT_NE(window.WindowOf(1), nullptr);
+  t.state.Document(1).record.State.clear();  // nothing to save, so the close asks nothing
+  sheet(1).SetChanged(false);
+  QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(window.WindowOf(1), nullptr);
 }
 
 TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
@@ -506,10 +520,14 @@ TEST_F(MainWindowTest, TheFindDialogStaysOpenAndMovesToTheNextMatch) {
   EXPECT_FALSE(find->isModal());
   find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("kala"));
   auto* next = find->findChild<QPushButton*>(QStringLiteral("FindButton"));
+  auto* reference = window.findChild<QLabel*>(QStringLiteral("RCLabel"));
+  ASSERT_NE(reference, nullptr);
   next->click();
   EXPECT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(3, 2));
+  EXPECT_EQ(reference->text().toStdString(), "B3") << "the edit bar names the cell found";
   next->click();
   EXPECT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(7, 1));
+  EXPECT_EQ(reference->text().toStdString(), "A7");
   find->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
   EXPECT_FALSE(find->isVisible());
   Run("EditFind");
@@ -635,8 +653,13 @@ TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sixteen).center());
   ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
   EXPECT_EQ(font.size, 320);
-  window.RefreshToolbar();
   EXPECT_EQ(sizes->currentText().toStdString(), "16");
+  // Bold clicked next keeps the size chosen, in the box as in the cell.
+  click("imgFace0");
+  EXPECT_EQ(sizes->currentText().toStdString(), "16");
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 320);
+  EXPECT_TRUE(font.bold);
 }
 
 TEST_F(MainWindowTest, ASizeBeingTypedOutlastsTheTimersTicksAndEnterAppliesIt) {

@@ -216,7 +216,11 @@ struct MainWindow::Dialogs : FindWindows {
     if (SSRangeToTwips(ActiveSheetHandle(main.state_), row, col, row, col, rect) != kSSOk) return 1;
     return rect.visible;
   }
-  void FocusSheet() override { main.FocusActiveLexicon(); }
+  // The sheet taking the focus brings the strips in line with its current cell, the one a search found.
+  void FocusSheet() override {
+    main.FocusActiveLexicon();
+    main.RefreshToolbar();
+  }
   void FocusDialog() override {
     if (main.find_) main.find_->activateWindow();
   }
@@ -487,12 +491,16 @@ void MainWindow::BindCommands() {
   on("imgSortAscending", [this] { QuickSortCommand(state_, false); });
   on("imgSortDescending", [this] { QuickSortCommand(state_, true); });
 
+  // After a face or size is written the strips show the cell as it now is, so that a style button clicked
+  // next does not put the old face or size back into the boxes.
   connect(fontBox_, &QComboBox::textActivated, this, [this](const QString& name) {
     ApplyFontName(state_, name.toStdString());
+    RefreshToolbar();
     FocusActiveLexicon();
   });
   connect(sizeBox_, &QComboBox::textActivated, this, [this](const QString& size) {
     ApplyFontSize(state_, size.toStdString());
+    RefreshToolbar();
     FocusActiveLexicon();
   });
   // Text typed into a box and left without a choice goes; the box shows the cell's font again.
@@ -658,6 +666,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // strip takes no focus of its own).
   if (HasActiveLexicon(state_)) {
     ApplyFontSize(state_, sizeBox_->currentText().toStdString());
+    RefreshToolbar();
     FocusActiveLexicon();
   } else {
     sizeBox_->clearFocus();
