@@ -53,6 +53,7 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   auto* layout = new QVBoxLayout(&dialog);
   auto* text = new QPlainTextEdit(QString::fromStdString(fields.text), &dialog);
   text->setObjectName(QStringLiteral("Text1"));
+  text->setAccessibleName(QStringLiteral("Notes"));
   layout->addWidget(text);
   auto* showFirst = new QCheckBox(QStringLiteral("&Show First After Opening File"), &dialog);
   showFirst->setObjectName(QStringLiteral("chkShowFirst"));
@@ -125,6 +126,7 @@ QDialog* MakeViewTextDialog(const ViewTextForm& form, QWidget* parent) {
   const QString content = QString::fromStdString(form.text);
   auto* text = new QPlainTextEdit(content, dialog);
   text->setObjectName(QStringLiteral("Text1"));
+  text->setAccessibleName(QString::fromStdString(form.caption));
   text->setReadOnly(true);
   text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -153,7 +153,7 @@ WebWizardDialog::WebWizardDialog(WebWizardForm& form, QWidget* parent) : QDialog
     for (int j = 0; j < 4; ++j) {
       const int element = 4 * (n - 1) + j;
       QComboBox* list = Named(new QComboBox(this), QStringLiteral("cboColumn%1").arg(element),
-                              tr("Column %1, %2").arg(j + 1).arg(row));
+                              tr("Contents, column %1, %2").arg(j + 1).arg(row));
       columns_[static_cast<std::size_t>(element)] = list;
       grid->addWidget(list, n + 2, 3 + j);
     }
@@ -163,7 +163,7 @@ WebWizardDialog::WebWizardDialog(WebWizardForm& form, QWidget* parent) : QDialog
   headingLabels[1]->setBuddy(title_[0]);
   headingLabels[2]->setBuddy(filename_[0]);
   headingLabels[3]->setBuddy(columns_[0]);
-  maxRows_ = Named(new QComboBox(this), QStringLiteral("cboMaxRows"), tr("Maximum rows per table"));
+  maxRows_ = Named(new QComboBox(this), QStringLiteral("cboMaxRows"), tr("Maximum Rows Per Table"));
   auto* maxLabel = new QLabel(tr("&Maximum Rows Per Table"), this);
   maxLabel->setBuddy(maxRows_);
   grid->addWidget(maxLabel, 6, 0, 1, 2);
