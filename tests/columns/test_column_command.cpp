@@ -261,6 +261,9 @@ TEST_F(ColumnCommandTest, HeadingsAreMadeUnique) {
   Named(3, "a:b");
   Named(4, "");
   Named(5, "x:7");
+  Named(6, "n:-3");
+  Named(7, "f:2.5");
+  Named(8, "g:1e400");
   const int document = ActiveDocumentNumber(state);
   struct Case {
     const char* heading;
@@ -272,6 +275,9 @@ TEST_F(ColumnCommandTest, HeadingsAreMadeUnique) {
       {"a:b", 9, "a:1"},        // a number part that is not numeric counts as 0
       {"", 9, ":2"},
       {"x:7", 9, "x:8"},
+      {"n:-3", 9, "n:-2"},      // negative and fractional numbers count on by one
+      {"f:2.5", 9, "f:3.5"},
+      {"g:1e400", 9, "g:1"},    // too large to count on: as 0
       {"Noun", 9, "Noun"},
   };
   for (const Case& c : cases) {
