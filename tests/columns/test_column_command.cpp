@@ -307,6 +307,26 @@ TEST_F(ColumnCommandTest, SecondVerbBecomesVerb2InRecordAndLabel) {
   EXPECT_EQ(sheet.ColumnLabel(2), "Verb:2");
 }
 
+// The sheet's heading label holds 50 letters; a longer heading is the same 50 in the record, and a
+// second one of them gives way to its number rather than losing it.
+TEST_F(ColumnCommandTest, ALongHeadingIsTheSameInTheRecordAndTheLabel) {
+  Sheet& sheet = OpenLexicon(1);
+  const std::string fifty = "\xC9\x9B\xCC\x83" + std::string(49, 'w');  // the first letter is two characters
+  for (int col : {1, 2}) {
+    sheet.SetCurrentCell(1, col);
+    User([&](Form& form) {
+      form.txtColName = fifty + "beyond the label";
+      form.cmdSave_Click();
+    });
+    RunColumnCommand(state, kColumnProperties);
+  }
+  ASSERT_EQ(state.ColumnRecordCount(), 2);
+  EXPECT_EQ(Record(1).HEADING, fifty);
+  EXPECT_EQ(sheet.ColumnLabel(1), fifty);
+  EXPECT_EQ(Record(2).HEADING, fifty.substr(0, fifty.size() - 2) + ":2");
+  EXPECT_EQ(sheet.ColumnLabel(2), Record(2).HEADING);
+}
+
 TEST_F(ColumnCommandTest, WordCountIsTakenOnlyWhenWhole) {
   struct Case {
     const char* text;
