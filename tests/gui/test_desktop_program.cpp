@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -11,6 +17,7 @@
 
 #include "document/startup.h"
 #include "gui/gui_test_support.h"
+#include "shell/lexicon_window.h"
 #include "shell/qt/desktop_program.h"
 #include "support/temp_folder.h"
 #include "support/test_state.h"
@@ -46,6 +53,40 @@ TEST(DesktopProgram, RightAfterAClosureTheWindowCommandsSeeOnlyTheOpenLexicons) 
   QStringList listed;
   for (QAction* item : menu->actions().mid(5)) listed << item->text();
   EXPECT_EQ(listed.join(QStringLiteral(" | ")).toStdString(), "&1 Lexicon1 | &2 Lexicon2");
+}
+
+// The notes window through Lexicon > Document: notes with CR LF breaks given back with OK as they were
+// are no change, and lines typed into it are stored with CR LF.
+TEST(DesktopProgram, NotesKeepTheirLineBreaksAndAnUntouchedOkChangesNothing) {
+  App();
+  TempFolder root("lexiforge-gui");
+  DesktopProgram program(FoldersIn(root.path()));
+  program.window.show();
+  NewLanguagePrompt(program.state, false, false);
+  DocumentRecord& record = program.state.Document(1).record;
+  record.Notes = "Spoken in the hills.\r\nWritten nowhere.";
+  const auto pressOk = [&](const QString& typed) {
+    QTimer::singleShot(0, &program.window, [typed] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+      ASSERT_NE(text, nullptr);
+      EXPECT_EQ(text->toPlainText().toStdString(), "Spoken in the hills.\nWritten nowhere.");
+      if (!typed.isEmpty()) {
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, typed);
+      }
+      dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    });
+    program.window.Action(QStringLiteral("mnuLDocument"))->trigger();
+  };
+  pressOk({});
+  EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere.");
+  EXPECT_FALSE(HasUnsavedChanges(program.state, 1));
+  pressOk(QStringLiteral("Sung at dusk."));
+  EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere.\r\nSung at dusk.");
+  EXPECT_TRUE(HasUnsavedChanges(program.state, 1));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/about_form.h"
 #include "shell/notes_window.h"
 #include "shell/view_text_form.h"
+#include "util/text_util.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,7 +52,9 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   dialog.setObjectName(QStringLiteral("frmDocument"));
   dialog.setWindowTitle(QString::fromStdString(fields.title));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* text = new QPlainTextEdit(QString::fromStdString(fields.text), &dialog);
+  // The box breaks lines with LF; the notes are stored with CR LF.
+  auto* text = new QPlainTextEdit(QString::fromStdString(fields.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                  &dialog);
   text->setObjectName(QStringLiteral("Text1"));
   text->setAccessibleName(QStringLiteral("Notes"));
   layout->addWidget(text);
@@ -67,7 +70,7 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   layout->addWidget(buttons);
   dialog.resize(520, 380);
   if (dialog.exec() != QDialog::Accepted) return;
-  fields.text = text->toPlainText().toStdString();
+  fields.text = Nfc(text->toPlainText().toStdString());
   fields.showFirst = showFirst->isChecked();
   StoreNotes(form.state, form.document, fields);
 }
