@@ -385,7 +385,6 @@ TEST_F(FileCommands, SaveByExtension) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state.recentFiles.RecentFiles.clear();
     int d = NewWindow();
     SheetOf(d).SetText(1, 1, "sun");
     state.Document(d).record.State = kStateDirty;
@@ -402,7 +401,11 @@ TEST_F(FileCommands, SaveByExtension) {
     } else {
       EXPECT_TRUE(t.ui.statusTexts.empty());
     }
-    EXPECT_EQ(state.recentFiles.RecentFiles.size(), c.recent ? 1u : 0u);
+    const std::vector<std::string>& recent = state.recentFiles.RecentFiles;
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), path) != recent.end(), c.recent);
+    if (c.recent) {
+      EXPECT_EQ(recent.front(), path);
+    }
   }
 }
 
