@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -53,6 +55,41 @@ TEST(DesktopProgram, RightAfterAClosureTheWindowCommandsSeeOnlyTheOpenLexicons) 
   QStringList listed;
   for (QAction* item : menu->actions().mid(5)) listed << item->text();
   EXPECT_EQ(listed.join(QStringLiteral(" | ")).toStdString(), "&1 Lexicon1 | &2 Lexicon2");
+}
+
+// The about box (from the Help menu and as the splash) and the line input box stand in the middle of the
+// screen, not over the main window, which here sits in its top left corner.
+TEST(DesktopProgram, TheAboutBoxSplashAndLineInputBoxAreCentredOnTheScreen) {
+  App();
+  TempFolder root("lexiforge-gui");
+  DesktopProgram program(FoldersIn(root.path()));
+  program.window.setGeometry(0, 0, 420, 300);
+  program.window.show();
+  NewLanguagePrompt(program.state, false, false);
+  const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+  const auto expectCentred = [&](QWidget& window, const char* name) {
+    SCOPED_TRACE(name);
+    const QPoint off = window.frameGeometry().center() - middle;  // a pixel or two of rounding either way
+    EXPECT_LE(std::abs(off.x()), 2) << window.frameGeometry().center().x();
+    EXPECT_LE(std::abs(off.y()), 2) << window.frameGeometry().center().y();
+  };
+  for (const char* command : {"mnuHAboutLexiforge", "FormatHeading"}) {
+    bool seen = false;
+    QTimer::singleShot(0, &program.window, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      seen = true;
+      expectCentred(*dialog, command);
+      dialog->reject();
+    });
+    program.window.Action(QString::fromLatin1(command))->trigger();
+    EXPECT_TRUE(seen) << command;
+  }
+  program.window.ShowSplash();
+  auto* splash = program.window.findChild<QDialog*>(QStringLiteral("frmAboutBox"));
+  ASSERT_NE(splash, nullptr);
+  expectCentred(*splash, "splash");
+  splash->close();
 }
 
 // The notes window through Lexicon > Document: notes with CR LF breaks given back with OK as they were

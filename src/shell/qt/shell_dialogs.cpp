@@ -14,6 +14,7 @@
 #include <QStringTokenizer>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/center_form.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "document/document_window_form.h"
 #include "shell/about_form.h"
@@ -118,6 +119,7 @@ QDialog* MakeAboutDialog(const AboutBoxForm& form, QWidget* parent) {
     layout->addWidget(buttons);
   }
   dialog->setMinimumWidth(380);
+  CenterForm(*dialog);
   return dialog;
 }
 
