@@ -17,6 +17,9 @@
 #include <QMenu>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 #include "document/startup.h"
 #include "gui/gui_test_support.h"
 #include "shell/lexicon_window.h"
@@ -90,6 +93,30 @@ TEST(DesktopProgram, TheAboutBoxSplashAndLineInputBoxAreCentredOnTheScreen) {
   ASSERT_NE(splash, nullptr);
   expectCentred(*splash, "splash");
   splash->close();
+}
+
+// New lexicon windows open one below and right of the other, each inside the main window's visible area,
+// starting again at the top left when the next would reach beyond it.
+TEST(DesktopProgram, NewLexiconWindowsCascadeInsideTheVisibleArea) {
+  App();
+  TempFolder root("lexiforge-gui");
+  DesktopProgram program(FoldersIn(root.path()));
+  program.window.resize(900, 640);
+  program.window.show();
+  const QRect visible = program.window.Area()->viewport()->rect();
+  std::vector<QPoint> corners;
+  for (int i = 0; i < 12; ++i) {
+    NewLanguagePrompt(program.state, false, false);
+    QMdiSubWindow* window = program.window.WindowOf(program.state.activeDocument);
+    ASSERT_NE(window, nullptr);
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(visible.contains(window->geometry())) << window->geometry().x() << "," << window->geometry().y();
+    corners.push_back(window->pos());
+  }
+  EXPECT_EQ(corners[0], QPoint(0, 0));
+  EXPECT_GT(corners[1].x(), corners[0].x());
+  EXPECT_GT(corners[1].y(), corners[0].y());
+  EXPECT_NE(std::count(corners.begin() + 1, corners.end(), QPoint(0, 0)), 0) << "the cascade starts again";
 }
 
 // The notes window through Lexicon > Document: notes with CR LF breaks given back with OK as they were

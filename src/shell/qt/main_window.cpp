@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -545,8 +546,19 @@ void MainWindow::ShowLexiconWindow(int document) {
   });
   // A sub-window's title bar draws only an icon set on it, else Qt's own.
   window->setWindowIcon(windowIcon());
+  QMdiSubWindow* previous = area_->activeSubWindow();
   area_->addSubWindow(window);
-  window->resize(520, 340);
+  // Cascaded from the window in front, a title bar's height down and right, and inside what the main
+  // window shows of its area: where the next step would reach beyond it, the cascade starts again at the
+  // top left.
+  const QRect visible = area_->viewport()->rect();
+  const QSize size = QSize(520, 340).boundedTo(visible.size());
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 4;
+  QPoint at(0, 0);
+  if (previous && !previous->isMinimized() && !previous->isMaximized() && !previous->isHidden())
+    at = previous->pos() + QPoint(step, step);
+  if (!visible.contains(QRect(at, size))) at = QPoint(0, 0);
+  window->setGeometry(QRect(at, size));
   window->show();
   state_.activeDocument = document;
   NumberUntitledWindow(state_, document);
