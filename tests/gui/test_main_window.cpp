@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <array>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "columns/column_properties_form.h"
+#include "columns/qt/column_properties_dialog.h"
 #include "document/document_window_form.h"
 #include "shell/view_text_form.h"
 #include "document/program_state.h"
@@ -729,6 +731,48 @@ TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheData
                      MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
   Run("mnuHTopics");
   EXPECT_TRUE(browser.urls.empty());
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// F1 opens the manual's page for the window that has the focus: the column dialog's page for its tab, in a
+// dialog that is modal as in a window that is not.
+TEST_F(MainWindowTest, F1OpensTheManualsPageForTheWindowWithTheFocus) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+  Run("FileNew");
+  t.state.folders.data = LEXIFORGE_SOURCE_DATA;  // the manual, after New (which would offer the wizard there)
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto pressF1 = [&](QWidget* widget) {
+    browser.urls.clear();
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_F1);
+    if (browser.urls.size() != 1) return std::string("(") + std::to_string(browser.urls.size()) + " pages)";
+    const QUrl& url = browser.urls[0];
+    return QFileInfo(url.toLocalFile()).fileName().toStdString() + (url.hasFragment() ? "#" + url.fragment().toStdString() : "");
+  };
+  EXPECT_EQ(pressF1(window.findChild<QWidget*>(QStringLiteral("cboFont"))), "index.html");
+  EXPECT_EQ(pressF1(window.WindowOf(1)->widget()), "getting-started.html");
+
+  std::vector<std::string> pages;
+  t.ui.ExpectForm("frmColumnProperties", [&](Form& form) {
+    ColumnPropertiesDialog dialog(dynamic_cast<frmColumnProperties&>(form), t.state, &window);
+    dialog.setModal(true);
+    dialog.show();
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSIndexTab1"));
+    ASSERT_NE(tabs, nullptr);
+    pages.push_back(pressF1(dialog.findChild<QWidget*>(QStringLiteral("txtColName"))));
+    tabs->setCurrentIndex(2);
+    pages.push_back(pressF1(dialog.findChild<QWidget*>(QStringLiteral("txtXfmItem"))));
+    dynamic_cast<frmColumnProperties&>(form).cmdCancel_Click();
+  });
+  Run("mnuLGenerate");
+  EXPECT_EQ(pages, (std::vector<std::string>{"generate.html", "transform.html"}));
+
+  Run("EditFind");
+  ASSERT_NE(window.Find(), nullptr);
+  EXPECT_EQ(pressF1(window.Find()->findChild<QWidget*>(QStringLiteral("FindText"))), "menus.html#edit");
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +43,7 @@
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
+#include "shell/help_pages.h"
 #include "shell/qt/find_dialog.h"
 #include "shell/qt/view_options_dialog.h"
 #include "shell/view_options_form.h"
@@ -193,21 +195,59 @@ QStringList FontFamilies() {
   return families;
 }
 
-// Help > Topics and Help On Help: a page of the manual in the desktop's browser.
-void OpenManualPage(ProgramState& state, const char* page) {
+// Help > Topics, Help On Help and F1: a page of the manual in the desktop's browser, at anchor when one is
+// given.
+void OpenManualPage(ProgramState& state, const std::string& page, const std::string& anchor = {}) {
   const std::string path = ManualPage(state.folders, page);
   if (!FileExists(path)) {
     state.ui.MessageBox("The manual cannot be found.  It should be at " + path + ".", state.AppTitle,
                         MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  if (!anchor.empty()) url.setFragment(QString::fromStdString(anchor));
   // No browser, or none the desktop could start: the user can still open the page by hand.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+  if (!QDesktopServices::openUrl(url))
     state.ui.MessageBox("No web browser could be started for the manual.  Open " + path + " in one yourself.",
                         state.AppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+// The manual's page for the window a widget lies in: the nearest window, from the widget outwards, that
+// has a page of its own.
+HelpPage HelpPageOfWidget(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    const std::string name = widget->objectName().toStdString();
+    int tab = 0;
+    if (const auto* tabs = widget->findChild<const QTabWidget*>(QStringLiteral("SSIndexTab1"))) tab = tabs->currentIndex();
+    HelpPage help = HelpPageFor(name, tab);
+    if (!help.page.empty()) return help;
+  }
+  return HelpPageFor("frmMain");
+}
+
 }  // namespace
+
+// F1 anywhere in the program, modal dialogs included (whose owner's shortcuts Qt holds back): the
+// manual's page for the window that has the focus.
+class MainWindow::ContextHelp : public QObject {
+ public:
+  explicit ContextHelp(ProgramState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    const HelpPage help = HelpPageOfWidget(widget);  // the focus widget, which gets the key
+    OpenManualPage(state_, help.page, help.anchor);
+    return true;
+  }
+
+ private:
+  ProgramState& state_;
+};
 
 struct MainWindow::Dialogs : FindWindows {
   explicit Dialogs(MainWindow& window) : main(window) {}
@@ -264,6 +304,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
     RefreshToolbar();
   });
+
+  qApp->installEventFilter(new ContextHelp(state_, this));
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));

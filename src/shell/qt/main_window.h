@@ -98,6 +98,7 @@ class MainWindow : public QMainWindow {
   // The find and view options dialogs with their forms: made on first use, kept for the run.
   struct Dialogs;
   std::unique_ptr<Dialogs> dialogs_;
+  class ContextHelp;
   FindDialog* find_ = nullptr;
   ToolbarState toolbar_;
   std::vector<std::string> fontNames_;
