@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "document/startup.h"
+#include "document/program_state.h"
 #include "gui/gui_test_support.h"
 #include "shell/lexicon_window.h"
 #include "shell/qt/desktop_program.h"
@@ -60,6 +61,32 @@ TEST(DesktopProgram, RightAfterAClosureTheWindowCommandsSeeOnlyTheOpenLexicons) 
   EXPECT_EQ(listed.join(QStringLiteral(" | ")).toStdString(), "&1 Lexicon1 | &2 Lexicon2");
 }
 
+// At the start the splash comes first and stays alone: the empty lexicon (or the file named on the command
+// line) comes only when it has gone, and it never takes the keys the user types into the main window.
+TEST(DesktopProgram, TheStartWaitsForTheSplashWhichNeverTakesTheKeyboard) {
+  App();
+  for (const bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile);
+    TempFolder root("lexiforge-gui");
+    DesktopProgram program(FoldersIn(root.path()));
+    const std::string file = withFile ? root.Write("words.txt", "kala\r\n") : std::string();
+    RunStartup(program.state, "1.10", file);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&program.window));
+    auto* splash = program.window.findChild<QDialog*>(QStringLiteral("frmAboutBox"));
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(program.state.DocumentCount(), 0) << "nothing before the splash has gone";
+    EXPECT_TRUE(splash->testAttribute(Qt::WA_ShowWithoutActivating));
+    // The main window is active again once the window system has had its say (long before the splash's
+    // own five seconds end).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &program.window; }, 1000));
+    EXPECT_FALSE(splash->isAncestorOf(QApplication::focusWidget()));
+    splash->close();
+    ASSERT_EQ(program.state.DocumentCount(), 1);
+    EXPECT_EQ(program.state.Document(1).window->caption, withFile ? file : "Lexicon1");
+  }
+}
+
 // The about box (from the Help menu and as the splash) and the line input box stand in the middle of the
 // screen, not over the main window, which here sits in its top left corner.
 TEST(DesktopProgram, TheAboutBoxSplashAndLineInputBoxAreCentredOnTheScreen) {
@@ -88,7 +115,7 @@ TEST(DesktopProgram, TheAboutBoxSplashAndLineInputBoxAreCentredOnTheScreen) {
     program.window.Action(QString::fromLatin1(command))->trigger();
     EXPECT_TRUE(seen) << command;
   }
-  program.window.ShowSplash();
+  program.window.ShowSplash([] {});
   auto* splash = program.window.findChild<QDialog*>(QStringLiteral("frmAboutBox"));
   ASSERT_NE(splash, nullptr);
   expectCentred(*splash, "splash");

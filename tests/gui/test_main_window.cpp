@@ -778,7 +778,7 @@ TEST_F(MainWindowTest, F1OpensTheManualsPageForTheWindowWithTheFocus) {
 
 TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAboutBox) {
   window.show();
-  t.windows.ShowSplash();
+  t.windows.ShowSplash([] {});
   auto* splash = window.findChild<QDialog*>(QStringLiteral("frmAboutBox"));
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());

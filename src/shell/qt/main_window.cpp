@@ -212,6 +212,21 @@ void OpenManualPage(ProgramState& state, const std::string& page, const std::str
                         state.AppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+// A window that gives the keyboard straight back to the window it belongs to whenever it is made active,
+// for a desktop (or window manager) that activates it although it asked not to be.
+class KeepsNoFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate)
+      if (auto* window = qobject_cast<QWidget*>(watched); window && window->parentWidget())
+        window->parentWidget()->activateWindow();
+    return false;
+  }
+};
+
 // The manual's page for the window a widget lies in: the nearest window, from the widget outwards, that
 // has a page of its own.
 HelpPage HelpPageOfWidget(const QWidget* widget) {
@@ -608,13 +623,21 @@ void MainWindow::ShowLexiconWindow(int document) {
   area_->setActiveSubWindow(window);
 }
 
-void MainWindow::ShowSplash() {
+void MainWindow::ShowSplash(std::function<void()> whenGone) {
   AboutBoxForm form;
   form.Form_Load(state_);
   form.splash = true;
   QDialog* splash = MakeAboutDialog(form, this);
   splash->setAttribute(Qt::WA_DeleteOnClose);
+  // The keys the user types meanwhile go to the main window, never to a window about to vanish.
+  splash->setAttribute(Qt::WA_ShowWithoutActivating);
+  splash->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+  splash->setFocusPolicy(Qt::NoFocus);
+  splash->installEventFilter(new KeepsNoFocus(splash));
   splash->setModal(false);
+  // However it is closed (after the five seconds, or by the user), what comes next follows; a splash that
+  // goes with the main window at the program's end is not closed and starts nothing.
+  if (whenGone) connect(splash, &QDialog::finished, this, std::move(whenGone), Qt::SingleShotConnection);
   splash->show();
   QTimer::singleShot(5000, splash, &QWidget::close);
 }

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,9 @@ class MainWindow : public QMainWindow {
 
   // Shows the window of a lexicon that was created or read.
   void ShowLexiconWindow(int document);
-  // The about box as the splash: no OK button, gone after about five seconds, the window usable meanwhile.
-  void ShowSplash();
+  // The about box as the splash: no OK button, gone after about five seconds, the window usable meanwhile;
+  // it never takes the keyboard. whenGone runs when it has gone.
+  void ShowSplash(std::function<void()> whenGone = {});
   // The New Language Wizard, modally; true when it wrote the template to open.
   bool RunNewLanguageWizard();
   // File > Web Wizard for the active lexicon.
