@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,12 @@ bool IsControl(QWidget* widget) {
          qobject_cast<QAbstractButton*>(widget);
 }
 
-// A caption as it is spoken: without the access key's "&" and a closing ":" or "...".
+// A caption as it is spoken: without the access key's "&", a closing ":" or "...", and the arrows of
+// "< Back" and "> Next".
 QString Spoken(QString caption) {
   caption.remove(QLatin1Char('&'));
+  for (const char* arrow : {"< ", "> "})
+    if (caption.startsWith(QLatin1String(arrow))) caption.remove(0, 2);
   for (const char* end : {":", "..."})
     if (caption.endsWith(QLatin1String(end))) caption.chop(static_cast<qsizetype>(std::strlen(end)));
   return caption.trimmed();
@@ -99,19 +103,26 @@ class AccessibleNames : public ::testing::Test {
   // Runs a command that opens a modal window: the window is looked at as soon as it waits for the user,
   // then cancelled (Esc), and so is every window it opens in its turn.
   void LookAtModal(const char* command) {
+    LookAtModal(command, [&] {
+      QAction* action = program.window.Action(QString::fromLatin1(command));
+      ASSERT_NE(action, nullptr) << command;
+      action->trigger();
+    });
+  }
+  void LookAtModal(const char* what, const std::function<void()>& open) {
+    const char* command = what;
     std::vector<std::string> seen;
     std::function<void()> look = [&] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal) return;
       seen.push_back(modal->objectName().toStdString());
-      ExpectSpokenNames(*modal, std::string(command) + " " + seen.back());
+      // Qt's own dialogs (the printer's) carry no design name and are Qt's to name.
+      if (!seen.back().empty()) ExpectSpokenNames(*modal, std::string(command) + " " + seen.back());
       QTimer::singleShot(0, modal, look);
       if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
     };
     QTimer::singleShot(0, &program.window, look);
-    QAction* action = program.window.Action(QString::fromLatin1(command));
-    ASSERT_NE(action, nullptr) << command;
-    action->trigger();
+    open();
     QApplication::processEvents();
     EXPECT_FALSE(seen.empty()) << command << " showed no window";
   }
@@ -126,8 +137,12 @@ TEST_F(AccessibleNames, EveryWindowSpeaksItsControlsByTheirLabels) {
        {"mnuLProperties", "mnuLGenerate", "mnuLTransform", "mnuLFormulate", "mnuLAnnotate", "mnuLDocument",
         "mnuFWebWizard", "FormatHeading", "EditGoto", "DefineName", "Sort", "FormatFont", "FormatAlignment",
         "FormatBorder", "FormatPattern", "FormatCustomNumber", "FormatColumnWidth", "FormatRowHeight",
-        "FilePageSetup", "mnuHAboutLexiforge", "mnuHReadMe"})
+        "FilePageSetup", "FilePrint", "FilePrintSetup", "mnuHAboutLexiforge", "mnuHReadMe"})
     LookAtModal(command);
+  // The New Language Wizard's first page, from the shipped script.
+  program.state.WizardScriptPath = std::string(LEXIFORGE_SOURCE_DATA) + "/NEWLANG.WZD";
+  program.state.WizardTemplatePath = root / "NEWLANG.LMT";
+  LookAtModal("the wizard", [&] { program.window.RunNewLanguageWizard(); });
 
   // The two windows that stay open beside the lexicons.
   program.window.Action(QStringLiteral("EditFind"))->trigger();

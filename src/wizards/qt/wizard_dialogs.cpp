@@ -97,6 +97,11 @@ void WizardDialog::ShowForm() {
   setWindowTitle(Q(form_.Caption));
   introduction_->setText(Q(form_.lblIntroduction));
   question_->setText(Q(form_.lblQuestion));
+  // Whichever way the answer is given, a screen reader names it by the question.
+  if (!form_.lblQuestion.empty())
+    for (QWidget* answer : {static_cast<QWidget*>(oneAnswer_), static_cast<QWidget*>(mulAnswer_),
+                            static_cast<QWidget*>(list_)})
+      answer->setAccessibleName(Q(form_.lblQuestion));
   oneAnswer_->setVisible(form_.txtOneAnswer.Visible);
   oneAnswer_->setText(Q(form_.txtOneAnswer.Text));
   mulAnswer_->setVisible(form_.txtMulAnswer.Visible);
