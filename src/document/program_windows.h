@@ -4,6 +4,7 @@
 // ScriptedWindows, which records each call and fails the test on a question nobody scripted; programs
 // without windows use HeadlessWindows.
 
+#include <functional>
 #include <string>
 
 namespace lf {
@@ -13,8 +14,9 @@ class ProgramWindows {
   virtual ~ProgramWindows() = default;
 
   virtual void ShowMainWindow() = 0;
-  // The About window as a splash screen for five seconds.
-  virtual void ShowSplash() = 0;
+  // The About window as a splash screen for five seconds; whenGone runs once it has gone (at once where no
+  // splash is shown), so that what the start does next comes after it.
+  virtual void ShowSplash(std::function<void()> whenGone) = 0;
   // Runs the New Language Wizard modally; true when it wrote the program's WizardTemplatePath.
   virtual bool RunWizard() = 0;
   // The wizard's template has just been opened as the active lexicon, this document: offer to fill it.
@@ -35,7 +37,7 @@ class ProgramWindows {
 class HeadlessWindows : public ProgramWindows {
  public:
   void ShowMainWindow() override {}
-  void ShowSplash() override {}
+  void ShowSplash(std::function<void()> whenGone) override { whenGone(); }
   bool RunWizard() override { return false; }
   void OfferToFill(int) override {}
   void ShowLexiconWindow(int) override {}

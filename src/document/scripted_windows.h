@@ -29,7 +29,11 @@ class ScriptedWindows : public ProgramWindows {
   std::vector<std::string> calls;
 
   void ShowMainWindow() override { calls.push_back("main window"); }
-  void ShowSplash() override { calls.push_back("splash"); }
+  // The splash goes at once.
+  void ShowSplash(std::function<void()> whenGone) override {
+    calls.push_back("splash");
+    whenGone();
+  }
   bool RunWizard() override;
   void OfferToFill(int documentNumber) override { calls.push_back("offer to fill " + std::to_string(documentNumber)); }
   void ShowLexiconWindow(int documentNumber) override { calls.push_back("show " + std::to_string(documentNumber)); }

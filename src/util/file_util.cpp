@@ -228,6 +228,14 @@ bool FileExists(const std::string& path) {
   return regular && !error;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const fs::path full = fs::absolute(fs::path(path), error);
+  if (error) return path;
+  return full.lexically_normal().string();
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::string content;
   ReadFileBytes(path, content);
@@ -265,8 +273,17 @@ BackupFileOps BackupFileOps::System() {
   return ops;
 }
 
-bool RotateBackups(const std::string& file, const std::string& prefix, const BackupFileOps& ops) {
+bool RotateBackups(const std::string& file, const std::string& prefix, const BackupFileOps& ops, int* errorNumber) {
   if (!FileExists(file)) return true;
+  // The reason of the first step that failed, taken before the undoing steps can change errno.
+  int firstError = 0;
+  auto checked = [&](bool done) {
+    if (!done && firstError == 0) {
+      firstError = errno != 0 ? errno : EIO;
+      if (errorNumber) *errorNumber = firstError;
+    }
+    return done;
+  };
   auto backup = [&](int k) { return BackupPath(file, prefix, k); };
   auto present = [](const std::string& path) {
     std::error_code error;
@@ -287,20 +304,24 @@ bool RotateBackups(const std::string& file, const std::string& prefix, const Bac
     return false;
   };
   auto move = [&](const std::string& from, const std::string& to) {
-    if (!ops.rename(from, to)) return false;
+    errno = 0;
+    if (!checked(ops.rename(from, to))) return false;
     renamed.emplace_back(from, to);
     return true;
   };
 
   if (firstFree == 0) {
+    errno = 0;
     reserved = ops.reserveNameBeside(backup(9));
-    if (reserved.empty() || !move(backup(9), reserved)) return undo();
+    if (!checked(!reserved.empty()) || !move(backup(9), reserved)) return undo();
     firstFree = 9;
   }
   for (int j = firstFree - 1; j >= 1; --j)
     if (!move(backup(j), backup(j + 1))) return undo();
-  if (!ops.copy(file, backup(1))) return undo();
-  if (!reserved.empty() && !ops.remove(reserved)) {
+  errno = 0;
+  if (!checked(ops.copy(file, backup(1)))) return undo();
+  errno = 0;
+  if (!reserved.empty() && !checked(ops.remove(reserved))) {
     // The oldest backup cannot go: the new first one goes instead, and everything moves back.
     if (ops.remove(backup(1))) return undo();
     return false;

@@ -16,6 +16,9 @@ std::string StripExtension(std::string_view path); // without the last point of 
 std::string FileExtension(std::string_view path);  // after that point, in capitals; empty when none
 
 bool FileExists(const std::string& path);
+// path made absolute against the current folder, in its plain form ("./a" and "b/../a" as "a" there), so
+// that a name typed on a command line is the path the file dialogs would give; empty stays empty.
+std::string AbsolutePath(const std::string& path);
 
 // An empty file of a name no other has, made in folder ("/tmp" when empty) with the name's beginning
 // prefix, and removed when this goes. path() is empty, and error() holds errno, when it could not be made.
@@ -52,9 +55,10 @@ struct BackupFileOps {
 };
 // Keeps up to nine numbered backups beside the file (BackupPath k 1 newest .. 9 oldest): shifts them up
 // by one, dropping the ninth when all nine exist, and copies the file to the first. Either all of that
-// happens or, when a step fails, the steps already made are undone and false is returned.
+// happens or, when a step fails, the steps already made are undone and false is returned, with the system's
+// error number of the failed step in errorNumber (EIO when the step left none).
 bool RotateBackups(const std::string& file, const std::string& prefix,
-                   const BackupFileOps& ops = BackupFileOps::System());
+                   const BackupFileOps& ops = BackupFileOps::System(), int* errorNumber = nullptr);
 // Comma-separated text to tab-separated text, lines ending in CR LF. False when a file failed, with the
 // system's error number in errorNumber.
 bool CsvToTabText(const std::string& inputPath, const std::string& outputPath, int* errorNumber = nullptr);

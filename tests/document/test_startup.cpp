@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +60,19 @@ TEST_F(StartupTest, ACommandLineOpensOnlyThatFile) {
   ASSERT_EQ(state.DocumentCount(), 1);
   EXPECT_EQ(state.Document(1).window->caption, path);
   EXPECT_EQ(state.Document(1).window->sheet->Text(1, 1), "kala");
+}
+
+// A name given from the lexicon's own folder is that file: titled with its full path, not asked about.
+TEST_F(StartupTest, ARelativePathOnTheCommandLineIsTheFileInTheCurrentFolder) {
+  const std::string path = root.Write("lang/Lexicon words.txt", "kala\tword\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root.path() / "lang");
+  RunStartup(state, "1.10", "./sub/../Lexicon words.txt");
+  std::filesystem::current_path(before);
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.Document(1).window->caption, path);
+  EXPECT_FALSE(state.Document(1).window->Untitled());
+  EXPECT_EQ(state.recentFiles.RecentFiles, std::vector<std::string>{path});
 }
 
 TEST_F(StartupTest, TheDeclinedCounter) {

@@ -568,6 +568,8 @@ int main(int argc, char* argv[]) {
     }
   });
   lf::RunStartup(state, lf::kVersionLabel, "");
+  // The offer comes when the splash has gone, which the walk-through does not wait five seconds for.
+  if (auto* splash = window.findChild<QDialog*>(QStringLiteral("frmAboutBox"))) splash->close();
   modals.CheckAllMet("startup");
   window.setGeometry(0, 0, lf::kWindowWidth, lf::kWindowHeight);
 

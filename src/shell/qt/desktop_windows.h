@@ -17,8 +17,11 @@ class DesktopWindows final : public ProgramWindows {
   void ShowMainWindow() override {
     if (main_) main_->show();
   }
-  void ShowSplash() override {
-    if (main_) main_->ShowSplash();
+  void ShowSplash(std::function<void()> whenGone) override {
+    if (main_)
+      main_->ShowSplash(std::move(whenGone));
+    else
+      whenGone();
   }
   bool RunWizard() override { return main_ && main_->RunNewLanguageWizard(); }
   void OfferToFill(int) override {
