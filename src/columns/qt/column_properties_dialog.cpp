@@ -43,9 +43,20 @@ int QtPosition(const std::string& text, std::size_t offset) {
   return static_cast<int>(ToQt(std::string_view(text).substr(0, std::min(offset, text.size()))).size());
 }
 
+// The caption as a screen reader says it: without the access key's "&" and a closing ":".
+QString Spoken(const char* caption) {
+  QString plain = QString::fromUtf8(caption);
+  plain.remove(QLatin1Char('&'));
+  if (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
+  return plain.trimmed();
+}
+
+// A label whose access key moves to its control, and which names the control for a screen reader; the
+// control keeps its design name as its object name.
 QLabel* Label(const char* caption, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(caption));
   label->setBuddy(buddy);
+  buddy->setAccessibleName(Spoken(caption));
   return label;
 }
 
@@ -104,9 +115,17 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   previewText_->setObjectName(QStringLiteral("txtPreview"));
   previewText_->setReadOnly(true);
   previewText_->setAccessibleName(QStringLiteral("Preview"));
+  // Under Transform: the rules that changed the word of the row picked in the preview.
+  previewTrace_ = new QLabel;
+  previewTrace_->setObjectName(QStringLiteral("lblPreviewTrace"));
+  previewTrace_->setWordWrap(true);
+  previewTrace_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  previewTrace_->setAccessibleName(QStringLiteral("Rules that changed the word"));
+  connect(previewTable_, &QTableWidget::currentCellChanged, this, [this](int row) { ShowTrace(row); });
   auto* previewLayout = new QVBoxLayout(preview);
   previewLayout->addWidget(previewMessage_);
   previewLayout->addWidget(previewTable_, 1);
+  previewLayout->addWidget(previewTrace_);
   previewLayout->addWidget(previewText_, 1);
 
   auto* middle = new QHBoxLayout;
@@ -157,7 +176,6 @@ ColumnPropertiesDialog::~ColumnPropertiesDialog() {
 QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) {
   auto* box = new QComboBox;
   box->setObjectName(QString::fromUtf8(name));
-  box->setAccessibleName(QString::fromUtf8(name));
   for (const auto& item : list.items) box->addItem(ToQt(item));
   box->setCurrentIndex(list.ListIndex);
   connect(box, &QComboBox::currentIndexChanged, this, [this, box, &list](int index) {
@@ -174,7 +192,6 @@ QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) 
 QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string& field) {
   auto* box = new QPlainTextEdit(ToQt(ReplaceAll(field, kCrLf, "\n")));
   box->setObjectName(QString::fromUtf8(name));
-  box->setAccessibleName(QString::fromUtf8(name));
   box->setTabChangesFocus(true);
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -189,7 +206,6 @@ QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string
 QLineEdit* ColumnPropertiesDialog::AddLine(const char* name, std::string& field) {
   auto* box = new QLineEdit(ToQt(field));
   box->setObjectName(QString::fromUtf8(name));
-  box->setAccessibleName(QString::fromUtf8(name));
   connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = FromQt(text);
     SchedulePreview();
@@ -201,6 +217,7 @@ QWidget* ColumnPropertiesDialog::BuildAnnotateTab() {
   auto* page = new QWidget;
   txtAnnotate_ = AddTextBox("txtAnnotate", form_.txtAnnotate);
   txtAnnotate_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtAnnotate_->setAccessibleName(QStringLiteral("Annotation"));
   auto* cmdTemplate = new QPushButton(QStringLiteral("Tem&plate"));
   cmdTemplate->setObjectName(QStringLiteral("cmdTemplate"));
   auto* cmdField = new QPushButton(QStringLiteral("&Field"));
@@ -267,7 +284,11 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("picGenerate"));
   auto* txtPatterns = AddTextBox("txtPatterns", form_.txtPatterns);
-  auto* variables = new QGridLayout;
+  // The label "Variables" stands over the six columns of variables and leads to the first of them.
+  auto* picVariables = new QWidget;
+  picVariables->setObjectName(QStringLiteral("picVariables"));
+  auto* variables = new QGridLayout(picVariables);
+  variables->setContentsMargins(0, 0, 0, 0);
   QWidget* firstVariable = nullptr;
   for (int i = 0; i < kVariableColumns; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -276,6 +297,11 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
     auto* name = AddLine(("txtSymbolName" + suffix).c_str(), form_.txtSymbolName[k]);
     auto* members = AddTextBox(("txtSymbol" + suffix).c_str(), form_.txtSymbol[k]);
     members->setMinimumWidth(110);
+    // The six variables stand in columns under one label; each control says which variable it is.
+    const QString variable = QStringLiteral("Variable %1 ").arg(i + 1);
+    letter->setAccessibleName(variable + QStringLiteral("letter"));
+    name->setAccessibleName(variable + QStringLiteral("name"));
+    members->setAccessibleName(variable + QStringLiteral("members"));
     variables->addWidget(letter, 0, i);
     variables->addWidget(name, 1, i);
     variables->addWidget(members, 2, i);
@@ -301,8 +327,12 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(Label("&Patterns", txtPatterns));
   layout->addWidget(txtPatterns, 2);
-  layout->addWidget(Label("&Variables", firstVariable));
-  layout->addLayout(variables, 3);
+  picVariables->setFocusProxy(firstVariable);
+  picVariables->setFocusPolicy(Qt::ClickFocus);  // the access key reaches it; Tab goes to its lists alone
+  auto* lblVariables = new QLabel(QStringLiteral("&Variables"));
+  lblVariables->setBuddy(picVariables);
+  layout->addWidget(lblVariables);
+  layout->addWidget(picVariables, 3);
   layout->addLayout(countRow);
   return page;
 }
@@ -338,6 +368,23 @@ QWidget* ColumnPropertiesDialog::BuildTransformTab() {
   left->addLayout(sourceRow);
   left->addWidget(Label("&Transformations", txtXfmItem));
   left->addWidget(txtXfmItem, 1);
+  auto* chkXfmContext = new QCheckBox(QStringLiteral("Conte&xt notation (categories and environments)"));
+  chkXfmContext->setObjectName(QStringLiteral("chkXfmContext"));
+  form_.txtXfmItem_Change();
+  chkXfmContext->setChecked(form_.chkXfmContext);
+  // The box and the first line of the rules follow each other.
+  connect(chkXfmContext, &QCheckBox::clicked, this, [this, chkXfmContext, txtXfmItem](bool ticked) {
+    form_.chkXfmContext_Click(state_.ui, ticked);
+    if (FromQt(txtXfmItem->toPlainText()) != ReplaceAll(form_.txtXfmItem, kCrLf, "\n"))
+      txtXfmItem->setPlainText(ToQt(ReplaceAll(form_.txtXfmItem, kCrLf, "\n")));
+    chkXfmContext->setChecked(form_.chkXfmContext);
+  });
+  connect(txtXfmItem, &QPlainTextEdit::textChanged, this, [this, chkXfmContext] {
+    form_.txtXfmItem_Change();
+    QSignalBlocker quiet(chkXfmContext);
+    chkXfmContext->setChecked(form_.chkXfmContext);
+  });
+  left->addWidget(chkXfmContext);
   auto* layout = new QHBoxLayout(page);
   layout->addLayout(left, 1);
   layout->addWidget(symbols);
@@ -390,6 +437,9 @@ void ColumnPropertiesDialog::UpdatePreview() {
   const ColumnPreview preview = PreviewColumn(state_, form_, previewRandom_);
   previewMessage_->setText(ToQt(ReplaceAll(preview.message, kCrLf, "\n")));
   previewMessage_->setVisible(!preview.message.empty());
+  traces_ = preview.traces;
+  previewTrace_->clear();
+  previewTrace_->setVisible(form_.SSIndexTab1 == kTransform && !traces_.empty());
   const bool annotate = form_.SSIndexTab1 == kAnnotate;
   previewText_->setVisible(annotate);
   previewTable_->setVisible(!annotate);
@@ -412,6 +462,20 @@ void ColumnPropertiesDialog::UpdatePreview() {
       previewTable_->setItem(row, col, item);
     }
   }
+}
+
+void ColumnPropertiesDialog::ShowTrace(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= traces_.size()) {
+    previewTrace_->clear();
+    return;
+  }
+  const auto& steps = traces_[static_cast<std::size_t>(row)];
+  QString text = steps.empty() ? QStringLiteral("No rule changes this word.") : QString();
+  for (const auto& [line, word] : steps) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QStringLiteral("Line %1: %2").arg(line).arg(ToQt(word));
+  }
+  previewTrace_->setText(text);
 }
 
 void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state) {
