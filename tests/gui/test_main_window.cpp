@@ -237,11 +237,6 @@ TEST_F(MainWindowTest, EveryItemRunsACommandEachKeyIsBoundOnceAndEachMenusAccess
   for (QAction* action : window.findChildren<QAction*>()) {
     for (const QKeySequence& key : action->shortcuts()) {
       const auto [it, fresh] = keys.emplace(key.toString(), action->objectName() + action->text());
-      if (key.toString() == QLatin1String("Ctrl+W") && !fresh) {
-        // The lexicon window's own Close takes Ctrl+W from Column Width: the shell issue's shortcut item
-        // mends it.
-        continue;
-      }
       EXPECT_TRUE(fresh) << key.toString().toStdString() << " is bound to " << it->second.toStdString() << " and "
                          << (action->objectName() + action->text()).toStdString();
     }

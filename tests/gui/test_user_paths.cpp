@@ -362,11 +362,6 @@ TEST_F(UserPaths, EveryDesignedShortcutPressedAsAKeyDoesWhatItsItemDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    if (std::string(c.key) == "Ctrl+W") {
-      // The lexicon window's own close shortcut takes Ctrl+W as well, so neither runs: the shell issue's
-      // shortcut item mends it.
-      continue;
-    }
     Activate(1);
     grid->setFocus();
     prepare();
