@@ -279,7 +279,8 @@ TEST_F(UserPaths, SaveAsOntoTheFileOfAnotherOpenLexicon) {
   EXPECT_EQ(t.ui.statusText, "Saved file " + path);
 }
 
-// Every shortcut of the design, pressed as a key on the lexicon's grid, with what the user then sees.
+// Every shortcut of the design, and the lexicon window's own close key, pressed as a key on the lexicon's
+// grid, with what the user then sees.
 TEST_F(UserPaths, EveryDesignedShortcutPressedAsAKeyDoesWhatItsItemDoes) {
   Run("FileNew");
   ShowAndActivate();
@@ -359,6 +360,11 @@ TEST_F(UserPaths, EveryDesignedShortcutPressedAsAKeyDoesWhatItsItemDoes) {
       {"Ctrl+A", columnForm(kAnnotate), {}},
       {"Ctrl+L", columnForm(-1), {}},
       {"Ctrl+M", [&] { t.ui.ExpectForm("frmDocument", [](Form&) {}); }, {}},
+      // Last: the lexicon window's own close key, as desktop programs have it, with its prompt.
+      {"Ctrl+F4", [&] { ExpectSavePrompt("Lexicon1", MsgAnswer::No); }, [&] {
+         DeleteClosedWindows();
+         EXPECT_EQ(OpenWindowCount(), 0);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
