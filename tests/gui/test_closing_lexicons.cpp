@@ -6,6 +6,7 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QTest>
@@ -19,6 +20,7 @@
 
 #include "document/file_commands.h"
 #include "gui/main_window_fixture.h"
+#include "platform/ui/qt/qt_ui.h"
 #include "shell/lexicon_window.h"
 
 namespace lf {
@@ -251,6 +253,77 @@ TEST_F(ClosingLexicons, TheLexiconWindowsOwnCloseButtonAsksBeforeItCloses) {
   clickClose();
   EXPECT_EQ(window.WindowOf(document), nullptr);
   EXPECT_EQ(SavedWord(PathOf("own")), "own-changed");
+}
+
+// Answers each message box the moment it is shown, by pressing the next key of a list on it, as a user at
+// the keyboard does; keeps the texts it answered.
+class KeyboardUser : public QObject {
+ public:
+  explicit KeyboardUser(std::vector<Qt::Key> keys) : keys_(std::move(keys)) { qApp->installEventFilter(this); }
+  ~KeyboardUser() override { qApp->removeEventFilter(this); }
+  std::vector<std::string> answered;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box && event->type() == QEvent::Show) {
+      answered.push_back(box->text().toStdString());
+      if (next_ < keys_.size()) {
+        const Qt::Key key = keys_[next_++];
+        QMetaObject::invokeMethod(box, [box, key] { QTest::keyClick(box, key); }, Qt::QueuedConnection);
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::vector<Qt::Key> keys_;
+  std::size_t next_ = 0;
+};
+
+// The desktop program's own prompts answered from the keyboard: Enter takes Yes (the default button), N
+// takes No, Esc cancels and stops quitting with the last lexicon still open.
+TEST(ClosingLexiconsFromTheKeyboard, EnterSavesNLosesTheChangeAndEscStopsQuitting) {
+  App();
+  TempFolder root("lexiforge-gui");
+  QtUi ui;
+  DesktopWindows windows;
+  ProgramState state(ui, windows, FoldersIn(root.path()));
+  MainWindow window(state);
+  windows.Attach(&window);
+  ui.SetParentWindow(&window);
+  const std::array<std::string, 3> paths = {root / "one.lex", root / "two.lex", root / "three.lex"};
+  for (const std::string& path : paths) {
+    window.Action(QStringLiteral("FileNew"))->trigger();
+    Sheet& sheet = ActiveSheetHandle(state);
+    sheet.SetText(1, 1, "saved");
+    ASSERT_TRUE(SaveFile(state, path));
+    sheet.SetText(1, 1, "changed");
+  }
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+  KeyboardUser user({Qt::Key_Return, Qt::Key_N, Qt::Key_Escape});
+  window.Action(QStringLiteral("FileExit"))->trigger();
+  const auto prompt = [](const std::string& path) {
+    return "The contents of " + path + " have changed.  Do you want to save the changes?";
+  };
+  ASSERT_EQ(user.answered.size(), 3u);
+  EXPECT_EQ(user.answered[0], prompt(paths[2])) << "the lexicon in front first";
+  EXPECT_TRUE(window.isVisible());
+  int savedChanged = 0, keptSaved = 0;
+  for (const std::string& path : paths) {
+    const std::string word = SavedWord(path);
+    savedChanged += word == "changed";
+    keptSaved += word == "saved";
+  }
+  EXPECT_EQ(savedChanged, 1) << "Enter saved one";
+  EXPECT_EQ(keptSaved, 2);
+  EXPECT_EQ(SavedWord(paths[2]), "changed");
+  MainWindowTest::DeleteClosedWindows();
+  ASSERT_EQ(window.Area()->subWindowList().size(), 1);
+  EXPECT_TRUE(HasUnsavedChanges(state, state.activeDocument)) << "the cancelled lexicon is still changed";
 }
 
 }  // namespace
