@@ -41,7 +41,8 @@ cmake -S "$scratch/src" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
 
 build_and_test() {  # prints the failing tests, one a line; fails when the build fails
   cmake --build "$scratch/build" -j "$jobs" >"$scratch/build.log" 2>&1 || return 1
-  ctest --test-dir "$scratch/build" -j "$ctest_jobs" >"$scratch/test.log" 2>&1 || true
+  # A fault may leave a test waiting for an answer nobody gives; the time limit counts that as caught.
+  ctest --test-dir "$scratch/build" -j "$ctest_jobs" --timeout 120 >"$scratch/test.log" 2>&1 || true
   sed -n '/The following tests FAILED:/,$p' "$scratch/test.log" | sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (.*)$/\1/p'
 }
 

@@ -256,7 +256,8 @@ TEST_F(ClosingLexicons, TheLexiconWindowsOwnCloseButtonAsksBeforeItCloses) {
 }
 
 // Answers each message box the moment it is shown, by pressing the next key of a list on it, as a user at
-// the keyboard does; keeps the texts it answered.
+// the keyboard does, and Esc once the list is used up, so that a box nobody expected fails the test
+// instead of waiting for ever; keeps the texts it answered.
 class KeyboardUser : public QObject {
  public:
   explicit KeyboardUser(std::vector<Qt::Key> keys) : keys_(std::move(keys)) { qApp->installEventFilter(this); }
@@ -268,10 +269,8 @@ class KeyboardUser : public QObject {
     auto* box = qobject_cast<QMessageBox*>(watched);
     if (box && event->type() == QEvent::Show) {
       answered.push_back(box->text().toStdString());
-      if (next_ < keys_.size()) {
-        const Qt::Key key = keys_[next_++];
-        QMetaObject::invokeMethod(box, [box, key] { QTest::keyClick(box, key); }, Qt::QueuedConnection);
-      }
+      const Qt::Key key = next_ < keys_.size() ? keys_[next_++] : Qt::Key_Escape;
+      QMetaObject::invokeMethod(box, [box, key] { QTest::keyClick(box, key); }, Qt::QueuedConnection);
     }
     return false;
   }
@@ -286,6 +285,7 @@ class KeyboardUser : public QObject {
 TEST(ClosingLexiconsFromTheKeyboard, EnterSavesNLosesTheChangeAndEscStopsQuitting) {
   App();
   TempFolder root("lexiforge-gui");
+  KeyboardUser user({Qt::Key_Return, Qt::Key_N, Qt::Key_Escape});  // outlives the windows, whatever they ask
   QtUi ui;
   DesktopWindows windows;
   ProgramState state(ui, windows, FoldersIn(root.path()));
@@ -304,7 +304,7 @@ TEST(ClosingLexiconsFromTheKeyboard, EnterSavesNLosesTheChangeAndEscStopsQuittin
   window.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-  KeyboardUser user({Qt::Key_Return, Qt::Key_N, Qt::Key_Escape});
+  user.answered.clear();
   window.Action(QStringLiteral("FileExit"))->trigger();
   const auto prompt = [](const std::string& path) {
     return "The contents of " + path + " have changed.  Do you want to save the changes?";
