@@ -173,17 +173,24 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
 }
 
 void RunColumnCommand(ProgramState& state, int command) {
-  std::string result;
-  int recordIndex = 0;
-  EditColumnProperties(state, command, result, recordIndex);
-  // Nothing was entered after a failure, so nothing runs and the lexicon is not marked changed.
-  if (result.empty()) return;
-  try {
-    // The operation holds the busy pointer itself, on every way out, and marks the lexicon changed.
-    RunColumnOperation(state, result, recordIndex);
-  } catch (...) {
-    ReportFailure(state, kColumnOperationAction);
-  }
+  // The saved properties and what the operation wrote into the column are one step.
+  const int column = HasActiveLexicon(state) ? ActiveSheetHandle(state).CurrentCol() : 1;
+  RecordStep(state, "Column Properties", ColumnScope(column, column), [&] {
+    std::string result;
+    int recordIndex = 0;
+    EditColumnProperties(state, command, result, recordIndex);
+    // Nothing was entered after a failure, so nothing runs and the lexicon is not marked changed.
+    if (result.empty()) return;
+    static const char* const kOperations[] = {"Annotate", "Generate", "Transform", "Formulate"};
+    if (result.size() == 1 && result[0] >= '0' && result[0] <= '3')
+      if (LexiconHistory* history = ActiveHistory(state)) history->Rename(kOperations[result[0] - '0']);
+    try {
+      // The operation holds the busy pointer itself, on every way out, and marks the lexicon changed.
+      RunColumnOperation(state, result, recordIndex);
+    } catch (...) {
+      ReportFailure(state, kColumnOperationAction);
+    }
+  });
 }
 
 }  // namespace lf

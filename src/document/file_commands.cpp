@@ -172,6 +172,8 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     LexiconWindow& window = *state.Document(d).window;
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
+    // What was read is the state an undo comes back to unchanged; reading it was no step.
+    if (window.history) window.history->Clear();
     window.sheetVisible = true;
     state.windows.ShowLexiconWindow(d);
     if (titled) state.windows.CaptionChanged(d);
@@ -315,6 +317,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
     ShowStatus(state, "Saved file " + path);
     state.Document(d).record.State = kStateNotDirty;
     state.Document(d).window->sheet->SetChanged(false);  // what is on screen is on disk
+    if (LexiconHistory* history = state.Document(d).window->history.get()) history->MarkSaved();
     return true;
   } catch (const std::bad_alloc&) {
     ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);

@@ -1,6 +1,11 @@
 #include "shell/main_commands.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "columns/column_headings.h"
+#include "columns/column_update.h"
+#include "document/document_window_form.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
@@ -25,6 +30,55 @@ int EditKind(const CellRange& selection) {
   return 1;
 }
 
+// What inserting or deleting on the selection moves: the lines from the selection on, with their sizes (and,
+// for columns, labels and the records and web settings naming them), every formula (its references follow)
+// and the names.
+StepScope ShiftScope(const CellRange& selection, int kind) {
+  StepScope scope;
+  scope.sheet.formulasElsewhere = true;
+  scope.sheet.namesAndPrintArea = true;
+  if (kind == 4) {
+    scope = ColumnScope(selection.firstCol, Sheet::kMaxCols);
+    scope.sheet.formulasElsewhere = true;
+    scope.sheet.namesAndPrintArea = true;
+    scope.document = true;
+  } else if (kind == 3) {
+    scope.sheet.cells = CellRange{selection.firstRow, 1, Sheet::kMaxRows, Sheet::kMaxCols};
+    scope.sheet.rowLines = true;
+  } else {
+    scope.sheet.cells = CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols};
+  }
+  return scope;
+}
+
+// The sum over rows r + 1 to r0 - 1 of the selection's first column, in the selection's first cell and
+// copied across its first row.
+void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
+  sheet.SetSelection({r + 1, selection.firstCol, r0 - 1, selection.firstCol});
+  const std::string formula = "Sum(" + sheet.SelectionReference() + ")";
+  sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
+  sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
+
+  sheet.SetCurrentCell(r0, c0);
+  sheet.SetSelection(selection);
+  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
+}
+
+// Where a paste of text at the selection writes: as many rows and columns as the text has.
+CellRange PasteReach(const CellRange& selection, const std::string& text) {
+  int rows = 1, cols = 1, fields = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\t') {
+      cols = std::max(cols, ++fields);
+    } else if (text[i] == '\n' && i + 1 < text.size()) {
+      ++rows;
+      fields = 1;
+    }
+  }
+  return CellRange{selection.firstRow, selection.firstCol, std::min(selection.firstRow + rows - 1, Sheet::kMaxRows),
+                   std::min(selection.firstCol + cols - 1, Sheet::kMaxCols)};
+}
+
 }  // namespace
 
 void ShiftColumnReferences(ProgramState& state, int document, int first, int count, bool inserting) {
@@ -46,15 +100,15 @@ void EditInsertCommand(ProgramState& state) {
   const CellRange selection = sheet.Selection();
   const int columns = selection.Cols();
   const int kind = EditKind(selection);
-  if (kind == 4) {
-    if (columns == SSMaxCol()) {
-      state.ui.MessageBox("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information,
-                          MsgButtons::Ok);
-      return;
-    }
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
+  if (kind == 4 && columns == SSMaxCol()) {
+    state.ui.MessageBox("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information,
+                        MsgButtons::Ok);
+    return;
   }
-  ReportSheetError(state, SSEditInsert(sheet, kind));
+  RecordStep(state, "Insert", ShiftScope(selection, kind), [&] {
+    if (kind == 4) ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
+    ReportSheetError(state, SSEditInsert(sheet, kind));
+  });
 }
 
 void EditDeleteCommand(ProgramState& state) {
@@ -62,9 +116,11 @@ void EditDeleteCommand(ProgramState& state) {
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange selection = sheet.Selection();
   const int kind = EditKind(selection);
-  if (kind == 4)
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, selection.Cols(), false);
-  ReportSheetError(state, SSEditDelete(sheet, kind));
+  RecordStep(state, "Delete", ShiftScope(selection, kind), [&] {
+    if (kind == 4)
+      ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, selection.Cols(), false);
+    ReportSheetError(state, SSEditDelete(sheet, kind));
+  });
 }
 
 void FormatHeadingCommand(ProgramState& state) {
@@ -77,17 +133,23 @@ void FormatHeadingCommand(ProgramState& state) {
   std::string answer = state.ui.LineInputBox("Please enter the caption to use for the heading for this column:",
                                              "Format Heading", heading.empty() ? "Unnamed" : heading);
   if (answer.empty()) return;
-  MakeUniqueHeading(state, document, col, answer);
-  ReportSheetError(state, SSSetColText(sheet, col, answer));
-  state.Document(document).record.State = kStateDirty;
-  int index = FindColumnRecord(state, document, col);
-  if (index == 0) {
-    ColumnPropertyRecord& record = NewColumnRecord(state);
-    record.LOCATION = static_cast<int16>(col);
-    record.OwnerDocument = static_cast<int16>(document);
-    index = state.ColumnRecordCount();
-  }
-  state.columns[static_cast<std::size_t>(index - 1)].HEADING = answer;
+  StepScope scope;
+  scope.sheet.cells = CellRange{1, col, 1, col};
+  scope.sheet.columnLines = true;
+  scope.records = true;
+  RecordStep(state, "Heading", scope, [&] {
+    MakeUniqueHeading(state, document, col, answer);
+    ReportSheetError(state, SSSetColText(sheet, col, answer));
+    state.Document(document).record.State = kStateDirty;
+    int index = FindColumnRecord(state, document, col);
+    if (index == 0) {
+      ColumnPropertyRecord& record = NewColumnRecord(state);
+      record.LOCATION = static_cast<int16>(col);
+      record.OwnerDocument = static_cast<int16>(document);
+      index = state.ColumnRecordCount();
+    }
+    state.columns[static_cast<std::size_t>(index - 1)].HEADING = answer;
+  });
 }
 
 void ReadMeCommand(ProgramState& state) {
@@ -133,14 +195,10 @@ void AutoSumCommand(ProgramState& state) {
   }
   while (r > 0 && typeAt(r) == 1) --r;
 
-  sheet.SetSelection({r + 1, selection.firstCol, r0 - 1, selection.firstCol});
-  const std::string formula = "Sum(" + sheet.SelectionReference() + ")";
-  sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
-  sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
-
-  sheet.SetCurrentCell(r0, c0);
-  sheet.SetSelection(selection);
-  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
+  // The sum goes into the selection's first row (and the active cell, should it lie outside).
+  const CellRange reach{std::min(selection.firstRow, r0), std::min(selection.firstCol, c0),
+                        std::max(selection.firstRow, r0), std::max(selection.lastCol, c0)};
+  RecordStep(state, "AutoSum", CellsScope(reach), [&] { WriteSum(sheet, selection, r, r0, c0); });
 }
 
 void QuickSortCommand(ProgramState& state, bool descending) {
@@ -154,7 +212,62 @@ void QuickSortCommand(ProgramState& state, bool descending) {
     k2 = -k2;
     k3 = -k3;
   }
-  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3));
+  RecordStep(state, descending ? "Sort Descending" : "Sort Ascending", CellsScope(s), [&] {
+    ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3));
+  });
+}
+
+void EditPasteCommand(ProgramState& state, bool valuesOnly) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const std::optional<std::string> text = state.ui.ClipboardText();
+  RecordStep(state, valuesOnly ? "Paste Values" : "Paste", CellsScope(PasteReach(sheet.Selection(), text.value_or(""))),
+             [&] { ReportSheetError(state, valuesOnly ? SSEditPasteValues(sheet, state.ui) : SSEditPaste(sheet, state.ui)); });
+}
+
+void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  RecordStep(state, step, CellsScope(sheet.Selection()), [&] { ReportSheetError(state, operation(sheet)); });
+}
+
+void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  RecordStep(state, step, FormatScope(sheet.Selection()), [&] { ReportSheetError(state, dialog(sheet, state.ui)); });
+}
+
+void UpdateAllColumnsCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  // Every column with properties may be rewritten.
+  const int document = ActiveDocumentNumber(state);
+  int first = Sheet::kMaxCols, last = 0;
+  for (const ColumnPropertyRecord& record : state.columns) {
+    if (record.OwnerDocument != document || record.LOCATION < 1) continue;
+    first = std::min<int>(first, record.LOCATION);
+    last = std::max<int>(last, record.LOCATION);
+  }
+  if (last == 0) first = last = 1;
+  StepScope scope = ColumnScope(first, last);
+  RecordStep(state, "Update All Columns", scope, [&] { UpdateAllColumns(state); });
+}
+
+void DocumentCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  StepScope scope;
+  scope.document = true;
+  RecordStep(state, "Notes", scope, [&] {
+    DocumentWindowForm notes(state, ActiveDocumentNumber(state));
+    state.ui.ShowModal(notes);
+  });
+}
+
+void UndoCommand(ProgramState& state) {
+  if (LexiconHistory* history = ActiveHistory(state)) history->Undo();
+}
+
+void RedoCommand(ProgramState& state) {
+  if (LexiconHistory* history = ActiveHistory(state)) history->Redo();
 }
 
 }  // namespace lf

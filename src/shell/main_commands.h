@@ -3,7 +3,11 @@
 // references, the automatic sum and the quick sorts. They work on the active lexicon and report through the
 // program's Ui, so the desktop program and the tests run the same code.
 
+#include <functional>
+#include <string>
+
 #include "document/program_state.h"
+#include "platform/sheet/ss_api.h"
 
 namespace lf {
 
@@ -27,5 +31,20 @@ void AutoSumCommand(ProgramState& state);
 
 // The quick sort buttons: the selection's rows on its first (up to three) columns.
 void QuickSortCommand(ProgramState& state, bool descending);
+
+// The commands that change the lexicon through the sheet, each one step of its history named as Edit >
+// Undo shows it: Paste and Paste Values at the selection; an operation on the selection's cells (Cut, Clear,
+// Copy Down, the sort dialog...); a format dialog on the selection, its rows and columns.
+void EditPasteCommand(ProgramState& state, bool valuesOnly);
+void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation);
+void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
+// Lexicon > Update All Columns, one step.
+void UpdateAllColumnsCommand(ProgramState& state);
+// Lexicon > Document: the notes window, its changes one step.
+void DocumentCommand(ProgramState& state);
+
+// Edit > Undo and Edit > Redo on the active lexicon.
+void UndoCommand(ProgramState& state);
+void RedoCommand(ProgramState& state);
 
 }  // namespace lf

@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
 
 #include "columns/column_command.h"
 #include "columns/column_update.h"
@@ -92,6 +93,7 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"FileExit", "E&xit"}}},
       {"mnuE", "&Edit",
        {{"EditUndo", "&Undo", "Ctrl+Z", false},
+        {"EditRedo", "&Redo", "Ctrl+Y", false},
         {"sep4", nullptr},
         {"EditCut", "Cu&t", "Ctrl+X"},
         {"EditCopy", "&Copy", "Ctrl+C"},
@@ -258,6 +260,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     lexicon->RefreshTitle();
     editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
     RefreshToolbar();
+    ShowUndoCommands();
   });
 
   timer_ = new QTimer(this);
@@ -422,16 +425,26 @@ void MainWindow::BindCommands() {
     on(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
   on("FileExit", [this] { close(); });
 
-  for (const char* name : {"EditCut", "imgCut"}) guarded(name, &SSEditCut);
+  // Undo and Redo show the lexicon as it was, its marker and toolbar included.
+  for (const auto& [name, command] : {std::pair{"EditUndo", &UndoCommand}, std::pair{"EditRedo", &RedoCommand}})
+    on(name, [this, command = command] {
+      command(state_);
+      RefreshWindowTitles();
+      if (HasActiveLexicon(state_)) RefreshToolbar();
+    });
+  Action(QStringLiteral("EditRedo"))->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+  connect(menuBar()->findChild<QMenu*>(QStringLiteral("mnuE")), &QMenu::aboutToShow, this, &MainWindow::ShowUndoCommands);
+  for (const char* name : {"EditCut", "imgCut"})
+    on(name, [this] { SelectionCommand(state_, "Cut", [this](Sheet& sheet) { return SSEditCut(sheet, state_.ui); }); });
   for (const char* name : {"EditCopy", "imgCopy"}) guarded(name, &SSEditCopy);
-  for (const char* name : {"EditPaste", "imgPaste"}) guarded(name, &SSEditPaste);
-  guarded("mnuEPasteValues", &SSEditPasteValues);
+  for (const char* name : {"EditPaste", "imgPaste"}) on(name, [this] { EditPasteCommand(state_, false); });
+  on("mnuEPasteValues", [this] { EditPasteCommand(state_, true); });
   for (const char* name : {"InsertClear", "imgClear"})
-    on(name, [this] { Guarded(state_, [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
+    on(name, [this] { SelectionCommand(state_, "Clear", [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
   On("EditInsert", &EditInsertCommand);
   On("Delete", &EditDeleteCommand);
-  on("EditCopyRight", [this] { Guarded(state_, &SSEditCopyRight); });
-  on("EditCopyDown", [this] { Guarded(state_, &SSEditCopyDown); });
+  on("EditCopyRight", [this] { SelectionCommand(state_, "Copy Right", &SSEditCopyRight); });
+  on("EditCopyDown", [this] { SelectionCommand(state_, "Copy Down", &SSEditCopyDown); });
   on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
   for (const char* name : {"FilePrint", "imgPrint"})
     on(name, [this] { Guarded(state_, [this](Sheet& sheet) { return SSFilePrint(sheet, state_.ui, true); }); });
@@ -440,23 +453,19 @@ void MainWindow::BindCommands() {
   guarded("EditGoto", &SSGotoDlg);
   guarded("DefineName", &SSDefinedNameDlg);
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
-  guarded("Sort", &SSSortDlg);
-  guarded("FormatFont", &SSFormatFontDlg);
-  guarded("FormatAlignment", &SSFormatAlignmentDlg);
-  guarded("FormatBorder", &SSFormatBorderDlg);
-  guarded("FormatPattern", &SSFormatPatternDlg);
-  guarded("FormatCustomNumber", &SSFormatNumberDlg);
-  guarded("FormatColumnWidth", &SSColWidthDlg);
-  guarded("FormatRowHeight", &SSRowHeightDlg);
+  on("Sort", [this] { SelectionCommand(state_, "Sort", [this](Sheet& sheet) { return SSSortDlg(sheet, state_.ui); }); });
+  for (const auto& [name, step, dialog] :
+       {std::tuple{"FormatFont", "Font", &SSFormatFontDlg}, std::tuple{"FormatAlignment", "Alignment", &SSFormatAlignmentDlg},
+        std::tuple{"FormatBorder", "Border", &SSFormatBorderDlg}, std::tuple{"FormatPattern", "Pattern", &SSFormatPatternDlg},
+        std::tuple{"FormatCustomNumber", "Number Format", &SSFormatNumberDlg},
+        std::tuple{"FormatColumnWidth", "Column Width", &SSColWidthDlg},
+        std::tuple{"FormatRowHeight", "Row Height", &SSRowHeightDlg}})
+    on(name, [this, step = step, dialog = dialog] { FormatCommand(state_, step, dialog); });
   on("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
   on("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
   on("mnuFWebWizard", [this] { RunWebWizardCommand(); });
-  on("mnuLDocument", [this] {
-    if (!HasActiveLexicon(state_)) return;
-    DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
-    state_.ui.ShowModal(notes);
-  });
+  On("mnuLDocument", &DocumentCommand);
   on("EditFind", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!find_) find_ = new FindDialog(dialogs_->findForm, state_, *dialogs_, this);
@@ -480,9 +489,7 @@ void MainWindow::BindCommands() {
     about.Form_Load(state_);
     state_.ui.ShowModal(about);
   });
-  on("mnuLUpdateAll", [this] {
-    if (HasActiveLexicon(state_)) UpdateAllColumns(state_);
-  });
+  On("mnuLUpdateAll", &UpdateAllColumnsCommand);
   On("imgAutoSum", &AutoSumCommand);
   on("imgSortAscending", [this] { QuickSortCommand(state_, false); });
   on("imgSortDescending", [this] { QuickSortCommand(state_, true); });
@@ -527,7 +534,10 @@ void MainWindow::ShowLexiconWindow(int document) {
   side.popup = [this] { popup_->popup(QCursor::pos()); };
   side.columnProperties = [this] { Action(QStringLiteral("mnuLProperties"))->trigger(); };
   auto* window = new LexiconSubWindow(state_, document, std::move(side));
+  if (LexiconHistory* history = state_.Document(document).window->history.get())
+    history->changed = [this] { ShowUndoCommands(); };
   connect(window, &QObject::destroyed, this, [this] {
+    ShowUndoCommands();
     // The next window the area shows becomes the active lexicon.
     if (auto* next = qobject_cast<LexiconSubWindow*>(area_->currentSubWindow())) {
       state_.activeDocument = next->Document();
@@ -722,6 +732,18 @@ void MainWindow::ArrangeIcons() {
     window->move(x, bottom - size.height());
     x += size.width();
   }
+}
+
+void MainWindow::ShowUndoCommands() {
+  LexiconHistory* history = ActiveHistory(state_);
+  const std::string undo = history ? history->UndoName() : std::string();
+  const std::string redo = history ? history->RedoName() : std::string();
+  QAction* undoAction = Action(QStringLiteral("EditUndo"));
+  QAction* redoAction = Action(QStringLiteral("EditRedo"));
+  undoAction->setText(QString::fromStdString(undo.empty() ? "&Undo" : "&Undo " + undo));
+  undoAction->setEnabled(!undo.empty());
+  redoAction->setText(QString::fromStdString(redo.empty() ? "&Redo" : "&Redo " + redo));
+  redoAction->setEnabled(!redo.empty());
 }
 
 }  // namespace lf

@@ -1,0 +1,253 @@
+#include "document/lexicon_history.h"
+
+#include <algorithm>
+#include <new>
+
+#include "document/program_state.h"
+
+namespace lf {
+
+namespace {
+
+// What a step keeps beside its sheet parts, in bytes, roughly.
+std::size_t RecordsBytes(const std::optional<std::vector<std::pair<std::size_t, ColumnPropertyRecord>>>& records) {
+  if (!records) return 0;
+  std::size_t bytes = records->capacity() * sizeof(records->front());
+  for (const auto& [index, record] : *records) {
+    bytes += record.HEADING.capacity() + record.ANNOTATION.capacity() + record.GENPATTERNS.capacity() +
+             record.XFMITEMS.capacity();
+    for (const auto& symbol : record.GENSYM)
+      for (const auto& text : symbol) bytes += text.capacity();
+  }
+  return bytes;
+}
+
+std::size_t DocumentBytes(const std::optional<DocumentRecord>& record) {
+  return record ? sizeof(DocumentRecord) + record->Notes.capacity() + 512 : 0;
+}
+
+// The document record's contents, its State aside: the history keeps State itself.
+bool SameContents(DocumentRecord a, const DocumentRecord& b) {
+  a.State = b.State;
+  return a == b;
+}
+
+}  // namespace
+
+LexiconHistory::LexiconHistory(ProgramState& state, int document, Sheet& sheet)
+    : state_(state), document_(document), sheet_(sheet) {
+  sheet_.AddListener(this);
+}
+
+LexiconHistory::~LexiconHistory() { sheet_.RemoveListener(this); }
+
+Sheet& LexiconHistory::TheSheet() const { return sheet_; }
+DocumentRecord& LexiconHistory::TheRecord() const { return state_.Document(document_).record; }
+
+LexiconHistory::Where LexiconHistory::Here() const {
+  const Sheet& sheet = TheSheet();
+  return Where{sheet.Selection(), sheet.CurrentRow(), sheet.CurrentCol(), sheet.TopRow(), sheet.LeftCol()};
+}
+
+LexiconHistory::Records LexiconHistory::RecordsNow() const {
+  Records records;
+  for (std::size_t i = 0; i < state_.columns.size(); ++i)
+    if (state_.columns[i].OwnerDocument == document_) records.emplace_back(i, state_.columns[i]);
+  return records;
+}
+
+void LexiconHistory::Begin(const std::string& name, const StepScope& scope) {
+  if (depth_++ > 0) return;
+  open_ = Step{};
+  open_.name = name;
+  open_.scope = scope;
+  heard_ = 0;
+  open_.before = TheSheet().CapturePart(scope.sheet);
+  if (scope.records) open_.recordsBefore = RecordsNow();
+  if (scope.document) open_.documentBefore = TheRecord();
+  open_.stateBefore = TheRecord().State;
+  open_.whereBefore = Here();
+}
+
+void LexiconHistory::Rename(const std::string& name) {
+  if (depth_ > 0) open_.name = name;
+}
+
+void LexiconHistory::Commit() {
+  if (depth_ == 0 || --depth_ > 0) return;
+  try {
+    Keep(std::move(open_));
+  } catch (const std::bad_alloc&) {
+    // A change that could not be kept cannot be undone, and the steps before it no longer fit the sheet.
+    Clear();
+  }
+  open_ = Step{};
+}
+
+void LexiconHistory::Keep(Step step) {
+  if (step.recordsBefore) {
+    step.recordsAfter = RecordsNow();
+    if (*step.recordsAfter == *step.recordsBefore) step.recordsBefore = step.recordsAfter = std::nullopt;
+  }
+  if (step.documentBefore) {
+    step.documentAfter = TheRecord();
+    if (SameContents(*step.documentAfter, *step.documentBefore)) step.documentBefore = step.documentAfter = std::nullopt;
+  }
+  if (heard_ == 0 && !step.recordsBefore && !step.documentBefore) return;  // nothing changed
+  const Sheet& sheet = TheSheet();
+  step.after = sheet.CapturePart(step.scope.sheet);
+  sheet.FinishParts(step.before, step.after);
+  step.stateAfter = TheRecord().State;
+  step.whereAfter = Here();
+  step.bytes = sizeof(Step) + step.name.capacity() + step.before.Bytes() + step.after.Bytes() +
+               RecordsBytes(step.recordsBefore) + RecordsBytes(step.recordsAfter) +
+               DocumentBytes(step.documentBefore) + DocumentBytes(step.documentAfter);
+
+  // A new change: the steps undone cannot come back, and the state saved among them neither.
+  for (std::size_t i = applied_; i < steps_.size(); ++i) bytes_ -= steps_[i].bytes;
+  steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(applied_), steps_.end());
+  if (saved_ && *saved_ > applied_) saved_.reset();
+  bytes_ += step.bytes;
+  steps_.push_back(std::move(step));
+  applied_ = steps_.size();
+  Trim();
+  Tell();
+}
+
+void LexiconHistory::Trim() {
+  std::size_t drop = 0;
+  std::size_t bytes = bytes_;
+  while (steps_.size() - drop > 1 && bytes > budget_) bytes -= steps_[drop++].bytes;
+  if (drop == 0) return;
+  steps_.erase(steps_.begin(), steps_.begin() + static_cast<std::ptrdiff_t>(drop));
+  bytes_ = bytes;
+  applied_ -= std::min(applied_, drop);
+  if (saved_) {
+    if (*saved_ < drop) saved_.reset();
+    else *saved_ -= drop;
+  }
+}
+
+void LexiconHistory::SetBudget(std::size_t bytes) {
+  budget_ = bytes;
+  Trim();
+}
+
+std::string LexiconHistory::UndoName() const { return CanUndo() ? steps_[applied_ - 1].name : std::string(); }
+std::string LexiconHistory::RedoName() const { return CanRedo() ? steps_[applied_].name : std::string(); }
+
+void LexiconHistory::Put(Step& step, bool undo) {
+  Sheet& sheet = TheSheet();
+  restoring_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{restoring_};
+  sheet.BulkWrite([&] {
+    sheet.RestorePart(undo ? step.before : step.after, undo ? step.after : step.before);
+    const Where& where = undo ? step.whereBefore : step.whereAfter;
+    sheet.SetSelection(where.selection, where.row, where.col);
+    sheet.SetTopLeft(where.top, where.left);
+  });
+  const auto& records = undo ? step.recordsBefore : step.recordsAfter;
+  const auto& other = undo ? step.recordsAfter : step.recordsBefore;
+  if (records && other) {
+    // A record the step made goes out of the lexicon without leaving the list, where records stay for good.
+    for (const auto& [index, record] : *other)
+      if (index < state_.columns.size() && std::none_of(records->begin(), records->end(), [&](const auto& kept) {
+            return kept.first == index;
+          }))
+        state_.columns[index].OwnerDocument = 0;
+    for (const auto& [index, record] : *records)
+      if (index < state_.columns.size()) state_.columns[index] = record;
+  }
+  if (const auto& document = undo ? step.documentBefore : step.documentAfter) {
+    const std::string state = TheRecord().State;
+    TheRecord() = *document;
+    TheRecord().State = state;
+  }
+  if (saved_ && *saved_ == applied_) {
+    TheRecord().State = savedState_;
+    sheet.SetChanged(false);
+  } else {
+    TheRecord().State = undo ? step.stateBefore : step.stateAfter;
+    sheet.SetChanged(true);
+  }
+}
+
+void LexiconHistory::Undo() {
+  if (!CanUndo() || depth_ > 0) return;
+  --applied_;
+  Put(steps_[applied_], true);
+  Tell();
+}
+
+void LexiconHistory::Redo() {
+  if (!CanRedo() || depth_ > 0) return;
+  ++applied_;
+  Put(steps_[applied_ - 1], false);
+  Tell();
+}
+
+void LexiconHistory::MarkSaved() {
+  saved_ = applied_;
+  savedState_ = TheRecord().State;
+}
+
+void LexiconHistory::Clear() {
+  steps_.clear();
+  applied_ = 0;
+  bytes_ = 0;
+  depth_ = 0;
+  open_ = Step{};
+  MarkSaved();
+  Tell();
+}
+
+void LexiconHistory::SheetReset() {
+  if (!restoring_) Clear();
+}
+
+LexiconHistory* ActiveHistory(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return nullptr;
+  LexiconWindow* window = state.Document(ActiveDocumentNumber(state)).window.get();
+  return window ? window->history.get() : nullptr;
+}
+
+void RecordStep(ProgramState& state, const std::string& name, const StepScope& scope,
+                const std::function<void()>& change) {
+  LexiconHistory* history = ActiveHistory(state);
+  if (!history) {
+    change();
+    return;
+  }
+  history->Begin(name, scope);
+  // What a failing command changed before it failed is kept as its step, so it can be undone too.
+  struct Commit {
+    LexiconHistory& history;
+    ~Commit() { history.Commit(); }
+  } commit{*history};
+  change();
+}
+
+StepScope CellsScope(const CellRange& range) {
+  StepScope scope;
+  scope.sheet.cells = range;
+  return scope;
+}
+
+StepScope FormatScope(const CellRange& range) {
+  StepScope scope = CellsScope(range);
+  scope.sheet.columnLines = true;
+  scope.sheet.rowLines = true;
+  return scope;
+}
+
+StepScope ColumnScope(int firstCol, int lastCol) {
+  StepScope scope = CellsScope(CellRange{1, firstCol, Sheet::kMaxRows, lastCol});
+  scope.sheet.columnLines = true;
+  scope.records = true;
+  return scope;
+}
+
+}  // namespace lf

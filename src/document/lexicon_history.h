@@ -1,0 +1,136 @@
+#pragma once
+// The history of one lexicon's changes, for Undo and Redo. Each step keeps only what one command changed:
+// the cells, formats and lines of the sheet in the command's reach as they were before and after it (cells
+// the command left alone are dropped), the lexicon's column property records and document record when the
+// command can change them, and where the user was in the sheet. Steps are kept within a memory budget, the
+// oldest going first; the newest step is always kept, however large.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/records.h"
+#include "platform/sheet/sheet.h"
+
+namespace lf {
+
+class ProgramState;
+
+// What a command can change.
+struct StepScope {
+  SheetPartScope sheet;
+  bool records = false;   // the lexicon's column property records
+  bool document = false;  // its document record: notes, web settings
+};
+
+class LexiconHistory : public SheetListener {
+ public:
+  static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
+
+  // The history of that document and its sheet, which it listens to: a file read into the sheet empties it.
+  LexiconHistory(ProgramState& state, int document, Sheet& sheet);
+  ~LexiconHistory() override;
+  LexiconHistory(const LexiconHistory&) = delete;
+  LexiconHistory& operator=(const LexiconHistory&) = delete;
+
+  // A command's change: Begin before it, Commit after it. What a step begun while one is open changes
+  // belongs to the open one. A step that changed nothing is not kept; a new one drops the steps undone.
+  void Begin(const std::string& name, const StepScope& scope);
+  void Rename(const std::string& name);  // the open step, once the command knows what it did
+  void Commit();
+  bool Recording() const { return depth_ > 0; }
+
+  bool CanUndo() const { return applied_ > 0; }
+  bool CanRedo() const { return applied_ < steps_.size(); }
+  // The step the next Undo (Redo) takes back (makes again); empty when there is none.
+  std::string UndoName() const;
+  std::string RedoName() const;
+  // Each gives back the lexicon as it was before (after) the step, with the selection and scroll position
+  // it had then; the changed marker is clear exactly at the state last saved or opened.
+  void Undo();
+  void Redo();
+
+  // What the lexicon holds now is on disk (it was saved).
+  void MarkSaved();
+  // Forgets every step: a file was read into the lexicon.
+  void Clear();
+
+  void SetBudget(std::size_t bytes);
+  std::size_t Budget() const { return budget_; }
+  std::size_t Bytes() const { return bytes_; }
+  std::size_t StepCount() const { return steps_.size(); }
+
+  // Called after a step was kept, undone or redone, and after Clear: menus show the new names.
+  std::function<void()> changed;
+
+  void CellsChanged(const CellRange&) override { Heard(); }
+  void FormatsChanged(const CellRange&) override { Heard(); }
+  void ColumnWidthsChanged(int, int) override { Heard(); }
+  void RowHeightsChanged(int, int) override { Heard(); }
+  void ColumnLabelsChanged(int, int) override { Heard(); }
+  void SheetReset() override;
+
+ private:
+  struct Where {
+    CellRange selection;
+    int row = 1, col = 1, top = 1, left = 1;
+  };
+  using Records = std::vector<std::pair<std::size_t, ColumnPropertyRecord>>;  // by index in the list
+  struct Step {
+    std::string name;
+    StepScope scope;
+    SheetPart before, after;
+    std::optional<Records> recordsBefore, recordsAfter;
+    std::optional<DocumentRecord> documentBefore, documentAfter;
+    std::string stateBefore, stateAfter;
+    Where whereBefore, whereAfter;
+    std::size_t bytes = 0;
+  };
+
+  Sheet& TheSheet() const;
+  DocumentRecord& TheRecord() const;
+  Where Here() const;
+  Records RecordsNow() const;
+  void Put(Step& step, bool undo);
+  void Heard() {
+    if (depth_ > 0 && !restoring_) ++heard_;
+  }
+  void Trim();
+  void Keep(Step step);
+  void Tell() const {
+    if (changed) changed();
+  }
+
+  ProgramState& state_;
+  int document_;
+  Sheet& sheet_;
+  std::vector<Step> steps_;
+  std::size_t applied_ = 0;             // steps_[0, applied_) are in effect
+  std::optional<std::size_t> saved_ = 0;  // applied_ when the lexicon was last saved or opened
+  std::string savedState_;
+  std::size_t budget_ = kDefaultBudget;
+  std::size_t bytes_ = 0;
+  int depth_ = 0;
+  Step open_;
+  std::size_t heard_ = 0;  // change notices during the open step
+  bool restoring_ = false;
+};
+
+// The active lexicon's history; null when no lexicon is active (or it has none).
+LexiconHistory* ActiveHistory(ProgramState& state);
+
+// Runs change as one step of the active lexicon's history; without one it just runs change.
+void RecordStep(ProgramState& state, const std::string& name, const StepScope& scope,
+                const std::function<void()>& change);
+
+// The usual reaches of a command: the cells of a range; the cells of the selection with its rows' and
+// columns' sizes (a format); a whole column with its width, label and the lexicon's records (a column
+// command).
+StepScope CellsScope(const CellRange& range);
+StepScope FormatScope(const CellRange& range);
+StepScope ColumnScope(int firstCol, int lastCol);
+
+}  // namespace lf

@@ -1,0 +1,264 @@
+// Parts of a sheet kept for undoing a change: the cells a change touched as they were before and after it,
+// taken straight from the storage and put straight back, so that undoing a sort of a hundred thousand cells
+// costs what copying them costs.
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/sheet/sheet_impl.h"
+
+namespace lf {
+
+struct SheetPart::Data {
+  struct StoredCell {
+    int row = 0, col = 0;
+    std::uint32_t format = 0;
+    CellType type = CellType::Empty;
+    CellError error = CellError::None;
+    int formula = -1;  // into formulas
+    double number = 0;
+    std::string text;
+  };
+  struct StoredFormula {
+    std::string text;
+    CompiledFormula compiled;
+  };
+  SheetPartScope scope;
+  // In storage order: column by column, down each column.
+  std::vector<StoredCell> cells;
+  std::vector<StoredFormula> formulas;
+  std::size_t formatCount = 0;
+  std::size_t addedFormatsFrom = 0;  // the first of addedFormats' indexes
+  std::vector<CellFormat> addedFormats;
+  std::vector<std::pair<int, int>> widths, heights;
+  std::vector<std::string> labels;  // of the range's columns, in order
+  std::vector<std::pair<std::string, CellRange>> names;
+  std::optional<CellRange> printArea;
+};
+
+SheetPart::SheetPart() : data_(std::make_unique<Data>()) {}
+SheetPart::~SheetPart() = default;
+SheetPart::SheetPart(SheetPart&&) noexcept = default;
+SheetPart& SheetPart::operator=(SheetPart&&) noexcept = default;
+
+std::size_t SheetPart::CellCount() const { return data_ ? data_->cells.size() : 0; }
+
+std::size_t SheetPart::Bytes() const {
+  if (!data_) return 0;
+  const Data& d = *data_;
+  std::size_t bytes = sizeof(SheetPart) + sizeof(Data);
+  bytes += d.cells.capacity() * sizeof(Data::StoredCell);
+  for (const auto& cell : d.cells)
+    if (cell.text.capacity() > 15) bytes += cell.text.capacity() + 1;
+  for (const auto& formula : d.formulas)
+    bytes += sizeof(Data::StoredFormula) + formula.text.capacity() + formula.compiled.nodes.size_bytes() +
+             formula.compiled.args.size_bytes() + formula.compiled.strings.size_bytes() +
+             formula.compiled.refs.size_bytes();
+  bytes += d.addedFormats.size() * sizeof(CellFormat);
+  bytes += (d.widths.size() + d.heights.size()) * sizeof(std::pair<int, int>);
+  for (const auto& label : d.labels) bytes += sizeof(std::string) + (label.capacity() > 15 ? label.capacity() : 0);
+  bytes += d.names.size() * (sizeof(std::pair<std::string, CellRange>) + 16);
+  return bytes;
+}
+
+SheetPart Sheet::CapturePart(const SheetPartScope& scope) const {
+  SheetPart part;
+  SheetPart::Data& d = *part.data_;
+  const Impl& s = *impl_;
+  d.scope = scope;
+  d.formatCount = s.formats.size();
+  auto keep = [&](int row, int col, const Cell& cell) {
+    if (!cell.Occupied()) return;
+    SheetPart::Data::StoredCell& stored = d.cells.emplace_back();
+    stored.row = row;
+    stored.col = col;
+    stored.format = cell.format;
+    stored.type = cell.type;
+    stored.error = cell.error;
+    stored.number = cell.number;
+    stored.text = cell.text;
+    if (cell.formula) {
+      stored.formula = static_cast<int>(d.formulas.size());
+      d.formulas.push_back({cell.formula->text, cell.formula->compiled});
+    }
+  };
+  if (scope.cells) {
+    const CellRange& r = *scope.cells;
+    if (scope.formulasElsewhere && s.formulaCells > 0) {
+      s.ForEachStored(Impl::WholeSheet(), [&](int row, int col, const Cell& cell) {
+        if (r.Contains(row, col) || cell.formula) keep(row, col, cell);
+        return true;
+      });
+    } else {
+      s.ForEachStored(r, [&](int row, int col, const Cell& cell) {
+        keep(row, col, cell);
+        return true;
+      });
+    }
+    if (scope.columnLines) {
+      for (int col = r.firstCol; col <= r.lastCol; ++col) {
+        d.labels.push_back(s.labels[static_cast<std::size_t>(col)]);
+        if (auto it = s.columnWidths.find(col); it != s.columnWidths.end()) d.widths.emplace_back(col, it->second);
+      }
+    }
+    if (scope.rowLines)
+      for (const auto& [row, height] : s.rowHeights)
+        if (row >= r.firstRow && row <= r.lastRow) d.heights.emplace_back(row, height);
+  }
+  if (scope.namesAndPrintArea) {
+    d.names = s.names;
+    d.printArea = s.printArea;
+  }
+  return part;
+}
+
+namespace {
+
+using StoredCell = SheetPart::Data::StoredCell;
+using StoredFormula = SheetPart::Data::StoredFormula;
+
+bool SameCell(const SheetPart::Data& a, const StoredCell& x, const SheetPart::Data& b, const StoredCell& y) {
+  if (x.format != y.format || x.type != y.type || x.error != y.error || x.number != y.number || x.text != y.text)
+    return false;
+  if ((x.formula < 0) != (y.formula < 0)) return false;
+  return x.formula < 0 || a.formulas[static_cast<std::size_t>(x.formula)].text == b.formulas[static_cast<std::size_t>(y.formula)].text;
+}
+
+// Storage order: column, then row.
+bool Before(const StoredCell& x, const StoredCell& y) { return std::tie(x.col, x.row) < std::tie(y.col, y.row); }
+
+}  // namespace
+
+void Sheet::FinishParts(SheetPart& beforePart, SheetPart& afterPart) const {
+  SheetPart::Data& a = *beforePart.data_;
+  SheetPart::Data& b = *afterPart.data_;
+  std::vector<bool> dropA(a.cells.size()), dropB(b.cells.size());
+  std::size_t i = 0, j = 0, dropped = 0;
+  while (i < a.cells.size() && j < b.cells.size()) {
+    if (Before(a.cells[i], b.cells[j])) {
+      ++i;
+    } else if (Before(b.cells[j], a.cells[i])) {
+      ++j;
+    } else {
+      if (SameCell(a, a.cells[i], b, b.cells[j])) {
+        dropA[i] = dropB[j] = true;
+        ++dropped;
+      }
+      ++i;
+      ++j;
+    }
+  }
+  if (dropped > 0) {
+    auto compact = [](SheetPart::Data& d, const std::vector<bool>& drop) {
+      std::size_t out = 0;
+      for (std::size_t k = 0; k < d.cells.size(); ++k)
+        if (!drop[k]) d.cells[out++] = std::move(d.cells[k]);
+      d.cells.resize(out);
+      d.cells.shrink_to_fit();
+      // The formulas of dropped cells go too; the kept ones are numbered anew.
+      std::vector<StoredFormula> formulas;
+      for (StoredCell& cell : d.cells) {
+        if (cell.formula < 0) continue;
+        formulas.push_back(std::move(d.formulas[static_cast<std::size_t>(cell.formula)]));
+        cell.formula = static_cast<int>(formulas.size() - 1);
+      }
+      d.formulas = std::move(formulas);
+    };
+    compact(a, dropA);
+    compact(b, dropB);
+  }
+  if (b.formatCount > a.formatCount) {
+    b.addedFormatsFrom = a.formatCount;
+    b.addedFormats.assign(impl_->formats.begin() + static_cast<std::ptrdiff_t>(a.formatCount),
+                          impl_->formats.begin() + static_cast<std::ptrdiff_t>(std::min(b.formatCount, impl_->formats.size())));
+  }
+}
+
+void Sheet::RestorePart(const SheetPart& part, const SheetPart& now) {
+  Impl& s = *impl_;
+  const SheetPart::Data& d = *part.data_;
+  const SheetPart::Data& present = *now.data_;
+  const std::uint64_t evaluationsBefore = s.evaluations;
+  const bool hadFormulas = s.formulaCells > 0;
+
+  // The formats first, so that every index the cells name exists.
+  if (!d.addedFormats.empty() && s.formats.size() == d.addedFormatsFrom)
+    s.formats.insert(s.formats.end(), d.addedFormats.begin(), d.addedFormats.end());
+  else if (s.formats.size() > d.formatCount)
+    s.formats.resize(std::max<std::size_t>(d.formatCount, 1));
+
+  CellRange touched{kMaxRows, kMaxCols, 1, 1};
+  bool anyCell = false;
+  auto cover = [&](int row, int col) {
+    anyCell = true;
+    touched.firstRow = std::min(touched.firstRow, row);
+    touched.firstCol = std::min(touched.firstCol, col);
+    touched.lastRow = std::max(touched.lastRow, row);
+    touched.lastCol = std::max(touched.lastCol, col);
+  };
+  auto empty = [&](int row, int col) {
+    Cell* cell = s.Find(row, col);
+    if (!cell) return;
+    if (cell->HasContent()) s.Clear(row, col);
+    cell->format = 0;
+  };
+  for (const StoredCell& stored : present.cells) {
+    empty(stored.row, stored.col);
+    cover(stored.row, stored.col);
+  }
+  for (const StoredCell& stored : d.cells) {
+    empty(stored.row, stored.col);
+    cover(stored.row, stored.col);
+    Cell& cell = s.Get(stored.row, stored.col);
+    cell.format = stored.format < s.formats.size() ? stored.format : 0;
+    cell.type = stored.type;
+    cell.error = stored.error;
+    cell.number = stored.number;
+    cell.text = stored.text;
+    if (stored.formula >= 0) {
+      const StoredFormula& formula = d.formulas[static_cast<std::size_t>(stored.formula)];
+      auto made = std::make_unique<FormulaCell>(s.formulaCells);
+      made->text = formula.text;
+      made->compiled = formula.compiled;
+      made->state = CalcState::Dirty;
+      cell.formula = std::move(made);
+    }
+    s.NoteContent(stored.row, stored.col, false, cell.HasContent());
+  }
+
+  const SheetPartScope& scope = d.scope;
+  if (scope.cells && scope.columnLines) {
+    const CellRange& r = *scope.cells;
+    for (int col = r.firstCol; col <= r.lastCol; ++col) {
+      s.columnWidths.erase(col);
+      s.labels[static_cast<std::size_t>(col)] = d.labels[static_cast<std::size_t>(col - r.firstCol)];
+    }
+    for (const auto& [col, width] : d.widths) s.columnWidths[col] = width;
+  }
+  if (scope.cells && scope.rowLines) {
+    const CellRange& r = *scope.cells;
+    std::erase_if(s.rowHeights, [&](const auto& entry) { return entry.first >= r.firstRow && entry.first <= r.lastRow; });
+    for (const auto& [row, height] : d.heights) s.rowHeights[row] = height;
+  }
+  if (scope.namesAndPrintArea) {
+    s.names = d.names;
+    s.printArea = d.printArea;
+  }
+
+  s.Touch();
+  // Every formula is evaluated again, as after any change of the sheet's structure: what they read came back.
+  if (hadFormulas || s.formulaCells > 0 || scope.namesAndPrintArea) s.Restructured();
+  if (anyCell) {
+    s.NotifyCells(touched, evaluationsBefore);
+    s.Raise(Impl::Notice::Formats, touched);
+  } else if (s.evaluations != evaluationsBefore) {
+    s.NotifyAll();
+  }
+  if (scope.cells && scope.columnLines) {
+    s.RaiseColumns(Impl::Notice::ColumnWidths, scope.cells->firstCol, scope.cells->lastCol);
+    s.RaiseColumns(Impl::Notice::ColumnLabels, scope.cells->firstCol, scope.cells->lastCol);
+  }
+  if (scope.cells && scope.rowLines) s.RaiseRows(Impl::Notice::RowHeights, scope.cells->firstRow, scope.cells->lastRow);
+}
+
+}  // namespace lf
