@@ -10,7 +10,7 @@ namespace lf {
 namespace {
 
 // What a step keeps beside its sheet parts, in bytes, roughly.
-std::size_t RecordsBytes(const std::optional<std::vector<std::pair<std::size_t, ColumnPropertyRecord>>>& records) {
+std::size_t RecordsBytes(const std::unique_ptr<std::vector<std::pair<std::size_t, ColumnPropertyRecord>>>& records) {
   if (!records) return 0;
   std::size_t bytes = records->capacity() * sizeof(records->front());
   for (const auto& [index, record] : *records) {
@@ -22,7 +22,7 @@ std::size_t RecordsBytes(const std::optional<std::vector<std::pair<std::size_t, 
   return bytes;
 }
 
-std::size_t DocumentBytes(const std::optional<DocumentRecord>& record) {
+std::size_t DocumentBytes(const std::unique_ptr<DocumentRecord>& record) {
   return record ? sizeof(DocumentRecord) + record->Notes.capacity() + 512 : 0;
 }
 
@@ -63,8 +63,8 @@ void LexiconHistory::Begin(const std::string& name, const StepScope& scope) {
   open_.scope = scope;
   heard_ = 0;
   open_.before = TheSheet().CapturePart(scope.sheet);
-  if (scope.records) open_.recordsBefore = RecordsNow();
-  if (scope.document) open_.documentBefore = TheRecord();
+  if (scope.records) open_.recordsBefore = std::make_unique<Records>(RecordsNow());
+  if (scope.document) open_.documentBefore = std::make_unique<DocumentRecord>(TheRecord());
   open_.stateBefore = TheRecord().State;
   open_.whereBefore = Here();
 }
@@ -86,12 +86,12 @@ void LexiconHistory::Commit() {
 
 void LexiconHistory::Keep(Step step) {
   if (step.recordsBefore) {
-    step.recordsAfter = RecordsNow();
-    if (*step.recordsAfter == *step.recordsBefore) step.recordsBefore = step.recordsAfter = std::nullopt;
+    step.recordsAfter = std::make_unique<Records>(RecordsNow());
+    if (*step.recordsAfter == *step.recordsBefore) step.recordsBefore.reset(), step.recordsAfter.reset();
   }
   if (step.documentBefore) {
-    step.documentAfter = TheRecord();
-    if (SameContents(*step.documentAfter, *step.documentBefore)) step.documentBefore = step.documentAfter = std::nullopt;
+    step.documentAfter = std::make_unique<DocumentRecord>(TheRecord());
+    if (SameContents(*step.documentAfter, *step.documentBefore)) step.documentBefore.reset(), step.documentAfter.reset();
   }
   if (heard_ == 0 && !step.recordsBefore && !step.documentBefore) return;  // nothing changed
   const Sheet& sheet = TheSheet();

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -83,8 +84,9 @@ class LexiconHistory : public SheetListener {
     std::string name;
     StepScope scope;
     SheetPart before, after;
-    std::optional<Records> recordsBefore, recordsAfter;
-    std::optional<DocumentRecord> documentBefore, documentAfter;
+    // Held apart: a document record is large, and most steps keep none.
+    std::unique_ptr<Records> recordsBefore, recordsAfter;
+    std::unique_ptr<DocumentRecord> documentBefore, documentAfter;
     std::string stateBefore, stateAfter;
     Where whereBefore, whereAfter;
     std::size_t bytes = 0;

@@ -151,8 +151,11 @@ void Sheet::FinishParts(SheetPart& beforePart, SheetPart& afterPart) const {
   if (dropped > 0) {
     auto compact = [](SheetPart::Data& d, const std::vector<bool>& drop) {
       std::size_t out = 0;
-      for (std::size_t k = 0; k < d.cells.size(); ++k)
-        if (!drop[k]) d.cells[out++] = std::move(d.cells[k]);
+      for (std::size_t k = 0; k < d.cells.size(); ++k) {
+        if (drop[k]) continue;
+        if (out != k) d.cells[out] = std::move(d.cells[k]);
+        ++out;
+      }
       d.cells.resize(out);
       d.cells.shrink_to_fit();
       // The formulas of dropped cells go too; the kept ones are numbered anew.
