@@ -65,6 +65,8 @@ void LexiconHistory::Begin(const std::string& name, const StepScope& scope) {
   open_.before = TheSheet().CapturePart(scope.sheet);
   if (scope.records) open_.recordsBefore = std::make_unique<Records>(RecordsNow());
   if (scope.document) open_.documentBefore = std::make_unique<DocumentRecord>(TheRecord());
+  if (scope.sheet.namesAndPrintArea)
+    open_.namesBefore = std::make_unique<decltype(open_.namesBefore)::element_type>(sheet_.Names(), sheet_.PrintArea());
   open_.stateBefore = TheRecord().State;
   open_.whereBefore = Here();
 }
@@ -93,15 +95,14 @@ void LexiconHistory::Keep(Step step) {
     step.documentAfter = std::make_unique<DocumentRecord>(TheRecord());
     if (SameContents(*step.documentAfter, *step.documentBefore)) step.documentBefore.reset(), step.documentAfter.reset();
   }
-  if (heard_ == 0 && !step.recordsBefore && !step.documentBefore) return;  // nothing changed
-  const Sheet& sheet = TheSheet();
-  step.after = sheet.CapturePart(step.scope.sheet);
-  sheet.FinishParts(step.before, step.after);
+  const bool namesChanged =
+      step.namesBefore && (step.namesBefore->first != sheet_.Names() || step.namesBefore->second != sheet_.PrintArea());
+  step.namesBefore.reset();
+  if (heard_ == 0 && !namesChanged && !step.recordsBefore && !step.documentBefore) return;  // nothing changed
+  // The cells after the step are what the sheet holds until it is undone: they are taken then.
   step.stateAfter = TheRecord().State;
   step.whereAfter = Here();
-  step.bytes = sizeof(Step) + step.name.capacity() + step.before.Bytes() + step.after.Bytes() +
-               RecordsBytes(step.recordsBefore) + RecordsBytes(step.recordsAfter) +
-               DocumentBytes(step.documentBefore) + DocumentBytes(step.documentAfter);
+  step.bytes = StepBytes(step);
 
   // A new change: the steps undone cannot come back, and the state saved among them neither.
   for (std::size_t i = applied_; i < steps_.size(); ++i) bytes_ -= steps_[i].bytes;
@@ -112,6 +113,12 @@ void LexiconHistory::Keep(Step step) {
   applied_ = steps_.size();
   Trim();
   Tell();
+}
+
+std::size_t LexiconHistory::StepBytes(const Step& step) {
+  return sizeof(Step) + step.name.capacity() + step.before.Bytes() + step.after.Bytes() +
+         RecordsBytes(step.recordsBefore) + RecordsBytes(step.recordsAfter) + DocumentBytes(step.documentBefore) +
+         DocumentBytes(step.documentAfter);
 }
 
 void LexiconHistory::Trim() {
@@ -152,19 +159,33 @@ void LexiconHistory::Put(Step& step, bool undo) {
   const auto& records = undo ? step.recordsBefore : step.recordsAfter;
   const auto& other = undo ? step.recordsAfter : step.recordsBefore;
   if (records && other) {
+    auto find = [](const Records& list, std::size_t index) -> const ColumnPropertyRecord* {
+      for (const auto& [at, record] : list)
+        if (at == index) return &record;
+      return nullptr;
+    };
     // A record the step made goes out of the lexicon without leaving the list, where records stay for good.
     for (const auto& [index, record] : *other)
-      if (index < state_.columns.size() && std::none_of(records->begin(), records->end(), [&](const auto& kept) {
-            return kept.first == index;
-          }))
-        state_.columns[index].OwnerDocument = 0;
-    for (const auto& [index, record] : *records)
-      if (index < state_.columns.size()) state_.columns[index] = record;
+      if (index < state_.columns.size() && !find(*records, index)) state_.columns[index].OwnerDocument = 0;
+    // Only the records the step changed, so that nothing else is taken back with them.
+    for (const auto& [index, record] : *records) {
+      const ColumnPropertyRecord* was = find(*other, index);
+      if (index < state_.columns.size() && (!was || !(*was == record))) state_.columns[index] = record;
+    }
   }
-  if (const auto& document = undo ? step.documentBefore : step.documentAfter) {
-    const std::string state = TheRecord().State;
-    TheRecord() = *document;
-    TheRecord().State = state;
+  const auto& document = undo ? step.documentBefore : step.documentAfter;
+  const auto& otherDocument = undo ? step.documentAfter : step.documentBefore;
+  if (document && otherDocument) {
+    // Only the fields the step changed: the web settings a later export kept stay when notes are undone.
+    DocumentRecord& now = TheRecord();
+    auto put = [](auto& field, const auto& target, const auto& was) {
+      if (!(target == was)) field = target;
+    };
+    put(now.Notes, document->Notes, otherDocument->Notes);
+    put(now.ShowFirst, document->ShowFirst, otherDocument->ShowFirst);
+    put(now.WebSettings, document->WebSettings, otherDocument->WebSettings);
+    put(now.ReservedInt, document->ReservedInt, otherDocument->ReservedInt);
+    put(now.ReservedText, document->ReservedText, otherDocument->ReservedText);
   }
   if (saved_ && *saved_ == applied_) {
     TheRecord().State = savedState_;
@@ -177,8 +198,19 @@ void LexiconHistory::Put(Step& step, bool undo) {
 
 void LexiconHistory::Undo() {
   if (!CanUndo() || depth_ > 0) return;
+  Step& step = steps_[applied_ - 1];
+  if (!step.afterTaken) {
+    // What the step left is what the sheet holds now; what it left unchanged goes from both parts.
+    const Sheet& sheet = TheSheet();
+    step.after = sheet.CapturePart(step.scope.sheet);
+    sheet.FinishParts(step.before, step.after);
+    step.afterTaken = true;
+    bytes_ -= step.bytes;
+    step.bytes = StepBytes(step);
+    bytes_ += step.bytes;
+  }
   --applied_;
-  Put(steps_[applied_], true);
+  Put(step, true);
   Tell();
 }
 

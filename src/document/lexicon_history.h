@@ -1,11 +1,13 @@
 #pragma once
-// The history of one lexicon's changes, for Undo and Redo. Each step keeps only what one command changed:
-// the cells, formats and lines of the sheet in the command's reach as they were before and after it (cells
-// the command left alone are dropped), the lexicon's column property records and document record when the
-// command can change them, and where the user was in the sheet. Steps are kept within a memory budget, the
-// oldest going first; the newest step is always kept, however large.
+// The history of one lexicon's changes, for Undo and Redo. Each step keeps only what one command could
+// change: the cells, formats and lines of the sheet in the command's reach as they were before it (and, from
+// its first undo on, as they were after it, less the cells it left as they were), the lexicon's column
+// property records and document record when the command changed them, and where the user was in the sheet.
+// Steps are kept within a memory budget, the oldest going first; the newest step is always kept, however
+// large.
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -84,11 +86,14 @@ class LexiconHistory : public SheetListener {
     std::string name;
     StepScope scope;
     SheetPart before, after;
+    bool afterTaken = false;  // after is taken when the step is first undone
     // Held apart: a document record is large, and most steps keep none.
     std::unique_ptr<Records> recordsBefore, recordsAfter;
     std::unique_ptr<DocumentRecord> documentBefore, documentAfter;
     std::string stateBefore, stateAfter;
     Where whereBefore, whereAfter;
+    // While the step is open: the names and print area, which no notice reports changed.
+    std::unique_ptr<std::pair<std::vector<std::pair<std::string, CellRange>>, std::optional<CellRange>>> namesBefore;
     std::size_t bytes = 0;
   };
 
@@ -101,6 +106,7 @@ class LexiconHistory : public SheetListener {
     if (depth_ > 0 && !restoring_) ++heard_;
   }
   void Trim();
+  static std::size_t StepBytes(const Step& step);
   void Keep(Step step);
   void Tell() const {
     if (changed) changed();
@@ -109,7 +115,7 @@ class LexiconHistory : public SheetListener {
   ProgramState& state_;
   int document_;
   Sheet& sheet_;
-  std::vector<Step> steps_;
+  std::deque<Step> steps_;  // the oldest go from the front
   std::size_t applied_ = 0;             // steps_[0, applied_) are in effect
   std::optional<std::size_t> saved_ = 0;  // applied_ when the lexicon was last saved or opened
   std::string savedState_;

@@ -237,6 +237,13 @@ void FormatCommand(ProgramState& state, const std::string& step, const std::func
   RecordStep(state, step, FormatScope(sheet.Selection()), [&] { ReportSheetError(state, dialog(sheet, state.ui)); });
 }
 
+void NamesCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog) {
+  if (!HasActiveLexicon(state)) return;
+  StepScope scope;
+  scope.sheet.namesAndPrintArea = true;
+  RecordStep(state, step, scope, [&] { ReportSheetError(state, dialog(ActiveSheetHandle(state), state.ui)); });
+}
+
 void UpdateAllColumnsCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
   // Every column with properties may be rewritten.

@@ -38,6 +38,8 @@ void QuickSortCommand(ProgramState& state, bool descending);
 void EditPasteCommand(ProgramState& state, bool valuesOnly);
 void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation);
 void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
+// A command on the sheet's names or print area (Name Cells, Print Area).
+void NamesCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
 // Lexicon > Update All Columns, one step.
 void UpdateAllColumnsCommand(ProgramState& state);
 // Lexicon > Document: the notes window, its changes one step.

@@ -221,6 +221,20 @@ const std::vector<StepCase>& StepCases() {
          });
          RunColumnCommand(l.t.state, kColumnTransform);
        }},
+      {"Generate", [](SmallLexicon& l) { l.sheet().SetCurrentCell(1, 6); },
+       [](SmallLexicon& l) {
+         l.User([&](frmColumnProperties& form) {
+           form.txtColName = "Root";
+           form.txtPatterns = "CV";
+           form.cboSymbol[0].ListIndex = 2;  // C
+           form.txtSymbol[0] = "p t k";
+           form.cboSymbol[1].ListIndex = 21;  // V
+           form.txtSymbol[1] = "a i u";
+           form.txtWordCount = "20";
+           form.cmdOK_Click(l.t.ui);
+         });
+         RunColumnCommand(l.t.state, kColumnGenerate);
+       }},
       {"Column Properties",
        [](SmallLexicon& l) {
          l.sheet().SetCurrentCell(1, 5);
@@ -243,6 +257,18 @@ const std::vector<StepCase>& StepCases() {
          derived.XFMITEMS = "t>d";
        },
        [](SmallLexicon& l) { UpdateAllColumnsCommand(l.t.state); }},
+      {"Name Cells", nullptr,
+       [](SmallLexicon& l) {
+         NamesCommand(l.t.state, "Name Cells", [](Sheet& sheet, Ui&) {
+           sheet.DeleteName("Words");
+           sheet.DefineName("Numbers", CellRange{1, 2, 4, 2});
+           return SSStatus{kSSOk};
+         });
+       }},
+      {"Print Area", [](SmallLexicon& l) { l.sheet().SetSelection({1, 1, 4, 2}); },
+       [](SmallLexicon& l) {
+         NamesCommand(l.t.state, "Print Area", [](Sheet& sheet, Ui&) { return SSSetPrintAreaFromSelection(sheet); });
+       }},
       {"Notes",
        nullptr,
        [](SmallLexicon& l) {
@@ -412,7 +438,10 @@ TEST(UndoTest, TheBudgetDropsTheOldestStepsButKeepsTheNewestHoweverLarge) {
 
   // A paste larger than the whole budget is still one step that undoes.
   std::string rows;
-  for (int row = 0; row < 300; ++row) rows += "w" + std::to_string(row) + "\tx\ty\r\n";
+  for (int row = 0; row < 300; ++row) {
+    rows += "w" + std::to_string(row) + "\tx\ty\r\n";
+    sheet.SetText(20 + row, 2, "old");  // what the paste overwrites is what the step keeps
+  }
   lexicon.t.ui.SetClipboardContent(rows);
   sheet.SetCurrentCell(20, 1);
   const std::string before = lexicon.Lex();

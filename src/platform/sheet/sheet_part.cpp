@@ -23,17 +23,25 @@ struct SheetPart::Data {
     std::string text;
     CompiledFormula compiled;
   };
+  // What few parts hold, apart, so that a part of a cell or two stays small.
+  struct Rest {
+    std::size_t addedFormatsFrom = 0;  // the first of addedFormats' indexes
+    std::vector<CellFormat> addedFormats;
+    std::vector<std::pair<int, int>> widths, heights;
+    std::vector<std::string> labels;  // of the range's columns, in order
+    std::vector<std::pair<std::string, CellRange>> names;
+    std::optional<CellRange> printArea;
+  };
   SheetPartScope scope;
   // In storage order: column by column, down each column.
   std::vector<StoredCell> cells;
   std::vector<StoredFormula> formulas;
   std::size_t formatCount = 0;
-  std::size_t addedFormatsFrom = 0;  // the first of addedFormats' indexes
-  std::vector<CellFormat> addedFormats;
-  std::vector<std::pair<int, int>> widths, heights;
-  std::vector<std::string> labels;  // of the range's columns, in order
-  std::vector<std::pair<std::string, CellRange>> names;
-  std::optional<CellRange> printArea;
+  std::unique_ptr<Rest> rest;
+  Rest& More() {
+    if (!rest) rest = std::make_unique<Rest>();
+    return *rest;
+  }
 };
 
 SheetPart::SheetPart() : data_(std::make_unique<Data>()) {}
@@ -54,10 +62,12 @@ std::size_t SheetPart::Bytes() const {
     bytes += sizeof(Data::StoredFormula) + formula.text.capacity() + formula.compiled.nodes.size_bytes() +
              formula.compiled.args.size_bytes() + formula.compiled.strings.size_bytes() +
              formula.compiled.refs.size_bytes();
-  bytes += d.addedFormats.size() * sizeof(CellFormat);
-  bytes += (d.widths.size() + d.heights.size()) * sizeof(std::pair<int, int>);
-  for (const auto& label : d.labels) bytes += sizeof(std::string) + (label.capacity() > 15 ? label.capacity() : 0);
-  bytes += d.names.size() * (sizeof(std::pair<std::string, CellRange>) + 16);
+  if (const Data::Rest* rest = d.rest.get()) {
+    bytes += sizeof(Data::Rest) + rest->addedFormats.size() * sizeof(CellFormat);
+    bytes += (rest->widths.size() + rest->heights.size()) * sizeof(std::pair<int, int>);
+    for (const auto& label : rest->labels) bytes += sizeof(std::string) + (label.capacity() > 15 ? label.capacity() : 0);
+    bytes += rest->names.size() * (sizeof(std::pair<std::string, CellRange>) + 16);
+  }
   return bytes;
 }
 
@@ -97,17 +107,17 @@ SheetPart Sheet::CapturePart(const SheetPartScope& scope) const {
     }
     if (scope.columnLines) {
       for (int col = r.firstCol; col <= r.lastCol; ++col) {
-        d.labels.push_back(s.labels[static_cast<std::size_t>(col)]);
-        if (auto it = s.columnWidths.find(col); it != s.columnWidths.end()) d.widths.emplace_back(col, it->second);
+        d.More().labels.push_back(s.labels[static_cast<std::size_t>(col)]);
+        if (auto it = s.columnWidths.find(col); it != s.columnWidths.end()) d.More().widths.emplace_back(col, it->second);
       }
     }
     if (scope.rowLines)
       for (const auto& [row, height] : s.rowHeights)
-        if (row >= r.firstRow && row <= r.lastRow) d.heights.emplace_back(row, height);
+        if (row >= r.firstRow && row <= r.lastRow) d.More().heights.emplace_back(row, height);
   }
   if (scope.namesAndPrintArea) {
-    d.names = s.names;
-    d.printArea = s.printArea;
+    d.More().names = s.names;
+    d.More().printArea = s.printArea;
   }
   return part;
 }
@@ -171,8 +181,8 @@ void Sheet::FinishParts(SheetPart& beforePart, SheetPart& afterPart) const {
     compact(b, dropB);
   }
   if (b.formatCount > a.formatCount) {
-    b.addedFormatsFrom = a.formatCount;
-    b.addedFormats.assign(impl_->formats.begin() + static_cast<std::ptrdiff_t>(a.formatCount),
+    b.More().addedFormatsFrom = a.formatCount;
+    b.More().addedFormats.assign(impl_->formats.begin() + static_cast<std::ptrdiff_t>(a.formatCount),
                           impl_->formats.begin() + static_cast<std::ptrdiff_t>(std::min(b.formatCount, impl_->formats.size())));
   }
 }
@@ -184,9 +194,11 @@ void Sheet::RestorePart(const SheetPart& part, const SheetPart& now) {
   const std::uint64_t evaluationsBefore = s.evaluations;
   const bool hadFormulas = s.formulaCells > 0;
 
+  static const SheetPart::Data::Rest kNothingMore;
+  const SheetPart::Data::Rest& more = d.rest ? *d.rest : kNothingMore;
   // The formats first, so that every index the cells name exists.
-  if (!d.addedFormats.empty() && s.formats.size() == d.addedFormatsFrom)
-    s.formats.insert(s.formats.end(), d.addedFormats.begin(), d.addedFormats.end());
+  if (!more.addedFormats.empty() && s.formats.size() == more.addedFormatsFrom)
+    s.formats.insert(s.formats.end(), more.addedFormats.begin(), more.addedFormats.end());
   else if (s.formats.size() > d.formatCount)
     s.formats.resize(std::max<std::size_t>(d.formatCount, 1));
 
@@ -234,18 +246,18 @@ void Sheet::RestorePart(const SheetPart& part, const SheetPart& now) {
     const CellRange& r = *scope.cells;
     for (int col = r.firstCol; col <= r.lastCol; ++col) {
       s.columnWidths.erase(col);
-      s.labels[static_cast<std::size_t>(col)] = d.labels[static_cast<std::size_t>(col - r.firstCol)];
+      s.labels[static_cast<std::size_t>(col)] = more.labels[static_cast<std::size_t>(col - r.firstCol)];
     }
-    for (const auto& [col, width] : d.widths) s.columnWidths[col] = width;
+    for (const auto& [col, width] : more.widths) s.columnWidths[col] = width;
   }
   if (scope.cells && scope.rowLines) {
     const CellRange& r = *scope.cells;
     std::erase_if(s.rowHeights, [&](const auto& entry) { return entry.first >= r.firstRow && entry.first <= r.lastRow; });
-    for (const auto& [row, height] : d.heights) s.rowHeights[row] = height;
+    for (const auto& [row, height] : more.heights) s.rowHeights[row] = height;
   }
   if (scope.namesAndPrintArea) {
-    s.names = d.names;
-    s.printArea = d.printArea;
+    s.names = more.names;
+    s.printArea = more.printArea;
   }
 
   s.Touch();

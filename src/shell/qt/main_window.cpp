@@ -445,13 +445,13 @@ void MainWindow::BindCommands() {
   On("Delete", &EditDeleteCommand);
   on("EditCopyRight", [this] { SelectionCommand(state_, "Copy Right", &SSEditCopyRight); });
   on("EditCopyDown", [this] { SelectionCommand(state_, "Copy Down", &SSEditCopyDown); });
-  on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
+  on("FilePrintArea", [this] { NamesCommand(state_, "Print Area", [](Sheet& sheet, Ui&) { return SSSetPrintAreaFromSelection(sheet); }); });
   for (const char* name : {"FilePrint", "imgPrint"})
     on(name, [this] { Guarded(state_, [this](Sheet& sheet) { return SSFilePrint(sheet, state_.ui, true); }); });
   guarded("FilePageSetup", &SSFilePageSetupDlg);
   guarded("FilePrintSetup", &SSFilePrintSetupDlg);
   guarded("EditGoto", &SSGotoDlg);
-  guarded("DefineName", &SSDefinedNameDlg);
+  on("DefineName", [this] { NamesCommand(state_, "Name Cells", &SSDefinedNameDlg); });
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   on("Sort", [this] { SelectionCommand(state_, "Sort", [this](Sheet& sheet) { return SSSortDlg(sheet, state_.ui); }); });
   for (const auto& [name, step, dialog] :

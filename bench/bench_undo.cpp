@@ -1,0 +1,175 @@
+// Undo and Redo on full columns: a Generate of 16,384 rows, a sort of 16,384 rows by 8 columns and a Clear of
+// a full column, each undone and redone; what recording costs a typing step and a Generate.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "document/lexicon_history.h"
+#include "document/program_state.h"
+#include "engine/word_generator.h"
+#include "platform/sheet/sheet.h"
+#include "platform/ui/scripted_ui.h"
+
+namespace lf {
+namespace {
+
+constexpr int kRows = Sheet::kMaxRows;
+
+// A program state with one active lexicon and its own settings folder.
+class Bench {
+ public:
+  Bench() : folder_(std::filesystem::temp_directory_path() / ("lexiforge-bench-undo-" + std::to_string(::getpid()))) {
+    std::filesystem::create_directories(folder_);
+    ProgramFolders folders;
+    folders.data = folders.userData = folders.config = folders.temp = folder_.string();
+    state_ = std::make_unique<ProgramState>(ui_, windows_, folders);
+    state_->random.Seed(1);
+    CreateDocument(*state_);
+    state_->activeDocument = 1;
+  }
+  ~Bench() {
+    state_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  ProgramState& state() { return *state_; }
+  Sheet& sheet() { return ActiveSheetHandle(*state_); }
+  LexiconHistory& history() { return *ActiveHistory(*state_); }
+
+ private:
+  std::filesystem::path folder_;
+  ScriptedUi ui_{[](const std::string&) {}};
+  HeadlessWindows windows_;
+  std::unique_ptr<ProgramState> state_;
+};
+
+ColumnPropertyRecord GenerateRecord() {
+  ColumnPropertyRecord record;
+  record.GENPATTERNS = "CVCVC 20%\r\nCVCCV 15%\r\nCVNCV\r\nCVCVCV";
+  record.GENSYM[0] = {"2", "", "p 15%\r\nt 15%\r\nk 10%\r\nb\r\nd\r\ng\r\nm\r\nn\r\nf\r\ns\r\nh\r\nr"};
+  record.GENSYM[1] = {"21", "", "a 20%\r\ne 15%\r\ni 15%\r\no\r\nu\r\nai\r\nau\r\nei"};
+  record.GENSYM[2] = {"13", "", "m\r\nn\r\nŋ\r\nl\r\nr"};
+  record.GENWORDCNT = static_cast<int16>(kRows);
+  return record;
+}
+
+std::string Word(int n) {
+  const char* syllables[] = {"ka", "lo", "mi", "ne", "tu", "ra", "si", "vo", "pe", "da"};
+  return std::string(syllables[n % 10]) + syllables[(n / 10) % 10] + syllables[(n / 100) % 10] + "n";
+}
+
+void Generate(Bench& bench, const ColumnPropertyRecord& record) {
+  GenerateColumn(bench.state(), record, 1, kRows, kDefaultDuplicateLimit);
+}
+
+// Times undo (or redo) of the one step change made; the other direction runs outside the timing.
+void UndoRedo(benchmark::State& run, Bench& bench, bool timeUndo) {
+  LexiconHistory& history = bench.history();
+  if (history.StepCount() != 1) run.SkipWithError("the change was not one step");
+  for (auto _ : run) {
+    if (timeUndo) {
+      history.Undo();
+      run.PauseTiming();
+      history.Redo();
+      run.ResumeTiming();
+    } else {
+      run.PauseTiming();
+      history.Undo();
+      run.ResumeTiming();
+      history.Redo();
+    }
+  }
+  run.counters["step_MB"] = static_cast<double>(history.Bytes()) / (1 << 20);
+}
+
+void GenerateStep(benchmark::State& run, bool timeUndo) {
+  Bench bench;
+  bench.sheet().SetCurrentCell(1, 3);
+  const ColumnPropertyRecord record = GenerateRecord();
+  RecordStep(bench.state(), "Generate", ColumnScope(3, 3), [&] { Generate(bench, record); });
+  UndoRedo(run, bench, timeUndo);
+}
+void BM_UndoGenerate(benchmark::State& run) { GenerateStep(run, true); }
+void BM_RedoGenerate(benchmark::State& run) { GenerateStep(run, false); }
+
+void SortStep(benchmark::State& run, bool timeUndo) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  for (int row = 1; row <= kRows; ++row)
+    for (int col = 1; col <= 8; ++col) sheet.SetText(row, col, Word((row * 7919 + col * 104729) % 100000));
+  const CellRange all{1, 1, kRows, 8};
+  RecordStep(bench.state(), "Sort", CellsScope(all), [&] { sheet.Sort(all, true, 1, 2, 3); });
+  UndoRedo(run, bench, timeUndo);
+}
+void BM_UndoSort16384x8(benchmark::State& run) { SortStep(run, true); }
+void BM_RedoSort16384x8(benchmark::State& run) { SortStep(run, false); }
+
+void ClearStep(benchmark::State& run, bool timeUndo) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  for (int row = 1; row <= kRows; ++row) sheet.SetText(row, 2, Word(row));
+  const CellRange column{1, 2, kRows, 2};
+  RecordStep(bench.state(), "Clear", CellsScope(column), [&] { sheet.ClearRange(column, true, false); });
+  UndoRedo(run, bench, timeUndo);
+}
+void BM_UndoClearColumn(benchmark::State& run) { ClearStep(run, true); }
+void BM_RedoClearColumn(benchmark::State& run) { ClearStep(run, false); }
+
+// A typed word as the lexicon window stores it, with and without its step. Each entry differs from what
+// the cell held, so every step keeps a cell before and after.
+void Typing(benchmark::State& run, bool recorded) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  const std::string words[] = {"kelo", "mira"};
+  for (int row = 1; row <= 200; ++row) sheet.SetText(row, 2, words[1]);
+  LexiconHistory& history = bench.history();
+  const std::string name = "Typing in B3";
+  int n = 0;
+  for (auto _ : run) {
+    const int row = n % 200 + 1;
+    const std::string& word = words[(n / 200) % 2];
+    ++n;
+    if (recorded) history.Begin(name, CellsScope(CellRange{row, 2, row, 2}));
+    sheet.SetEntry(row, 2, word);
+    if (recorded) history.Commit();
+  }
+  if (recorded) run.counters["bytes_per_step"] = static_cast<double>(history.Bytes()) / static_cast<double>(history.StepCount());
+}
+void BM_TypingWithoutHistory(benchmark::State& run) { Typing(run, false); }
+void BM_TypingRecorded(benchmark::State& run) { Typing(run, true); }
+
+// A Generate of 16,384 words into a column, with and without keeping its step.
+void GenerateRecorded(benchmark::State& run, bool recorded) {
+  Bench bench;
+  bench.sheet().SetCurrentCell(1, 3);
+  const ColumnPropertyRecord record = GenerateRecord();
+  for (auto _ : run) {
+    if (recorded) {
+      RecordStep(bench.state(), "Generate", ColumnScope(3, 3), [&] { Generate(bench, record); });
+    } else {
+      Generate(bench, record);
+    }
+  }
+}
+void BM_GenerateWithoutHistory(benchmark::State& run) { GenerateRecorded(run, false); }
+void BM_GenerateRecorded(benchmark::State& run) { GenerateRecorded(run, true); }
+
+BENCHMARK(BM_UndoGenerate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoGenerate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoSort16384x8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoSort16384x8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoClearColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoClearColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypingWithoutHistory);
+BENCHMARK(BM_TypingRecorded);
+BENCHMARK(BM_GenerateWithoutHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateRecorded)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace lf
