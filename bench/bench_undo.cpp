@@ -12,7 +12,7 @@
 
 #include "document/lexicon_history.h"
 #include "document/program_state.h"
-#include "engine/word_generator.h"
+#include "columns/generate_column.h"
 #include "platform/sheet/sheet.h"
 #include "platform/ui/scripted_ui.h"
 

@@ -12,6 +12,7 @@
 #include "document/document_window_form.h"
 #include "document/file_commands.h"
 #include "document/lex_file.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
