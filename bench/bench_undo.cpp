@@ -3,51 +3,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench_lexicon.h"
+#include "columns/generate_column.h"
 #include "document/lexicon_history.h"
 #include "document/program_state.h"
-#include "columns/generate_column.h"
 #include "platform/sheet/sheet.h"
-#include "platform/ui/scripted_ui.h"
 
 namespace lf {
 namespace {
 
 constexpr int kRows = Sheet::kMaxRows;
-
-// A program state with one active lexicon and its own settings folder.
-class Bench {
- public:
-  Bench() : folder_(std::filesystem::temp_directory_path() / ("lexiforge-bench-undo-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-    ProgramFolders folders;
-    folders.data = folders.userData = folders.config = folders.temp = folder_.string();
-    state_ = std::make_unique<ProgramState>(ui_, windows_, folders);
-    state_->random.Seed(1);
-    CreateDocument(*state_);
-    state_->activeDocument = 1;
-  }
-  ~Bench() {
-    state_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  ProgramState& state() { return *state_; }
-  Sheet& sheet() { return ActiveSheetHandle(*state_); }
-  LexiconHistory& history() { return *ActiveHistory(*state_); }
-
- private:
-  std::filesystem::path folder_;
-  ScriptedUi ui_{[](const std::string&) {}};
-  HeadlessWindows windows_;
-  std::unique_ptr<ProgramState> state_;
-};
 
 ColumnPropertyRecord GenerateRecord() {
   ColumnPropertyRecord record;
@@ -70,7 +37,7 @@ void Generate(Bench& bench, const ColumnPropertyRecord& record) {
 
 // Times undo (or redo) of the one step change made; the other direction runs outside the timing.
 void UndoRedo(benchmark::State& run, Bench& bench, bool timeUndo) {
-  LexiconHistory& history = bench.history();
+  LexiconHistory& history = *ActiveHistory(bench.state());
   if (history.StepCount() != 1) run.SkipWithError("the change was not one step");
   for (auto _ : run) {
     if (timeUndo) {
@@ -128,7 +95,7 @@ void Typing(benchmark::State& run, bool recorded) {
   Sheet& sheet = bench.sheet();
   const std::string words[] = {"kelo", "mira"};
   for (int row = 1; row <= 200; ++row) sheet.SetText(row, 2, words[1]);
-  LexiconHistory& history = bench.history();
+  LexiconHistory& history = *ActiveHistory(bench.state());
   const std::string name = "Typing in B3";
   int n = 0;
   for (auto _ : run) {
