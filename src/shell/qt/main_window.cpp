@@ -274,6 +274,8 @@ MainWindow::~MainWindow() {
   // The lexicon windows go with the area; nothing of this window may run on their way out.
   QObject::disconnect(area_, nullptr, this, nullptr);
   for (QMdiSubWindow* window : area_->subWindowList()) QObject::disconnect(window, nullptr, this, nullptr);
+  for (DocumentSlot& slot : state_.documents)
+    if (slot.window && slot.window->history) slot.window->history->changed = nullptr;
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled) {
