@@ -37,6 +37,8 @@ bool SameContents(DocumentRecord a, const DocumentRecord& b) {
 LexiconHistory::LexiconHistory(ProgramState& state, int document, Sheet& sheet)
     : state_(state), document_(document), sheet_(sheet) {
   sheet_.AddListener(this);
+  Remember(true, 1, Sheet::kMaxCols);
+  Remember(false, 1, Sheet::kMaxRows);
 }
 
 LexiconHistory::~LexiconHistory() { sheet_.RemoveListener(this); }
@@ -87,6 +89,7 @@ void LexiconHistory::Commit() {
 }
 
 void LexiconHistory::Keep(Step step) {
+  RememberHeard();
   if (step.recordsBefore) {
     step.recordsAfter = std::make_unique<Records>(RecordsNow());
     if (*step.recordsAfter == *step.recordsBefore) step.recordsBefore.reset(), step.recordsAfter.reset();
@@ -103,7 +106,10 @@ void LexiconHistory::Keep(Step step) {
   step.stateAfter = TheRecord().State;
   step.whereAfter = Here();
   step.bytes = StepBytes(step);
+  Push(std::move(step));
+}
 
+void LexiconHistory::Push(Step step) {
   // A new change: the steps undone cannot come back, and the state saved among them neither.
   for (std::size_t i = applied_; i < steps_.size(); ++i) bytes_ -= steps_[i].bytes;
   steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(applied_), steps_.end());
@@ -119,6 +125,63 @@ std::size_t LexiconHistory::StepBytes(const Step& step) {
   return sizeof(Step) + step.name.capacity() + step.before.Bytes() + step.after.Bytes() +
          RecordsBytes(step.recordsBefore) + RecordsBytes(step.recordsAfter) + DocumentBytes(step.documentBefore) +
          DocumentBytes(step.documentAfter);
+}
+
+void LexiconHistory::Remember(bool columns, int first, int last) {
+  std::unordered_map<int, int>& sizes = columns ? widths_ : heights_;
+  for (int line = first; line <= last; ++line) {
+    const bool custom = columns ? sheet_.HasCustomColumnWidth(line) : sheet_.HasCustomRowHeight(line);
+    if (custom) sizes[line] = columns ? sheet_.ColumnWidth(line) : sheet_.RowHeight(line);
+    else sizes.erase(line);
+  }
+}
+
+void LexiconHistory::RememberHeard() {
+  if (heardColumns_) Remember(true, heardColumns_->first, heardColumns_->second);
+  if (heardRows_) Remember(false, heardRows_->first, heardRows_->second);
+  heardColumns_.reset();
+  heardRows_.reset();
+}
+
+void LexiconHistory::Resized(bool columns, int first, int last) {
+  if (depth_ > 0 || restoring_) {
+    Heard();
+    auto& heard = columns ? heardColumns_ : heardRows_;
+    heard = heard ? std::pair{std::min(heard->first, first), std::max(heard->second, last)} : std::pair{first, last};
+    return;
+  }
+  const std::string name = columns ? "Column Width" : "Row Height";
+  const CellRange reach = columns ? CellRange{1, first, 1, last} : CellRange{first, 1, last, 1};
+  // Another move of the same edge, with nothing done in between, belongs to the step the drag began.
+  if (applied_ == steps_.size() && applied_ > 0 && (!saved_ || *saved_ != applied_)) {
+    const Step& newest = steps_.back();
+    if (newest.dragged && newest.name == name && newest.scope.sheet.cells == reach && !newest.afterTaken) {
+      Remember(columns, first, last);
+      return;
+    }
+  }
+  Step step;
+  step.name = name;
+  step.dragged = true;
+  step.scope.sheet.cells = reach;
+  (columns ? step.scope.sheet.columnLines : step.scope.sheet.rowLines) = true;
+  step.before = sheet_.CapturePart(step.scope.sheet);
+  const std::unordered_map<int, int>& known = columns ? widths_ : heights_;
+  for (int line = first; line <= last; ++line) {
+    const auto it = known.find(line);
+    const std::optional<int> size = it == known.end() ? std::nullopt : std::optional<int>(it->second);
+    if (columns) step.before.SetColumnWidth(line, size);
+    else step.before.SetRowHeight(line, size);
+  }
+  step.stateBefore = step.stateAfter = TheRecord().State;
+  step.whereBefore = step.whereAfter = Here();
+  step.bytes = StepBytes(step);
+  Remember(columns, first, last);
+  try {
+    Push(std::move(step));
+  } catch (const std::bad_alloc&) {
+    Clear();
+  }
 }
 
 void LexiconHistory::Trim() {
@@ -211,6 +274,7 @@ void LexiconHistory::Undo() {
   }
   --applied_;
   Put(step, true);
+  RememberHeard();
   Tell();
 }
 
@@ -218,6 +282,7 @@ void LexiconHistory::Redo() {
   if (!CanRedo() || depth_ > 0) return;
   ++applied_;
   Put(steps_[applied_ - 1], false);
+  RememberHeard();
   Tell();
 }
 
@@ -232,6 +297,10 @@ void LexiconHistory::Clear() {
   bytes_ = 0;
   depth_ = 0;
   open_ = Step{};
+  heardColumns_.reset();
+  heardRows_.reset();
+  Remember(true, 1, Sheet::kMaxCols);
+  Remember(false, 1, Sheet::kMaxRows);
   MarkSaved();
   Tell();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -71,8 +72,10 @@ class LexiconHistory : public SheetListener {
 
   void CellsChanged(const CellRange&) override { Heard(); }
   void FormatsChanged(const CellRange&) override { Heard(); }
-  void ColumnWidthsChanged(int, int) override { Heard(); }
-  void RowHeightsChanged(int, int) override { Heard(); }
+  // A width or height the user dragged in the window's headings is a step of its own, one for each column
+  // (row) however long the drag.
+  void ColumnWidthsChanged(int firstCol, int lastCol) override { Resized(true, firstCol, lastCol); }
+  void RowHeightsChanged(int firstRow, int lastRow) override { Resized(false, firstRow, lastRow); }
   void ColumnLabelsChanged(int, int) override { Heard(); }
   void SheetReset() override;
 
@@ -87,6 +90,7 @@ class LexiconHistory : public SheetListener {
     StepScope scope;
     SheetPart before, after;
     bool afterTaken = false;  // after is taken when the step is first undone
+    bool dragged = false;     // a size the window changed, not a command
     // Held apart: a document record is large, and most steps keep none.
     std::unique_ptr<Records> recordsBefore, recordsAfter;
     std::unique_ptr<DocumentRecord> documentBefore, documentAfter;
@@ -108,6 +112,11 @@ class LexiconHistory : public SheetListener {
   void Trim();
   static std::size_t StepBytes(const Step& step);
   void Keep(Step step);
+  void Push(Step step);
+  void Resized(bool columns, int first, int last);
+  // The sizes as the history last knew them: what a size changed outside a step was before.
+  void Remember(bool columns, int first, int last);
+  void RememberHeard();
   void Tell() const {
     if (changed) changed();
   }
@@ -124,6 +133,9 @@ class LexiconHistory : public SheetListener {
   int depth_ = 0;
   Step open_;
   std::size_t heard_ = 0;  // change notices during the open step
+  std::unordered_map<int, int> widths_, heights_;  // the custom sizes as of the last step
+  // The sizes that changed during the open step or a restore, to be remembered afterwards.
+  std::optional<std::pair<int, int>> heardColumns_, heardRows_;
   bool restoring_ = false;
 };
 

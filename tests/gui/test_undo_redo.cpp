@@ -8,10 +8,13 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTest>
 
 #include <string>
 
+#include "document/file_commands.h"
 #include "document/program_state.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/desktop_windows.h"
@@ -113,6 +116,32 @@ TEST_F(UndoRedoTest, EachLexiconHasItsOwnHistory) {
   EXPECT_EQ(Caption("EditUndo"), "&Undo") << "the new lexicon has nothing to undo";
   window.Area()->setActiveSubWindow(window.WindowOf(1));
   EXPECT_EQ(Caption("EditUndo"), "&Undo Typing in A1");
+}
+
+TEST_F(UndoRedoTest, AColumnDraggedWiderIsOneStepAndAFileOpenedIsNone) {
+  auto* view = qobject_cast<QTableView*>(grid());
+  ASSERT_NE(view, nullptr);
+  const int width = sheet().ColumnWidth(2);
+  for (int pixels : {90, 120, 150}) view->horizontalHeader()->resizeSection(1, pixels);  // as a drag does
+  EXPECT_NE(sheet().ColumnWidth(2), width);
+  EXPECT_EQ(Caption("EditUndo"), "&Undo Column Width");
+  QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(sheet().ColumnWidth(2), width);
+  EXPECT_EQ(view->horizontalHeader()->sectionSize(1), view->horizontalHeader()->defaultSectionSize());
+  EXPECT_FALSE(Enabled("EditUndo"));
+
+  // The widths a file brings are shown without becoming steps.
+  sheet().SetColumnWidth(3, 6000);
+  sheet().SetRowHeight(2, 600);
+  const std::string path = (t.root.path() / "sized.lex").string();
+  ASSERT_TRUE(SaveFile(t.state, path));
+  ASSERT_TRUE(SaveFile(t.state, (t.root.path() / "other.lex").string()));  // so that the file opens anew
+  ASSERT_TRUE(OpenFile(t.state, path));
+  QApplication::processEvents();
+  ASSERT_EQ(ActiveDocumentNumber(t.state), 2);
+  EXPECT_EQ(t.state.Document(2).window->sheet->RowHeight(2), 600);
+  EXPECT_EQ(Caption("EditUndo"), "&Undo");
+  EXPECT_FALSE(Enabled("EditUndo"));
 }
 
 }  // namespace

@@ -453,6 +453,45 @@ TEST(UndoTest, TheBudgetDropsTheOldestStepsButKeepsTheNewestHoweverLarge) {
   EXPECT_EQ(lexicon.Lex(), before);
 }
 
+TEST(UndoTest, ADraggedWidthOrHeightIsOneStepForEachEdge) {
+  SmallLexicon lexicon;
+  Sheet& sheet = lexicon.sheet();
+  LexiconHistory& history = lexicon.history();
+  const std::string before = lexicon.Lex();
+  // As the window's headings report a drag: one width after another, each outside any command.
+  for (int width : {3200, 3600, 4100}) sheet.SetColumnWidth(2, width);
+  EXPECT_EQ(history.StepCount(), 1u);
+  EXPECT_EQ(history.UndoName(), "Column Width");
+  const std::string widened = lexicon.Lex();
+  for (int height : {500, 700}) sheet.SetRowHeight(4, height);
+  sheet.SetColumnWidth(1, 0);  // hidden
+  EXPECT_EQ(history.StepCount(), 3u);
+  EXPECT_EQ(history.UndoName(), "Column Width");
+
+  history.Undo();
+  history.Undo();
+  EXPECT_EQ(lexicon.Lex(), widened);
+  history.Undo();
+  EXPECT_EQ(lexicon.Lex(), before);
+  EXPECT_EQ(sheet.ColumnWidth(2), 3000);
+  EXPECT_FALSE(HasUnsavedChanges(lexicon.t.state, 1));
+  history.Redo();
+  EXPECT_EQ(lexicon.Lex(), widened);
+
+  // A format command's sizes are its own step, and a drag after it starts from them.
+  sheet.SetSelection({1, 2, 1, 2});
+  FormatCommand(lexicon.t.state, "Column Width", [](Sheet& s, Ui&) {
+    s.SetColumnWidth(2, 6000);
+    return SSStatus{kSSOk};
+  });
+  sheet.SetColumnWidth(2, 6500);
+  EXPECT_EQ(history.StepCount(), 3u);
+  history.Undo();
+  EXPECT_EQ(sheet.ColumnWidth(2), 6000);
+  history.Undo();
+  EXPECT_EQ(sheet.ColumnWidth(2), 4100);
+}
+
 TEST(UndoTest, ASheetReadAgainForgetsTheHistory) {
   SmallLexicon lexicon;
   lexicon.sheet().CommitEdit(1, 2, "8");

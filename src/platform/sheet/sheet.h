@@ -191,6 +191,10 @@ class SheetPart {
   // The memory the part holds, roughly, in bytes.
   std::size_t Bytes() const;
   std::size_t CellCount() const;
+  // Makes the part say that a column of its reach had that width (a row that height; none: the default),
+  // for a part of a change the sheet heard of only afterwards.
+  void SetColumnWidth(int col, std::optional<int> width);
+  void SetRowHeight(int row, std::optional<int> height);
 
   struct Data;  // sheet_part.cpp
 

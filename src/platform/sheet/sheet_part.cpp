@@ -71,6 +71,18 @@ std::size_t SheetPart::Bytes() const {
   return bytes;
 }
 
+namespace {
+
+void SetLine(std::vector<std::pair<int, int>>& sizes, int line, std::optional<int> size) {
+  std::erase_if(sizes, [&](const auto& entry) { return entry.first == line; });
+  if (size) sizes.emplace_back(line, *size);
+}
+
+}  // namespace
+
+void SheetPart::SetColumnWidth(int col, std::optional<int> width) { SetLine(data_->More().widths, col, width); }
+void SheetPart::SetRowHeight(int row, std::optional<int> height) { SetLine(data_->More().heights, row, height); }
+
 SheetPart Sheet::CapturePart(const SheetPartScope& scope) const {
   SheetPart part;
   SheetPart::Data& d = *part.data_;
