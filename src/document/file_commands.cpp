@@ -184,8 +184,11 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     busy.Off();
     // The lexicon is read and shown by now: a notes window that fails is reported and leaves it open.
     try {
-      DocumentWindowForm form(state, d);
-      state.ui.ShowModal(form);
+      // What the user changes in the notes now is the first step after the opening.
+      RecordStep(state, "Notes", DocumentScope(), [&] {
+        DocumentWindowForm form(state, d);
+        state.ui.ShowModal(form);
+      });
     } catch (const std::exception& failure) {
       ReportError(state, kErrInvalidArgument, failure.what(), action);
     }

@@ -239,14 +239,19 @@ void LexiconHistory::Put(Step& step, bool undo) {
   const auto& document = undo ? step.documentBefore : step.documentAfter;
   const auto& otherDocument = undo ? step.documentAfter : step.documentBefore;
   if (document && otherDocument) {
-    // Only the fields the step changed: the web settings a later export kept stay when notes are undone.
+    // Only the fields the step changed: the web settings a later export kept stay when notes or a column
+    // shift are undone.
     DocumentRecord& now = TheRecord();
     auto put = [](auto& field, const auto& target, const auto& was) {
       if (!(target == was)) field = target;
     };
     put(now.Notes, document->Notes, otherDocument->Notes);
     put(now.ShowFirst, document->ShowFirst, otherDocument->ShowFirst);
-    put(now.WebSettings, document->WebSettings, otherDocument->WebSettings);
+    put(now.WebSettings.Path, document->WebSettings.Path, otherDocument->WebSettings.Path);
+    for (std::size_t page = 0; page < now.WebSettings.Pages.size(); ++page)
+      put(now.WebSettings.Pages[page], document->WebSettings.Pages[page], otherDocument->WebSettings.Pages[page]);
+    put(now.WebSettings.MaxRows, document->WebSettings.MaxRows, otherDocument->WebSettings.MaxRows);
+    put(now.WebSettings.ReservedText, document->WebSettings.ReservedText, otherDocument->WebSettings.ReservedText);
     put(now.ReservedInt, document->ReservedInt, otherDocument->ReservedInt);
     put(now.ReservedText, document->ReservedText, otherDocument->ReservedText);
   }
@@ -329,6 +334,12 @@ void RecordStep(ProgramState& state, const std::string& name, const StepScope& s
     ~Commit() { history.Commit(); }
   } commit{*history};
   change();
+}
+
+StepScope DocumentScope() {
+  StepScope scope;
+  scope.document = true;
+  return scope;
 }
 
 StepScope CellsScope(const CellRange& range) {

@@ -149,6 +149,7 @@ void RecordStep(ProgramState& state, const std::string& name, const StepScope& s
 // The usual reaches of a command: the cells of a range; the cells of the selection with its rows' and
 // columns' sizes (a format); a whole column with its width, label and the lexicon's records (a column
 // command).
+StepScope DocumentScope();  // the notes and web settings
 StepScope CellsScope(const CellRange& range);
 StepScope FormatScope(const CellRange& range);
 StepScope ColumnScope(int firstCol, int lastCol);

@@ -261,9 +261,7 @@ void UpdateAllColumnsCommand(ProgramState& state) {
 
 void DocumentCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
-  StepScope scope;
-  scope.document = true;
-  RecordStep(state, "Notes", scope, [&] {
+  RecordStep(state, "Notes", DocumentScope(), [&] {
     DocumentWindowForm notes(state, ActiveDocumentNumber(state));
     state.ui.ShowModal(notes);
   });

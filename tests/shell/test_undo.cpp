@@ -492,6 +492,18 @@ TEST(UndoTest, ADraggedWidthOrHeightIsOneStepForEachEdge) {
   EXPECT_EQ(sheet.ColumnWidth(2), 4100);
 }
 
+TEST(UndoTest, UndoTakesBackOnlyWhatTheStepChangedOfTheDocumentRecord) {
+  SmallLexicon lexicon;
+  lexicon.SelectColumns(2, 2);
+  EditInsertCommand(lexicon.t.state);
+  WebSettingsBlock& web = lexicon.record().WebSettings;
+  EXPECT_EQ(web.Pages[1].Contents[0], 4);
+  web.Path = "/srv/www/lexicon";  // as the web wizard keeps its settings, no step of its own
+  lexicon.history().Undo();
+  EXPECT_EQ(web.Pages[1].Contents[0], 3);
+  EXPECT_EQ(web.Path, "/srv/www/lexicon");
+}
+
 TEST(UndoTest, ASheetReadAgainForgetsTheHistory) {
   SmallLexicon lexicon;
   lexicon.sheet().CommitEdit(1, 2, "8");
