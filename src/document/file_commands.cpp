@@ -60,8 +60,34 @@ constexpr const char* kLexBackupPrefix = "LX";
 // disk at this open.
 bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
 
-std::string Counted(int count, const std::string& one, const std::string& many) {
+std::string Counted(std::uint64_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string Counted(int count, const std::string& one, const std::string& many) {
+  return Counted(static_cast<std::uint64_t>(count), one, many);
+}
+
+// What the file just read into sheet could not keep as the file had it, as the sentences of the note
+// after the open; empty when it kept everything.
+std::string ReadLossesNote(const Sheet& sheet) {
+  std::vector<std::string> sentences;
+  if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0)
+    sentences.push_back(asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds the value "
+                                                    "the file had stored for it.")
+                                      : std::to_string(asValues) +
+                                            " formulas in it could not be read as formulas; their cells hold the values "
+                                            "the file had stored for them.");
+  if (const int cut = SSLastReadTextsCut(sheet); cut > 0)
+    sentences.push_back(Counted(cut, "cell's text was", "cells' texts were") +
+                        " longer than the 32,767 characters a cell holds; " + (cut == 1 ? "it was" : "they were") +
+                        " cut there.");
+  if (const std::uint64_t out = SSLastReadCellsLeftOut(sheet); out > 0)
+    sentences.push_back(Counted(out, "cell lies", "cells lie") + " beyond the sheet's 16,384 rows and 256 columns; " +
+                        (out == 1 ? "it was" : "they were") + " left out.");
+  std::string note;
+  for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "  Also, " : "") + sentences[i];
+  return note;
 }
 
 // What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
@@ -236,15 +262,9 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     shown(true);
     if (options.addToRecentFiles) AddRecentFile(state, path);
     document.Keep();
-    if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0) {
+    if (const std::string note = ReadLossesNote(sheet); !note.empty()) {
       busy.Off();
-      state.ui.MessageBox("The file " + path + " was opened, but " +
-                              (asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds "
-                                                           "the value the file had stored for it.")
-                                             : std::to_string(asValues) +
-                                                   " formulas in it could not be read as formulas; their cells hold "
-                                                   "the values the file had stored for them."),
-                          "Open", MsgIcon::Information, MsgButtons::Ok);
+      state.ui.MessageBox("The file " + path + " was opened, but " + note, "Open", MsgIcon::Information, MsgButtons::Ok);
     }
     return true;
   } catch (const std::bad_alloc&) {

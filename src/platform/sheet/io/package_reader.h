@@ -6,17 +6,17 @@
 #include <string_view>
 
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf {
 
-class ZipPackage;
 
 // True when the bytes start like a zip package, as both formats are.
 bool LooksLikePackage(std::string_view bytes);
 
 // Returns kSSOk, or a file status (unknown format, damaged); out is complete only on success.
-SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out);
+SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out, const PackageLimits& limits = {});
 
 // An OpenDocument spreadsheet by its stored type; ReadOds reads its first sheet.
 bool LooksLikeOds(std::string_view bytes);
