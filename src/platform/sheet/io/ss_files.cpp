@@ -229,7 +229,13 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError) 
 }
 
 SSStatus SSWriteXlsx(const Sheet& sheet, const std::string& path, int* systemError) {
-  return WriteEncoded(sheet, path, systemError, EncodeXlsx);
+  std::string bytes;
+  int error = 0;
+  if (!EncodeXlsx(sheet, path, bytes, &error)) {
+    if (systemError) *systemError = error;
+    return kSSFileWriteFailed;
+  }
+  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
 }
 
 SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemError) {
