@@ -21,7 +21,7 @@
 #include "document/program_state.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/sheet.h"
-#include "platform/sheet/ss_api.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/ui/scripted_ui.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "cli_runner.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf::cli_test {

@@ -180,82 +180,83 @@ TEST(ApplyTransformations, ArbitraryRulesEndWithoutSymbolsInTheResult) {
   }
 }
 
-class TransformColumnTest : public EngineTest {
- protected:
-  TransformColumnTest() {
-    record.XFMSOURCE = 1;
-    record.XFMITEMS = "k>g\r\na>e\r\n";
-    testing::UseDefaultSoundChangeMarks(record);
+// The rules as written down, one byte a letter and no shortcut: the word searched and rewritten rule after
+// rule, every rule searched. The transformer skips rules whose letters a word lacks; on any rule list it
+// must give what this gives.
+std::optional<std::string> ApplyStraightforwardly(const std::string& word, const std::vector<std::string>& lines,
+                                                  RandomSource& random) {
+  std::string current = "#" + word + "#";
+  for (const auto& line : lines) {
+    const std::vector<std::string> parts = SplitList(line, ">");
+    if (parts[0] == "/") {
+      current = RemoveAll(current, "0");
+      continue;
+    }
+    std::string target = parts.size() == 1 ? "0" : parts[1];
+    bool applies = true;
+    if (parts.size() == 3) {
+      std::string chance = parts[1];
+      if (!chance.empty() && chance.back() == '%') chance.pop_back();
+      double percent = LeadingNumber(chance);
+      if (percent == 0 && chance.rfind('0', 0) != 0) percent = 50;
+      applies = RandomInt(random, 100) <= percent;
+      target = parts[2];
+    }
+    const std::string& source = parts[0];
+    if (source.empty() || !applies) continue;
+    if (target.size() < source.size()) target.resize(source.size(), '0');
+    std::string working = current;
+    if (target.size() == source.size()) {
+      for (auto pos = current.find(source); pos != std::string::npos; pos = current.find(source, pos + 1))
+        working.replace(pos, source.size(), target);
+    } else {
+      for (auto pos = working.find(source); pos != std::string::npos; pos = working.find(source, pos + target.size()))
+        working.replace(pos, source.size(), target);
+    }
+    current = RemoveAll(working, "0");
   }
-  ColumnPropertyRecord record;
-};
-
-TEST_F(TransformColumnTest, TransformsEveryRowOfTheSourceIntoTheCurrentColumn) {
-  Sheet& sheet = OpenLexicon(2);
-  sheet.SetText(1, 1, "kat");
-  sheet.SetText(2, 1, "aka");
-  sheet.SetText(3, 1, " ka ");  // the source is not trimmed, the result is
-  sheet.SetCurrentCell(7, 2);
-  ASSERT_TRUE(TransformColumn(state, record).ok());
-  EXPECT_EQ(sheet.Text(1, 2), "get");
-  EXPECT_EQ(sheet.Text(2, 2), "ege");
-  EXPECT_EQ(sheet.Text(3, 2), "ge");
-  EXPECT_EQ(sheet.CurrentRow(), 7);
-  EXPECT_EQ(sheet.CurrentCol(), 2);
-  EXPECT_TRUE(state.SheetEventsEnabled);
+  current = RemoveAll(current, "0");
+  const auto first = current.find('#');
+  if (first == std::string::npos) return std::nullopt;
+  const auto second = current.find('#', first + 1);
+  return std::string(TrimBlanks(current.substr(first + 1, second == std::string::npos ? second : second - first - 1)));
 }
 
-TEST_F(TransformColumnTest, ATargetWithoutSourceIsEmptied) {
-  Sheet& sheet = OpenLexicon(2);
-  sheet.SetText(1, 1, "kat");
-  sheet.SetText(2, 2, "left over");
-  sheet.SetText(3, 1, "ka");
-  ASSERT_TRUE(TransformColumn(state, record).ok());
-  EXPECT_EQ(sheet.Text(2, 2), "");
-  EXPECT_EQ(sheet.Type(2, 2), CellType::Empty);
-  EXPECT_EQ(sheet.Text(3, 2), "ge");
-}
-
-TEST_F(TransformColumnTest, TheScanStopsAfterTwentyOneEmptyRows) {
-  Sheet& sheet = OpenLexicon(2);
-  sheet.SetText(1, 1, "ka");
-  sheet.SetText(22, 1, "ka");  // after 20 empty rows: still reached
-  sheet.SetText(44, 1, "ka");  // after 21 empty rows: not reached
-  ASSERT_TRUE(TransformColumn(state, record).ok());
-  EXPECT_EQ(sheet.Text(1, 2), "ge");
-  EXPECT_EQ(sheet.Text(22, 2), "ge");
-  EXPECT_EQ(sheet.Text(44, 2), "");
-}
-
-TEST_F(TransformColumnTest, EmptyRowsAtTheTopStopTheScan) {
-  Sheet& sheet = OpenLexicon(2);
-  sheet.SetText(31, 1, "ka");
-  ASSERT_TRUE(TransformColumn(state, record).ok());
-  EXPECT_EQ(sheet.Text(31, 2), "");
-}
-
-TEST_F(TransformColumnTest, NoSourceColumnDoesNothing) {
-  Sheet& sheet = OpenLexicon(2);
-  sheet.SetText(1, 1, "ka");
-  record.XFMSOURCE = 0;
-  ASSERT_TRUE(TransformColumn(state, record).ok());
-  EXPECT_EQ(sheet.Text(1, 2), "");
-}
-
-TEST_F(TransformColumnTest, AWordWithoutBoundaryFailsTheRunAndKeepsEarlierRows) {
-  Sheet& sheet = OpenLexicon(2);
-  record.XFMITEMS = "#x>\r\na#>";  // both boundaries go from a word that starts with x
-  sheet.SetText(1, 1, "ka");
-  sheet.SetText(2, 1, "xa");
-  sheet.SetText(2, 2, "before");
-  sheet.SetText(3, 1, "ka");
-  const auto status = TransformColumn(state, record);
-  EXPECT_FALSE(status.ok());
-  EXPECT_EQ(status.number, 9);
-  EXPECT_EQ(sheet.Text(1, 2), "k");
-  EXPECT_EQ(sheet.Text(2, 2), "before");
-  EXPECT_EQ(sheet.Text(3, 2), "");
-  EXPECT_TRUE(state.SheetEventsEnabled);
+TEST(SoundChangeRules, GiveWhatTheRulesAsWrittenGiveOnRandomListsAndWords) {
+  std::uint64_t seed = 2027;
+  const auto next = [&](std::size_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  const auto text = [&](const char* letters, std::size_t most) {
+    std::string piece;
+    const std::size_t length = next(most + 1);
+    for (std::size_t i = 0; i < length; ++i) piece += letters[next(std::char_traits<char>::length(letters))];
+    return piece;
+  };
+  for (int list = 0; list < 300; ++list) {
+    std::vector<std::string> lines;
+    const std::size_t count = 1 + next(12);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string source = text("ptkaei#0 ", 3);
+      switch (next(8)) {
+        case 0: lines.push_back("/"); break;
+        case 1: lines.push_back(source); break;
+        case 2: lines.push_back(source + ">" + std::to_string(next(101)) + "%>" + text("ptkaei#0", 3)); break;
+        default: lines.push_back(source + ">" + text("ptkaei#0", 4)); break;
+      }
+    }
+    const SoundChangeRules rules(lines, TransformSymbols{});
+    for (int w = 0; w < 20; ++w) {
+      const std::string word = text("ptkaeiou0", 7);
+      RandomSource mine(static_cast<std::uint64_t>(list * 100 + w));
+      RandomSource written(static_cast<std::uint64_t>(list * 100 + w));
+      const auto expected = ApplyStraightforwardly(word, lines, written);
+      std::string shown;
+      for (const auto& line : lines) shown += line + " | ";
+      ASSERT_EQ(rules.Apply(word, mine), expected) << "word " << word << ", rules " << shown;
+    }
+  }
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
 #include "util/file_util.h"

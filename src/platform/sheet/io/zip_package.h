@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
 
 struct zip;
 struct zip_stat;
