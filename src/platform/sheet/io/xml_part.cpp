@@ -6,10 +6,8 @@
 #include "platform/sheet/io/xml_part.h"
 
 #include <libxml/parser.h>
-#include <libxml/parserInternals.h>
 
 #include <algorithm>
-#include <climits>
 
 namespace lf {
 
