@@ -51,7 +51,7 @@ void DocumentFields(Io& io, Document& d) {
     io.Text(page.ReservedText, {"the reserved text of web page", p + 1});
   }
   io.Int(web.MaxRows);
-  io.Text(web.ReservedText, {"the reserved text of the web settings"});
+  io.Text(d.Alphabet, {"the alphabet"});
   for (auto& value : d.ReservedInt) io.Int(value);
   for (int i = 0; i < 3; ++i)
     io.Text(d.ReservedText[static_cast<std::size_t>(i)], {"the lexicon's reserved text", i + 1});

@@ -188,6 +188,23 @@ TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
 
 class CliRun : public CliTest {};
 
+// A template written before the context notation, whose rules hold "/" and "_" in their targets, gives what
+// it always gave (the results were taken from a build before the notation).
+TEST_F(CliRun, RulesWithSlashesAndUnderscoresWithoutTheSwitchMeanWhatTheyMeant) {
+  const CliResult result = Run({"run", Fixture("slash_rules.lmt"), "--column", "2", "-o", "slash.lex"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Json dump = Parsed(Run({"dump", "slash.lex"}));
+  const char* expected[] = {"ag/V-Vag/V-V-a", "p/b/t-a", "g/V-Vuv-v", "apa/t-a", "/p/g/V-V"};
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(CellAt(dump, row, 2)["text"], expected[row - 1]) << row;
+}
+
+TEST_F(CliDump, ShowsTheAlphabetATemplateAndItsLexiconCarry) {
+  WriteBytes(Path("a.lmt"), "NEWCOL\r\nLOCATION=1\r\nHEADING=Root\r\n\r\nALPHABET=a ch ŋ\r\n");
+  EXPECT_EQ(Parsed(Run({"dump", "a.lmt"}))["document"]["Alphabet"], "a ch ŋ");
+  ASSERT_EQ(Run({"convert", "a.lmt", "a.lex"}).status, 0);
+  EXPECT_EQ(Parsed(Run({"dump", "a.lex"}))["document"]["Alphabet"], "a ch ŋ");
+}
+
 TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
   const std::string lex = TinyLex();
   for (const char* column : {"2", "4", "6"}) {

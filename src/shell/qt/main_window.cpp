@@ -440,7 +440,7 @@ void MainWindow::BindCommands() {
   guarded("EditGoto", &SSGotoDlg);
   guarded("DefineName", &SSDefinedNameDlg);
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
-  guarded("Sort", &SSSortDlg);
+  On("Sort", &SortCommand);
   guarded("FormatFont", &SSFormatFontDlg);
   guarded("FormatAlignment", &SSFormatAlignmentDlg);
   guarded("FormatBorder", &SSFormatBorderDlg);
