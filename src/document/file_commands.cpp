@@ -92,10 +92,18 @@ std::string ReadLossesNote(const Sheet& sheet) {
 }
 
 // What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
-// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"); only an Excel 4.0
-// worksheet loses characters and formulas, the workbooks keep both.
-std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind, bool excel4) {
+// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"), ext is its
+// extension; only an Excel 4.0 worksheet loses characters and formulas, the workbooks keep both, and an
+// Excel workbook cuts the texts longer than its cells hold.
+std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind,
+                            const std::string& ext) {
+  const bool excel4 = ext == "XLS";
   std::vector<std::string> sentences;
+  if (const int cut = ext == "XLSX" ? SSLongTextCells(sheet) : 0; cut > 0) {
+    sentences.push_back(Counted(cut, "cell holds a text", "cells hold texts") +
+                        " longer than the 32,767 characters a cell of an Excel workbook holds; " +
+                        (cut == 1 ? "it was" : "they were") + " cut there.  ");
+  }
   if (const int lossy = excel4 ? SSLastExcelLossyCells(sheet) : 0; lossy > 0) {
     sentences.push_back(Counted(lossy, "cell holds", "cells hold") +
                         " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ");
@@ -299,7 +307,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       const std::string kind = ext == "XLS"    ? "an Excel 4.0 worksheet"
                                : ext == "XLSX" ? "an Excel workbook"
                                                : "an OpenDocument spreadsheet";
-      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext == "XLS");
+      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext);
       if (!lost.empty()) {
         state.ui.MessageBox("The file " + path + " was saved, but " + lost + "The lexicon itself is unchanged.",
                             "Save As", MsgIcon::Information, MsgButtons::Ok);

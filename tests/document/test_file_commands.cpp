@@ -524,6 +524,21 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
   EXPECT_TRUE(SaveFile(state, t.root / "other.xls"));
 }
 
+TEST_F(FileCommands, AWorkbookTellsOfTextsCutToWhatItsCellsHold) {
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, std::string(40000, 'a'));
+  SheetOf(d).SetText(2, 1, std::string(40000, 'b'));
+  const std::string path = t.root / "long.xlsx";
+  t.ui.ExpectMessage("The file " + path + " was saved, but 2 cells hold texts longer than the 32,767 characters a "
+                     "cell of an Excel workbook holds; they were cut there.  The lexicon itself is unchanged.",
+                     "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_TRUE(SaveFile(state, path));
+  EXPECT_TRUE(t.ui.Unmet().empty());
+  EXPECT_EQ(SheetOf(d).Text(1, 1).size(), 40000u) << "the lexicon keeps its text";
+  // An OpenDocument spreadsheet keeps the texts whole.
+  EXPECT_TRUE(SaveFile(state, t.root / "long.ods"));
+}
+
 TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {
   int d = NewWindow();
   WindowOf(d).caption = "Lexicon1";

@@ -254,4 +254,14 @@ int SSLastReadTextsCut(const Sheet& sheet) { return sheet.LastReadLosses().texts
 
 std::uint64_t SSLastReadCellsLeftOut(const Sheet& sheet) { return sheet.LastReadLosses().cellsLeftOut; }
 
+int SSLongTextCells(const Sheet& sheet) {
+  int count = 0;
+  sheet.ForEachCell([&count](const CellView& c) {
+    if (c.type != CellType::Text || !c.formula.empty() || c.text.size() <= kMaxCellCharacters) return;
+    std::string text(c.text);
+    if (CutCellText(text)) ++count;
+  });
+  return count;
+}
+
 }  // namespace lf

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/sheet/formula/formula.h"
+#include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
 #include "util/file_util.h"
@@ -271,7 +272,13 @@ bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out,
     switch (c.type) {
       case CellType::Empty: worksheet_write_blank(ws, r, k, fmt); break;
       case CellType::Number: worksheet_write_number(ws, r, k, c.number, fmt); break;
-      case CellType::Text: worksheet_write_string(ws, r, k, FileText(c.text).c_str(), fmt); break;
+      case CellType::Text: {
+        // The library refuses, and so drops, a text longer than a workbook cell holds: it is cut there.
+        std::string text(c.text);
+        CutCellText(text);
+        worksheet_write_string(ws, r, k, FileText(text).c_str(), fmt);
+        break;
+      }
       case CellType::Logical: worksheet_write_boolean(ws, r, k, c.number != 0, fmt); break;
       case CellType::Error: {
         const std::string formula = "=" + std::string(CellErrorText(c.error));

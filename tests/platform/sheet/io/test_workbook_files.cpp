@@ -183,6 +183,29 @@ TEST(WorkbookFile, AWorkbookCutByAFileSizeLimitIsNeverGivenAsSaved) {
   EXPECT_EQ(back.Text(16384, 4), "word84");
 }
 
+// A text longer than an Excel workbook's cell holds, which the library would drop, is written cut after
+// its 32,767th character; an OpenDocument spreadsheet keeps it whole, and reading it cuts it there.
+TEST(WorkbookFile, ATextLongerThanACellHoldsIsCutNotLost) {
+  std::string longText;
+  for (int k = 0; k < 40000; ++k) longText += "\xC9\x99";  // ə
+  Sheet sheet;
+  sheet.SetText(1, 1, longText);
+  sheet.SetText(2, 1, std::string(kMaxCellCharacters, 'x'));
+  EXPECT_EQ(SSLongTextCells(sheet), 1);
+  const std::string cut = longText.substr(0, 2 * kMaxCellCharacters);
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    test::TempFolder folder;
+    const std::string path = folder.File(std::string("long.") + format.extension);
+    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    EXPECT_TRUE(back.Text(1, 1) == cut) << back.Text(1, 1).size() << " bytes";
+    EXPECT_EQ(back.Text(2, 1), sheet.Text(2, 1));
+    EXPECT_EQ(SSLastReadTextsCut(back), std::string(format.extension) == "ods" ? 1 : 0);
+  }
+}
+
 // A save killed while the library wrote left its scratch file beside the target: the next save of that
 // file removes it, and only it; a scratch file another save holds, or one of another file or program,
 // stays.
