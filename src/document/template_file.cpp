@@ -10,6 +10,7 @@
 #include "document/program_state.h"
 #include "util/alphabet_order.h"
 #include "util/file_util.h"
+#include "util/letters.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
@@ -177,8 +178,9 @@ class TemplateReader {
   }
 
   bool Heading(ColumnPropertyRecord& r, const std::string& text) {
-    r.HEADING = text;
-    SSSetColText(sheet_, r.LOCATION, text);  // no column to label is no failure: the status is not needed
+    // The record keeps the heading as the sheet's label can hold it, so the two agree.
+    r.HEADING = std::string(FirstLetters(text, Sheet::kMaxLabel));
+    SSSetColText(sheet_, r.LOCATION, r.HEADING);  // no column to label is no failure: the status is not needed
     return true;
   }
 

@@ -406,6 +406,11 @@ TEST_F(CliConvert, ABareFileNameIsTakenInTheCurrentFolder) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "") << "the recent-file list asks for the folder of a bare name";
   EXPECT_TRUE(std::filesystem::exists(Path("bare.lex")));
+  // A relative path is the file's own path, as the desktop program will name it in its recent files.
+  std::filesystem::create_directories(Path("sub"));
+  ASSERT_EQ(Run({"convert", "./tiny.lmt", "sub/../plain.lex"}).status, 0);
+  EXPECT_EQ(RecentFiles(Path("home/config/lexiforge/LEXIFORG.INI")),
+            (std::vector<std::string>{Path("plain.lex").string(), Path("bare.lex").string()}));
 }
 
 TEST_F(CliConvert, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {

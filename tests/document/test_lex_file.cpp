@@ -460,11 +460,13 @@ TEST_F(LexFile, FailuresLeaveTheColumnListAsItWas) {
   }
 }
 
-TEST_F(LexFile, UnreadableSheetBlockIsTheComponentsError) {
-  t.root.Write("garbage.lex", "this is not a sheet block at all");
+TEST_F(LexFile, UnreadableSheetBlockIsTheComponentsErrorAboutTheFile) {
+  const std::string path = t.root.Write("garbage.lex", "this is not a sheet block at all");
   NewWindow();
-  t.ui.ExpectMessageText(StartsWith("Spreadsheet Error -- "));
-  EXPECT_FALSE(ReadLex(state, t.root / "garbage.lex"));
+  t.ui.ExpectMessage("An error occurred while trying to open " + path + ".  This action could not be completed.\r\r"
+                     "ERROR 63: The file is not in a format the spreadsheet can read.  Try the backup.",
+                     "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(ReadLex(state, path, "Try the backup."));
   EXPECT_TRUE(state.columns.empty());
 }
 

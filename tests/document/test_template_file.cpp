@@ -98,6 +98,17 @@ TEST_F(TemplateFile, ReadsEveryKey) {
   EXPECT_EQ(word.HEADING, "a=b");  // the value is all that follows the first "="
 }
 
+// The sheet's heading label holds 50 letters; the record keeps the same 50, not the longer text.
+TEST_F(TemplateFile, ALongHeadingIsTheSameInTheRecordAndTheLabel) {
+  int d = NewWindow();
+  const std::string fifty(50, 'h');
+  const std::string path = t.root.Write("long.lmt", "NEWCOL\r\nLOCATION=1\r\nHEADING=" + fifty + "and more\r\n");
+  ASSERT_TRUE(ReadLmt(state, path));
+  ASSERT_EQ(state.columns.size(), 1u);
+  EXPECT_EQ(state.columns[0].HEADING, fifty);
+  EXPECT_EQ(SheetOf(d).ColumnLabel(1), fifty);
+}
+
 TEST_F(TemplateFile, LineEndsAndEncodingsOfOtherEditors) {
   struct Case {
     const char* name;
