@@ -251,7 +251,7 @@ void LexiconHistory::Put(Step& step, bool undo) {
     for (std::size_t page = 0; page < now.WebSettings.Pages.size(); ++page)
       put(now.WebSettings.Pages[page], document->WebSettings.Pages[page], otherDocument->WebSettings.Pages[page]);
     put(now.WebSettings.MaxRows, document->WebSettings.MaxRows, otherDocument->WebSettings.MaxRows);
-    put(now.WebSettings.ReservedText, document->WebSettings.ReservedText, otherDocument->WebSettings.ReservedText);
+    put(now.Alphabet, document->Alphabet, otherDocument->Alphabet);
     put(now.ReservedInt, document->ReservedInt, otherDocument->ReservedInt);
     put(now.ReservedText, document->ReservedText, otherDocument->ReservedText);
   }

@@ -8,8 +8,10 @@
 #include "document/document_window_form.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
 #include "shell/view_text_form.h"
+#include "util/alphabet_order.h"
 #include "util/file_util.h"
 
 namespace lf {
@@ -212,8 +214,19 @@ void QuickSortCommand(ProgramState& state, bool descending) {
     k2 = -k2;
     k3 = -k3;
   }
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
   RecordStep(state, descending ? "Sort Descending" : "Sort Ascending", CellsScope(s), [&] {
-    ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3));
+    ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
+                                    alphabet.empty() ? nullptr : &alphabet));
+  });
+}
+
+void SortCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
+  RecordStep(state, "Sort", CellsScope(sheet.Selection()), [&] {
+    ReportSheetError(state, SSSortDlg(sheet, state.ui, alphabet.empty() ? nullptr : &alphabet));
   });
 }
 

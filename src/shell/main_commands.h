@@ -30,7 +30,9 @@ void ReadMeCommand(ProgramState& state);
 void AutoSumCommand(ProgramState& state);
 
 // The quick sort buttons: the selection's rows on its first (up to three) columns.
+// The quick sorts and the Sort dialog sort texts in the lexicon's alphabet when it has one.
 void QuickSortCommand(ProgramState& state, bool descending);
+void SortCommand(ProgramState& state);
 
 // The commands that change the lexicon through the sheet, each one step of its history named as Edit >
 // Undo shows it: Paste and Paste Values at the selection; an operation on the selection's cells (Cut, Clear,
