@@ -3,6 +3,7 @@
 // costs what copying them costs.
 
 #include <algorithm>
+#include <cstring>
 #include <tuple>
 
 #include "platform/sheet/sheet_impl.h"
@@ -10,14 +11,16 @@
 namespace lf {
 
 struct SheetPart::Data {
+  // A cell's text lies in the part's one run of texts: a column of words is copied in a few large pieces
+  // rather than one small string at a time.
   struct StoredCell {
-    int row = 0, col = 0;
+    std::uint16_t row = 0, col = 0;
     std::uint32_t format = 0;
     CellType type = CellType::Empty;
     CellError error = CellError::None;
     int formula = -1;  // into formulas
+    std::uint32_t textAt = 0, textSize = 0;  // in texts
     double number = 0;
-    std::string text;
   };
   struct StoredFormula {
     std::string text;
@@ -35,9 +38,11 @@ struct SheetPart::Data {
   SheetPartScope scope;
   // In storage order: column by column, down each column.
   std::vector<StoredCell> cells;
+  std::string texts;
   std::vector<StoredFormula> formulas;
   std::size_t formatCount = 0;
   std::unique_ptr<Rest> rest;
+  std::string_view Text(const StoredCell& cell) const { return std::string_view(texts).substr(cell.textAt, cell.textSize); }
   Rest& More() {
     if (!rest) rest = std::make_unique<Rest>();
     return *rest;
@@ -55,9 +60,7 @@ std::size_t SheetPart::Bytes() const {
   if (!data_) return 0;
   const Data& d = *data_;
   std::size_t bytes = sizeof(SheetPart) + sizeof(Data);
-  bytes += d.cells.capacity() * sizeof(Data::StoredCell);
-  for (const auto& cell : d.cells)
-    if (cell.text.capacity() > 15) bytes += cell.text.capacity() + 1;
+  bytes += d.cells.capacity() * sizeof(Data::StoredCell) + d.texts.capacity();
   for (const auto& formula : d.formulas)
     bytes += sizeof(Data::StoredFormula) + formula.text.capacity() + formula.compiled.nodes.size_bytes() +
              formula.compiled.args.size_bytes() + formula.compiled.strings.size_bytes() +
@@ -89,34 +92,44 @@ SheetPart Sheet::CapturePart(const SheetPartScope& scope) const {
   const Impl& s = *impl_;
   d.scope = scope;
   d.formatCount = s.formats.size();
-  auto keep = [&](int row, int col, const Cell& cell) {
-    if (!cell.Occupied()) return;
-    SheetPart::Data::StoredCell& stored = d.cells.emplace_back();
-    stored.row = row;
-    stored.col = col;
-    stored.format = cell.format;
-    stored.type = cell.type;
-    stored.error = cell.error;
-    stored.number = cell.number;
-    stored.text = cell.text;
-    if (cell.formula) {
-      stored.formula = static_cast<int>(d.formulas.size());
-      d.formulas.push_back({cell.formula->text, cell.formula->compiled});
-    }
-  };
   if (scope.cells) {
     const CellRange& r = *scope.cells;
-    if (scope.formulasElsewhere && s.formulaCells > 0) {
-      s.ForEachStored(Impl::WholeSheet(), [&](int row, int col, const Cell& cell) {
-        if (r.Contains(row, col) || cell.formula) keep(row, col, cell);
-        return true;
-      });
-    } else {
-      s.ForEachStored(r, [&](int row, int col, const Cell& cell) {
-        keep(row, col, cell);
-        return true;
-      });
-    }
+    const bool elsewhere = scope.formulasElsewhere && s.formulaCells > 0;
+    auto wanted = [&](int row, int col, const Cell& cell) {
+      return cell.Occupied() && (!elsewhere || r.Contains(row, col) || cell.formula);
+    };
+    const CellRange walk = elsewhere ? Impl::WholeSheet() : r;
+    // Counted first, so that a column of words is copied in one pass into room made once.
+    std::size_t occupied = 0, letters = 0;
+    s.ForEachStored(walk, [&](int row, int col, const Cell& cell) {
+      if (wanted(row, col, cell)) {
+        ++occupied;
+        letters += cell.text.size();
+      }
+      return true;
+    });
+    d.cells.resize(occupied);
+    d.texts.resize(letters);
+    std::size_t next = 0, at = 0;
+    s.ForEachStored(walk, [&](int row, int col, const Cell& cell) {
+      if (!wanted(row, col, cell)) return true;
+      SheetPart::Data::StoredCell& stored = d.cells[next++];
+      stored.row = static_cast<std::uint16_t>(row);
+      stored.col = static_cast<std::uint16_t>(col);
+      stored.format = cell.format;
+      stored.type = cell.type;
+      stored.error = cell.error;
+      stored.number = cell.number;
+      stored.textAt = static_cast<std::uint32_t>(at);
+      stored.textSize = static_cast<std::uint32_t>(cell.text.size());
+      if (!cell.text.empty()) std::memcpy(d.texts.data() + at, cell.text.data(), cell.text.size());
+      at += cell.text.size();
+      if (cell.formula) {
+        stored.formula = static_cast<int>(d.formulas.size());
+        d.formulas.push_back({cell.formula->text, cell.formula->compiled});
+      }
+      return true;
+    });
     if (scope.columnLines) {
       for (int col = r.firstCol; col <= r.lastCol; ++col) {
         d.More().labels.push_back(s.labels[static_cast<std::size_t>(col)]);
@@ -140,7 +153,8 @@ using StoredCell = SheetPart::Data::StoredCell;
 using StoredFormula = SheetPart::Data::StoredFormula;
 
 bool SameCell(const SheetPart::Data& a, const StoredCell& x, const SheetPart::Data& b, const StoredCell& y) {
-  if (x.format != y.format || x.type != y.type || x.error != y.error || x.number != y.number || x.text != y.text)
+  if (x.format != y.format || x.type != y.type || x.error != y.error || x.number != y.number ||
+      a.Text(x) != b.Text(y))
     return false;
   if ((x.formula < 0) != (y.formula < 0)) return false;
   return x.formula < 0 || a.formulas[static_cast<std::size_t>(x.formula)].text == b.formulas[static_cast<std::size_t>(y.formula)].text;
@@ -173,13 +187,17 @@ void Sheet::FinishParts(SheetPart& beforePart, SheetPart& afterPart) const {
   if (dropped > 0) {
     auto compact = [](SheetPart::Data& d, const std::vector<bool>& drop) {
       std::size_t out = 0;
+      std::string texts;
       for (std::size_t k = 0; k < d.cells.size(); ++k) {
         if (drop[k]) continue;
-        if (out != k) d.cells[out] = std::move(d.cells[k]);
-        ++out;
+        StoredCell cell = d.cells[k];
+        cell.textAt = static_cast<std::uint32_t>(texts.size());
+        texts += d.Text(d.cells[k]);
+        d.cells[out++] = cell;
       }
       d.cells.resize(out);
       d.cells.shrink_to_fit();
+      d.texts = std::move(texts);
       // The formulas of dropped cells go too; the kept ones are numbered anew.
       std::vector<StoredFormula> formulas;
       for (StoredCell& cell : d.cells) {
@@ -241,7 +259,7 @@ void Sheet::RestorePart(const SheetPart& part, const SheetPart& now) {
     cell.type = stored.type;
     cell.error = stored.error;
     cell.number = stored.number;
-    cell.text = stored.text;
+    cell.text = d.Text(stored);
     if (stored.formula >= 0) {
       const StoredFormula& formula = d.formulas[static_cast<std::size_t>(stored.formula)];
       auto made = std::make_unique<FormulaCell>(s.formulaCells);
