@@ -83,7 +83,7 @@ void LexiconHistory::Commit() {
     Keep(std::move(open_));
   } catch (const std::bad_alloc&) {
     // A change that could not be kept cannot be undone, and the steps before it no longer fit the sheet.
-    Clear();
+    Forget();
   }
   open_ = Step{};
 }
@@ -180,7 +180,7 @@ void LexiconHistory::Resized(bool columns, int first, int last) {
   try {
     Push(std::move(step));
   } catch (const std::bad_alloc&) {
-    Clear();
+    Forget();
   }
 }
 
@@ -308,6 +308,11 @@ void LexiconHistory::Clear() {
   Remember(false, 1, Sheet::kMaxRows);
   MarkSaved();
   Tell();
+}
+
+void LexiconHistory::Forget() {
+  Clear();
+  saved_.reset();  // what is on disk is no state the history can come back to
 }
 
 void LexiconHistory::SheetReset() {

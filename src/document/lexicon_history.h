@@ -110,6 +110,7 @@ class LexiconHistory : public SheetListener {
     if (depth_ > 0 && !restoring_) ++heard_;
   }
   void Trim();
+  void Forget();  // Clear, after a failure: the sheet is not as last saved
   static std::size_t StepBytes(const Step& step);
   void Keep(Step step);
   void Push(Step step);
