@@ -92,11 +92,17 @@ void LexiconHistory::Keep(Step step) {
   RememberHeard();
   if (step.recordsBefore) {
     step.recordsAfter = std::make_unique<Records>(RecordsNow());
-    if (*step.recordsAfter == *step.recordsBefore) step.recordsBefore.reset(), step.recordsAfter.reset();
+    if (*step.recordsAfter == *step.recordsBefore) {
+      step.recordsBefore.reset();
+      step.recordsAfter.reset();
+    }
   }
   if (step.documentBefore) {
     step.documentAfter = std::make_unique<DocumentRecord>(TheRecord());
-    if (SameContents(*step.documentAfter, *step.documentBefore)) step.documentBefore.reset(), step.documentAfter.reset();
+    if (SameContents(*step.documentAfter, *step.documentBefore)) {
+      step.documentBefore.reset();
+      step.documentAfter.reset();
+    }
   }
   const bool namesChanged =
       step.namesBefore && (step.namesBefore->first != sheet_.Names() || step.namesBefore->second != sheet_.PrintArea());
