@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -39,6 +40,8 @@ class UndoRedoTest : public ::testing::Test {
     window.show();
     window.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.WindowOf(1)->showMaximized();  // laid out, so that scrolling means what it does on a screen
+    QApplication::processEvents();
     grid()->setFocus();
   }
   Sheet& sheet() { return *t.state.Document(1).window->sheet; }
@@ -73,9 +76,16 @@ TEST_F(UndoRedoTest, CtrlZAndCtrlShiftZUndoAndRedoTypingWithCaptionsNamingTheSte
   EXPECT_TRUE(Enabled("EditUndo"));
   EXPECT_TRUE(Marked());
 
+  auto* view = qobject_cast<QTableView*>(grid());
+  ASSERT_NE(view, nullptr);
+  sheet().SetTopLeft(400, 20);  // the user scrolled away
+  sheet().SetCurrentCell(410, 22);
   QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_TRUE(sheet().IsEmpty(3, 2));
   EXPECT_EQ(sheet().CurrentRow(), 3) << "the cell that came back is the current one";
+  EXPECT_EQ(view->currentIndex().row(), 2);
+  EXPECT_EQ(view->verticalScrollBar()->value(), sheet().TopRow() - 1);
+  EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex()))) << "and in view";
   EXPECT_EQ(Caption("EditRedo"), "&Redo Typing in B3");
   EXPECT_FALSE(Enabled("EditUndo"));
   EXPECT_FALSE(Marked()) << "back where the lexicon was made";
