@@ -1,11 +1,13 @@
-// Undo and Redo on full columns: a Generate of 16,384 rows, a sort of 16,384 rows by 8 columns and a Clear of
-// a full column, each undone and redone; what recording costs a typing step and a Generate.
+// Undo and Redo on full columns: a Generate of 16,384 rows, a sort of 16,384 rows by 8 columns, a Clear of a
+// full column and a Formulate column, each undone and redone; what recording costs a typing step, a Generate
+// and a Formulate.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "bench_lexicon.h"
+#include "columns/formulate_column.h"
 #include "columns/generate_column.h"
 #include "document/lexicon_history.h"
 #include "document/program_state.h"
@@ -88,6 +90,50 @@ void ClearStep(benchmark::State& run, bool timeUndo) {
 void BM_UndoClearColumn(benchmark::State& run) { ClearStep(run, true); }
 void BM_RedoClearColumn(benchmark::State& run) { ClearStep(run, false); }
 
+// A Formulate column of 16,384 lookups of two labels each: undoing it empties the column and every
+// formula is evaluated again (none is left), redoing it puts the formulas back and evaluates them all.
+ColumnPropertyRecord FormulateSetUp(Bench& bench) {
+  Sheet& sheet = bench.sheet();
+  for (int row = 1; row <= kRows; ++row) {
+    sheet.SetText(row, 2, "l" + std::to_string(row));
+    sheet.SetText(row, 4, Word(row));
+    sheet.SetText(row, 1, "l" + std::to_string(row) + "+l" + std::to_string((row * 7) % kRows + 1));
+  }
+  sheet.SetCurrentCell(1, 5);
+  ColumnPropertyRecord record;
+  record.FMLFORMULAS = 1;
+  record.FMLLABELS = 2;
+  record.FMLWORDS = 4;
+  record.ConcatSymbol = kDefaultConcat;
+  record.OriginSymbol = kDefaultOrigin;
+  return record;
+}
+
+void FormulateStep(benchmark::State& run, bool timeUndo) {
+  Bench bench;
+  const ColumnPropertyRecord record = FormulateSetUp(bench);
+  RecordStep(bench.state(), "Formulate", ColumnScope(5, 5), [&] { FormulateColumn(bench.state(), record); });
+  UndoRedo(run, bench, timeUndo);
+}
+void BM_UndoFormulate(benchmark::State& run) { FormulateStep(run, true); }
+void BM_RedoFormulate(benchmark::State& run) { FormulateStep(run, false); }
+
+// Formulate again over its own formulas, with and without keeping its step.
+void FormulateRecorded(benchmark::State& run, bool recorded) {
+  Bench bench;
+  const ColumnPropertyRecord record = FormulateSetUp(bench);
+  FormulateColumn(bench.state(), record);
+  for (auto _ : run) {
+    if (recorded) {
+      RecordStep(bench.state(), "Formulate", ColumnScope(5, 5), [&] { FormulateColumn(bench.state(), record); });
+    } else {
+      FormulateColumn(bench.state(), record);
+    }
+  }
+}
+void BM_FormulateWithoutHistory(benchmark::State& run) { FormulateRecorded(run, false); }
+void BM_FormulateRecorded(benchmark::State& run) { FormulateRecorded(run, true); }
+
 // A typed word as the lexicon window stores it, with and without its step. Each entry differs from what
 // the cell held, so every step keeps a cell before and after.
 void Typing(benchmark::State& run, bool recorded) {
@@ -133,6 +179,10 @@ BENCHMARK(BM_UndoSort16384x8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoSort16384x8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoClearColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoClearColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoFormulate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoFormulate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulateWithoutHistory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulateRecorded)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TypingWithoutHistory);
 BENCHMARK(BM_TypingRecorded);
 BENCHMARK(BM_GenerateWithoutHistory)->Unit(benchmark::kMillisecond);

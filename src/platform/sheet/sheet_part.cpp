@@ -18,14 +18,12 @@ struct SheetPart::Data {
     std::uint32_t format = 0;
     CellType type = CellType::Empty;
     CellError error = CellError::None;
-    int formula = -1;  // into formulas
-    std::uint32_t textAt = 0, textSize = 0;  // in texts
+    bool hasFormula = false;
+    std::uint32_t textAt = 0, textSize = 0;        // in texts
+    std::uint32_t formulaAt = 0, formulaSize = 0;  // in texts, with its "="
     double number = 0;
   };
-  struct StoredFormula {
-    std::string text;
-    CompiledFormula compiled;
-  };
+
   // What few parts hold, apart, so that a part of a cell or two stays small.
   struct Rest {
     std::size_t addedFormatsFrom = 0;  // the first of addedFormats' indexes
@@ -38,11 +36,15 @@ struct SheetPart::Data {
   SheetPartScope scope;
   // In storage order: column by column, down each column.
   std::vector<StoredCell> cells;
+  // The values' texts and the formulas' texts. A formula is parsed again when it is put back: copying a
+  // parsed formula costs a column operation more than its recording may.
   std::string texts;
-  std::vector<StoredFormula> formulas;
   std::size_t formatCount = 0;
   std::unique_ptr<Rest> rest;
   std::string_view Text(const StoredCell& cell) const { return std::string_view(texts).substr(cell.textAt, cell.textSize); }
+  std::string_view Formula(const StoredCell& cell) const {
+    return std::string_view(texts).substr(cell.formulaAt, cell.formulaSize);
+  }
   Rest& More() {
     if (!rest) rest = std::make_unique<Rest>();
     return *rest;
@@ -61,10 +63,6 @@ std::size_t SheetPart::Bytes() const {
   const Data& d = *data_;
   std::size_t bytes = sizeof(SheetPart) + sizeof(Data);
   bytes += d.cells.capacity() * sizeof(Data::StoredCell) + d.texts.capacity();
-  for (const auto& formula : d.formulas)
-    bytes += sizeof(Data::StoredFormula) + formula.text.capacity() + formula.compiled.nodes.size_bytes() +
-             formula.compiled.args.size_bytes() + formula.compiled.strings.size_bytes() +
-             formula.compiled.refs.size_bytes();
   if (const Data::Rest* rest = d.rest.get()) {
     bytes += sizeof(Data::Rest) + rest->addedFormats.size() * sizeof(CellFormat);
     bytes += (rest->widths.size() + rest->heights.size()) * sizeof(std::pair<int, int>);
@@ -99,37 +97,46 @@ SheetPart Sheet::CapturePart(const SheetPartScope& scope) const {
       return cell.Occupied() && (!elsewhere || r.Contains(row, col) || cell.formula);
     };
     const CellRange walk = elsewhere ? Impl::WholeSheet() : r;
-    // Counted first, so that a column of words is copied in one pass into room made once.
-    std::size_t occupied = 0, letters = 0;
-    s.ForEachStored(walk, [&](int row, int col, const Cell& cell) {
-      if (wanted(row, col, cell)) {
-        ++occupied;
-        letters += cell.text.size();
-      }
-      return true;
-    });
-    d.cells.resize(occupied);
-    d.texts.resize(letters);
-    std::size_t next = 0, at = 0;
+    // Room made once: for a range of a few columns as large as the range (the room not used is never
+    // touched), else for the cells counted first, so that a column of words is copied in one pass.
+    const std::size_t reach = static_cast<std::size_t>(walk.Rows()) * static_cast<std::size_t>(walk.Cols());
+    constexpr std::size_t kRoomWithoutCounting = std::size_t{4} * Sheet::kMaxRows;
+    std::size_t room = reach, letters = 16 * reach;
+    if (reach > kRoomWithoutCounting) {
+      room = letters = 0;
+      s.ForEachStored(walk, [&](int row, int col, const Cell& cell) {
+        if (wanted(row, col, cell)) {
+          ++room;
+          letters += cell.text.size() + (cell.formula ? cell.formula->text.size() : 0);
+        }
+        return true;
+      });
+    }
+    d.cells.reserve(room);
+    d.texts.reserve(letters);
     s.ForEachStored(walk, [&](int row, int col, const Cell& cell) {
       if (!wanted(row, col, cell)) return true;
-      SheetPart::Data::StoredCell& stored = d.cells[next++];
+      SheetPart::Data::StoredCell& stored = d.cells.emplace_back();
       stored.row = static_cast<std::uint16_t>(row);
       stored.col = static_cast<std::uint16_t>(col);
       stored.format = cell.format;
       stored.type = cell.type;
       stored.error = cell.error;
       stored.number = cell.number;
-      stored.textAt = static_cast<std::uint32_t>(at);
+      stored.textAt = static_cast<std::uint32_t>(d.texts.size());
       stored.textSize = static_cast<std::uint32_t>(cell.text.size());
-      if (!cell.text.empty()) std::memcpy(d.texts.data() + at, cell.text.data(), cell.text.size());
-      at += cell.text.size();
+      d.texts.append(cell.text);
       if (cell.formula) {
-        stored.formula = static_cast<int>(d.formulas.size());
-        d.formulas.push_back({cell.formula->text, cell.formula->compiled});
+        stored.hasFormula = true;
+        stored.formulaAt = static_cast<std::uint32_t>(d.texts.size());
+        stored.formulaSize = static_cast<std::uint32_t>(cell.formula->text.size());
+        d.texts.append(cell.formula->text);
       }
       return true;
     });
+    // A step is kept for long: it holds no more room than its cells take.
+    if (d.cells.capacity() > 2 * d.cells.size() + 16) d.cells.shrink_to_fit();
+    if (d.texts.capacity() > 2 * d.texts.size() + 64) d.texts.shrink_to_fit();
     if (scope.columnLines) {
       for (int col = r.firstCol; col <= r.lastCol; ++col) {
         d.More().labels.push_back(s.labels[static_cast<std::size_t>(col)]);
@@ -150,14 +157,12 @@ SheetPart Sheet::CapturePart(const SheetPartScope& scope) const {
 namespace {
 
 using StoredCell = SheetPart::Data::StoredCell;
-using StoredFormula = SheetPart::Data::StoredFormula;
 
 bool SameCell(const SheetPart::Data& a, const StoredCell& x, const SheetPart::Data& b, const StoredCell& y) {
   if (x.format != y.format || x.type != y.type || x.error != y.error || x.number != y.number ||
       a.Text(x) != b.Text(y))
     return false;
-  if ((x.formula < 0) != (y.formula < 0)) return false;
-  return x.formula < 0 || a.formulas[static_cast<std::size_t>(x.formula)].text == b.formulas[static_cast<std::size_t>(y.formula)].text;
+  return x.hasFormula == y.hasFormula && a.Formula(x) == b.Formula(y);
 }
 
 // Storage order: column, then row.
@@ -193,19 +198,13 @@ void Sheet::FinishParts(SheetPart& beforePart, SheetPart& afterPart) const {
         StoredCell cell = d.cells[k];
         cell.textAt = static_cast<std::uint32_t>(texts.size());
         texts += d.Text(d.cells[k]);
+        cell.formulaAt = static_cast<std::uint32_t>(texts.size());
+        texts += d.Formula(d.cells[k]);
         d.cells[out++] = cell;
       }
       d.cells.resize(out);
       d.cells.shrink_to_fit();
       d.texts = std::move(texts);
-      // The formulas of dropped cells go too; the kept ones are numbered anew.
-      std::vector<StoredFormula> formulas;
-      for (StoredCell& cell : d.cells) {
-        if (cell.formula < 0) continue;
-        formulas.push_back(std::move(d.formulas[static_cast<std::size_t>(cell.formula)]));
-        cell.formula = static_cast<int>(formulas.size() - 1);
-      }
-      d.formulas = std::move(formulas);
     };
     compact(a, dropA);
     compact(b, dropB);
@@ -260,11 +259,13 @@ void Sheet::RestorePart(const SheetPart& part, const SheetPart& now) {
     cell.error = stored.error;
     cell.number = stored.number;
     cell.text = d.Text(stored);
-    if (stored.formula >= 0) {
-      const StoredFormula& formula = d.formulas[static_cast<std::size_t>(stored.formula)];
+    // A formula that was stored parsed once; should it not parse now, the cell keeps the value it showed.
+    std::optional<CompiledFormula> compiled;
+    if (stored.hasFormula) compiled = ParseFormula(d.Formula(stored));
+    if (compiled) {
       auto made = std::make_unique<FormulaCell>(s.formulaCells);
-      made->text = formula.text;
-      made->compiled = formula.compiled;
+      made->text = d.Formula(stored);
+      made->compiled = std::move(*compiled);
       made->state = CalcState::Dirty;
       cell.formula = std::move(made);
     }
