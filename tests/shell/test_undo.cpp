@@ -142,6 +142,9 @@ const std::vector<StepCase>& StepCases() {
        [](SmallLexicon& l) {
          EditDeleteCommand(l.t.state);
        }},
+      {"Delete",  // the column =B1+B2 reads: its references become #REF!
+       [](SmallLexicon& l) { l.SelectColumns(2, 2); },
+       [](SmallLexicon& l) { EditDeleteCommand(l.t.state); }},
       {"Insert",  // whole columns
        [](SmallLexicon& l) {
          l.SelectColumns(2, 2);
