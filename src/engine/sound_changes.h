@@ -14,7 +14,6 @@
 
 namespace lf {
 
-class ProgramState;
 class RandomSource;
 
 struct TransformSymbols {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "columns/column_description.h"
 #include "columns/column_operation.h"
 #include "document/program_state.h"
 #include "document/template_file.h"
-#include "engine/language_description.h"
 #include "support/test_state.h"
 #include "util/text_util.h"
 #include "wizards/wizard_form.h"

@@ -76,9 +76,6 @@ class SheetListener {
   virtual void SheetReset() {}
 };
 
-// What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
-enum class CellType : int { Empty = 0, Number = 1, Text = 2, Logical = 3, Error = 4 };
-
 struct CellFont {
   std::string name = "Arial";
   int size = 200;  // twentieths of a point

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "util/text_util.h"
+#include "platform/sheet/formula/value.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 
