@@ -6,6 +6,7 @@
 #include "document/sheet_events_pause.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/ui/ui.h"
 
 namespace lf {
 
@@ -20,6 +21,13 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
   if (source < 1 || source > SSMaxCol()) return OperationStatus::Failure(kErrSubscript);
 
   const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
+  if (!rules.Error().empty()) {
+    state.ui.MessageBox(rules.Error() + kCrLf + kCrLf + kTransformCanceled, kTransformTitle, MsgIcon::Exclamation,
+                        MsgButtons::Ok);
+    OperationStatus canceled;
+    canceled.canceled = true;
+    return canceled;
+  }
   SheetEventsPause pause(state);
   OperationStatus status;
   sheet.BulkWrite([&] {

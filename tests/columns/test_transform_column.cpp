@@ -34,6 +34,23 @@ TEST_F(TransformColumnTest, TransformsEveryRowOfTheSourceIntoTheCurrentColumn) {
   EXPECT_TRUE(state.SheetEventsEnabled);
 }
 
+TEST_F(TransformColumnTest, AContextListWithAnErrorIsToldAndWritesNothing) {
+  Sheet& sheet = OpenLexicon(2);
+  sheet.SetText(1, 1, "kat");
+  sheet.SetText(1, 2, "before");
+  record.XFMITEMS = "@context\r\nk>g/a\r\n";
+  ui.ExpectMessage("Line 2: The environment \"a\" needs exactly one _ for the source.\r\n\r\n"
+                   "The Transform command has been canceled.",
+                   "Transform", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  const auto status = TransformColumn(state, record);
+  EXPECT_TRUE(status.canceled);
+  EXPECT_EQ(sheet.Text(1, 2), "before");
+  record.XFMITEMS = "@context\r\nV=a\r\nk>g/V_V\r\n";
+  sheet.SetText(1, 1, "akat");
+  ASSERT_TRUE(TransformColumn(state, record).ok());
+  EXPECT_EQ(sheet.Text(1, 2), "agat");
+}
+
 TEST_F(TransformColumnTest, ATargetWithoutSourceIsEmptied) {
   Sheet& sheet = OpenLexicon(2);
   sheet.SetText(1, 1, "kat");
