@@ -17,6 +17,7 @@
 
 #include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/ods_xml.h"
+#include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"

@@ -13,7 +13,4 @@ namespace lf {
 bool EncodeXlsx(const Sheet& sheet, std::string& out);
 bool EncodeOds(const Sheet& sheet, std::string& out);
 
-// A formula of the sheet's grammar ("=SUM(A1:B2,3)") in OpenFormula ("of:=SUM([.A1:.B2];3)").
-std::string OpenFormulaText(std::string_view formula, const CompiledFormula& compiled);
-
 }  // namespace lf
