@@ -381,9 +381,14 @@ SSStatus ReadOds(std::string_view bytes, ImportedSheet& out) {
 
 SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
   out = ImportedSheet{};
-  std::string xml;
-  if (const SSStatus read = package.Read("content.xml", xml); read != kSSOk) return read;
-  return ReadOdsContent(xml, out);
+  try {
+    std::string xml;
+    if (const SSStatus read = package.Read("content.xml", xml); read != kSSOk) return read;
+    return ReadOdsContent(xml, out);
+  } catch (const std::bad_alloc&) {  // taking the part out of the package too, as the workbook reader does
+    out = ImportedSheet{};
+    return kSSOutOfMemory;
+  }
 }
 
 }  // namespace lf

@@ -113,9 +113,12 @@ SSStatus ZipPackage::Read(std::string_view name, std::string& out) const {
   if (index < 0 || zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
       !(stat.valid & ZIP_STAT_SIZE))
     return kSSFileDamaged;
+  out.resize(static_cast<std::size_t>(stat.size));  // before the part is opened: a failure here leaves none open
   zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
-  if (!file) return kSSFileDamaged;
-  out.resize(static_cast<std::size_t>(stat.size));
+  if (!file) {
+    out.clear();
+    return kSSFileDamaged;
+  }
   const zip_int64_t read = out.empty() ? 0 : zip_fread(file, out.data(), stat.size);
   // A part that unpacks to more than it claims is damaged too: one more byte must not come.
   char extra;
