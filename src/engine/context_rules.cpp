@@ -14,12 +14,6 @@ constexpr std::size_t kMostWays = 256;
 
 std::uint64_t LetterBit(char32_t c) { return std::uint64_t{1} << (c % 64); }
 
-std::uint64_t LetterBits(std::u32string_view letters) {
-  std::uint64_t bits = 0;
-  for (const char32_t c : letters) bits |= LetterBit(c);
-  return bits;
-}
-
 std::string_view Trimmed(std::string_view text) { return TrimBlanks(text); }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -79,6 +73,11 @@ ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const Co
       if (category.members.empty()) {
         Fail(line, "The category " + text.substr(0, 1) + " has no members.");
         break;
+      }
+      for (const Letters& member : category.members) {
+        category.singleLetters = category.singleLetters && member.size() == 1;
+        category.firstBits |= LetterBit(member.front());
+        category.lastBits |= LetterBit(member.back());
       }
       category.longest.resize(category.members.size());
       for (std::size_t k = 0; k < category.longest.size(); ++k) category.longest[k] = k;
@@ -176,7 +175,12 @@ bool ContextRuleList::ParseEnvironments(int line, std::string_view text,
         if (!boundaryOnlyAt(left, 0) || (!right.empty() && !boundaryOnlyAt(right, right.size() - 1)))
           return Fail(line, "The word boundary can stand only first before _ or last after it.");
         if (environments.size() >= kMostWays) return Fail(line, "The rule has too many environments.");
-        environments.push_back(Environment{left, right});
+        Environment environment{left, right};
+        environment.simple = true;
+        for (const Sequence* part : {&left, &right})
+          for (const Element& element : *part)
+            if (element.kind == Kind::Category && !categories_[element.category].singleLetters) environment.simple = false;
+        environments.push_back(std::move(environment));
       }
   }
   return true;
@@ -216,6 +220,11 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
   if (!environmentText.empty() && !ParseEnvironments(line, environmentText, named, rule.environments)) return false;
   if (!exceptionText.empty() && !ParseEnvironments(line, exceptionText, named, rule.exceptions)) return false;
 
+  if (!rule.source.empty()) {
+    const Element& first = rule.source.front();
+    if (first.kind == Kind::Letter) rule.firstLetterBits = LetterBit(first.letter);
+    if (first.kind == Kind::Category) rule.firstLetterBits = categories_[first.category].firstBits;
+  }
   std::vector<std::size_t> sourceCategories;
   for (const Element& element : rule.source) {
     if (element.kind == Kind::Category) sourceCategories.push_back(element.category);
@@ -255,6 +264,15 @@ std::optional<std::size_t> ContextRuleList::MatchSource(const Rule& rule, const 
       continue;
     }
     const Category& category = categories_[element.category];
+    if (at >= word.size() || (category.firstBits & LetterBit(word[at])) == 0) return std::nullopt;
+    if (category.singleLetters) {
+      std::size_t k = 0;
+      while (k < category.members.size() && category.members[k].front() != word[at]) ++k;
+      if (k == category.members.size()) return std::nullopt;
+      chosen.push_back(k);
+      ++at;
+      continue;
+    }
     bool found = false;
     for (const std::size_t k : category.longest) {
       const Letters& member = category.members[k];
@@ -277,6 +295,7 @@ bool ContextRuleList::MatchBefore(const Sequence& left, std::size_t count, const
     case Kind::Boundary: return end == 0 && MatchBefore(left, count - 1, word, end);
     case Kind::Letter: return end > 0 && word[end - 1] == element.letter && MatchBefore(left, count - 1, word, end - 1);
     case Kind::Category:
+      if (end == 0 || (categories_[element.category].lastBits & LetterBit(word[end - 1])) == 0) return false;
       for (const std::size_t k : categories_[element.category].longest) {
         const Letters& member = categories_[element.category].members[k];
         if (member.size() <= end && word.compare(end - member.size(), member.size(), member) == 0 &&
@@ -295,6 +314,7 @@ bool ContextRuleList::MatchAfter(const Sequence& right, std::size_t from, const 
     case Kind::Boundary: return at == word.size() && MatchAfter(right, from + 1, word, at);
     case Kind::Letter: return at < word.size() && word[at] == element.letter && MatchAfter(right, from + 1, word, at + 1);
     case Kind::Category:
+      if (at >= word.size() || (categories_[element.category].firstBits & LetterBit(word[at])) == 0) return false;
       for (const std::size_t k : categories_[element.category].longest) {
         const Letters& member = categories_[element.category].members[k];
         if (at + member.size() <= word.size() && word.compare(at, member.size(), member) == 0 &&
@@ -306,57 +326,108 @@ bool ContextRuleList::MatchAfter(const Sequence& right, std::size_t from, const 
   return false;
 }
 
+bool ContextRuleList::IsMember(const Category& category, char32_t letter) const {
+  if ((category.firstBits & LetterBit(letter)) == 0) return false;
+  for (const Letters& member : category.members)
+    if (member.front() == letter) return true;
+  return false;
+}
+
+bool ContextRuleList::MatchSimply(const Environment& environment, const Letters& word, std::size_t begin,
+                                  std::size_t end) const {
+  const auto one = [&](const Element& element, std::size_t at) {
+    return element.kind == Kind::Letter ? word[at] == element.letter : IsMember(categories_[element.category], word[at]);
+  };
+  const Sequence& left = environment.left;
+  std::size_t at = begin;
+  for (std::size_t k = left.size(); k-- > 0;) {
+    if (left[k].kind == Kind::Boundary) {
+      if (at != 0) return false;
+      continue;
+    }
+    if (at == 0 || !one(left[k], at - 1)) return false;
+    --at;
+  }
+  at = end;
+  for (const Element& element : environment.right) {
+    if (element.kind == Kind::Boundary) {
+      if (at != word.size()) return false;
+      continue;
+    }
+    if (at >= word.size() || !one(element, at)) return false;
+    ++at;
+  }
+  return true;
+}
+
 bool ContextRuleList::Holds(const std::vector<Environment>& environments, const Letters& word, std::size_t begin,
                             std::size_t end) const {
-  for (const Environment& environment : environments)
-    if (MatchBefore(environment.left, environment.left.size(), word, begin) &&
-        MatchAfter(environment.right, 0, word, end))
+  for (const Environment& environment : environments) {
+    if (environment.simple ? MatchSimply(environment, word, begin, end)
+                           : MatchBefore(environment.left, environment.left.size(), word, begin) &&
+                                 MatchAfter(environment.right, 0, word, end))
       return true;
+  }
   return false;
 }
 
 void ContextRuleList::Apply(Letters& word, RandomSource& random, const std::function<void(Letters&)>& recompose,
                             const std::function<void(int line, const Letters& word)>* trace) const {
   const auto removeNulls = [&] { word.erase(std::remove(word.begin(), word.end(), symbols_.nullSymbol), word.end()); };
-  std::uint64_t summary = LetterBits(word);
+  // The word's summary and each letter's bit, found anew only when a rule changed the word.
+  std::uint64_t summary = 0;
+  std::vector<std::uint64_t> bits;
+  const auto summarize = [&] {
+    bits.resize(word.size());
+    summary = 0;
+    for (std::size_t k = 0; k < word.size(); ++k) summary |= bits[k] = LetterBit(word[k]);
+  };
+  summarize();
   Letters changed;
   std::vector<std::size_t> chosen;
   for (const Rule& rule : rules_) {
     if (rule.phaseMarker) {
       removeNulls();
-      summary = LetterBits(word);
+      summarize();
       continue;
     }
     // Chance is drawn for every chance rule, matching or not, so that the same seed decides the same rules.
     if (rule.byChance && !(RandomInt(random, 100) <= rule.percent)) continue;
-    if ((summary & rule.sourceLetterBits) != rule.sourceLetterBits) continue;
-    changed.clear();
+    if ((summary & rule.sourceLetterBits) != rule.sourceLetterBits || (summary & rule.firstLetterBits) == 0) continue;
     bool any = false;
     std::size_t at = 0;
-    while (at < word.size()) {
+    std::size_t copied = 0;  // the word up to here is in changed
+    const std::size_t size = word.size();
+    for (;;) {
+      // Most places cannot begin the source: they are passed over, and copied only once a match was made.
+      while (at < size && (rule.firstLetterBits & bits[at]) == 0) ++at;
+      if (at >= size) break;
       const auto end = MatchSource(rule, word, at, chosen);
-      if (end && (rule.environments.empty() || Holds(rule.environments, word, at, *end)) &&
-          !Holds(rule.exceptions, word, at, *end)) {
-        std::size_t place = 0;
-        for (const Element& element : rule.target) {
-          if (element.kind == Kind::Letter) {
-            changed.push_back(element.letter);
-          } else {
-            changed += categories_[element.category].members[chosen[rule.partners[place++]]];
-          }
-        }
-        any = true;
-        at = *end;
+      if (!end || (!rule.environments.empty() && !Holds(rule.environments, word, at, *end)) ||
+          Holds(rule.exceptions, word, at, *end)) {
+        ++at;
         continue;
       }
-      changed.push_back(word[at]);
-      ++at;
+      if (!any) changed.clear();
+      changed.append(word, copied, at - copied);
+      std::size_t place = 0;
+      for (const Element& element : rule.target) {
+        if (element.kind == Kind::Letter) {
+          changed.push_back(element.letter);
+        } else {
+          changed += categories_[element.category].members[chosen[rule.partners[place++]]];
+        }
+      }
+      any = true;
+      at = copied = *end;
     }
+    if (!any) continue;
+    changed.append(word, copied, size - copied);
     if (!any || changed == word) continue;
     word.swap(changed);
     // A mark put in alone belongs to the letter before it: the word's letters are found anew.
     if (rule.targetJoins) recompose(word);
-    summary = LetterBits(word);
+    summarize();
     if (trace) (*trace)(rule.line, word);
   }
   removeNulls();

@@ -61,6 +61,9 @@ class ContextRuleList {
   struct Category {
     std::vector<Letters> members;      // as written
     std::vector<std::size_t> longest;  // the members' places, the longest first
+    std::uint64_t firstBits = 0;       // of the members' first letters
+    std::uint64_t lastBits = 0;        // of their last letters
+    bool singleLetters = true;         // every member is one letter: matched without trying lengths
   };
   enum class Kind : std::uint8_t { Letter, Category, Boundary };
   struct Element {
@@ -73,6 +76,7 @@ class ContextRuleList {
   struct Environment {
     Sequence left;
     Sequence right;
+    bool simple = false;  // one letter for each element (no category of longer members): no backtracking
   };
   struct Rule {
     int line = 0;
@@ -84,7 +88,8 @@ class ContextRuleList {
     std::vector<std::size_t> partners;  // for each target category, the place of its partner among the source's
     std::vector<Environment> environments;  // none: anywhere
     std::vector<Environment> exceptions;
-    std::uint64_t sourceLetterBits = 0;  // of the source's plain letters
+    std::uint64_t sourceLetterBits = 0;  // of the source's plain letters: a word lacking one is not searched
+    std::uint64_t firstLetterBits = 0;   // of every letter the source can begin with
     bool targetJoins = false;            // the target may put in a mark alone
   };
 
@@ -100,6 +105,8 @@ class ContextRuleList {
                                          std::vector<std::size_t>& chosen) const;
   bool MatchBefore(const Sequence& left, std::size_t count, const Letters& word, std::size_t end) const;
   bool MatchAfter(const Sequence& right, std::size_t from, const Letters& word, std::size_t at) const;
+  bool IsMember(const Category& category, char32_t letter) const;
+  bool MatchSimply(const Environment& environment, const Letters& word, std::size_t begin, std::size_t end) const;
   bool Holds(const std::vector<Environment>& environments, const Letters& word, std::size_t begin,
              std::size_t end) const;
 
