@@ -356,6 +356,11 @@ class Sheet {
   struct Impl;  // sheet_impl.h; only the files of the spreadsheet component see inside
 
  private:
+  // The one way SetText, SetNumber, SetLogical and SetError reach a cell: store(impl) puts the value in,
+  // then the sheet is changed, what reads the cell is recalculated and the listeners hear of it.
+  template <typename Store>
+  void SetValue(int row, int col, Store&& store);
+
   std::unique_ptr<Impl> impl_;
 };
 
