@@ -42,7 +42,7 @@ ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string&
     return Report(state, OperationStatus::Failure(kErrSubscript));
 
   BusyPointer busy(state.ui);
-  state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
+  SetDocumentState(state, ActiveDocumentNumber(state), kStateDirty);
 
   // A copy, so that nothing an operation does to the list can move the record under it.
   const ColumnPropertyRecord record = state.columns[static_cast<std::size_t>(recordIndex - 1)];

@@ -158,7 +158,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
     return result;
   }
   sheet.SetCurrentCell(row, col);
-  state.Document(document).record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
   result.completed = true;
   ShowStatus(state, UpdatedStatusText(result.updated));
   return result;

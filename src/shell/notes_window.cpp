@@ -15,7 +15,7 @@ void StoreNotes(ProgramState& state, int document, const NotesFields& fields) {
   if (record.Notes == fields.text && record.ShowFirst == showFirst) return;
   record.Notes = fields.text;
   record.ShowFirst = showFirst;
-  record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
 }
 
 }  // namespace lf

@@ -17,11 +17,13 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
   auto* grid = new SheetGridView(*state_.Document(document_).window->sheet, this);
   grid->setObjectName(QStringLiteral("SS"));
   setWidget(grid);
+  state_.Document(document_).window->sheet->AddListener(this);
   RefreshTitle();
 }
 
 LexiconSubWindow::~LexiconSubWindow() {
   Sheet& sheet = *state_.Document(document_).window->sheet;
+  sheet.RemoveListener(this);
   if (sheet.Observer() == &events_) sheet.SetObserver(nullptr);
 }
 

@@ -620,7 +620,6 @@ void MainWindow::RefreshWindowTitles() {
 }
 
 void MainWindow::OnTimer() {
-  RefreshWindowTitles();
   ToolbarTick(state_, toolbar_);
   // The tick changes only the buttons; setting the boxes would undo a size the user is typing.
   ShowStyleButtons();
