@@ -76,7 +76,7 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
 
   ActiveSheetHandle(state).SetCurrentCell(1, column);
   const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(recordIndex - 1)];
-  const ColumnOperationResult result = RunColumnOperation(state, std::to_string(record.ACTIVETAB), recordIndex);
+  const ColumnOperationResult result = RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), recordIndex);
   // A cancelled or failed operation may have written part of the column: the file keeps what it held.
   if (result != ColumnOperationResult::Done) return kExitFailed;
   return SaveRunResult(state, io, output);

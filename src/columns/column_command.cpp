@@ -107,8 +107,9 @@ void ReadRecordFromForm(const ProgramState& state, int document, int column, con
   record.FMLPASTERESULTS = Position(form.cboFmlPasteWhat);
 }
 
-void EditColumnProperties(ProgramState& state, int requestedTab, std::string& result, int& recordIndex) {
-  result.clear();
+void EditColumnProperties(ProgramState& state, int requestedTab, std::optional<ColumnDialogResult>& result,
+                          int& recordIndex) {
+  result.reset();
   try {
     frmColumnProperties form;
     form.Form_Load(state);
@@ -136,9 +137,9 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
 
     form.Visible = true;
     state.ui.ShowModal(form);
-    const std::string tag = form.Tag.empty() ? std::string("Cancel") : form.Tag;  // closed by the window
-    if (tag == "Cancel") {
-      result = tag;
+    const ColumnDialogResult closed = form.Result();
+    if (closed.button == ColumnDialogButton::Cancel) {
+      result = closed;
       return;
     }
 
@@ -165,22 +166,22 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
     } else {
       state.columns[static_cast<std::size_t>(recordIndex - 1)] = std::move(record);
     }
-    result = tag;
+    result = closed;
   } catch (...) {
-    result.clear();
+    result.reset();
     ReportFailure(state, kEditColumnPropertiesAction);
   }
 }
 
 void RunColumnCommand(ProgramState& state, int command) {
-  std::string result;
+  std::optional<ColumnDialogResult> result;
   int recordIndex = 0;
   EditColumnProperties(state, command, result, recordIndex);
   // Nothing was entered after a failure, so nothing runs and the lexicon is not marked changed.
-  if (result.empty()) return;
+  if (!result) return;
   try {
     // The operation holds the busy pointer itself, on every way out, and marks the lexicon changed.
-    RunColumnOperation(state, result, recordIndex);
+    RunColumnOperation(state, *result, recordIndex);
   } catch (...) {
     ReportFailure(state, kColumnOperationAction);
   }

@@ -141,7 +141,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
       }
       // The operations write into the current column.
       sheet.SetCurrentCell(1, column.column);
-      if (RunColumnOperation(state, std::to_string(record.ACTIVETAB), column.recordIndex) !=
+      if (RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), column.recordIndex) !=
           ColumnOperationResult::Done) {
         failed = &column;
         return;

@@ -88,7 +88,7 @@ TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
   for (std::size_t i = 0; i < state.columns.size(); ++i) {
     const ColumnPropertyRecord& record = state.columns[i];
     sheet.SetCurrentCell(1, record.LOCATION);
-    EXPECT_EQ(RunColumnOperation(state, std::to_string(record.ACTIVETAB), static_cast<int>(i) + 1),
+    EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), static_cast<int>(i) + 1),
               ColumnOperationResult::Done)
         << record.HEADING;
     const std::string description = ExpandAnnotation(state, static_cast<int>(i) + 1);
