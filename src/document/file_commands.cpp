@@ -57,9 +57,24 @@ class UnfinishedDocument {
 
 constexpr const char* kLexBackupPrefix = "LX";
 
-// Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
-// disk at this open.
-bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
+// For a LEX file that could not be read: its newest backup, when there is one, as a sentence of advice.
+std::string NewestBackupAdvice(const std::string& path) {
+  const std::string newest = BackupPath(path, kLexBackupPrefix, 1);
+  if (!FileExists(newest)) return {};
+  return "Its last backup, " + FileNamePart(newest) + ", may still be whole.";
+}
+
+// Shifts the backups of a LEX file that was just read whole, so that the newest backup is the file as it
+// lay on disk at this open; a file that cannot be read never pushes a good backup out. When the backups
+// cannot be shifted the lexicon stays open, and this gives what the user is told: that no backup was
+// made, and why. Empty when the backup was made.
+std::string BackUpAfterOpening(const std::string& path) {
+  int errorNumber = 0;
+  if (RotateBackups(path, kLexBackupPrefix, BackupFileOps::System(), &errorNumber)) return {};
+  return "The file " + path + " was opened, but no backup of it was made: the backups beside it (" +
+         FileNamePart(BackupPath(path, kLexBackupPrefix, 1)) + " and on) could not be shifted.  " +
+         WithFinalPoint(std::strerror(errorNumber)) + "  The backups are as they were.";
+}
 
 std::string Counted(int count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
@@ -192,12 +207,15 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
 
   try {
     if (IsLexExtension(ext)) {
-      if (ext == "LEX" && options.rotateBackups && !BackUpBeforeOpening(path)) {
-        return fail(kErrPathFileAccess, "The backups beside the file (" + FileNamePart(BackupPath(path, kLexBackupPrefix, 1)) +
-                                            " and on) could not be shifted, so the file was not opened");
-      }
-      if (!ReadLex(state, path)) return false;
+      const bool lex = ext == "LEX";
+      if (!ReadLex(state, path, lex ? NewestBackupAdvice(path) : std::string())) return false;
       shown(true);
+      if (const std::string noBackup = lex && options.rotateBackups ? BackUpAfterOpening(path) : std::string();
+          !noBackup.empty()) {
+        busy.Off();
+        state.ui.MessageBox(noBackup, "File Open", MsgIcon::Exclamation, MsgButtons::Ok);
+        busy.On();
+      }
       showFirstIfAsked();
       if (options.addToRecentFiles) AddRecentFile(state, path);
       document.Keep();
@@ -280,11 +298,16 @@ bool SaveFile(ProgramState& state, const std::string& path) {
                                : ext == "XLSX" ? "an Excel workbook"
                                                : "an OpenDocument spreadsheet";
       const std::string lost = SheetFileLosses(state, sheet, d, kind, ext == "XLS");
-      if (!lost.empty()) {
-        state.ui.MessageBox("The file " + path + " was saved, but " + lost + "The lexicon itself is unchanged.",
-                            "Save As", MsgIcon::Information, MsgButtons::Ok);
-      }
       AddRecentFile(state, path);
+      if (!lost.empty()) {
+        // What the file could not hold is still only in the lexicon: it stays changed, so that closing it
+        // asks to save it where everything fits.
+        ShowStatus(state, "Saved file " + path);
+        state.ui.MessageBox("The file " + path + " was saved, but " + lost +
+                                "The lexicon's own file was not written; save it as a LEX file to keep everything.",
+                            "Save As", MsgIcon::Information, MsgButtons::Ok);
+        return true;
+      }
     } else if (ext == "VTS") {
       int systemError = 0;
       SSStatus status = SSWriteFile(sheet, path, &systemError);

@@ -21,6 +21,7 @@
 namespace lf {
 
 struct CompiledFormula;  // formula.h
+class AlphabetOrder;     // util/alphabet_order.h
 
 // The design's one event observer: what the user did in the sheet's window. The lexicon window is it.
 class SheetObserver {
@@ -312,7 +313,8 @@ class Sheet {
   // range counted from 1, 0 unused, negative descending. Numbers come before texts, texts are compared
   // ignoring case, empty cells come last; equal rows keep their order. Formulas' relative references follow
   // their rows.
-  int Sort(const CellRange& range, bool byRows, int key1, int key2, int key3);
+  // With an alphabet, texts compare in its order instead.
+  int Sort(const CellRange& range, bool byRows, int key1, int key2, int key3, const AlphabetOrder* alphabet = nullptr);
 
   bool Changed() const;
   void SetChanged(bool changed);
