@@ -46,9 +46,9 @@ std::string TruthConstants(std::string_view formula) {
 
 bool LooksLikePackage(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
 
-SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out) {
+SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out, const PackageLimits& limits) {
   out = ImportedSheet{};
-  ZipPackage package;
+  ZipPackage package(limits);
   if (const SSStatus opened = package.Open(bytes); opened != kSSOk) return opened;
   if (LooksLikeOds(bytes) || NamesOdsType(package)) return ReadOds(package, out);
   return ReadXlsx(package, out);

@@ -14,6 +14,7 @@
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
+#include "support/temp_folder.h"
 
 namespace {
 std::atomic<std::size_t> failAbove{0};  // 0: every allocation the system grants succeeds
@@ -48,15 +49,18 @@ class AllocationsFailAbove {
 TEST(PackageReaders, RunningOutOfMemoryIsTheSameStatusForBoth) {
   Sheet sheet;
   for (int row = 1; row <= 3000; ++row) sheet.SetText(row, 1, "word " + std::to_string(row) + " of the lexicon");
+  TempFolder folder("lexiforge-memory");
+  std::string workbook, spreadsheet;
+  ASSERT_TRUE(EncodeXlsx(sheet, folder / "words.xlsx", workbook));
+  ASSERT_TRUE(EncodeOds(sheet, spreadsheet));
   const struct {
     const char* name;
-    bool (*encode)(const Sheet&, std::string&);
+    const std::string& bytes;
     SSStatus (*read)(const ZipPackage&, ImportedSheet&);
-  } formats[] = {{"workbook", EncodeXlsx, ReadXlsx}, {"OpenDocument", EncodeOds, ReadOds}};
+  } formats[] = {{"workbook", workbook, ReadXlsx}, {"OpenDocument", spreadsheet, ReadOds}};
   for (const auto& format : formats) {
     SCOPED_TRACE(format.name);
-    std::string bytes;
-    ASSERT_TRUE(format.encode(sheet, bytes));
+    const std::string& bytes = format.bytes;
     ZipPackage package;
     ASSERT_EQ(package.Open(bytes), kSSOk);
     ImportedSheet read;
