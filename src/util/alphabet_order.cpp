@@ -49,12 +49,17 @@ int AlphabetOrder::Match(const std::vector<std::string_view>& letters, std::size
   for (std::size_t count = std::min(longest_, letters.size() - from); count > 0; --count) {
     const std::string_view first = letters[from];
     const std::string_view last = letters[from + count - 1];
-    const std::string candidate(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
+    const std::string_view candidate(first.data(), static_cast<std::size_t>(last.data() + last.size() - first.data()));
     if (const auto exact = exact_.find(candidate); exact != exact_.end()) {
       taken = count;
       return exact->second;
     }
-    if (const auto folded = folded_.find(ToLower(candidate)); folded != folded_.end()) {
+    // Small ASCII letters are their own small form.
+    const bool small = std::none_of(candidate.begin(), candidate.end(), [](char c) {
+      return (c >= 'A' && c <= 'Z') || (static_cast<unsigned char>(c) & 0x80);
+    });
+    const auto folded = small ? folded_.find(candidate) : folded_.find(ToLower(candidate));
+    if (folded != folded_.end()) {
       taken = count;
       return folded->second;
     }

@@ -6,6 +6,7 @@
 // point order; upper and lower case of a letter sort together unless the alphabet lists them apart.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,8 +41,14 @@ class AlphabetOrder {
 
   std::vector<std::string> letters_;
   std::vector<std::string> repeated_;
-  std::unordered_map<std::string, int> exact_;   // a letter as listed, to its place
-  std::unordered_map<std::string, int> folded_;  // in small letters, to the first place listed so
+  // Looked up by views of the text, without a copy.
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  using Places = std::unordered_map<std::string, int, TextHash, std::equal_to<>>;
+  Places exact_;   // a letter as listed, to its place
+  Places folded_;  // in small letters, to the first place listed so
   std::size_t longest_ = 1;                      // in letters as the user sees them
 };
 

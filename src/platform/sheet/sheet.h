@@ -170,6 +170,13 @@ struct ExcelSaveLosses {
   int formulasAsValues = 0;  // formula cells written as their values
 };
 
+// What the last file read could not keep as the file had it.
+struct ReadLosses {
+  int formulasAsValues = 0;        // formula cells that hold their cached values
+  int textsCut = 0;                // texts cut after the characters a cell keeps
+  std::uint64_t cellsLeftOut = 0;  // cells past the sheet's last row or column
+};
+
 class Sheet {
  public:
   static constexpr int kMaxRows = kSheetRows;
@@ -325,9 +332,9 @@ class Sheet {
   void SetFileName(const std::string& path);
   const ExcelSaveLosses& LastExcelLosses() const;
   void SetLastExcelLosses(const ExcelSaveLosses& losses);
-  // Formula cells the last file read kept as their cached values; SSReadFile sets it.
-  int LastReadFormulasAsValues() const;
-  void SetLastReadFormulasAsValues(int count);
+  // What the last file read lost; SSReadFile sets it.
+  const ReadLosses& LastReadLosses() const;
+  void SetLastReadLosses(const ReadLosses& losses);
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;
