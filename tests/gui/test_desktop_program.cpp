@@ -271,6 +271,7 @@ TEST(DesktopProgram, TheAlphabetDialogSortsItsPreviewAsTypedAndStoresTheLettersO
     QTest::keyClicks(letters, QStringLiteral(" c"));
     previews.push_back(items());
     EXPECT_EQ(repeated->text().toStdString(), "c");
+    Shot(*dialog, "alphabet_given_twice");
     // Refused: the word comes in a message box, and the dialog stays.
     QTimer::singleShot(0, dialog, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
