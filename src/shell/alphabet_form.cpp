@@ -7,17 +7,11 @@
 
 namespace lf {
 
-namespace {
-
-constexpr const char* kNoneRepeated = "none";
-
-}  // namespace
-
 std::string RepeatedLetters(const std::string& alphabet) {
   const AlphabetOrder order(alphabet);
   std::string letters;
   for (const std::string& letter : order.Repeated()) letters += (letters.empty() ? "" : " ") + letter;
-  return letters.empty() ? kNoneRepeated : letters;
+  return letters;
 }
 
 std::string RepeatedLettersMessage(const std::string& repeated) {
@@ -46,8 +40,9 @@ void AlphabetForm::Form_Load() {
 }
 
 void AlphabetForm::txtAlphabet_Change() {
-  lblRepeated = RepeatedLetters(txtAlphabet);
-  // As Sort orders them: by the alphabet's keys, ties in the sheet's order.
+  const std::string repeated = RepeatedLetters(txtAlphabet);
+  lblRepeated = repeated.empty() ? "none" : repeated;
+  // As Sort orders them by this alphabet: by its keys, ties in the sheet's order.
   const AlphabetOrder order(txtAlphabet);
   std::vector<std::pair<std::string, const std::string*>> keyed;
   keyed.reserve(words_.size());
@@ -58,8 +53,8 @@ void AlphabetForm::txtAlphabet_Change() {
 }
 
 bool AlphabetForm::cmdOK_Click() {
-  lblRepeated = RepeatedLetters(txtAlphabet);
-  if (lblRepeated != kNoneRepeated) return Finish(RepeatedLettersMessage(lblRepeated));
+  if (const std::string repeated = RepeatedLetters(txtAlphabet); !repeated.empty())
+    return Finish(RepeatedLettersMessage(repeated));
   StoreAlphabet(state_, document_, txtAlphabet);
   return Finish({});
 }

@@ -17,7 +17,7 @@ inline constexpr const char* kAlphabetTitle = "Alphabet";
 // How many words the preview sorts.
 inline constexpr int kAlphabetPreviewWords = 20;
 
-// The letters of alphabet given more than once, between blanks; "none" when each is given once.
+// The letters of alphabet given more than once, between blanks; empty when each is given once.
 std::string RepeatedLetters(const std::string& alphabet);
 // Why OK refuses an alphabet with repeated letters.
 std::string RepeatedLettersMessage(const std::string& repeated);
@@ -40,7 +40,7 @@ class AlphabetForm : public SheetDialogForm {
   bool cmdOK_Click();
 
   std::string txtAlphabet;
-  std::string lblRepeated;  // the letters given twice
+  std::string lblRepeated;  // the letters given twice, or "none"
   ListControl lstPreview;
 
  private:
