@@ -262,11 +262,11 @@ void LexiconHistory::Put(Step& step, bool undo) {
     put(now.ReservedText, document->ReservedText, otherDocument->ReservedText);
   }
   if (saved_ && *saved_ == applied_) {
-    TheRecord().State = savedState_;
     sheet.SetChanged(false);
+    SetDocumentState(state_, document_, savedState_.c_str());
   } else {
-    TheRecord().State = undo ? step.stateBefore : step.stateAfter;
     sheet.SetChanged(true);
+    SetDocumentState(state_, document_, (undo ? step.stateBefore : step.stateAfter).c_str());
   }
 }
 

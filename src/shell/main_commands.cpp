@@ -142,7 +142,7 @@ void FormatHeadingCommand(ProgramState& state) {
   RecordStep(state, "Heading", scope, [&] {
     MakeUniqueHeading(state, document, col, answer);
     ReportSheetError(state, SSSetColText(sheet, col, answer));
-    state.Document(document).record.State = kStateDirty;
+    SetDocumentState(state, document, kStateDirty);
     int index = FindColumnRecord(state, document, col);
     if (index == 0) {
       ColumnPropertyRecord& record = NewColumnRecord(state);

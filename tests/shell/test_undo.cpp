@@ -14,6 +14,7 @@
 #include "document/lex_file.h"
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
+#include "shell/alphabet_form.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/notes_window.h"
@@ -272,6 +273,14 @@ const std::vector<StepCase>& StepCases() {
       {"Print Area", [](SmallLexicon& l) { l.sheet().SetSelection({1, 1, 4, 2}); },
        [](SmallLexicon& l) {
          NamesCommand(l.t.state, "Print Area", [](Sheet& sheet, Ui&) { return SSSetPrintAreaFromSelection(sheet); });
+       }},
+      {"Alphabet", nullptr,
+       [](SmallLexicon& l) {
+         l.t.ui.ExpectForm<AlphabetForm>("frmAlphabet", [](AlphabetForm& form) {
+           form.txtAlphabet = "a e i k m n p s t u";
+           form.cmdOK_Click();
+         });
+         AlphabetCommand(l.t.state);
        }},
       {"Notes",
        nullptr,
