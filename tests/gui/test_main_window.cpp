@@ -284,6 +284,24 @@ TEST_F(MainWindowTest, InsertThroughTheMenuShiftsRecordsAndRefusesTheWholeSheet)
   EXPECT_EQ(t.state.columns[0].LOCATION, 7);
 }
 
+TEST_F(MainWindowTest, PasteValuesInAnotherLexiconPastesWhatTheFormulasGave) {
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "ka");
+  sheet(1).SetText(1, 2, "stone");
+  ASSERT_EQ(sheet(1).SetFormula(2, 1, "=VLOOKUP(\"ka\",A1:B1,2)"), 0);
+  sheet(1).SetCurrentCell(2, 1);
+  Run("EditCopy");
+  Run("FileNew");
+  ASSERT_EQ(t.state.activeDocument, 2);
+  sheet(2).SetCurrentCell(3, 3);
+  Run("mnuEPasteValues");
+  EXPECT_FALSE(sheet(2).IsFormula(3, 3));
+  EXPECT_EQ(sheet(2).Text(3, 3), "stone");
+  sheet(2).SetCurrentCell(4, 1);
+  Run("EditPaste");
+  EXPECT_EQ(sheet(2).Formula(4, 1), "=VLOOKUP(\"ka\",A3:B3,2)") << "a paste keeps the formula, moved";
+}
+
 TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
   Run("FileNew");
   window.show();

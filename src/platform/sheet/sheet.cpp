@@ -752,22 +752,6 @@ SheetObserver* Sheet::Observer() const { return impl_->observer; }
 void Sheet::SetScreen(const SheetScreen* screen) { impl_->screen = screen; }
 const SheetScreen* Sheet::Screen() const { return impl_->screen; }
 
-void Sheet::RememberCopy(const CellRange& range, const std::string& text) {
-  impl_->clipText = text;
-  impl_->clipValues = CopyValuesText(range);
-  impl_->clipRow = range.firstRow;
-  impl_->clipCol = range.firstCol;
-}
-
-int Sheet::PasteClipboard(int row, int col, const std::string& text, bool valuesOnly) {
-  // Our own copy: its formulas move by the distance, and its values are the values it showed.
-  const bool ours = text == impl_->clipText;
-  const std::string& pasted = ours && valuesOnly ? impl_->clipValues : text;
-  const int sourceRow = ours ? impl_->clipRow : row;
-  const int sourceCol = ours ? impl_->clipCol : col;
-  return PasteText(row, col, pasted, sourceRow, sourceCol, valuesOnly);
-}
-
 void Sheet::AddListener(SheetListener* listener) {
   auto& listeners = impl_->listeners;
   if (listener && std::find(listeners.begin(), listeners.end(), listener) == listeners.end())

@@ -321,15 +321,12 @@ class Sheet {
   // are copied as formulas.
   std::string CopyText(const CellRange& range) const;
   std::string CopyValuesText(const CellRange& range) const;
+  // What the cells show (numbers in their number formats, formulas' values) for other programs.
+  std::string CopyShownText(const CellRange& range) const;
   // Pastes tab-separated text with its first cell at (row, col). Formulas copied from source (row and col
   // of the copied range's first cell) have their relative references moved by the offset; with values,
   // every piece is an entry without formulas. Returns 0 or a status code; nothing changes on failure.
   int PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly);
-  // The sheet remembers what it last put on the clipboard (text, as CopyText made it from range), so that
-  // pasting that text again moves its formulas by the distance and pasting its values gives the values it
-  // showed. PasteClipboard pastes any clipboard text so, with its first cell at (row, col).
-  void RememberCopy(const CellRange& range, const std::string& text);
-  int PasteClipboard(int row, int col, const std::string& text, bool valuesOnly);
   void ClearRange(const CellRange& range, bool contents, bool formats);
   int InsertCells(const CellRange& range, ShiftKind kind);
   int DeleteCells(const CellRange& range, ShiftKind kind);

@@ -223,11 +223,6 @@ struct Sheet::Impl {
   const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;
 
-  // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values
-  // gives the values rather than the formulas.
-  std::string clipText, clipValues;
-  int clipRow = 0, clipCol = 0;
-
   // Calculation state.
   std::unordered_map<std::uint32_t, FormulaKeys> cellDependents;
   std::vector<RangeDependents> rangeDependents;

@@ -6,6 +6,7 @@
 
 #include "util/letters.h"
 #include "util/text_util.h"
+#include "platform/sheet/sheet_clipboard.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
 
@@ -267,10 +268,7 @@ SSStatus SSRangeToTwips(const Sheet& sheet, int top, int left, int bottom, int r
 }
 
 SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
-  const CellRange range = FormatTarget(sheet);
-  const std::string text = sheet.CopyText(range);
-  if (!ui.SetClipboardText(text)) return kSSClipboardUnavailable;
-  sheet.RememberCopy(range, text);
+  if (!ui.SetClipboardCells(CopyCells(sheet, FormatTarget(sheet)))) return kSSClipboardUnavailable;
   return kSSOk;
 }
 
@@ -283,11 +281,11 @@ SSStatus SSEditCut(Sheet& sheet, Ui& ui) {
 
 namespace {
 SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
-  auto text = ui.ClipboardText();
-  if (!text) return kSSClipboardUnavailable;
-  if (text->empty()) return kSSClipboardEmpty;
+  auto cells = ui.ReadClipboardCells();
+  if (!cells) return kSSClipboardUnavailable;
+  if (cells->text.empty() && cells->own.empty()) return kSSClipboardEmpty;
   const CellRange target = sheet.Selection();
-  return Status(sheet.PasteClipboard(target.firstRow, target.firstCol, *text, valuesOnly));
+  return Status(PasteCells(sheet, target.firstRow, target.firstCol, *cells, valuesOnly));
 }
 }  // namespace
 
