@@ -31,6 +31,7 @@
 #include "shell/view_text_form.h"
 #include "document/program_state.h"
 #include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/qt/sheet_grid_view.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/main_window.h"
 #include "shell/about_form.h"
@@ -512,6 +513,26 @@ TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(sheet(1).Text(2, 2), "TRUE ");
   EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
+}
+
+TEST_F(MainWindowTest, AMistypedFormulaStaysInItsEditorAndTheMessageSaysWhatIsWrong) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* grid = qobject_cast<SheetGridView*>(window.WindowOf(1)->widget());
+  ASSERT_NE(grid, nullptr);
+  grid->setFocus();
+  sheet(1).SetCurrentCell(3, 1);
+  QTest::keyClick(grid, '=');
+  QTest::keyClicks(grid->CellEditor(), QStringLiteral("A3&"));
+  t.ui.ExpectMessage("Spreadsheet Error -- The formula contains an error", "Lexiforge", MsgIcon::Information,
+                     MsgButtons::Ok, MsgAnswer::Ok);
+  QTest::keyClick(grid->CellEditor(), Qt::Key_Return);
+  EXPECT_TRUE(t.ui.Unmet().empty());
+  ASSERT_NE(grid->CellEditor(), nullptr);
+  EXPECT_EQ(grid->CellEditor()->text().toStdString(), "=A3&");
+  EXPECT_TRUE(sheet(1).IsEmpty(3, 1));
 }
 
 TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsChosen) {

@@ -114,10 +114,24 @@ TEST_F(SheetGridViewTest, TheWindowMayChangeTheTextAndARefusedFormulaIsReported)
   observer.append.clear();
   QSignalSpy refused(view.get(), &SheetGridView::EntryRefused);
   sheet.SetCurrentCell(3, 2);
-  Type("=SUM(");
+  Type("=A3&");
   QTest::keyClick(view->CellEditor(), Qt::Key_Enter);
   EXPECT_EQ(refused.count(), 1);
   EXPECT_EQ(sheet.Text(3, 2), "true ");
+  // The typed text stays in the open editor on its cell, to be corrected.
+  ASSERT_NE(view->CellEditor(), nullptr);
+  EXPECT_EQ(view->CellEditor()->text().toStdString(), "=A3&");
+  EXPECT_EQ(sheet.CurrentRow(), 3);
+  // Nor does clicking another cell throw it away (and the same text is not reported again).
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCentre(6, 1));
+  EXPECT_EQ(refused.count(), 1);
+  ASSERT_NE(view->CellEditor(), nullptr);
+  EXPECT_EQ(view->CellEditor()->text().toStdString(), "=A3&");
+  EXPECT_EQ(std::make_pair(sheet.CurrentRow(), sheet.CurrentCol()), std::make_pair(3, 2));
+  Type("1");
+  QTest::keyClick(view->CellEditor(), Qt::Key_Enter);
+  EXPECT_EQ(view->CellEditor(), nullptr);
+  EXPECT_EQ(sheet.Formula(3, 2), "=A3&1");
 }
 
 TEST_F(SheetGridViewTest, DeleteAndTheWindowsShortcutsAreLeftToTheWindow) {
