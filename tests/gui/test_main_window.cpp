@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -301,6 +302,41 @@ TEST_F(MainWindowTest, PasteValuesInAnotherLexiconPastesWhatTheFormulasGave) {
   sheet(2).SetCurrentCell(4, 1);
   Run("EditPaste");
   EXPECT_EQ(sheet(2).Formula(4, 1), "=VLOOKUP(\"ka\",A3:B3,2)") << "a paste keeps the formula, moved";
+}
+
+TEST_F(MainWindowTest, NoShortcutOfTheMainWindowRunsWhileADialogIsOpen) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // A modal dialog of the program, as the Font dialog is shown, with the keyboard in one of its lists and
+  // that list's drop-down open (Qt lets application shortcuts through to an open drop-down).
+  QDialog dialog(&window);
+  dialog.setModal(true);
+  auto* list = new QComboBox(&dialog);
+  list->addItems({QStringLiteral("Arial"), QStringLiteral("Courier")});
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  list->setFocus();
+  QSignalSpy annotate(window.Action(QStringLiteral("mnuLAnnotate")), &QAction::triggered);
+  QSignalSpy properties(window.Action(QStringLiteral("mnuLProperties")), &QAction::triggered);
+  QSignalSpy save(window.Action(QStringLiteral("FileSave")), &QAction::triggered);
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped);
+    if (dropped) list->showPopup();
+    QWidget* keys = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    for (const QKeySequence& sequence : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                         QKeySequence(Qt::CTRL | Qt::Key_S)})
+      QTest::keySequence(keys, sequence);
+    EXPECT_EQ(annotate.count() + properties.count() + save.count(), 0);
+  }
+  list->hidePopup();
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.close();
+  t.ui.ExpectForm("frmColumnProperties", [](Form&) {});
+  QTest::keySequence(window.WindowOf(1)->widget(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  EXPECT_EQ(properties.count(), 1) << "the shortcut works again once the dialog is closed";
 }
 
 TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {

@@ -46,6 +46,7 @@
 #include "shell/view_options_form.h"
 #include "util/file_util.h"
 #include "shell/qt/lexicon_subwindow.h"
+#include "shell/qt/modal_shortcut_guard.h"
 #include "shell/qt/shell_dialogs.h"
 
 // The tool strips' pictures live in this static library, whose resources the linker would otherwise drop.
@@ -259,6 +260,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
     RefreshToolbar();
   });
+
+  new ModalShortcutGuard(this);
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
