@@ -23,6 +23,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 #include "columns/column_command.h"
 #include "columns/column_update.h"
@@ -38,6 +39,7 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
+#include "shell/column_moves.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
@@ -425,9 +427,11 @@ void MainWindow::BindCommands() {
     on(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
   on("FileExit", [this] { close(); });
 
-  for (const char* name : {"EditCut", "imgCut"}) guarded(name, &SSEditCut);
+  // Whole columns cut and pasted in the same lexicon move with their headings and records.
+  auto cut = std::make_shared<ColumnCut>();
+  for (const char* name : {"EditCut", "imgCut"}) on(name, [this, cut] { EditCutCommand(state_, *cut); });
   for (const char* name : {"EditCopy", "imgCopy"}) guarded(name, &SSEditCopy);
-  for (const char* name : {"EditPaste", "imgPaste"}) guarded(name, &SSEditPaste);
+  for (const char* name : {"EditPaste", "imgPaste"}) on(name, [this, cut] { EditPasteCommand(state_, *cut); });
   guarded("mnuEPasteValues", &SSEditPasteValues);
   for (const char* name : {"InsertClear", "imgClear"})
     on(name, [this] { Guarded(state_, [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
