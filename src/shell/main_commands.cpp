@@ -1,10 +1,11 @@
 #include "shell/main_commands.h"
 
 #include "columns/column_headings.h"
-#include "shell/column_moves.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
+#include "shell/column_moves.h"
 #include "shell/view_text_form.h"
 #include "util/file_util.h"
 
@@ -66,6 +67,20 @@ void EditDeleteCommand(ProgramState& state) {
   const SSStatus status = SSEditDelete(sheet, kind);
   ReportSheetError(state, status);
   if (status == kSSOk) FormulateAgain(state, again);
+}
+
+void PrintCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  const std::string& caption = state.Document(ActiveDocumentNumber(state)).window->caption;
+  ReportSheetError(state, SSFilePrint(ActiveSheetHandle(state), state.ui, true, FileNamePart(caption)));
+}
+
+void PageSetupCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const PageSetup before = sheet.Page();
+  ReportSheetError(state, SSFilePageSetupDlg(sheet, state.ui));
+  if (sheet.Page() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
 }
 
 void FormatHeadingCommand(ProgramState& state) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/program_state.h"
+#include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "columns/column_headings.h"
@@ -232,6 +233,37 @@ TEST_F(MainCommandsTest, QuickSortsOnUpToThreeColumnsOfTheSelection) {
   EXPECT_EQ(sheet().Text(1, 1) + sheet().Text(2, 1) + sheet().Text(2, 2) + sheet().Text(3, 2), "ab12");
   QuickSortCommand(t.state, true);
   EXPECT_EQ(sheet().Text(1, 1) + sheet().Text(1, 2) + sheet().Text(2, 2) + sheet().Text(3, 1), "b21a");
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST_F(MainCommandsTest, APageSetupChangeMarksTheLexiconChangedAndPrintingNamesIt) {
+  sheet().SetText(1, 1, "kata");
+  t.ui.ExpectForm<PageSetupForm>("dlgPageSetup", [](PageSetupForm& form) { form.cmdCancel_Click(); });
+  PageSetupCommand(t.state);
+  t.ui.ExpectForm<PageSetupForm>("dlgPageSetup", [](PageSetupForm& form) { EXPECT_TRUE(form.cmdOK_Click()); });
+  PageSetupCommand(t.state);
+  EXPECT_NE(t.state.Document(1).record.State, kStateDirty) << "nothing was changed";
+  t.ui.ExpectForm<PageSetupForm>("dlgPageSetup", [](PageSetupForm& form) {
+    form.HeaderFooter = true;
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  PageSetupCommand(t.state);
+  EXPECT_TRUE(sheet().Page().headerFooter);
+  EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
+
+  t.state.Document(1).window->caption = "/home/me/elvish.lex";
+  t.ui.ExpectForm<PrintJobForm>("dlgPrint", [](PrintJobForm& form) {
+    EXPECT_EQ(form.title, "elvish.lex");
+    EXPECT_TRUE(form.showDialog);
+    form.cmdCancel_Click();
+  });
+  PrintCommand(t.state);
+  EXPECT_TRUE(t.ui.Unmet().empty());
 }
 
 }  // namespace

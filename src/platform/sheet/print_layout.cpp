@@ -80,6 +80,7 @@ std::vector<CellRange> LayoutPages(const Sheet& sheet, const PageSetup& page, co
     room.width -= metrics.headingWidth;
     room.height -= metrics.headingHeight;
   }
+  if (page.headerFooter) room.height -= 2 * metrics.bandHeight;
   const auto rows = Breaks(range->firstRow, range->lastRow, room.height, [&](int row) { return RowPoints(sheet, row); });
   const auto cols =
       Breaks(range->firstCol, range->lastCol, room.width, [&](int col) { return ColumnPoints(sheet, col, metrics); });

@@ -25,6 +25,7 @@ struct PrintMetrics {
   double digitWidth = 5.25;
   double headingWidth = 36;
   double headingHeight = 12.75;
+  double bandHeight = 18;  // the header line above the cells and the footer line below, when printed
 };
 
 // The print area, else A1 to the last used row and column; nothing for an empty sheet without one.

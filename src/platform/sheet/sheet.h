@@ -168,12 +168,14 @@ struct SheetView {
 };
 
 // How the sheet goes onto paper: the paper by name ("A4", "Letter", ...; print_layout.h knows their sizes),
-// margins in twips, and whether gridlines and the row and column headings are printed.
+// margins in twips, whether gridlines and the row and column headings are printed, and whether each page
+// carries a header (the lexicon's name, the date) and a footer (the page number).
 struct PageSetup {
   std::string paper = "A4";
   bool landscape = false;
   int leftMargin = 1080, rightMargin = 1080, topMargin = 1440, bottomMargin = 1440;
   bool gridlines = true, headings = true;
+  bool headerFooter = false;
   bool operator==(const PageSetup&) const = default;
 };
 

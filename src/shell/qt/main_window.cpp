@@ -440,9 +440,8 @@ void MainWindow::BindCommands() {
   on("EditCopyRight", [this] { Guarded(state_, &SSEditCopyRight); });
   on("EditCopyDown", [this] { Guarded(state_, &SSEditCopyDown); });
   on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
-  for (const char* name : {"FilePrint", "imgPrint"})
-    on(name, [this] { Guarded(state_, [this](Sheet& sheet) { return SSFilePrint(sheet, state_.ui, true); }); });
-  guarded("FilePageSetup", &SSFilePageSetupDlg);
+  for (const char* name : {"FilePrint", "imgPrint"}) On(name, &PrintCommand);
+  On("FilePageSetup", &PageSetupCommand);
   guarded("FilePrintSetup", &SSFilePrintSetupDlg);
   guarded("EditGoto", &SSGotoDlg);
   guarded("DefineName", &SSDefinedNameDlg);

@@ -262,6 +262,7 @@ void PageSetupForm::Form_Load(const PageSetup& page) {
   BottomMargin = ShortNumber(page.bottomMargin / 1440.0);
   Gridlines = page.gridlines;
   Headings = page.headings;
+  HeaderFooter = page.headerFooter;
 }
 
 bool PageSetupForm::cmdOK_Click() {
@@ -280,6 +281,7 @@ bool PageSetupForm::cmdOK_Click() {
   }
   page.gridlines = Gridlines;
   page.headings = Headings;
+  page.headerFooter = HeaderFooter;
   // At least an inch of paper must be left between the margins.
   const PaperSize room = PrintableSize(page);
   if (room.width < 72 || room.height < 72) return Finish("The margins leave no room on the paper to print on.");

@@ -222,6 +222,7 @@ class PageSetupForm : public SheetDialogForm {
   ListControl Orientation;  // 0 portrait, 1 landscape
   std::string LeftMargin, RightMargin, TopMargin, BottomMargin;
   bool Gridlines = true, Headings = true;
+  bool HeaderFooter = false;
 
  private:
   PageSetup result_;
@@ -244,6 +245,7 @@ class PrintJobForm : public SheetDialogForm {
 
   const Sheet& sheet;
   bool showDialog;
+  std::string title;  // the lexicon's name, for the page header
   std::int16_t Status = 23;  // until someone printed
 };
 
