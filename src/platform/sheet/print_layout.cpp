@@ -12,9 +12,10 @@ constexpr double kPointsPerTwip = 1.0 / 20;
 struct Paper {
   const char* name;
   PaperSize size;
+  int code;  // in worksheet files
 };
-constexpr Paper kPapers[] = {{"A4", {595.28, 841.89}},    {"Letter", {612, 792}}, {"Legal", {612, 1008}},
-                             {"A3", {841.89, 1190.55}}, {"A5", {419.53, 595.28}}};
+constexpr Paper kPapers[] = {{"A4", {595.28, 841.89}, 9},    {"Letter", {612, 792}, 1}, {"Legal", {612, 1008}, 5},
+                             {"A3", {841.89, 1190.55}, 8}, {"A5", {419.53, 595.28}, 11}};
 
 // Consecutive runs of lines (rows or columns) first..last whose sizes fit into room; a line of size 0 is
 // hidden and takes none.
@@ -51,6 +52,18 @@ PaperSize PaperSizeOf(const std::string& name) {
   for (const Paper& paper : kPapers)
     if (name == paper.name) return paper.size;
   return kPapers[0].size;
+}
+
+int PaperCode(const std::string& name) {
+  for (const Paper& paper : kPapers)
+    if (name == paper.name) return paper.code;
+  return kPapers[0].code;
+}
+
+std::string PaperOfCode(int code) {
+  for (const Paper& paper : kPapers)
+    if (code == paper.code) return paper.name;
+  return {};
 }
 
 std::optional<CellRange> PrintRange(const Sheet& sheet) {

@@ -18,6 +18,10 @@ struct PaperSize {
 const std::vector<std::string>& PaperNames();
 // Unknown names are A4.
 PaperSize PaperSizeOf(const std::string& name);
+// The paper's number in worksheet files (1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5; unknown names A4's), and
+// the paper of such a number: empty for a paper the page setup does not offer.
+int PaperCode(const std::string& name);
+std::string PaperOfCode(int code);
 
 // What the printer measures: the width of a digit in the sheet's default font (a column width counts
 // such digits), and the room the row and column headings take when they are printed.

@@ -2,6 +2,7 @@
 // What a file reader found in a worksheet, before it goes into a Sheet. Readers fill this so that a
 // damaged file never touches the sheet: the caller applies it only when the whole file was read.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ struct ImportedSheet {
   std::vector<std::pair<int, int>> rowHeights;
   // The cell formats (fonts and alignment) the file's XF records give, by XF index.
   std::vector<CellFormat> formats;
+  // How the file prints the sheet, where it says (paper, orientation, margins, gridlines, headings).
+  std::optional<PageSetup> page;
 };
 
 // Replaces the sheet's contents with what was read (texts in NFC; a formula the sheet cannot parse keeps

@@ -227,3 +227,51 @@ TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+// A page setup the defaults would not give: Letter, landscape, other margins, no gridlines, headings.
+PageSetup LetterLandscape() {
+  PageSetup page;
+  page.paper = "Letter";
+  page.landscape = true;
+  page.leftMargin = 720;
+  page.rightMargin = 1440;
+  page.topMargin = 2160;
+  page.bottomMargin = 360;
+  page.gridlines = false;
+  page.headings = true;
+  return page;
+}
+
+TEST(WorkbookFile, ThePageSetupSurvivesTheWorksheetFormatsThatHoldIt) {
+  Sheet sheet;
+  sheet.SetText(1, 1, "kata");
+  sheet.SetPage(LetterLandscape());
+  test::TempFolder folder;
+  const std::string xls = folder.File("page.xls"), xlsx = folder.File("page.xlsx");
+  ASSERT_EQ(SSWriteExcel4(sheet, xls), kSSOk);
+  ASSERT_EQ(SSWriteXlsx(sheet, xlsx), kSSOk);
+  for (const std::string& path : {xls, xlsx}) {
+    SCOPED_TRACE(path);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    EXPECT_EQ(back.Page(), LetterLandscape());
+  }
+  // Another spreadsheet program reads our Excel 4 page setup and writes it into its own workbook.
+  if (!test::HasLibreOffice()) GTEST_SKIP() << "soffice is not installed; the other program's reading is not checked";
+  ASSERT_TRUE(test::ConvertWithLibreOffice(folder, "page.xls", "xlsx"));
+  Sheet converted;
+  ASSERT_EQ(SSReadFile(converted, folder.File("out/page.xlsx")), kSSOk);
+  const PageSetup page = converted.Page();
+  EXPECT_EQ(page.paper, "Letter");
+  EXPECT_TRUE(page.landscape);
+  EXPECT_EQ(page.leftMargin, 720);
+  EXPECT_EQ(page.topMargin, 2160);
+  EXPECT_FALSE(page.gridlines);
+  EXPECT_TRUE(page.headings);
+}
+
+}  // namespace
+}  // namespace lf
