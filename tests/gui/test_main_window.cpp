@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,7 @@
 #include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
+#include "util/settings.h"
 
 namespace lf {
 namespace {
@@ -339,6 +341,26 @@ TEST_F(MainWindowTest, NoShortcutOfTheMainWindowRunsWhileADialogIsOpen) {
   EXPECT_EQ(properties.count(), 1) << "the shortcut works again once the dialog is closed";
 }
 
+TEST_F(MainWindowTest, TheWindowOpensWithinTheScreenAndComesBackWhereItWasLeft) {
+  const QRect screen = window.screen()->availableGeometry();
+  ASSERT_LE(screen.width(), 800) << "the test platform's screen is 800 by 600 or so";
+  EXPECT_TRUE(screen.contains(window.frameGeometry())) << "its usual size is larger than this screen";
+  window.show();
+  window.setGeometry(40, 30, 600, 400);
+  const QPoint left = window.pos();  // where its frame is
+  window.close();
+  {
+    MainWindow again{t.state};
+    EXPECT_EQ(again.pos(), left);
+    EXPECT_EQ(again.size(), QSize(600, 400));
+  }
+  // A place kept from a larger screen, or another screen left of this one, comes back within this one.
+  WriteIniKeys(t.state.folders.config, t.state.SettingsFile, "Main Window",
+               {{"Left", "-900"}, {"Top", "2000"}, {"Width", "1600"}, {"Height", "1200"}, {"Maximized", "0"}});
+  MainWindow moved{t.state};
+  EXPECT_TRUE(screen.contains(moved.frameGeometry())) << moved.frameGeometry().x() << "," << moved.frameGeometry().y();
+}
+
 TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
   Run("FileNew");
   window.show();
@@ -534,6 +556,45 @@ TEST_F(MainWindowTest, TheFindDialogStaysOpenAndMovesToTheNextMatch) {
   Run("EditFind");
   EXPECT_EQ(window.Find(), find) << "one dialog for the run";
   EXPECT_EQ(find->findChild<QLineEdit*>(QStringLiteral("FindText"))->text().toStdString(), "kala");
+}
+
+TEST_F(MainWindowTest, FindShowsTheMatchInTheVisiblePartOfItsWindowAndStepsOffIt) {
+  window.setGeometry(0, 0, 760, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Run("FileNew");
+  // A lexicon window taller than the workspace: its lower rows lie below what the user can see.
+  QMdiSubWindow* lexicon = window.WindowOf(1);
+  lexicon->setGeometry(0, 0, 600, 1400);
+  auto* grid = qobject_cast<SheetGridView*>(lexicon->widget());
+  ASSERT_NE(grid, nullptr);
+  QApplication::processEvents();
+  const QRect workspace(window.Area()->viewport()->mapToGlobal(QPoint(0, 0)), window.Area()->viewport()->size());
+  int row = 1;  // the first row whose cell is in the grid but out of the workspace
+  while (workspace.contains(grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(row - 1, 1)).bottomLeft())))
+    ++row;
+  ASSERT_LT(grid->rowViewportPosition(row - 1) + 40, grid->viewport()->height()) << "the cell lies inside the grid";
+  sheet(1).SetText(row, 2, "kala");
+  sheet(1).SetCurrentCell(1, 1);
+  Run("EditFind");
+  FindDialog* find = window.Find();
+  ASSERT_NE(find, nullptr);
+  find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("kala"));
+  find->findChild<QPushButton*>(QStringLiteral("FindButton"))->click();
+  ASSERT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(row, 2));
+  QApplication::processEvents();
+  const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                   grid->visualRect(grid->currentIndex()).size());
+  EXPECT_TRUE(workspace.contains(cell)) << "row " << row;
+
+  // With the dialog over the cell, the next match moves it aside.
+  sheet(1).SetText(row + 1, 2, "kala");
+  find->move(cell.topLeft() + QPoint(0, grid->rowHeight(row - 1)) - QPoint(10, 10));
+  find->findChild<QPushButton*>(QStringLiteral("FindButton"))->click();
+  QApplication::processEvents();
+  const QRect next(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                   grid->visualRect(grid->currentIndex()).size());
+  EXPECT_FALSE(find->frameGeometry().intersects(next));
 }
 
 TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {

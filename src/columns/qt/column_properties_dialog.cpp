@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -145,7 +147,11 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
     UpdatePreview();
   });
 
-  resize(StoredSize(state_, "Width", kDefaultWidth), StoredSize(state_, "Height", kDefaultHeight));
+  // The size the user left, within the screen the dialog opens on (a size kept from a larger screen would
+  // put its buttons out of reach).
+  const QSize room = screen()->availableGeometry().size() - QSize(16, 40);
+  resize(std::min(StoredSize(state_, "Width", kDefaultWidth), room.width()),
+         std::min(StoredSize(state_, "Height", kDefaultHeight), room.height()));
   UpdatePreview();
 }
 
@@ -267,7 +273,11 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("picGenerate"));
   auto* txtPatterns = AddTextBox("txtPatterns", form_.txtPatterns);
-  auto* variables = new QGridLayout;
+  // The six variables side by side; on a narrow screen their area scrolls sideways rather than widen the
+  // dialog past the screen.
+  auto* variablesArea = new QWidget;
+  auto* variables = new QGridLayout(variablesArea);
+  variables->setContentsMargins(0, 0, 0, 0);
   QWidget* firstVariable = nullptr;
   for (int i = 0; i < kVariableColumns; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -275,7 +285,7 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
     auto* letter = AddList(("cboSymbol" + suffix).c_str(), form_.cboSymbol[k]);
     auto* name = AddLine(("txtSymbolName" + suffix).c_str(), form_.txtSymbolName[k]);
     auto* members = AddTextBox(("txtSymbol" + suffix).c_str(), form_.txtSymbol[k]);
-    members->setMinimumWidth(110);
+    members->setMinimumWidth(90);
     variables->addWidget(letter, 0, i);
     variables->addWidget(name, 1, i);
     variables->addWidget(members, 2, i);
@@ -302,7 +312,14 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   layout->addWidget(Label("&Patterns", txtPatterns));
   layout->addWidget(txtPatterns, 2);
   layout->addWidget(Label("&Variables", firstVariable));
-  layout->addLayout(variables, 3);
+  auto* variablesScroll = new QScrollArea;
+  variablesScroll->setObjectName(QStringLiteral("picVariables"));
+  variablesScroll->setWidget(variablesArea);
+  variablesScroll->setWidgetResizable(true);
+  variablesScroll->setFrameShape(QFrame::NoFrame);
+  variablesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  variablesScroll->setMinimumWidth(300);
+  layout->addWidget(variablesScroll, 3);
   layout->addLayout(countRow);
   return page;
 }

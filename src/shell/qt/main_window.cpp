@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -50,6 +51,7 @@
 #include "shell/qt/lexicon_subwindow.h"
 #include "shell/qt/modal_shortcut_guard.h"
 #include "shell/qt/shell_dialogs.h"
+#include "shell/window_place.h"
 
 // The tool strips' pictures live in this static library, whose resources the linker would otherwise drop.
 static void LoadShellIcons() { Q_INIT_RESOURCE(shell_icons); }
@@ -174,6 +176,24 @@ struct StripButton {
   const char* icon;
 };
 
+// Where the user left the window, or its usual size centred, always within the screen's available area; room
+// is left for the frame, which the window system adds around the size set.
+void PlaceWithinScreen(QMainWindow& window, ProgramState& state) {
+  const QRect screen = window.screen()->availableGeometry();
+  const QSize frame(16, 40);
+  const WindowPlace place =
+      FitWindowPlace(ReadMainWindowPlace(state),
+                     {screen.x(), screen.y(), screen.width() - frame.width(), screen.height() - frame.height()}, 900, 640);
+  window.resize(place.width, place.height);
+  window.move(place.x, place.y);
+  if (place.maximized) window.setWindowState(Qt::WindowMaximized);
+}
+
+void RememberPlace(const QMainWindow& window, ProgramState& state) {
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : QRect(window.pos(), window.size());
+  WriteMainWindowPlace(state, {normal.x(), normal.y(), normal.width(), normal.height(), window.isMaximized()});
+}
+
 // A command that calls one spreadsheet operation on the active lexicon and reports what went wrong.
 void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operation) {
   if (!HasActiveLexicon(state)) return;
@@ -221,7 +241,23 @@ struct MainWindow::Dialogs : FindWindows {
   }
   void FocusSheet() override { main.FocusActiveLexicon(); }
   void FocusDialog() override {
-    if (main.find_) main.find_->activateWindow();
+    if (!main.find_) return;
+    MoveOffTheMatch();
+    main.find_->activateWindow();
+  }
+  // The find dialog steps off the cell it found, below it or else above it, so as not to hide it.
+  void MoveOffTheMatch() {
+    QMdiSubWindow* lexicon = HasActiveLexicon(main.state_) ? main.WindowOf(main.state_.activeDocument) : nullptr;
+    auto* grid = lexicon ? qobject_cast<SheetGridView*>(lexicon->widget()) : nullptr;
+    if (!grid || !main.find_->isVisible()) return;
+    const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                     grid->visualRect(grid->currentIndex()).size());
+    const QRect frame = main.find_->frameGeometry();
+    if (!frame.intersects(cell)) return;
+    const QRect screen = main.find_->screen()->availableGeometry();
+    int y = cell.bottom() + 8;
+    if (y + frame.height() > screen.bottom()) y = cell.top() - 8 - frame.height();
+    main.find_->move(frame.x(), std::max(screen.top(), y));
   }
 
   MainWindow& main;
@@ -237,7 +273,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
   setWindowTitle(QString::fromStdString(state.AppTitle));
   // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
-  resize(900, 640);
+  PlaceWithinScreen(*this, state_);
 
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("MDIClient"));
@@ -587,6 +623,7 @@ bool MainWindow::CloseAll() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (find_) find_->hide();
   if (CloseAll()) {
+    RememberPlace(*this, state_);
     event->accept();
   } else {
     event->ignore();

@@ -263,7 +263,8 @@ ScreenRect SheetGridView::RangeToTwips(const CellRange& range) const {
   const int right = columnViewportPosition(range.lastCol - 1) + columnWidth(range.lastCol - 1);
   const int bottom = rowViewportPosition(range.lastRow - 1) + rowHeight(range.lastRow - 1);
   const QRect area(x, y, right - x, bottom - y);
-  const QRect shown = viewport()->rect();
+  // What the user can see of the cells: a window larger than the workspace it lies in shows only a part.
+  const QRect shown = isVisible() ? viewport()->visibleRegion().boundingRect() : viewport()->rect();
   ScreenRect result;
   result.x = x * 1440 / logicalDpiX();
   result.y = y * 1440 / logicalDpiY();
