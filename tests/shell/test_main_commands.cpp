@@ -4,8 +4,8 @@
 #include <string>
 
 #include "document/program_state.h"
-#include "platform/sheet/forms/sheet_forms.h"
 #include "platform/sheet/sheet.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "columns/column_headings.h"
 #include "shell/main_commands.h"

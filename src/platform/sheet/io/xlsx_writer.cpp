@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/print_layout.h"
 #include "util/file_util.h"
 
