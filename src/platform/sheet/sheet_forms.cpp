@@ -240,6 +240,13 @@ void PatternForm::Form_Load(const CellPattern& current) {
        current.pattern);
   Foreground = current.foreground;
   Background = current.background;
+  lastChosen_ = nullptr;
+}
+
+CellPattern PatternForm::Pattern() const {
+  CellPattern pattern{Patterns.ListIndex, Foreground, Background};
+  if (pattern.pattern == 1 && lastChosen_) pattern.foreground = *lastChosen_;
+  return pattern;
 }
 
 bool PatternForm::cmdOK_Click() {

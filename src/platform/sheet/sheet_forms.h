@@ -180,11 +180,18 @@ class PatternForm : public SheetDialogForm {
 
   void Form_Load(const CellPattern& current);
   bool cmdOK_Click();
-  CellPattern Pattern() const { return CellPattern{Patterns.ListIndex, Foreground, Background}; }
+  // After the user picked a colour.
+  void Foreground_Change() { lastChosen_ = &Foreground; }
+  void Background_Change() { lastChosen_ = &Background; }
+  // Solid fills with the colour the user picked last, whichever box it was picked in.
+  CellPattern Pattern() const;
 
   ListControl Patterns;  // indexed by the pattern number, 0 none, 1 solid, 2..18 hatches
   std::uint32_t Foreground = 0x000000;
   std::uint32_t Background = 0xFFFFFF;
+
+ private:
+  const std::uint32_t* lastChosen_ = nullptr;
 };
 
 // The number format: one of the sheet's formats or a code typed by the user, previewed on the current cell.
