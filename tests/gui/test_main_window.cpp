@@ -686,6 +686,31 @@ TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsC
   EXPECT_EQ(fonts->currentText().toStdString(), chosen.toStdString());
 }
 
+TEST_F(MainWindowTest, TheToolStripShowsAFontChosenInTheFontDialogAtOnce) {
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "kata");
+  sheet(1).SetCurrentCell(1, 1);
+  window.RefreshToolbar();
+  auto* bold = window.findChild<QToolButton*>(QStringLiteral("imgFace0"));
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_TRUE(bold && sizes);
+  EXPECT_FALSE(bold->isChecked());
+  t.ui.ExpectForm<FontForm>("dlgFont", [](FontForm& form) {
+    form.Bold = true;
+    form.Size = "18";
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  Run("FormatFont");
+  EXPECT_TRUE(bold->isChecked());
+  EXPECT_EQ(sizes->currentText().toStdString(), "18");
+  t.ui.ExpectForm<AlignmentForm>("dlgAlignment", [](AlignmentForm& form) {
+    form.Horizontal.ListIndex = 2;  // centre
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  Run("FormatAlignment");
+  EXPECT_TRUE(window.findChild<QToolButton*>(QStringLiteral("imgAlign1"))->isChecked());
+}
+
 TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
   Run("FileNew");
   window.show();

@@ -434,6 +434,7 @@ int Sheet::AddFormat(const CellFormat& format) {
   for (std::size_t i = 0; i < formats.size(); ++i)
     if (formats[i] == format) return static_cast<int>(i);
   formats.push_back(format);
+  impl_->largestFont = std::max(impl_->largestFont, format.font.size);
   return static_cast<int>(formats.size() - 1);
 }
 
@@ -465,7 +466,19 @@ bool Sheet::HasCustomColumnWidth(int col) const { return impl_->columnWidths.cou
 
 int Sheet::RowHeight(int row) const {
   auto it = impl_->rowHeights.find(row);
-  return it == impl_->rowHeights.end() ? kDefaultRowHeight : it->second;
+  return it == impl_->rowHeights.end() ? FittedRowHeight(row) : it->second;
+}
+
+int Sheet::FittedRowHeight(int row) const {
+  // The default row holds the default font; a larger font needs as much more, so that tall letters and
+  // marks above and below (IPA) are not cut off.
+  constexpr int kDefaultFont = CellFont{}.size;
+  if (impl_->largestFont <= kDefaultFont || row < 1 || row > kMaxRows) return kDefaultRowHeight;
+  int largest = kDefaultFont;
+  for (int col = 1; col <= kMaxCols; ++col)
+    if (const Cell* cell = impl_->Find(row, col); cell && cell->format != 0)
+      largest = std::max(largest, FormatAt(static_cast<int>(cell->format)).font.size);
+  return std::min(409 * 20, (largest * kDefaultRowHeight + kDefaultFont / 2) / kDefaultFont);
 }
 
 void Sheet::SetRowHeight(int row, int height) {

@@ -240,9 +240,11 @@ class Sheet {
   int ColumnWidth(int col) const;
   void SetColumnWidth(int col, int width);
   bool HasCustomColumnWidth(int col) const;
+  // A row whose height was never set (HasCustomRowHeight false) is as high as its largest font needs.
   int RowHeight(int row) const;
   void SetRowHeight(int row, int height);
   bool HasCustomRowHeight(int row) const;
+  int FittedRowHeight(int row) const;  // the height the row's fonts need, set height or not
 
   // Column labels (the heading row's text); at most kMaxLabel characters are kept. Empty = no label.
   std::string ColumnLabel(int col) const;

@@ -203,6 +203,7 @@ struct Sheet::Impl {
   mutable int lastColCache = -1;
 
   std::vector<CellFormat> formats{CellFormat{}};
+  int largestFont = CellFont{}.size;  // of any format in the table: rows need more room only above the default
   std::unordered_map<int, int> columnWidths;
   std::unordered_map<int, int> rowHeights;
   std::array<std::string, Sheet::kMaxCols + 1> labels;

@@ -483,8 +483,12 @@ void MainWindow::BindCommands() {
   guarded("DefineName", &SSDefinedNameDlg);
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   guarded("Sort", &SSSortDlg);
-  guarded("FormatFont", &SSFormatFontDlg);
-  guarded("FormatAlignment", &SSFormatAlignmentDlg);
+  // The tool strips show the font and alignment just chosen, not only once the selection moves.
+  for (auto [name, dialog] : {std::pair{"FormatFont", &SSFormatFontDlg}, std::pair{"FormatAlignment", &SSFormatAlignmentDlg}})
+    on(name, [this, dialog] {
+      Guarded(state_, [&](Sheet& sheet) { return dialog(sheet, state_.ui); });
+      RefreshToolbar();
+    });
   guarded("FormatBorder", &SSFormatBorderDlg);
   guarded("FormatPattern", &SSFormatPatternDlg);
   guarded("FormatCustomNumber", &SSFormatNumberDlg);

@@ -298,8 +298,10 @@ void SheetGridView::ApplyRowHeights(int firstRow, int lastRow) {
   const int standard = header->defaultSectionSize();
   for (int row = firstRow; row <= lastRow; ++row) {
     // Rows of the standard height are left alone: touching all 16,384 sections would split the header's
-    // one span of default sections into thousands.
-    const int pixels = sheet_.HasCustomRowHeight(row) ? RowPixels(sheet_.RowHeight(row)) : standard;
+    // one span of default sections into thousands. A row not set by hand may be higher for its fonts.
+    const int height = sheet_.RowHeight(row);
+    const bool usual = !sheet_.HasCustomRowHeight(row) && height == Sheet::kDefaultRowHeight;
+    const int pixels = usual ? standard : RowPixels(height);
     if (pixels == 0) {
       if (!header->isSectionHidden(row - 1)) header->hideSection(row - 1);
       continue;
@@ -347,6 +349,7 @@ void SheetGridView::ApplySelection() {
 
 void SheetGridView::ColumnWidthsChanged(int firstCol, int lastCol) { ApplyColumnWidths(firstCol, lastCol); }
 void SheetGridView::RowHeightsChanged(int firstRow, int lastRow) { ApplyRowHeights(firstRow, lastRow); }
+void SheetGridView::FormatsChanged(const CellRange& range) { ApplyRowHeights(range.firstRow, range.lastRow); }
 void SheetGridView::ViewChanged() { ApplyView(); }
 void SheetGridView::TopLeftChanged() {
   if (syncing_ == 0) ApplyTopLeft();

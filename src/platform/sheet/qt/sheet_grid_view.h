@@ -80,6 +80,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   // SheetListener
   void ColumnWidthsChanged(int firstCol, int lastCol) override;
   void RowHeightsChanged(int firstRow, int lastRow) override;
+  void FormatsChanged(const CellRange& range) override;  // a larger font makes its rows higher
   void ViewChanged() override;
   void TopLeftChanged() override;
   void SelectionMoved() override;
