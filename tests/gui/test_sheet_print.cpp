@@ -30,6 +30,23 @@ QString PdfText(const QString& path) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The run's printer writing a PDF file into a folder of its own, and a Ui that prints on it.
+struct PdfPrinter {
+  explicit PdfPrinter(const char* name) : path(folder.filePath(QString::fromLatin1(name))) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    RegisterSheetDialogs(ui);
+  }
+  ~PdfPrinter() {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setOutputFileName(QString());
+  }
+  QTemporaryDir folder;
+  QString path;
+  QPrinter& printer = SheetPrinter();
+  QtUi ui;
+};
+
 TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
     GTEST_SKIP() << "pdftotext is missing (poppler-utils; ./scripts/setup.sh --tests installs it)";
@@ -53,14 +70,11 @@ TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
   sheet.SetColumnWidth(2, 20 * 256);
   sheet.SetText(80, 1, "lastword");  // beyond one A4 page of default rows
 
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
-  QPrinter& printer = SheetPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  QtUi ui;
-  RegisterSheetDialogs(ui);
+  PdfPrinter pdf("sheet.pdf");
+  ASSERT_TRUE(pdf.folder.isValid());
+  const QString& path = pdf.path;
+  QPrinter& printer = pdf.printer;
+  QtUi& ui = pdf.ui;
   ASSERT_EQ(SSFilePrint(sheet, ui, false), 0);
 
   const QString text = PdfText(path);
@@ -90,9 +104,8 @@ TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
     EXPECT_FALSE(area.contains(QString::fromUtf8(left))) << left;
 
   // A printer that cannot start is reported, not taken for a print.
-  printer.setOutputFileName(folder.filePath(QStringLiteral("no such folder/sheet.pdf")));
+  printer.setOutputFileName(pdf.folder.filePath(QStringLiteral("no such folder/sheet.pdf")));
   EXPECT_EQ(SSFilePrint(sheet, ui, false), kSSPrintFailed);
-  printer.setOutputFileName(QString());
 }
 
 // The number of pages pdfinfo counts; 0 when it failed.
@@ -115,14 +128,11 @@ TEST(SheetPrint, ThePageRangeChosenIsPrintedAndPagesMayCarryAHeaderAndFooter) {
   sheet.SetText(1, 1, "firstpage");
   sheet.SetText(80, 1, "secondpage");
   sheet.SetText(150, 1, "thirdpage");
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath(QStringLiteral("range.pdf"));
-  QPrinter& printer = SheetPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  QtUi ui;
-  RegisterSheetDialogs(ui);
+  PdfPrinter pdf("range.pdf");
+  ASSERT_TRUE(pdf.folder.isValid());
+  const QString& path = pdf.path;
+  QPrinter& printer = pdf.printer;
+  QtUi& ui = pdf.ui;
 
   ASSERT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), 0);
   ASSERT_EQ(PdfPages(path), 3);
@@ -152,8 +162,6 @@ TEST(SheetPrint, ThePageRangeChosenIsPrintedAndPagesMayCarryAHeaderAndFooter) {
     EXPECT_TRUE(pages[i].contains(today)) << today.toStdString();
     EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of 3").arg(i + 2))) << pages[i].toStdString();
   }
-  printer.setPrintRange(QPrinter::AllPages);
-  printer.setOutputFileName(QString());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // Rows 1..kMaxRows, columns 1..kMaxCols. Cells are stored sparsely in pages of rows per column; reading any
 // cell is constant time.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -115,6 +116,18 @@ struct CellBorder {
   std::uint32_t leftColour = 0, rightColour = 0, topColour = 0, bottomColour = 0;
   bool operator==(const CellBorder&) const = default;
 };
+
+// One side of a cell's border, named as style sheets name it ("left", "right", "top", "bottom").
+struct BorderSide {
+  const char* name;
+  BorderStyle style;
+  std::uint32_t colour;
+};
+// The four sides in that order.
+inline std::array<BorderSide, 4> BorderSides(const CellBorder& b) {
+  return {{{"left", b.left, b.leftColour}, {"right", b.right, b.rightColour}, {"top", b.top, b.topColour},
+           {"bottom", b.bottom, b.bottomColour}}};
+}
 
 // Pattern 0 none, 1 solid, 2.. the hatches of a worksheet's pattern list.
 struct CellPattern {

@@ -129,14 +129,9 @@ std::string CellStyle(const CellFormat& f, CellType type) {
                                                              : "vertical-align:bottom;";
   if (f.pattern.pattern == 1) css += "background-color:" + HtmlColour(f.pattern.foreground) + ";";
   else if (f.pattern.pattern > 1) css += "background-color:" + HtmlColour(f.pattern.background) + ";";
-  const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
-      {"left", {f.border.left, f.border.leftColour}},
-      {"right", {f.border.right, f.border.rightColour}},
-      {"top", {f.border.top, f.border.topColour}},
-      {"bottom", {f.border.bottom, f.border.bottomColour}}};
-  for (const auto& [side, border] : sides)
-    if (const char* line = BorderCss(border.first))
-      css += std::string("border-") + side + ":" + line + " " + HtmlColour(border.second) + ";";
+  for (const BorderSide& side : BorderSides(f.border))
+    if (const char* line = BorderCss(side.style))
+      css += std::string("border-") + side.name + ":" + line + " " + HtmlColour(side.colour) + ";";
   if (!f.alignment.wordWrap) css += "white-space:nowrap;";
   return css;
 }

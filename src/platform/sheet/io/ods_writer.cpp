@@ -85,14 +85,9 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
   if (f.alignment.orientation == TextOrientation::Downward) out += " style:rotation-angle=\"270\"";
   if (f.alignment.orientation == TextOrientation::VerticalLetters) out += " style:direction=\"ttb\"";
   if (f.pattern.pattern > 0) out += " fo:background-color=\"" + OdsColour(f.pattern.foreground) + "\"";
-  const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
-      {"left", {f.border.left, f.border.leftColour}},
-      {"right", {f.border.right, f.border.rightColour}},
-      {"top", {f.border.top, f.border.topColour}},
-      {"bottom", {f.border.bottom, f.border.bottomColour}}};
-  for (const auto& [side, border] : sides)
-    if (border.first != BorderStyle::None)
-      out += std::string(" fo:border-") + side + "=\"" + BorderText(border.first, border.second) + "\"";
+  for (const BorderSide& side : BorderSides(f.border))
+    if (side.style != BorderStyle::None)
+      out += std::string(" fo:border-") + side.name + "=\"" + BorderText(side.style, side.colour) + "\"";
   out += "/>";
   const auto h = f.alignment.horizontal;
   if (h == HorizontalAlignment::Left || h == HorizontalAlignment::Centre || h == HorizontalAlignment::Right ||
