@@ -7,6 +7,7 @@
 #include "platform/ui/ui.h"
 #include "shell/column_moves.h"
 #include "shell/view_text_form.h"
+#include "util/alphabet_order.h"
 #include "util/file_util.h"
 
 namespace lf {
@@ -170,7 +171,15 @@ void QuickSortCommand(ProgramState& state, bool descending) {
     k2 = -k2;
     k3 = -k3;
   }
-  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3));
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
+  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
+                                  alphabet.empty() ? nullptr : &alphabet));
+}
+
+void SortCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
+  ReportSheetError(state, SSSortDlg(ActiveSheetHandle(state), state.ui, alphabet.empty() ? nullptr : &alphabet));
 }
 
 }  // namespace lf

@@ -86,7 +86,7 @@ inline std::vector<std::string> SplitDelimited(const std::string& line, char sep
   return fields;
 }
 
-// Whether every XML part of a zip package parses cleanly with libxml2, a parser independent of ours.
+// Whether every XML part of a zip package parses cleanly as a whole document with libxml2.
 inline bool XmlPartsWellFormed(const std::string& bytes) {
   ZipPackage package;
   if (package.Open(bytes) != kSSOk) return false;
