@@ -152,6 +152,9 @@ TEST(SheetPrint, ThePageRangeChosenIsPrintedAndPagesMayCarryAHeaderAndFooter) {
   sheet.SetPage(page);
   printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
   ASSERT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), 0);
+  const QString copy = QCoreApplication::applicationDirPath() + QStringLiteral("/sheet_print_header.pdf");
+  QFile::remove(copy);
+  QFile::copy(path, copy);  // beside the tests, to look at
   text = PdfText(path);
   const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
   ASSERT_EQ(pages.size(), 2) << text.toStdString();
