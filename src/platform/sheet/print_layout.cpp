@@ -1,6 +1,7 @@
 #include "platform/sheet/print_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lf {
@@ -58,6 +59,13 @@ int PaperCode(const std::string& name) {
   for (const Paper& paper : kPapers)
     if (name == paper.name) return paper.code;
   return kPapers[0].code;
+}
+
+std::string PaperOfSize(double width, double height) {
+  if (width > height) std::swap(width, height);
+  for (const Paper& paper : kPapers)
+    if (std::abs(paper.size.width - width) < 1 && std::abs(paper.size.height - height) < 1) return paper.name;
+  return {};
 }
 
 std::string PaperOfCode(int code) {

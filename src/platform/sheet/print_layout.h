@@ -22,6 +22,8 @@ PaperSize PaperSizeOf(const std::string& name);
 // the paper of such a number: empty for a paper the page setup does not offer.
 int PaperCode(const std::string& name);
 std::string PaperOfCode(int code);
+// The paper of that size in points, either way up (within a point); empty for a paper not offered.
+std::string PaperOfSize(double width, double height);
 
 // What the printer measures: the width of a digit in the sheet's default font (a column width counts
 // such digits), and the room the row and column headings take when they are printed.

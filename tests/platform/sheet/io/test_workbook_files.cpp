@@ -394,32 +394,35 @@ PageSetup LetterLandscape() {
   return page;
 }
 
-TEST(WorkbookFile, ThePageSetupSurvivesTheWorksheetFormatsThatHoldIt) {
+TEST(WorkbookFile, ThePageSetupSurvivesTheWorksheetFormats) {
   Sheet sheet;
   sheet.SetText(1, 1, "kata");
   sheet.SetPage(LetterLandscape());
   test::TempFolder folder;
-  const std::string xls = folder.File("page.xls"), xlsx = folder.File("page.xlsx");
-  ASSERT_EQ(SSWriteExcel4(sheet, xls), kSSOk);
-  ASSERT_EQ(SSWriteXlsx(sheet, xlsx), kSSOk);
-  for (const std::string& path : {xls, xlsx}) {
-    SCOPED_TRACE(path);
+  ASSERT_EQ(SSWriteExcel4(sheet, folder.File("excel4.xls")), kSSOk);
+  ASSERT_EQ(SSWriteXlsx(sheet, folder.File("workbook.xlsx")), kSSOk);
+  ASSERT_EQ(SSWriteOds(sheet, folder.File("open.ods")), kSSOk);
+  for (const char* name : {"excel4.xls", "workbook.xlsx", "open.ods"}) {
+    SCOPED_TRACE(name);
     Sheet back;
-    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    ASSERT_EQ(SSReadFile(back, folder.File(name)), kSSOk);
     EXPECT_EQ(back.Page(), LetterLandscape());
   }
-  // Another spreadsheet program reads our Excel 4 page setup and writes it into its own workbook.
+  // Another spreadsheet program reads our page setup and writes it into its own workbook.
   if (!test::HasLibreOffice()) GTEST_SKIP() << "soffice is not installed; the other program's reading is not checked";
-  ASSERT_TRUE(test::ConvertWithLibreOffice(folder, "page.xls", "xlsx"));
-  Sheet converted;
-  ASSERT_EQ(SSReadFile(converted, folder.File("out/page.xlsx")), kSSOk);
-  const PageSetup page = converted.Page();
-  EXPECT_EQ(page.paper, "Letter");
-  EXPECT_TRUE(page.landscape);
-  EXPECT_EQ(page.leftMargin, 720);
-  EXPECT_EQ(page.topMargin, 2160);
-  EXPECT_FALSE(page.gridlines);
-  EXPECT_TRUE(page.headings);
+  for (const char* name : {"excel4.xls", "open.ods"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(test::ConvertWithLibreOffice(folder, name, "xlsx"));
+    Sheet converted;
+    ASSERT_EQ(SSReadFile(converted, folder.File("out/" + StripExtension(name) + ".xlsx")), kSSOk);
+    const PageSetup page = converted.Page();
+    EXPECT_EQ(page.paper, "Letter");
+    EXPECT_TRUE(page.landscape);
+    EXPECT_EQ(page.leftMargin, 720);
+    EXPECT_EQ(page.topMargin, 2160);
+    EXPECT_FALSE(page.gridlines);
+    EXPECT_TRUE(page.headings);
+  }
 }
 
 }  // namespace
