@@ -17,7 +17,6 @@
 
 namespace lf {
 
-class ProgramState;
 class RandomSource;
 
 inline constexpr const char* kTransformTitle = "Transform";

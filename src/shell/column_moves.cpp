@@ -155,7 +155,7 @@ void FormulateAgain(ProgramState& state, const std::vector<int>& records) {
   for (int index : records) {
     const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(index - 1)];
     sheet.SetCurrentCell(1, record.LOCATION);  // the operation writes into the current column
-    if (RunColumnOperation(state, std::to_string(kFormulate), index) != ColumnOperationResult::Done) break;
+    if (RunColumnOperation(state, ColumnDialogResult::Operation(kFormulate), index) != ColumnOperationResult::Done) break;
     names += (names.empty() ? "" : ", ") + ColumnName(record, index);
   }
   sheet.SetSelection(selection, row, col);

@@ -7,7 +7,6 @@
 #include "util/letters.h"
 #include "util/text_util.h"
 #include "platform/sheet/cell_reference.h"
-#include "platform/sheet/sheet_clipboard.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
 
@@ -267,31 +266,6 @@ SSStatus SSRangeToTwips(const Sheet& sheet, int top, int left, int bottom, int r
   rect = screen->RangeToTwips(CellRange{top, left, bottom, right});
   return kSSOk;
 }
-
-SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
-  if (!ui.SetClipboardCells(CopyCells(sheet, FormatTarget(sheet)))) return kSSClipboardUnavailable;
-  return kSSOk;
-}
-
-SSStatus SSEditCut(Sheet& sheet, Ui& ui) {
-  const SSStatus status = SSEditCopy(sheet, ui);
-  if (status != kSSOk) return status;
-  sheet.ClearRange(sheet.Selection(), true, false);
-  return kSSOk;
-}
-
-namespace {
-SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
-  auto cells = ui.ReadClipboardCells();
-  if (!cells) return kSSClipboardUnavailable;
-  if (cells->text.empty() && cells->own.empty()) return kSSClipboardEmpty;
-  const CellRange target = sheet.Selection();
-  return Status(PasteCells(sheet, target.firstRow, target.firstCol, *cells, valuesOnly));
-}
-}  // namespace
-
-SSStatus SSEditPaste(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, false); }
-SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, true); }
 
 SSStatus SSEditClear(Sheet& sheet, int kind) {
   if (kind < 1 || kind > 3) return kSSInvalidRange;

@@ -1,7 +1,8 @@
 #pragma once
 // Cells on their way through the clipboard: what a copy offers (the shown values as text and as an HTML
 // table with their look, and the program's own copy with formulas, values and formats) and how a paste
-// takes it back, from this program or from any other.
+// takes it back, from this program or from any other. The facade's SSEditCut, SSEditCopy, SSEditPaste and
+// SSEditPasteValues (ss_api.h) are made of these.
 
 #include <string>
 #include <string_view>

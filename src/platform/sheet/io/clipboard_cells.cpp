@@ -2,13 +2,14 @@
 // their entries (formulas as formulas) and as their values, both in clipboard text, then a sheet block whose
 // cells from A1 carry the copied cells' formats.
 
-#include "platform/sheet/sheet_clipboard.h"
+#include "platform/sheet/io/clipboard_cells.h"
 
 #include <charconv>
 #include <cstdio>
 #include <unordered_map>
 
 #include "platform/sheet/io/sheet_block.h"
+#include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
 #include "util/text_util.h"
 
@@ -177,5 +178,32 @@ int PasteCells(Sheet& sheet, int row, int col, const ClipboardCells& cells, bool
   });
   return status;
 }
+
+// The edit commands of the facade that go through the clipboard.
+
+SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
+  if (!ui.SetClipboardCells(CopyCells(sheet, FormatTarget(sheet)))) return kSSClipboardUnavailable;
+  return kSSOk;
+}
+
+SSStatus SSEditCut(Sheet& sheet, Ui& ui) {
+  const SSStatus status = SSEditCopy(sheet, ui);
+  if (status != kSSOk) return status;
+  sheet.ClearRange(sheet.Selection(), true, false);
+  return kSSOk;
+}
+
+namespace {
+SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
+  auto cells = ui.ReadClipboardCells();
+  if (!cells) return kSSClipboardUnavailable;
+  if (cells->text.empty() && cells->own.empty()) return kSSClipboardEmpty;
+  const CellRange target = sheet.Selection();
+  return static_cast<SSStatus>(PasteCells(sheet, target.firstRow, target.firstCol, *cells, valuesOnly));
+}
+}  // namespace
+
+SSStatus SSEditPaste(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, false); }
+SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, true); }
 
 }  // namespace lf
