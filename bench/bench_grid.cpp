@@ -66,10 +66,8 @@ struct Shown {
   }
 };
 
-void BM_GridFirstPaint(benchmark::State& run) {
-  App();
-  Sheet sheet;
-  FillLexicon(sheet);
+// A new view of the sheet shown and painted once, each time round.
+void FirstPaints(benchmark::State& run, Sheet& sheet) {
   QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : run) {
     SheetGridView view(sheet);
@@ -77,6 +75,13 @@ void BM_GridFirstPaint(benchmark::State& run) {
     view.show();
     Paint(view, image);
   }
+}
+
+void BM_GridFirstPaint(benchmark::State& run) {
+  App();
+  Sheet sheet;
+  FillLexicon(sheet);
+  FirstPaints(run, sheet);
 }
 BENCHMARK(BM_GridFirstPaint)->Unit(benchmark::kMillisecond);
 
@@ -88,13 +93,7 @@ void BM_GridFirstPaintWithALargerFont(benchmark::State& run) {
   CellFormat large;
   large.font.size = 18 * 20;
   for (int col = 1; col <= 8; ++col) sheet.SetFormat(1, col, large);
-  QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
-  for (auto _ : run) {
-    SheetGridView view(sheet);
-    view.resize(1280, 800);
-    view.show();
-    Paint(view, image);
-  }
+  FirstPaints(run, sheet);
 }
 BENCHMARK(BM_GridFirstPaintWithALargerFont)->Unit(benchmark::kMillisecond);
 
