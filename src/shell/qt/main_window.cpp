@@ -42,6 +42,7 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
 #include "shell/column_moves.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
@@ -140,7 +141,8 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLProperties", "&Properties...", "Ctrl+L"},
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
-        {"mnuLDocument", "&Document...", "Ctrl+M"}}},
+        {"mnuLDocument", "&Document...", "Ctrl+M"},
+        {"mnuLAlphabet", "&Alphabet..."}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
         {"WindowTileHorizontal", "Tile &Horizontal"},
@@ -570,6 +572,7 @@ void MainWindow::BindCommands() {
     DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
     state_.ui.ShowModal(notes);
   });
+  On("mnuLAlphabet", &AlphabetCommand);
   On("EditFind", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!find_) find_ = new FindDialog(dialogs_->findForm, state_, *dialogs_, this);
