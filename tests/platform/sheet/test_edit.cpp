@@ -107,6 +107,32 @@ TEST(SheetClipboard, ACopyShowsWhatTheCellsShowAndPastesIntoAnotherSheetAsItWas)
   EXPECT_EQ(to.Text(20, 1), "plain");
 }
 
+// The own copy comes from the clipboard, where any program may have put anything under its name: every cut
+// of a real one, and a damaged one, is ignored for the text beside it.
+TEST(SheetClipboard, AnOwnCopyThatDoesNotReadGivesWayToTheText) {
+  TestUi ui;
+  Sheet from;
+  from.SetText(1, 1, "ka");
+  ASSERT_EQ(from.SetFormula(1, 2, "=A1&\"lo\""), 0);
+  from.SetSelection({1, 1, 1, 2});
+  ASSERT_EQ(SSEditCopy(from, ui), kSSOk);
+  const std::string own = ui.ClipboardOwn();
+  ASSERT_FALSE(own.empty());
+  for (std::size_t length = 0; length < own.size(); ++length) {
+    SCOPED_TRACE(length);
+    Sheet to;
+    ASSERT_TRUE(ui.SetClipboardCells(ClipboardCells{"plain", "", own.substr(0, length)}));
+    ASSERT_EQ(SSEditPaste(to, ui), kSSOk);
+    EXPECT_EQ(to.Text(1, 1), "plain");
+  }
+  std::string damaged = own;
+  damaged.back() ^= 0x5A;  // the formats' check sum
+  Sheet to;
+  ASSERT_TRUE(ui.SetClipboardCells(ClipboardCells{"plain", "", damaged}));
+  ASSERT_EQ(SSEditPaste(to, ui), kSSOk);
+  EXPECT_EQ(to.Text(1, 1), "plain");
+}
+
 TEST(SheetClipboard, TextFromOtherProgramsAndFailures) {
   TestUi ui;
   Sheet sheet;
