@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "columns/column_headings.h"
 #include "columns/column_update.h"
@@ -10,6 +12,7 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
+#include "shell/column_moves.h"
 #include "shell/view_text_form.h"
 #include "util/alphabet_order.h"
 #include "util/file_util.h"
@@ -17,13 +20,6 @@
 namespace lf {
 
 namespace {
-
-int16 Shifted(int16 column, int first, int count, bool inserting) {
-  if (column == 0 || column < first) return column;
-  if (inserting) return static_cast<int16>(column + count);
-  if (column < first + count) return 0;
-  return static_cast<int16>(column - count);
-}
 
 // What an insert or delete of the selection works on: 1 cells, 3 whole rows, 4 whole columns.
 int EditKind(const CellRange& selection) {
@@ -33,14 +29,19 @@ int EditKind(const CellRange& selection) {
 }
 
 // What inserting or deleting on the selection moves: the lines from the selection on, with their sizes (and,
-// for columns, labels and the records and web settings naming them), every formula (its references follow)
-// and the names.
-StepScope ShiftScope(const CellRange& selection, int kind) {
+// for columns, labels and the records and web settings naming them), every formula (its references follow),
+// the names, and the Formulate columns formulated again afterwards.
+StepScope ShiftScope(const ProgramState& state, const CellRange& selection, int kind, const std::vector<int>& again) {
   StepScope scope;
   scope.sheet.formulasElsewhere = true;
   scope.sheet.namesAndPrintArea = true;
   if (kind == 4) {
-    scope = ColumnScope(selection.firstCol, Sheet::kMaxCols);
+    int first = selection.firstCol;
+    for (int index : again) {
+      const int16 location = state.columns[static_cast<std::size_t>(index - 1)].LOCATION;
+      if (location >= 1) first = std::min<int>(first, location);
+    }
+    scope = ColumnScope(first, Sheet::kMaxCols);
     scope.sheet.formulasElsewhere = true;
     scope.sheet.namesAndPrintArea = true;
     scope.document = true;
@@ -67,7 +68,7 @@ void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
 }
 
 // Where a paste of text at the selection writes: as many rows and columns as the text has.
-CellRange PasteReach(const CellRange& selection, const std::string& text) {
+CellRange PasteReach(const CellRange& selection, std::string_view text) {
   int rows = 1, cols = 1, fields = 1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\t') {
@@ -84,16 +85,12 @@ CellRange PasteReach(const CellRange& selection, const std::string& text) {
 }  // namespace
 
 void ShiftColumnReferences(ProgramState& state, int document, int first, int count, bool inserting) {
-  for (auto& record : state.columns) {
-    if (record.OwnerDocument != document) continue;
-    for (int16* column : {&record.LOCATION, &record.XFMSOURCE, &record.FMLFORMULAS, &record.FMLLABELS,
-                          &record.FMLWORDS})
-      *column = Shifted(*column, first, count, inserting);
-  }
-  // The first web page lists no columns; the other five each name up to six.
-  auto& pages = state.Document(document).record.WebSettings.Pages;
-  for (std::size_t page = 1; page < pages.size(); ++page)
-    for (auto& column : pages[page].Contents) column = Shifted(column, first, count, inserting);
+  RemapColumnReferences(state, document, [&](int16 column) -> int16 {
+    if (column < first) return column;
+    if (inserting) return static_cast<int16>(column + count);
+    if (column < first + count) return 0;
+    return static_cast<int16>(column - count);
+  });
 }
 
 void EditInsertCommand(ProgramState& state) {
@@ -102,14 +99,20 @@ void EditInsertCommand(ProgramState& state) {
   const CellRange selection = sheet.Selection();
   const int columns = selection.Cols();
   const int kind = EditKind(selection);
-  if (kind == 4 && columns == SSMaxCol()) {
-    state.ui.MessageBox("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information,
-                        MsgButtons::Ok);
-    return;
+  std::vector<int> again;  // Formulate columns whose lookup range the new columns split
+  if (kind == 4) {
+    if (columns == SSMaxCol()) {
+      state.ui.MessageBox("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information,
+                          MsgButtons::Ok);
+      return;
+    }
+    again = FormulateColumnsSpanning(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
   }
-  RecordStep(state, "Insert", ShiftScope(selection, kind), [&] {
+  RecordStep(state, "Insert", ShiftScope(state, selection, kind, again), [&] {
     if (kind == 4) ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
-    ReportSheetError(state, SSEditInsert(sheet, kind));
+    const SSStatus status = SSEditInsert(sheet, kind);
+    ReportSheetError(state, status);
+    if (status == kSSOk) FormulateAgain(state, again);
   });
 }
 
@@ -118,11 +121,32 @@ void EditDeleteCommand(ProgramState& state) {
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange selection = sheet.Selection();
   const int kind = EditKind(selection);
-  RecordStep(state, "Delete", ShiftScope(selection, kind), [&] {
-    if (kind == 4)
-      ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, selection.Cols(), false);
-    ReportSheetError(state, SSEditDelete(sheet, kind));
+  const int document = ActiveDocumentNumber(state);
+  std::vector<int> again;  // Formulate columns whose lookup range loses columns inside it
+  if (kind == 4) {
+    if (!ConfirmColumnDelete(state, document, selection.firstCol, selection.Cols())) return;
+    again = FormulateColumnsSpanning(state, document, selection.firstCol, selection.Cols(), false);
+  }
+  RecordStep(state, "Delete", ShiftScope(state, selection, kind, again), [&] {
+    if (kind == 4) ShiftColumnReferences(state, document, selection.firstCol, selection.Cols(), false);
+    const SSStatus status = SSEditDelete(sheet, kind);
+    ReportSheetError(state, status);
+    if (status == kSSOk) FormulateAgain(state, again);
   });
+}
+
+void PrintCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  const std::string& caption = state.Document(ActiveDocumentNumber(state)).window->caption;
+  ReportSheetError(state, SSFilePrint(ActiveSheetHandle(state), state.ui, true, FileNamePart(caption)));
+}
+
+void PageSetupCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const PageSetup before = sheet.Page();
+  ReportSheetError(state, SSFilePageSetupDlg(sheet, state.ui));
+  if (sheet.Page() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
 }
 
 void FormatHeadingCommand(ProgramState& state) {
@@ -230,12 +254,19 @@ void SortCommand(ProgramState& state) {
   });
 }
 
-void EditPasteCommand(ProgramState& state, bool valuesOnly) {
+StepScope PasteScope(ProgramState& state) {
+  const CellRange selection = ActiveSheetHandle(state).Selection();
+  // The clipboard's text has the rows and columns of what the paste writes, whoever copied it.
+  const std::optional<ClipboardCells> cells = state.ui.ReadClipboardCells();
+  if (!cells || cells->text.empty())
+    return CellsScope(CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols});
+  return CellsScope(PasteReach(selection, cells->text));
+}
+
+void PasteValuesCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
-  Sheet& sheet = ActiveSheetHandle(state);
-  const std::optional<std::string> text = state.ui.ClipboardText();
-  RecordStep(state, valuesOnly ? "Paste Values" : "Paste", CellsScope(PasteReach(sheet.Selection(), text.value_or(""))),
-             [&] { ReportSheetError(state, valuesOnly ? SSEditPasteValues(sheet, state.ui) : SSEditPaste(sheet, state.ui)); });
+  RecordStep(state, "Paste Values", PasteScope(state),
+             [&] { ReportSheetError(state, SSEditPasteValues(ActiveSheetHandle(state), state.ui)); });
 }
 
 void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation) {

@@ -19,6 +19,11 @@ void ShiftColumnReferences(ProgramState& state, int document, int first, int cou
 void EditInsertCommand(ProgramState& state);
 void EditDeleteCommand(ProgramState& state);
 
+// File > Print: the active lexicon through the print dialog, its name in the page header. File > Page
+// Setup: a change is kept with the lexicon, so it marks the lexicon changed.
+void PrintCommand(ProgramState& state);
+void PageSetupCommand(ProgramState& state);
+
 // Format > Heading: asks for the current column's heading, makes it unique among the lexicon's columns and
 // keeps it in the sheet and in the column's record.
 void FormatHeadingCommand(ProgramState& state);
@@ -35,9 +40,11 @@ void QuickSortCommand(ProgramState& state, bool descending);
 void SortCommand(ProgramState& state);
 
 // The commands that change the lexicon through the sheet, each one step of its history named as Edit >
-// Undo shows it: Paste and Paste Values at the selection; an operation on the selection's cells (Cut, Clear,
-// Copy Down, the sort dialog...); a format dialog on the selection, its rows and columns.
-void EditPasteCommand(ProgramState& state, bool valuesOnly);
+// Undo shows it: Paste Values at the selection; an operation on the selection's cells (Clear, Copy Down...);
+// a format dialog on the selection, its rows and columns.
+void PasteValuesCommand(ProgramState& state);
+// What a paste at the active lexicon's selection writes: the cells the clipboard's text covers.
+StepScope PasteScope(ProgramState& state);
 void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation);
 void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
 // A command on the sheet's names or print area (Name Cells, Print Area).

@@ -15,6 +15,7 @@
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/alphabet_form.h"
+#include "shell/column_moves.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/notes_window.h"
@@ -79,6 +80,7 @@ struct SmallLexicon {
 
   TestState t;
   ToolbarState toolbar;
+  ColumnCut cut;
   LexiconEvents events{t.state, 1, {}};
 };
 
@@ -98,7 +100,7 @@ const std::vector<StepCase>& StepCases() {
          l.sheet().SetCurrentCell(5, 2);
        },
        [](SmallLexicon& l) {
-         EditPasteCommand(l.t.state, false);
+         EditPasteCommand(l.t.state, l.cut);
        }},
       {"Paste Values",
        [](SmallLexicon& l) {
@@ -106,14 +108,14 @@ const std::vector<StepCase>& StepCases() {
          l.sheet().SetSelection({6, 1, 8, 2});
        },
        [](SmallLexicon& l) {
-         EditPasteCommand(l.t.state, true);
+         PasteValuesCommand(l.t.state);
        }},
       {"Cut",
        [](SmallLexicon& l) {
          l.sheet().SetSelection({1, 1, 2, 3});
        },
        [](SmallLexicon& l) {
-         SelectionCommand(l.t.state, "Cut", [&](Sheet& sheet) { return SSEditCut(sheet, l.t.ui); });
+         EditCutCommand(l.t.state, l.cut);
        }},
       {"Clear",
        [](SmallLexicon& l) {
@@ -128,6 +130,17 @@ const std::vector<StepCase>& StepCases() {
        },
        [](SmallLexicon& l) {
          SelectionCommand(l.t.state, "Copy Down", &SSEditCopyDown);
+       }},
+      {"Paste",  // whole columns cut and pasted elsewhere: they move with their headings and records
+       [](SmallLexicon& l) {
+         l.SelectColumns(1, 1);
+         EditCutCommand(l.t.state, l.cut);
+         l.sheet().SetSelection({1, 5, 1, 5});
+         l.history().Clear();  // the cut as if it had come with the file
+       },
+       [](SmallLexicon& l) {
+         EditPasteCommand(l.t.state, l.cut);
+         EXPECT_EQ(l.t.state.columns[0].LOCATION, 5) << "the column moved, its record with it";
        }},
       {"Insert",  // whole rows, with their heights
        [](SmallLexicon& l) {
@@ -458,7 +471,7 @@ TEST(UndoTest, TheBudgetDropsTheOldestStepsButKeepsTheNewestHoweverLarge) {
   lexicon.t.ui.SetClipboardContent(rows);
   sheet.SetCurrentCell(20, 1);
   const std::string before = lexicon.Lex();
-  EditPasteCommand(lexicon.t.state, false);
+  EditPasteCommand(lexicon.t.state, lexicon.cut);
   EXPECT_GT(history.Bytes(), history.Budget());
   EXPECT_EQ(history.StepCount(), 1u);
   history.Undo();

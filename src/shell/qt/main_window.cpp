@@ -21,10 +21,12 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <tuple>
 #include <type_traits>
 
@@ -43,6 +45,7 @@
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
 #include "shell/alphabet_form.h"
+#include "shell/column_moves.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
@@ -52,7 +55,9 @@
 #include "shell/view_options_form.h"
 #include "util/file_util.h"
 #include "shell/qt/lexicon_subwindow.h"
+#include "shell/qt/modal_shortcut_guard.h"
 #include "shell/qt/shell_dialogs.h"
+#include "shell/window_place.h"
 
 // The tool strips' pictures live in this static library, whose resources the linker would otherwise drop.
 static void LoadShellIcons() { Q_INIT_RESOURCE(shell_icons); }
@@ -179,6 +184,24 @@ struct StripButton {
   const char* icon;
 };
 
+// Where the user left the window, or its usual size centred, always within the screen's available area; room
+// is left for the frame, which the window system adds around the size set.
+void PlaceWithinScreen(QMainWindow& window, ProgramState& state) {
+  const QRect screen = window.screen()->availableGeometry();
+  const QSize frame(16, 40);
+  const WindowPlace place =
+      FitWindowPlace(ReadMainWindowPlace(state),
+                     {screen.x(), screen.y(), screen.width() - frame.width(), screen.height() - frame.height()}, 900, 640);
+  window.resize(place.width, place.height);
+  window.move(place.x, place.y);
+  if (place.maximized) window.setWindowState(Qt::WindowMaximized);
+}
+
+void RememberPlace(const QMainWindow& window, ProgramState& state) {
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : QRect(window.pos(), window.size());
+  WriteMainWindowPlace(state, {normal.x(), normal.y(), normal.width(), normal.height(), window.isMaximized()});
+}
+
 // The screen's font families by the names a cell stores: Qt tells a family that several foundries make as
 // "family [foundry]", a name no file or other program knows, so the foundry goes and the family is listed
 // once.
@@ -277,7 +300,23 @@ struct MainWindow::Dialogs : FindWindows {
     main.RefreshToolbar();
   }
   void FocusDialog() override {
-    if (main.find_) main.find_->activateWindow();
+    if (!main.find_) return;
+    MoveOffTheMatch();
+    main.find_->activateWindow();
+  }
+  // The find dialog steps off the cell it found, below it or else above it, so as not to hide it.
+  void MoveOffTheMatch() {
+    QMdiSubWindow* lexicon = HasActiveLexicon(main.state_) ? main.WindowOf(main.state_.activeDocument) : nullptr;
+    auto* grid = lexicon ? qobject_cast<SheetGridView*>(lexicon->widget()) : nullptr;
+    if (!grid || !main.find_->isVisible()) return;
+    const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                     grid->visualRect(grid->currentIndex()).size());
+    const QRect frame = main.find_->frameGeometry();
+    if (!frame.intersects(cell)) return;
+    const QRect screen = main.find_->screen()->availableGeometry();
+    int y = cell.bottom() + 8;
+    if (y + frame.height() > screen.bottom()) y = cell.top() - 8 - frame.height();
+    main.find_->move(frame.x(), std::max(screen.top(), y));
   }
 
   MainWindow& main;
@@ -293,7 +332,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
   setWindowTitle(QString::fromStdString(state.AppTitle));
   // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
-  resize(900, 640);
+  PlaceWithinScreen(*this, state_);
 
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("MDIClient"));
@@ -320,6 +359,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     ShowUndoCommands();
   });
 
+  new ModalShortcutGuard(this);
   qApp->installEventFilter(new ContextHelp(state_, this));
 
   timer_ = new QTimer(this);
@@ -506,11 +546,12 @@ void MainWindow::BindCommands() {
     });
   Action(QStringLiteral("EditRedo"))->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
   connect(menuBar()->findChild<QMenu*>(QStringLiteral("mnuE")), &QMenu::aboutToShow, this, &MainWindow::ShowUndoCommands);
-  for (const char* name : {"EditCut", "imgCut"})
-    On(name, [this] { SelectionCommand(state_, "Cut", [this](Sheet& sheet) { return SSEditCut(sheet, state_.ui); }); });
+  // Whole columns cut and pasted in the same lexicon move with their headings and records.
+  auto cut = std::make_shared<ColumnCut>();
+  for (const char* name : {"EditCut", "imgCut"}) On(name, [this, cut] { EditCutCommand(state_, *cut); });
   for (const char* name : {"EditCopy", "imgCopy"}) Guarded(name, &SSEditCopy);
-  for (const char* name : {"EditPaste", "imgPaste"}) On(name, [this] { EditPasteCommand(state_, false); });
-  On("mnuEPasteValues", [this] { EditPasteCommand(state_, true); });
+  for (const char* name : {"EditPaste", "imgPaste"}) On(name, [this, cut] { EditPasteCommand(state_, *cut); });
+  On("mnuEPasteValues", &PasteValuesCommand);
   for (const char* name : {"InsertClear", "imgClear"})
     On(name, [this] { SelectionCommand(state_, "Clear", [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
   On("EditInsert", &EditInsertCommand);
@@ -520,21 +561,24 @@ void MainWindow::BindCommands() {
   On("FilePrintArea", [this] {
     NamesCommand(state_, "Print Area", [](Sheet& sheet, Ui&) { return SSSetPrintAreaFromSelection(sheet); });
   });
-  for (const char* name : {"FilePrint", "imgPrint"})
-    Guarded(name, [](Sheet& sheet, Ui& ui) { return SSFilePrint(sheet, ui, true); });
-  Guarded("FilePageSetup", &SSFilePageSetupDlg);
+  for (const char* name : {"FilePrint", "imgPrint"}) On(name, &PrintCommand);
+  On("FilePageSetup", &PageSetupCommand);
   Guarded("FilePrintSetup", &SSFilePrintSetupDlg);
   Guarded("EditGoto", &SSGotoDlg);
   On("DefineName", [this] { NamesCommand(state_, "Name Cells", &SSDefinedNameDlg); });
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   On("Sort", &SortCommand);
+  // The tool strips show the font and alignment just chosen, not only once the selection moves.
   for (const auto& [name, step, dialog] :
        {std::tuple{"FormatFont", "Font", &SSFormatFontDlg}, std::tuple{"FormatAlignment", "Alignment", &SSFormatAlignmentDlg},
         std::tuple{"FormatBorder", "Border", &SSFormatBorderDlg}, std::tuple{"FormatPattern", "Pattern", &SSFormatPatternDlg},
         std::tuple{"FormatCustomNumber", "Number Format", &SSFormatNumberDlg},
         std::tuple{"FormatColumnWidth", "Column Width", &SSColWidthDlg},
         std::tuple{"FormatRowHeight", "Row Height", &SSRowHeightDlg}})
-    On(name, [this, step = step, dialog = dialog] { FormatCommand(state_, step, dialog); });
+    On(name, [this, step = step, dialog = dialog] {
+      FormatCommand(state_, step, dialog);
+      if (HasActiveLexicon(state_)) RefreshToolbar();
+    });
   On("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
   On("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
@@ -689,6 +733,7 @@ bool MainWindow::CloseAll() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (find_) find_->hide();
   if (CloseAll()) {
+    RememberPlace(*this, state_);
     event->accept();
   } else {
     event->ignore();
