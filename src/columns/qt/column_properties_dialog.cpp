@@ -21,6 +21,7 @@
 #include "columns/column_preview.h"
 #include "columns/column_properties_form.h"
 #include "document/program_state.h"
+#include "platform/sheet/qt/cell_text.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "util/settings.h"
 #include "util/text_util.h"
@@ -192,6 +193,7 @@ QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) 
 QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string& field) {
   auto* box = new QPlainTextEdit(ToQt(ReplaceAll(field, kCrLf, "\n")));
   box->setObjectName(QString::fromUtf8(name));
+  box->setFont(WithStandInFamily(box->font()));  // IPA with its marks in one font
   box->setTabChangesFocus(true);
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -206,6 +208,7 @@ QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string
 QLineEdit* ColumnPropertiesDialog::AddLine(const char* name, std::string& field) {
   auto* box = new QLineEdit(ToQt(field));
   box->setObjectName(QString::fromUtf8(name));
+  box->setFont(WithStandInFamily(box->font()));
   connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = FromQt(text);
     SchedulePreview();
