@@ -93,7 +93,7 @@ const std::vector<Menu> kCatalogue = {
       {"mnuLFormulate", "&Formulate...", "", true}, {"mnuLAnnotate", "&Annotate...", "Ctrl+A", true},
       {"mnuL1", "", "", true}, {"mnuLProperties", "&Properties...", "Ctrl+L", true},
       {"mnuLUpdateAll", "&Update All Columns", "", true}, {"mnuL2", "", "", true},
-      {"mnuLDocument", "&Document...", "Ctrl+M", true}}},
+      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I", true}}},
     {"Window", "&Window",
      {{"WindowCascade", "&Cascade", "", true}, {"WindowTileHorizontal", "Tile &Horizontal", "", true},
       {"WindowTileVertical", "Tile &Vertical", "", true}, {"WindowArrangeIcons", "&Arrange Icons", "", true}}},

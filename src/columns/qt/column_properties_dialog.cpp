@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -69,7 +70,8 @@ int StoredSize(const ProgramState& state, const char* key, int fallback) {
 
 }  // namespace
 
-ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent)
+ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent,
+                                               std::function<void()> openIpaChart)
     : QDialog(parent), form_(form), state_(state) {
   setObjectName(QString::fromUtf8(kColumnPropertiesFormName));
   setWindowTitle(QString::fromUtf8(kColumnPropertiesCaption));
@@ -148,6 +150,17 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   connect(cmdSave, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdSave_Click); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdCancel_Click); });
   auto* buttons = new QHBoxLayout;
+  if (openIpaChart) {
+    auto* cmdIpaChart = new QPushButton(QStringLiteral("IPA Chart..."));
+    cmdIpaChart->setObjectName(QStringLiteral("cmdIpaChart"));
+    cmdIpaChart->setToolTip(QStringLiteral("IPA Chart (Ctrl+Shift+I)"));
+    cmdIpaChart->setAutoDefault(false);
+    cmdIpaChart->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the box the symbols go into
+    connect(cmdIpaChart, &QPushButton::clicked, this, openIpaChart);
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+I")), this);
+    connect(shortcut, &QShortcut::activated, this, openIpaChart);
+    buttons->addWidget(cmdIpaChart);
+  }
   buttons->addStretch(1);
   buttons->addWidget(cmdOK_);
   buttons->addWidget(cmdSave);
@@ -481,9 +494,9 @@ void ColumnPropertiesDialog::ShowTrace(int row) {
   previewTrace_->setText(text);
 }
 
-void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state) {
-  ui.RegisterForm<frmColumnProperties>([&state](frmColumnProperties& form, QWidget* parent) {
-    ColumnPropertiesDialog dialog(form, state, parent);
+void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state, std::function<void()> openIpaChart) {
+  ui.RegisterForm<frmColumnProperties>([&state, openIpaChart](frmColumnProperties& form, QWidget* parent) {
+    ColumnPropertiesDialog dialog(form, state, parent, openIpaChart);
     dialog.exec();
   });
 }

@@ -16,7 +16,7 @@ DesktopProgram::DesktopProgram(ProgramFolders folders) : state(ui, windows, std:
   RegisterShellDialogs(ui);
   RegisterSheetDialogs(ui);
   RegisterWizardDialogs(ui);
-  RegisterColumnPropertiesDialog(ui, state);
+  RegisterColumnPropertiesDialog(ui, state, [this] { window.ShowIpaChart(); });
   windows.Attach(&window);
   ui.SetParentWindow(&window);
   ui.SetStatusLabel(window.findChild<QLabel*>(QStringLiteral("lblStatusBar")));

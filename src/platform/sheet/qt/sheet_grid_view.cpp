@@ -147,6 +147,10 @@ class SheetCellDelegate : public QStyledItemDelegate {
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
     auto* editor = qobject_cast<QLineEdit*>(object);
+    if (editor && event->type() == QEvent::FocusOut) {
+      const QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget()->window() : QApplication::activeWindow();
+      if (now && now->property(kTypesIntoCellEditorProperty).toBool()) return false;
+    }
     if (editor && event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
       int rows = 0, cols = 0;
