@@ -40,6 +40,17 @@ bool TakesText(QWidget* widget) {
   return qobject_cast<SheetGridView*>(widget) != nullptr;
 }
 
+// A button's face, tip and spoken name for its symbol.
+void ShowSymbol(QToolButton* button, const IpaSymbol& symbol) {
+  button->setText(ToQt(IpaButtonText(symbol)));
+  button->setToolTip(ToQt(symbol.name));
+  button->setAccessibleName(ToQt(symbol.name));
+  QFont font = WithStandInFamily(QApplication::font(button));
+  // Marks are small beside their dotted circle: larger, so a user sees which is which.
+  font.setPointSizeF(font.pointSizeF() * (IsAttachingMark(symbol) ? 1.8 : 1.3));
+  button->setFont(font);
+}
+
 }  // namespace
 
 IpaChartWindow::IpaChartWindow(IpaChartForm& form, ProgramState& state, QWidget* parent)
@@ -61,7 +72,6 @@ IpaChartWindow::IpaChartWindow(IpaChartForm& form, ProgramState& state, QWidget*
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("cmdRecent[%1]").arg(i));
     button->setFocusPolicy(Qt::TabFocus);
-    button->setFont(WithStandInFamily(button->font()));
     button->setMinimumSize(26, 26);
     connect(button, &QToolButton::clicked, this, [this, i] {
       if (i < form_.recent.size()) Insert(*form_.recent[i]);
@@ -96,15 +106,9 @@ IpaChartWindow::IpaChartWindow(IpaChartForm& form, ProgramState& state, QWidget*
 
 QToolButton* IpaChartWindow::SymbolButton(const IpaSymbol& symbol) {
   auto* button = new QToolButton;
-  button->setText(ToQt(IpaButtonText(symbol)));
-  button->setToolTip(ToQt(symbol.name));
-  button->setAccessibleName(ToQt(symbol.name));
   // A click leaves the focus where it was; Tab still reaches every symbol.
   button->setFocusPolicy(Qt::TabFocus);
-  QFont font = WithStandInFamily(button->font());
-  // Marks are small beside their dotted circle: larger, so a user sees which is which.
-  font.setPointSizeF(font.pointSizeF() * (IsAttachingMark(symbol) ? 1.8 : 1.3));
-  button->setFont(font);
+  ShowSymbol(button, symbol);
   button->setMinimumSize(26, 26);
   connect(button, &QToolButton::clicked, this, [this, &symbol] { Insert(symbol); });
   return button;
@@ -192,9 +196,7 @@ void IpaChartWindow::ShowRecent() {
     const bool used = i < form_.recent.size();
     button->setVisible(used);
     if (!used) continue;
-    button->setText(ToQt(IpaButtonText(*form_.recent[i])));
-    button->setToolTip(ToQt(form_.recent[i]->name));
-    button->setAccessibleName(ToQt(form_.recent[i]->name));
+    ShowSymbol(button, *form_.recent[i]);
   }
   noRecent_->setVisible(form_.recent.empty());
 }
