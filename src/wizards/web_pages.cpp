@@ -161,7 +161,7 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
     const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(column.record - 1)];
     if (record.ANNOTATION.empty()) continue;
     page.Line("<H2>" + EscapedText(record.HEADING) + "</H2>");
-    page.Line(NotesAsHtml(ExpandAnnotation(state, column.record)) + "<P>");
+    page.Line(NotesAsHtml(ExpandAnnotationText(record, SourceHeading(state, record))) + "<P>");
   }
   page.Line("<P>");
   std::string index;

@@ -38,6 +38,7 @@
 #include "shell/about_form.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/notes_window.h"
 #include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
@@ -232,6 +233,21 @@ TEST_F(MainWindowTest, NewLexiconsAreNumberedAndNumbersAreNotReused) {
   EXPECT_EQ(Caption(4), "Lexicon4");
   EXPECT_EQ(t.state.activeDocument, 4);
   EXPECT_EQ(window.WindowOf(4)->windowTitle().toStdString(), "Lexicon4[*]");
+}
+
+// No timer tick between a change and the title: the sheet's notices and the lexicon's state retitle it.
+TEST_F(MainWindowTest, TheChangedMarkFollowsEveryChangeAtOnce) {
+  Run("FileNew");
+  QMdiSubWindow* lexicon = window.WindowOf(1);
+  ASSERT_FALSE(lexicon->isWindowModified());
+  sheet(1).SetText(1, 1, "nashi");
+  EXPECT_TRUE(lexicon->isWindowModified()) << "a cell";
+  sheet(1).SetChanged(false);
+  EXPECT_FALSE(lexicon->isWindowModified()) << "the sheet saved";
+  StoreNotes(t.state, 1, NotesFields{"", "a note", false});
+  EXPECT_TRUE(lexicon->isWindowModified()) << "the notes, outside the sheet";
+  SetDocumentState(t.state, 1, kStateNotDirty);
+  EXPECT_FALSE(lexicon->isWindowModified()) << "the lexicon saved";
 }
 
 TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {

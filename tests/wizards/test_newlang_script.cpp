@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "columns/column_description.h"
 #include "columns/column_operation.h"
 #include "columns/column_update.h"
 #include "document/program_state.h"
 #include "document/template_file.h"
-#include "engine/language_description.h"
 #include "support/test_state.h"
 #include "util/text_util.h"
 #include "wizards/wizard_form.h"
@@ -94,7 +94,7 @@ TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
   for (std::size_t i = 0; i < state.columns.size(); ++i) {
     const ColumnPropertyRecord& record = state.columns[i];
     sheet.SetCurrentCell(1, record.LOCATION);
-    EXPECT_EQ(RunColumnOperation(state, std::to_string(record.ACTIVETAB), static_cast<int>(i) + 1),
+    EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), static_cast<int>(i) + 1),
               ColumnOperationResult::Done)
         << record.HEADING;
     const std::string description = ExpandAnnotation(state, static_cast<int>(i) + 1);
