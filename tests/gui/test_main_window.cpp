@@ -36,6 +36,9 @@
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/main_window.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
+#include "platform/sheet/qt/form_dialog.h"
+#include "shell/qt/alphabet_dialog.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/find_dialog.h"
 #include "shell/notes_window.h"
@@ -94,7 +97,8 @@ const std::vector<Menu> kCatalogue = {
       {"mnuLFormulate", "&Formulate...", "", true}, {"mnuLAnnotate", "&Annotate...", "Ctrl+A", true},
       {"mnuL1", "", "", true}, {"mnuLProperties", "&Properties...", "Ctrl+L", true},
       {"mnuLUpdateAll", "&Update All Columns", "", true}, {"mnuL2", "", "", true},
-      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I", true}}},
+      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLAlphabet", "&Alphabet...", "", true},
+      {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I", true}}},
     {"Window", "&Window",
      {{"WindowCascade", "&Cascade", "", true}, {"WindowTileHorizontal", "Tile &Horizontal", "", true},
       {"WindowTileVertical", "Tile &Vertical", "", true}, {"WindowArrangeIcons", "&Arrange Icons", "", true}}},
@@ -785,6 +789,16 @@ TEST_F(MainWindowTest, F1OpensTheManualsPageForTheWindowWithTheFocus) {
   });
   Run("mnuLGenerate");
   EXPECT_EQ(pages, (std::vector<std::string>{"generate.html", "transform.html"}));
+
+  std::string alphabetPage;
+  t.ui.ExpectForm<AlphabetForm>("frmAlphabet", [&](AlphabetForm& form) {
+    auto dialog = MakeAlphabetDialog(form, &window);
+    dialog->show();
+    alphabetPage = pressF1(dialog->findChild<QWidget*>(QStringLiteral("txtAlphabet")));
+    form.cmdCancel_Click();
+  });
+  Run("mnuLAlphabet");
+  EXPECT_EQ(alphabetPage, "menus.html#alphabet");
 
   Run("EditFind");
   ASSERT_NE(window.Find(), nullptr);

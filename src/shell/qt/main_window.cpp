@@ -40,6 +40,7 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
@@ -137,6 +138,7 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
         {"mnuLDocument", "&Document...", "Ctrl+M"},
+        {"mnuLAlphabet", "&Alphabet..."},
         {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I"}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
@@ -550,6 +552,7 @@ void MainWindow::BindCommands() {
     DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
     state_.ui.ShowModal(notes);
   });
+  On("mnuLAlphabet", &AlphabetCommand);
   On("EditFind", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!find_) find_ = new FindDialog(dialogs_->findForm, state_, *dialogs_, this);
