@@ -218,8 +218,9 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
   return 0;
 }
 
+// Inlined into each setter: a bulk write calls them once a cell.
 template <typename Store>
-void Sheet::SetValue(int row, int col, Store&& store) {
+[[gnu::always_inline]] inline void Sheet::SetValue(int row, int col, Store&& store) {
   if (!ValidCell(row, col)) return;
   const std::uint64_t before = impl_->evaluations;
   store(*impl_);
