@@ -20,6 +20,8 @@
 #include "platform/sheet/qt/sheet_grid_view.h"
 #include "platform/sheet/qt/sheet_print.h"
 #include "platform/sheet/qt/sheet_table_model.h"
+#include "shell/alphabet_form.h"
+#include "shell/qt/alphabet_dialog.h"
 #include "shell/qt/desktop_program.h"
 #include "support/temp_folder.h"
 #include "support/test_state.h"
@@ -173,6 +175,10 @@ TEST_F(StandInFont, TheEditBarAndTheColumnDialogsBoxesTypeInTheStandIn) {
     EXPECT_EQ(Child<QLineEdit>(dialog, name)->font().family().toStdString(), kIpaFont) << name;
   for (const char* name : {"txtPatterns", "txtSymbol[0]", "txtXfmItem", "txtAnnotate"})
     EXPECT_EQ(Child<QPlainTextEdit>(dialog, name)->font().family().toStdString(), kIpaFont) << name;
+  // The alphabet's letters too.
+  AlphabetForm alphabet(t.state, 1);
+  const std::unique_ptr<FormDialog> letters = MakeAlphabetDialog(alphabet, nullptr);
+  EXPECT_EQ(Child<QLineEdit>(*letters, "txtAlphabet")->font().family().toStdString(), kIpaFont);
 }
 
 // The settings name the stand-in; without the key it is the IPA font the set-up installs.
