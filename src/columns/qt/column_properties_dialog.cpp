@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -178,7 +180,11 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
     UpdatePreview();
   });
 
-  resize(StoredSize(state_, "Width", kDefaultWidth), StoredSize(state_, "Height", kDefaultHeight));
+  // The size the user left, within the screen the dialog opens on (a size kept from a larger screen would
+  // put its buttons out of reach).
+  const QSize room = screen()->availableGeometry().size() - QSize(16, 40);
+  resize(std::min(StoredSize(state_, "Width", kDefaultWidth), room.width()),
+         std::min(StoredSize(state_, "Height", kDefaultHeight), room.height()));
   UpdatePreview();
 }
 
@@ -300,7 +306,8 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("picGenerate"));
   auto* txtPatterns = AddTextBox("txtPatterns", form_.txtPatterns);
-  // The label "Variables" stands over the six columns of variables and leads to the first of them.
+  // The label "Variables" stands over the six columns of variables and leads to the first of them. On a
+  // narrow screen their area scrolls sideways rather than widen the dialog past the screen.
   auto* picVariables = new QWidget;
   picVariables->setObjectName(QStringLiteral("picVariables"));
   auto* variables = new QGridLayout(picVariables);
@@ -312,7 +319,7 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
     auto* letter = AddList(("cboSymbol" + suffix).c_str(), form_.cboSymbol[k]);
     auto* name = AddLine(("txtSymbolName" + suffix).c_str(), form_.txtSymbolName[k]);
     auto* members = AddTextBox(("txtSymbol" + suffix).c_str(), form_.txtSymbol[k]);
-    members->setMinimumWidth(110);
+    members->setMinimumWidth(90);
     // The six variables stand in columns under one label; each control says which variable it is.
     const QString variable = QStringLiteral("Variable %1 ").arg(i + 1);
     letter->setAccessibleName(variable + QStringLiteral("letter"));
@@ -348,7 +355,14 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* lblVariables = new QLabel(QStringLiteral("&Variables"));
   lblVariables->setBuddy(picVariables);
   layout->addWidget(lblVariables);
-  layout->addWidget(picVariables, 3);
+  auto* variablesScroll = new QScrollArea;
+  variablesScroll->setWidget(picVariables);
+  variablesScroll->setWidgetResizable(true);
+  variablesScroll->setFrameShape(QFrame::NoFrame);
+  variablesScroll->setFocusPolicy(Qt::NoFocus);
+  variablesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  variablesScroll->setMinimumWidth(300);
+  layout->addWidget(variablesScroll, 3);
   layout->addLayout(countRow);
   return page;
 }

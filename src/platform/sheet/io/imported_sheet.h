@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ struct ImportedSheet {
   std::vector<std::pair<int, int>> rowHeights;
   // The cell formats (fonts and alignment) the file's XF records give, by XF index.
   std::vector<CellFormat> formats;
+  // How the file prints the sheet, where it says (paper, orientation, margins, gridlines, headings).
+  std::optional<PageSetup> page;
+
   // Cells with content past the sheet's last row or column, which a reader of a format that has room for
   // them leaves out (counted up to the largest number).
   std::uint64_t cellsLeftOut = 0;
