@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "columns/column_preview.h"
 #include "columns/column_properties_form.h"
 #include "document/program_state.h"
+#include "platform/sheet/qt/cell_text.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "util/settings.h"
 #include "util/text_util.h"
@@ -70,7 +72,8 @@ int StoredSize(const ProgramState& state, const char* key, int fallback) {
 
 }  // namespace
 
-ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent)
+ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent,
+                                               std::function<void()> openIpaChart)
     : QDialog(parent), form_(form), state_(state) {
   setObjectName(QString::fromUtf8(kColumnPropertiesFormName));
   setWindowTitle(QString::fromUtf8(kColumnPropertiesCaption));
@@ -149,6 +152,17 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   connect(cmdSave, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdSave_Click); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdCancel_Click); });
   auto* buttons = new QHBoxLayout;
+  if (openIpaChart) {
+    auto* cmdIpaChart = new QPushButton(QStringLiteral("IPA Chart..."));
+    cmdIpaChart->setObjectName(QStringLiteral("cmdIpaChart"));
+    cmdIpaChart->setToolTip(QStringLiteral("IPA Chart (Ctrl+Shift+I)"));
+    cmdIpaChart->setAutoDefault(false);
+    cmdIpaChart->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the box the symbols go into
+    connect(cmdIpaChart, &QPushButton::clicked, this, openIpaChart);
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+I")), this);
+    connect(shortcut, &QShortcut::activated, this, openIpaChart);
+    buttons->addWidget(cmdIpaChart);
+  }
   buttons->addStretch(1);
   buttons->addWidget(cmdOK_);
   buttons->addWidget(cmdSave);
@@ -198,6 +212,7 @@ QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) 
 QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string& field) {
   auto* box = new QPlainTextEdit(ToQt(ReplaceAll(field, kCrLf, "\n")));
   box->setObjectName(QString::fromUtf8(name));
+  box->setFont(WithStandInFamily(box->font()));  // IPA with its marks in one font
   box->setTabChangesFocus(true);
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -212,6 +227,7 @@ QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string
 QLineEdit* ColumnPropertiesDialog::AddLine(const char* name, std::string& field) {
   auto* box = new QLineEdit(ToQt(field));
   box->setObjectName(QString::fromUtf8(name));
+  box->setFont(WithStandInFamily(box->font()));
   connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = FromQt(text);
     SchedulePreview();
@@ -492,9 +508,9 @@ void ColumnPropertiesDialog::ShowTrace(int row) {
   previewTrace_->setText(text);
 }
 
-void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state) {
-  ui.RegisterForm<frmColumnProperties>([&state](frmColumnProperties& form, QWidget* parent) {
-    ColumnPropertiesDialog dialog(form, state, parent);
+void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state, std::function<void()> openIpaChart) {
+  ui.RegisterForm<frmColumnProperties>([&state, openIpaChart](frmColumnProperties& form, QWidget* parent) {
+    ColumnPropertiesDialog dialog(form, state, parent, openIpaChart);
     dialog.exec();
   });
 }

@@ -51,6 +51,7 @@
 #include "shell/find_form.h"
 #include "shell/help_pages.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/qt/ipa_chart_window.h"
 #include "shell/qt/view_options_dialog.h"
 #include "shell/view_options_form.h"
 #include "util/file_util.h"
@@ -145,7 +146,8 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
         {"mnuLDocument", "&Document...", "Ctrl+M"},
-        {"mnuLAlphabet", "&Alphabet..."}}},
+        {"mnuLAlphabet", "&Alphabet..."},
+        {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I"}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
         {"WindowTileHorizontal", "Tile &Horizontal"},
@@ -494,6 +496,29 @@ void MainWindow::BuildToolStrips() {
   editBar_ = new SheetEditBar(editBar);
   editBar_->setObjectName(QStringLiteral("SSEdit1"));
   editBar->addWidget(editBar_);
+  // The chart for the bar (and whatever else had the focus); a click on it leaves the focus in the bar.
+  auto* chart = new QToolButton(editBar);
+  chart->setObjectName(QStringLiteral("cmdIpaChart"));
+  chart->setText(QStringLiteral("IPA"));
+  chart->setToolTip(QStringLiteral("IPA Chart (Ctrl+Shift+I)"));
+  chart->setAccessibleName(QStringLiteral("IPA Chart"));
+  chart->setFocusPolicy(Qt::NoFocus);
+  connect(chart, &QToolButton::clicked, this, [this] { ShowIpaChart(); });
+  editBar->addWidget(chart);
+}
+
+void MainWindow::ShowIpaChart() {
+  // A modal dialog blocks every window but its own: the chart then belongs to the dialog, and goes with it.
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+  // The box with the focus in that window, or the one that will have it again when the window is active.
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != owner) focus = owner->focusWidget();
+  if (chart_ && chart_->parentWidget() != owner) delete chart_;
+  if (!chart_) chart_ = new IpaChartWindow(ipaChart_, state_, owner);
+  chart_->SetTarget(focus);
+  chart_->show();
+  chart_->raise();
+  chart_->activateWindow();
 }
 
 template <typename Command>
@@ -583,6 +608,7 @@ void MainWindow::BindCommands() {
   On("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
   On("mnuFWebWizard", [this] { RunWebWizardCommand(); });
+  On("mnuLIpaChart", [this] { ShowIpaChart(); });
   On("mnuLDocument", &DocumentCommand);
   On("mnuLAlphabet", &AlphabetCommand);
   On("EditFind", [this] {

@@ -24,6 +24,10 @@ namespace lf {
 class SheetTableModel;
 class SheetCellDelegate;
 
+// A window that types into the cell being edited (a chart of symbols to click) carries this property as
+// true: the focus moving into it leaves the cell editor open, where it would otherwise commit and close.
+inline constexpr const char* kTypesIntoCellEditorProperty = "typesIntoCellEditor";
+
 class SheetGridView : public QTableView, private SheetListener, private SheetScreen {
   Q_OBJECT
 

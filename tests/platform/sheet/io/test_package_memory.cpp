@@ -27,8 +27,17 @@ void* Allocate(std::size_t size) {
 }
 }  // namespace
 
+// Every form of new and delete is replaced, so that no block is taken by one allocator and given back to
+// another (the nothrow forms serve the standard library's temporary buffers).
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  const std::size_t limit = failAbove.load(std::memory_order_relaxed);
+  return limit != 0 && size > limit ? nullptr : std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
