@@ -12,6 +12,7 @@
 #include "columns/formulate_column.h"
 #include "columns/generate_column.h"
 #include "columns/transform_column.h"
+#include "bench_lexicon.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"
 #include "engine/sound_changes.h"
@@ -23,33 +24,6 @@ namespace lf {
 namespace {
 
 constexpr int kRows = Sheet::kMaxRows;
-
-// A program state with one active lexicon and its own settings folder.
-class Bench {
- public:
-  Bench() : folder_(std::filesystem::temp_directory_path() / ("lexiforge-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-    ProgramFolders folders;
-    folders.data = folders.userData = folders.config = folders.temp = folder_.string();
-    state_ = std::make_unique<ProgramState>(ui_, windows_, folders);
-    state_->random.Seed(1);
-    CreateDocument(*state_);
-    state_->activeDocument = 1;
-  }
-  ~Bench() {
-    state_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  ProgramState& state() { return *state_; }
-  Sheet& sheet() { return ActiveSheetHandle(*state_); }
-
- private:
-  std::filesystem::path folder_;
-  ScriptedUi ui_{[](const std::string&) {}};
-  HeadlessWindows windows_;
-  std::unique_ptr<ProgramState> state_;
-};
 
 // Ten weighted patterns and six variables of twelve weighted members each. Every pattern has five or six
 // variable slots, so the words are spread over millions of forms and few draws collide.

@@ -222,6 +222,8 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     LexiconWindow& window = *state.Document(d).window;
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
+    // What was read is the state an undo comes back to unchanged; reading it was no step.
+    if (window.history) window.history->Clear();
     window.sheetVisible = true;
     state.windows.ShowLexiconWindow(d);
     if (titled) state.windows.CaptionChanged(d);
@@ -231,8 +233,11 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     busy.Off();
     // The lexicon is read and shown by now: a notes window that fails is reported and leaves it open.
     try {
-      DocumentWindowForm form(state, d);
-      state.ui.ShowModal(form);
+      // What the user changes in the notes now is the first step after the opening.
+      RecordStep(state, "Notes", DocumentScope(), [&] {
+        DocumentWindowForm form(state, d);
+        state.ui.ShowModal(form);
+      });
     } catch (const std::exception& failure) {
       ReportError(state, kErrInvalidArgument, failure.what(), action);
     }
@@ -367,6 +372,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
     ShowStatus(state, "Saved file " + path);
     SetDocumentState(state, d, kStateNotDirty);
     state.Document(d).window->sheet->SetChanged(false);  // what is on screen is on disk
+    if (LexiconHistory* history = state.Document(d).window->history.get()) history->MarkSaved();
     return true;
   } catch (const std::bad_alloc&) {
     ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);

@@ -125,6 +125,8 @@ bool CreateDocument(ProgramState& state) {
     DocumentSlot slot;
     slot.window = std::make_unique<LexiconWindow>();
     slot.window->tag = std::to_string(state.documents.size() + 1);
+    slot.window->history =
+        std::make_unique<LexiconHistory>(state, static_cast<int>(state.documents.size() + 1), *slot.window->sheet);
     slot.record = NewDocumentRecord();
     state.documents.push_back(std::move(slot));
     return true;

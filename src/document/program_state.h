@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/lexicon_history.h"
 #include "document/program_windows.h"
 #include "document/records.h"
 #include "util/random_source.h"
@@ -23,6 +24,8 @@ struct LexiconWindow {
   std::string tag;              // the document number as decimal text
   std::string caption = "Lexicon";
   std::unique_ptr<Sheet> sheet = std::make_unique<Sheet>();
+  // The sheet's changes for Undo and Redo; after the sheet, so that it goes first.
+  std::unique_ptr<LexiconHistory> history;
   std::string text1;            // the plain text area shown instead of the sheet
   bool sheetVisible = false;
   bool open = true;             // false once the window was closed

@@ -61,9 +61,11 @@ bool AlphabetForm::cmdOK_Click() {
 
 void AlphabetCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
-  AlphabetForm form(state, ActiveDocumentNumber(state));
-  form.Form_Load();
-  state.ui.ShowModal(form);
+  RecordStep(state, "Alphabet", DocumentScope(), [&] {
+    AlphabetForm form(state, ActiveDocumentNumber(state));
+    form.Form_Load();
+    state.ui.ShowModal(form);
+  });
 }
 
 }  // namespace lf

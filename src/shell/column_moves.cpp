@@ -1,11 +1,14 @@
 #include "shell/column_moves.h"
 
+#include <algorithm>
+
 #include "columns/column_operation.h"
 #include "columns/column_update.h"
 #include "document/column_lists.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
+#include "shell/main_commands.h"
 
 namespace lf {
 
@@ -87,7 +90,8 @@ void EditCutCommand(ProgramState& state, ColumnCut& cut) {
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange selection = sheet.Selection();
   cut = ColumnCut{};
-  const SSStatus status = SSEditCut(sheet, state.ui);
+  SSStatus status = kSSOk;
+  RecordStep(state, "Cut", CellsScope(selection), [&] { status = SSEditCut(sheet, state.ui); });
   ReportSheetError(state, status);
   if (status != kSSOk || !WholeColumns(selection)) return;
   const auto cells = state.ui.ReadClipboardCells();
@@ -108,12 +112,28 @@ void EditPasteCommand(ProgramState& state, ColumnCut& cut) {
     const auto cells = state.ui.ReadClipboardCells();
     move = cells && cells->own == cut.own;
   }
-  const SSStatus status = SSEditPaste(sheet, state.ui);
-  ReportSheetError(state, status);
-  if (status != kSSOk || !move) return;
-  const ColumnCut moving = cut;
-  cut = ColumnCut{};  // cut columns move once; another paste copies
-  MoveCutColumns(state, moving, target.firstCol);
+  // A move is one step with the paste: what it covers reaches from the columns cut to where they go, and
+  // over every Formulate column that may be formulated again.
+  StepScope scope = PasteScope(state);
+  if (move) {
+    int first = std::min(cut.first, target.firstCol);
+    int last = std::max(cut.first, target.firstCol) + cut.count - 1;
+    ForEachColumnRecord(state, cut.document, [&](int, const ColumnPropertyRecord& record) {
+      if (!IsFormulateWithLookup(record)) return;
+      first = std::min<int>(first, record.LOCATION);
+      last = std::max<int>(last, record.LOCATION);
+    });
+    scope = ColumnScope(first, std::min(last, Sheet::kMaxCols));
+    scope.document = true;
+  }
+  RecordStep(state, "Paste", scope, [&] {
+    const SSStatus status = SSEditPaste(sheet, state.ui);
+    ReportSheetError(state, status);
+    if (status != kSSOk || !move) return;
+    const ColumnCut moving = cut;
+    cut = ColumnCut{};  // cut columns move once; another paste copies
+    MoveCutColumns(state, moving, target.firstCol);
+  });
 }
 
 bool ConfirmColumnDelete(ProgramState& state, int document, int first, int count) {

@@ -1,6 +1,13 @@
 #include "shell/main_commands.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "columns/column_headings.h"
+#include "columns/column_update.h"
+#include "document/document_window_form.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
@@ -19,6 +26,60 @@ int EditKind(const CellRange& selection) {
   if (selection.Rows() == SSMaxRow()) return 4;
   if (selection.Cols() == SSMaxCol()) return 3;
   return 1;
+}
+
+// What inserting or deleting on the selection moves: the lines from the selection on, with their sizes (and,
+// for columns, labels and the records and web settings naming them), every formula (its references follow),
+// the names, and the Formulate columns formulated again afterwards.
+StepScope ShiftScope(const ProgramState& state, const CellRange& selection, int kind, const std::vector<int>& again) {
+  StepScope scope;
+  scope.sheet.formulasElsewhere = true;
+  scope.sheet.namesAndPrintArea = true;
+  if (kind == 4) {
+    int first = selection.firstCol;
+    for (int index : again) {
+      const int16 location = state.columns[static_cast<std::size_t>(index - 1)].LOCATION;
+      if (location >= 1) first = std::min<int>(first, location);
+    }
+    scope = ColumnScope(first, Sheet::kMaxCols);
+    scope.sheet.formulasElsewhere = true;
+    scope.sheet.namesAndPrintArea = true;
+    scope.document = true;
+  } else if (kind == 3) {
+    scope.sheet.cells = CellRange{selection.firstRow, 1, Sheet::kMaxRows, Sheet::kMaxCols};
+    scope.sheet.rowLines = true;
+  } else {
+    scope.sheet.cells = CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols};
+  }
+  return scope;
+}
+
+// The sum over rows r + 1 to r0 - 1 of the selection's first column, in the selection's first cell and
+// copied across its first row.
+void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
+  sheet.SetSelection({r + 1, selection.firstCol, r0 - 1, selection.firstCol});
+  const std::string formula = "Sum(" + sheet.SelectionReference() + ")";
+  sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
+  sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
+
+  sheet.SetCurrentCell(r0, c0);
+  sheet.SetSelection(selection);
+  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
+}
+
+// Where a paste of text at the selection writes: as many rows and columns as the text has.
+CellRange PasteReach(const CellRange& selection, std::string_view text) {
+  int rows = 1, cols = 1, fields = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\t') {
+      cols = std::max(cols, ++fields);
+    } else if (text[i] == '\n' && i + 1 < text.size()) {
+      ++rows;
+      fields = 1;
+    }
+  }
+  return CellRange{selection.firstRow, selection.firstCol, std::min(selection.firstRow + rows - 1, Sheet::kMaxRows),
+                   std::min(selection.firstCol + cols - 1, Sheet::kMaxCols)};
 }
 
 }  // namespace
@@ -46,11 +107,13 @@ void EditInsertCommand(ProgramState& state) {
       return;
     }
     again = FormulateColumnsSpanning(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
   }
-  const SSStatus status = SSEditInsert(sheet, kind);
-  ReportSheetError(state, status);
-  if (status == kSSOk) FormulateAgain(state, again);
+  RecordStep(state, "Insert", ShiftScope(state, selection, kind, again), [&] {
+    if (kind == 4) ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
+    const SSStatus status = SSEditInsert(sheet, kind);
+    ReportSheetError(state, status);
+    if (status == kSSOk) FormulateAgain(state, again);
+  });
 }
 
 void EditDeleteCommand(ProgramState& state) {
@@ -63,11 +126,13 @@ void EditDeleteCommand(ProgramState& state) {
   if (kind == 4) {
     if (!ConfirmColumnDelete(state, document, selection.firstCol, selection.Cols())) return;
     again = FormulateColumnsSpanning(state, document, selection.firstCol, selection.Cols(), false);
-    ShiftColumnReferences(state, document, selection.firstCol, selection.Cols(), false);
   }
-  const SSStatus status = SSEditDelete(sheet, kind);
-  ReportSheetError(state, status);
-  if (status == kSSOk) FormulateAgain(state, again);
+  RecordStep(state, "Delete", ShiftScope(state, selection, kind, again), [&] {
+    if (kind == 4) ShiftColumnReferences(state, document, selection.firstCol, selection.Cols(), false);
+    const SSStatus status = SSEditDelete(sheet, kind);
+    ReportSheetError(state, status);
+    if (status == kSSOk) FormulateAgain(state, again);
+  });
 }
 
 void PrintCommand(ProgramState& state) {
@@ -94,17 +159,23 @@ void FormatHeadingCommand(ProgramState& state) {
   std::string answer = state.ui.LineInputBox("Please enter the caption to use for the heading for this column:",
                                              "Format Heading", heading.empty() ? "Unnamed" : heading);
   if (answer.empty()) return;
-  MakeUniqueHeading(state, document, col, answer);
-  ReportSheetError(state, SSSetColText(sheet, col, answer));
-  SetDocumentState(state, document, kStateDirty);
-  int index = FindColumnRecord(state, document, col);
-  if (index == 0) {
-    ColumnPropertyRecord& record = NewColumnRecord(state);
-    record.LOCATION = static_cast<int16>(col);
-    record.OwnerDocument = static_cast<int16>(document);
-    index = state.ColumnRecordCount();
-  }
-  state.columns[static_cast<std::size_t>(index - 1)].HEADING = answer;
+  StepScope scope;
+  scope.sheet.cells = CellRange{1, col, 1, col};
+  scope.sheet.columnLines = true;
+  scope.records = true;
+  RecordStep(state, "Heading", scope, [&] {
+    MakeUniqueHeading(state, document, col, answer);
+    ReportSheetError(state, SSSetColText(sheet, col, answer));
+    SetDocumentState(state, document, kStateDirty);
+    int index = FindColumnRecord(state, document, col);
+    if (index == 0) {
+      ColumnPropertyRecord& record = NewColumnRecord(state);
+      record.LOCATION = static_cast<int16>(col);
+      record.OwnerDocument = static_cast<int16>(document);
+      index = state.ColumnRecordCount();
+    }
+    state.columns[static_cast<std::size_t>(index - 1)].HEADING = answer;
+  });
 }
 
 void ReadMeCommand(ProgramState& state) {
@@ -150,14 +221,10 @@ void AutoSumCommand(ProgramState& state) {
   }
   while (r > 0 && typeAt(r) == 1) --r;
 
-  sheet.SetSelection({r + 1, selection.firstCol, r0 - 1, selection.firstCol});
-  const std::string formula = "Sum(" + sheet.SelectionReference() + ")";
-  sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
-  sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
-
-  sheet.SetCurrentCell(r0, c0);
-  sheet.SetSelection(selection);
-  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
+  // The sum goes into the selection's first row (and the active cell, should it lie outside).
+  const CellRange reach{std::min(selection.firstRow, r0), std::min(selection.firstCol, c0),
+                        std::max(selection.firstRow, r0), std::max(selection.lastCol, c0)};
+  RecordStep(state, "AutoSum", CellsScope(reach), [&] { WriteSum(sheet, selection, r, r0, c0); });
 }
 
 void QuickSortCommand(ProgramState& state, bool descending) {
@@ -172,14 +239,84 @@ void QuickSortCommand(ProgramState& state, bool descending) {
     k3 = -k3;
   }
   const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
-  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
-                                  alphabet.empty() ? nullptr : &alphabet));
+  RecordStep(state, descending ? "Sort Descending" : "Sort Ascending", CellsScope(s), [&] {
+    ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
+                                    alphabet.empty() ? nullptr : &alphabet));
+  });
 }
 
 void SortCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
   const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
-  ReportSheetError(state, SSSortDlg(ActiveSheetHandle(state), state.ui, alphabet.empty() ? nullptr : &alphabet));
+  RecordStep(state, "Sort", CellsScope(sheet.Selection()), [&] {
+    ReportSheetError(state, SSSortDlg(sheet, state.ui, alphabet.empty() ? nullptr : &alphabet));
+  });
+}
+
+StepScope PasteScope(ProgramState& state) {
+  const CellRange selection = ActiveSheetHandle(state).Selection();
+  // The clipboard's text has the rows and columns of what the paste writes, whoever copied it.
+  const std::optional<ClipboardCells> cells = state.ui.ReadClipboardCells();
+  if (!cells || cells->text.empty())
+    return CellsScope(CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols});
+  return CellsScope(PasteReach(selection, cells->text));
+}
+
+void PasteValuesCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  RecordStep(state, "Paste Values", PasteScope(state),
+             [&] { ReportSheetError(state, SSEditPasteValues(ActiveSheetHandle(state), state.ui)); });
+}
+
+void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  RecordStep(state, step, CellsScope(sheet.Selection()), [&] { ReportSheetError(state, operation(sheet)); });
+}
+
+void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  RecordStep(state, step, FormatScope(sheet.Selection()), [&] { ReportSheetError(state, dialog(sheet, state.ui)); });
+}
+
+void NamesCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog) {
+  if (!HasActiveLexicon(state)) return;
+  StepScope scope;
+  scope.sheet.namesAndPrintArea = true;
+  RecordStep(state, step, scope, [&] { ReportSheetError(state, dialog(ActiveSheetHandle(state), state.ui)); });
+}
+
+void UpdateAllColumnsCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  // Every column with properties may be rewritten.
+  const int document = ActiveDocumentNumber(state);
+  int first = Sheet::kMaxCols, last = 0;
+  for (const ColumnPropertyRecord& record : state.columns) {
+    if (record.OwnerDocument != document || record.LOCATION < 1) continue;
+    first = std::min<int>(first, record.LOCATION);
+    last = std::max<int>(last, record.LOCATION);
+  }
+  if (last == 0) first = last = 1;
+  StepScope scope = ColumnScope(first, last);
+  RecordStep(state, "Update All Columns", scope, [&] { UpdateAllColumns(state); });
+}
+
+void DocumentCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  RecordStep(state, "Notes", DocumentScope(), [&] {
+    DocumentWindowForm notes(state, ActiveDocumentNumber(state));
+    state.ui.ShowModal(notes);
+  });
+}
+
+void UndoCommand(ProgramState& state) {
+  if (LexiconHistory* history = ActiveHistory(state)) history->Undo();
+}
+
+void RedoCommand(ProgramState& state) {
+  if (LexiconHistory* history = ActiveHistory(state)) history->Redo();
 }
 
 }  // namespace lf

@@ -79,7 +79,7 @@ const std::vector<Menu> kCatalogue = {
       {"mnuFRecent3", "&3 Recent File", "", false}, {"mnuFRecent4", "&4 Recent File", "", false},
       {"mnuF4", "", "", true}, {"FileExit", "E&xit", "", true}}},
     {"mnuE", "&Edit",
-     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"sep4", "", "", true},
+     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"EditRedo", "&Redo", "Ctrl+Y", false}, {"sep4", "", "", true},
       {"EditCut", "Cu&t", "Ctrl+X", true}, {"EditCopy", "&Copy", "Ctrl+C", true},
       {"EditPaste", "&Paste", "Ctrl+V", true}, {"mnuEPasteValues", "Paste &Values", "Ctrl+E", true},
       {"InsertClear", "C&lear", "Del", true}, {"sep5", "", "", true},

@@ -670,7 +670,9 @@ void Sheet::BulkWrite(const std::function<void()>& write) {
 int Sheet::CommitEdit(int row, int col, const std::string& typed) {
   std::string text = typed;
   if (impl_->observer) impl_->observer->EditFinished(row, col, text);
-  return SetEntry(row, col, text);
+  const int status = SetEntry(row, col, text);
+  if (impl_->observer) impl_->observer->EditStored(row, col, status);
+  return status;
 }
 
 void Sheet::RaiseDoubleClick(int row, int col) {

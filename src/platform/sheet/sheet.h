@@ -31,6 +31,8 @@ class SheetObserver {
   virtual void SelectionChanged() {}
   // After the user finished editing a cell; the observer may change the text before it is stored.
   virtual void EditFinished(int /*row*/, int /*col*/, std::string& /*text*/) {}
+  // After the edit was stored (or refused: status is then the sheet's status for it).
+  virtual void EditStored(int /*row*/, int /*col*/, int /*status*/) {}
   virtual void DoubleClick(int /*row*/, int /*col*/) {}  // row 0 is the heading row
   virtual void RightClick(int /*row*/, int /*col*/) {}
 };
@@ -180,6 +182,38 @@ struct CellView {
 struct ExcelSaveLosses {
   int lossyCells = 0;        // cells whose text was written with "?"
   int formulasAsValues = 0;  // formula cells written as their values
+};
+
+// What Sheet::CapturePart keeps of a sheet: the cells of a range (values, formulas, formats) and, when
+// asked, more around them. An undo keeps such parts of what a change touched, never the whole sheet.
+struct SheetPartScope {
+  std::optional<CellRange> cells;
+  bool formulasElsewhere = false;  // every formula outside the range too: inserts and deletes rewrite them
+  bool columnLines = false;        // the widths and labels of the range's columns
+  bool rowLines = false;           // the heights of the range's rows
+  bool namesAndPrintArea = false;
+};
+
+// Part of a sheet as it was at one moment, to be put back later (Sheet::RestorePart).
+class SheetPart {
+ public:
+  SheetPart();
+  ~SheetPart();
+  SheetPart(SheetPart&&) noexcept;
+  SheetPart& operator=(SheetPart&&) noexcept;
+  // The memory the part holds, roughly, in bytes.
+  std::size_t Bytes() const;
+  std::size_t CellCount() const;
+  // Makes the part say that a column of its reach had that width (a row that height; none: the default),
+  // for a part of a change the sheet heard of only afterwards.
+  void SetColumnWidth(int col, std::optional<int> width);
+  void SetRowHeight(int row, std::optional<int> height);
+
+  struct Data;  // sheet_part.cpp
+
+ private:
+  friend class Sheet;
+  std::unique_ptr<Data> data_;
 };
 
 // What the last file read could not keep as the file had it.
@@ -369,6 +403,15 @@ class Sheet {
   int CommitEdit(int row, int col, const std::string& typed);
   void RaiseDoubleClick(int row, int col);
   void RaiseRightClick(int row, int col);
+
+  // What the scope covers, as it is now.
+  SheetPart CapturePart(const SheetPartScope& scope) const;
+  // Given the parts of one scope taken before and after a change: drops the cells the change left as they
+  // were from both, and keeps in `after` the formats the change added.
+  void FinishParts(SheetPart& before, SheetPart& after) const;
+  // Puts `part` back where the sheet holds `now` (parts finished together, `now` the sheet's present
+  // state): cells, formats, lines, names; the formulas are recalculated and the views hear of it.
+  void RestorePart(const SheetPart& part, const SheetPart& now);
 
   // Empties every cell, format, label and name, as a new sheet.
   void Reset();

@@ -25,7 +25,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 #include "columns/column_command.h"
@@ -102,6 +104,7 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"FileExit", "E&xit"}}},
       {"mnuE", "&Edit",
        {{"EditUndo", "&Undo", "Ctrl+Z", false},
+        {"EditRedo", "&Redo", "Ctrl+Y", false},
         {"sep4", nullptr},
         {"EditCut", "Cu&t", "Ctrl+X"},
         {"EditCopy", "&Copy", "Ctrl+C"},
@@ -355,6 +358,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     lexicon->RefreshTitle();
     editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
     RefreshToolbar();
+    ShowUndoCommands();
   });
 
   new ModalShortcutGuard(this);
@@ -371,6 +375,8 @@ MainWindow::~MainWindow() {
   // The lexicon windows go with the area; nothing of this window may run on their way out.
   QObject::disconnect(area_, nullptr, this, nullptr);
   for (QMdiSubWindow* window : area_->subWindowList()) QObject::disconnect(window, nullptr, this, nullptr);
+  for (DocumentSlot& slot : state_.documents)
+    if (slot.window && slot.window->history) slot.window->history->changed = nullptr;
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled) {
@@ -556,48 +562,54 @@ void MainWindow::BindCommands() {
     On(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
   On("FileExit", [this] { close(); });
 
+  // Undo and Redo show the lexicon as it was, its marker and toolbar included.
+  for (const auto& [name, command] : {std::pair{"EditUndo", &UndoCommand}, std::pair{"EditRedo", &RedoCommand}})
+    On(name, [this, command = command] {
+      command(state_);
+      RefreshWindowTitles();
+      if (HasActiveLexicon(state_)) RefreshToolbar();
+    });
+  Action(QStringLiteral("EditRedo"))->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+  connect(menuBar()->findChild<QMenu*>(QStringLiteral("mnuE")), &QMenu::aboutToShow, this, &MainWindow::ShowUndoCommands);
   // Whole columns cut and pasted in the same lexicon move with their headings and records.
   auto cut = std::make_shared<ColumnCut>();
   for (const char* name : {"EditCut", "imgCut"}) On(name, [this, cut] { EditCutCommand(state_, *cut); });
   for (const char* name : {"EditCopy", "imgCopy"}) Guarded(name, &SSEditCopy);
   for (const char* name : {"EditPaste", "imgPaste"}) On(name, [this, cut] { EditPasteCommand(state_, *cut); });
-  Guarded("mnuEPasteValues", &SSEditPasteValues);
+  On("mnuEPasteValues", &PasteValuesCommand);
   for (const char* name : {"InsertClear", "imgClear"})
-    Guarded(name, [](Sheet& sheet) { return SSEditClear(sheet, 1); });
+    On(name, [this] { SelectionCommand(state_, "Clear", [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
   On("EditInsert", &EditInsertCommand);
   On("Delete", &EditDeleteCommand);
-  Guarded("EditCopyRight", &SSEditCopyRight);
-  Guarded("EditCopyDown", &SSEditCopyDown);
-  Guarded("FilePrintArea", &SSSetPrintAreaFromSelection);
+  On("EditCopyRight", [this] { SelectionCommand(state_, "Copy Right", &SSEditCopyRight); });
+  On("EditCopyDown", [this] { SelectionCommand(state_, "Copy Down", &SSEditCopyDown); });
+  On("FilePrintArea", [this] {
+    NamesCommand(state_, "Print Area", [](Sheet& sheet, Ui&) { return SSSetPrintAreaFromSelection(sheet); });
+  });
   for (const char* name : {"FilePrint", "imgPrint"}) On(name, &PrintCommand);
   On("FilePageSetup", &PageSetupCommand);
   Guarded("FilePrintSetup", &SSFilePrintSetupDlg);
   Guarded("EditGoto", &SSGotoDlg);
-  Guarded("DefineName", &SSDefinedNameDlg);
+  On("DefineName", [this] { NamesCommand(state_, "Name Cells", &SSDefinedNameDlg); });
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   On("Sort", &SortCommand);
   // The tool strips show the font and alignment just chosen, not only once the selection moves.
-  for (auto [name, dialog] : {std::pair{"FormatFont", &SSFormatFontDlg}, std::pair{"FormatAlignment", &SSFormatAlignmentDlg}})
-    On(name, [this, dialog] {
-      if (!HasActiveLexicon(state_)) return;
-      ReportSheetError(state_, dialog(ActiveSheetHandle(state_), state_.ui));
-      RefreshToolbar();
+  for (const auto& [name, step, dialog] :
+       {std::tuple{"FormatFont", "Font", &SSFormatFontDlg}, std::tuple{"FormatAlignment", "Alignment", &SSFormatAlignmentDlg},
+        std::tuple{"FormatBorder", "Border", &SSFormatBorderDlg}, std::tuple{"FormatPattern", "Pattern", &SSFormatPatternDlg},
+        std::tuple{"FormatCustomNumber", "Number Format", &SSFormatNumberDlg},
+        std::tuple{"FormatColumnWidth", "Column Width", &SSColWidthDlg},
+        std::tuple{"FormatRowHeight", "Row Height", &SSRowHeightDlg}})
+    On(name, [this, step = step, dialog = dialog] {
+      FormatCommand(state_, step, dialog);
+      if (HasActiveLexicon(state_)) RefreshToolbar();
     });
-  Guarded("FormatBorder", &SSFormatBorderDlg);
-  Guarded("FormatPattern", &SSFormatPatternDlg);
-  Guarded("FormatCustomNumber", &SSFormatNumberDlg);
-  Guarded("FormatColumnWidth", &SSColWidthDlg);
-  Guarded("FormatRowHeight", &SSRowHeightDlg);
   On("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
   On("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
   On("mnuFWebWizard", [this] { RunWebWizardCommand(); });
   On("mnuLIpaChart", [this] { ShowIpaChart(); });
-  On("mnuLDocument", [this] {
-    if (!HasActiveLexicon(state_)) return;
-    DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
-    state_.ui.ShowModal(notes);
-  });
+  On("mnuLDocument", &DocumentCommand);
   On("mnuLAlphabet", &AlphabetCommand);
   On("EditFind", [this] {
     if (!HasActiveLexicon(state_)) return;
@@ -622,9 +634,7 @@ void MainWindow::BindCommands() {
     about.Form_Load(state_);
     state_.ui.ShowModal(about);
   });
-  On("mnuLUpdateAll", [this] {
-    if (HasActiveLexicon(state_)) UpdateAllColumns(state_);
-  });
+  On("mnuLUpdateAll", &UpdateAllColumnsCommand);
   On("imgAutoSum", &AutoSumCommand);
   On("imgSortAscending", [this] { QuickSortCommand(state_, false); });
   On("imgSortDescending", [this] { QuickSortCommand(state_, true); });
@@ -673,7 +683,10 @@ void MainWindow::ShowLexiconWindow(int document) {
   side.popup = [this] { popup_->popup(QCursor::pos()); };
   side.columnProperties = [this] { Action(QStringLiteral("mnuLProperties"))->trigger(); };
   auto* window = new LexiconSubWindow(state_, document, std::move(side));
+  if (LexiconHistory* history = state_.Document(document).window->history.get())
+    history->changed = [this] { ShowUndoCommands(); };
   connect(window, &QObject::destroyed, this, [this] {
+    ShowUndoCommands();
     // The next window the area shows becomes the active lexicon.
     if (auto* next = qobject_cast<LexiconSubWindow*>(area_->currentSubWindow())) {
       state_.activeDocument = next->Document();
@@ -888,6 +901,18 @@ void MainWindow::ArrangeIcons() {
     window->move(x, bottom - size.height());
     x += size.width();
   }
+}
+
+void MainWindow::ShowUndoCommands() {
+  LexiconHistory* history = ActiveHistory(state_);
+  const std::string undo = history ? history->UndoName() : std::string();
+  const std::string redo = history ? history->RedoName() : std::string();
+  QAction* undoAction = Action(QStringLiteral("EditUndo"));
+  QAction* redoAction = Action(QStringLiteral("EditRedo"));
+  undoAction->setText(QString::fromStdString(undo.empty() ? "&Undo" : "&Undo " + undo));
+  undoAction->setEnabled(!undo.empty());
+  redoAction->setText(QString::fromStdString(redo.empty() ? "&Redo" : "&Redo " + redo));
+  redoAction->setEnabled(!redo.empty());
 }
 
 }  // namespace lf

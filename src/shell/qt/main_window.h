@@ -74,6 +74,8 @@ class MainWindow : public QMainWindow {
   void RefreshToolbar();
   // Window titles and changed markers in line with the lexicons' captions and states.
   void RefreshWindowTitles();
+  // Edit > Undo and Redo named after the active lexicon's steps, enabled when there is one.
+  void ShowUndoCommands();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
