@@ -11,6 +11,7 @@
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/sheet_block.h"
 #include "platform/sheet/io/text_sheet_reader.h"
@@ -60,7 +61,7 @@ int ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
     if (!Sheet::ValidCell(c.row, c.col)) continue;
     if (c.kind == ImportedCell::Kind::Formula) {
       // A formula the sheet cannot parse keeps the value the file had cached for it.
-      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) {
+      if (fresh.SetFormula(c.row, c.col, Nfc(WithoutExactLookupArgument(c.formula))) != 0) {
         setValue(c, c.cachedKind);
         ++keptAsValues;
       }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/sheet/formula.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "util/file_util.h"
 
 namespace lf {
@@ -172,7 +173,7 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
     const auto k = static_cast<lxw_col_t>(c.col - 1);
     lxw_format* fmt = formatOf(c.formatIndex);
     if (!c.formula.empty()) {
-      const std::string text(c.formula);
+      const std::string text = WithExactLookupArgument(c.formula, ',', "FALSE", true);
       switch (c.type) {
         case CellType::Number:
         case CellType::Logical: worksheet_write_formula_num(ws, r, k, text.c_str(), fmt, c.number); break;

@@ -8,6 +8,7 @@
 
 #include "platform/sheet/formula.h"
 #include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/ss_api.h"
@@ -29,7 +30,8 @@ void FillIpaLexicon(Sheet& s) {
   s.SetNumber(2, 3, 1e-7);
   s.SetNumber(3, 3, 123456789012.0);
   s.SetLogical(5, 3, true);
-  ASSERT_EQ(s.SetFormula(6, 1, "=VLOOKUP(\"w2\",$A$1:$B$4,2,FALSE)&\"!\""), 0);
+  // The sheet's exact lookup, its key in another letter case; the other program must find it too.
+  ASSERT_EQ(s.SetFormula(6, 1, "=VLOOKUP(\"W2\",$A$1:$B$4,2)&\"!\""), 0);
   ASSERT_EQ(s.SetFormula(7, 1, "=SUM(C1:C3)*2"), 0);
   ASSERT_EQ(s.SetFormula(8, 1, "=IF(C1>1,\"big, really\",\"small\")"), 0);
   ASSERT_EQ(s.SetFormula(9, 1, "=LEN(B1)>2"), 0);
@@ -117,6 +119,49 @@ TEST(WorkbookFile, OpenFormulaBothWays) {
   EXPECT_EQ(FormulaFromOpenFormula("of:=[$Other.A1]+1"), "") << "another sheet's cell";
   EXPECT_EQ(FormulaFromOpenFormula("of:=[.A1"), "");
   EXPECT_EQ(FormulaFromOpenFormula("of:=IF(TRUE();\"FALSE()\";ISTRUE())"), "=IF(TRUE,\"FALSE()\",ISTRUE())");
+}
+
+// Three arguments mean the exact lookup here and the sorted one in the workbook formats: the files get
+// the fourth argument that says exact, a text key its wildcards escaped, and read back as written.
+TEST(WorkbookFile, LookupsAreWrittenAsTheSheetEvaluatesThem) {
+  struct Case {
+    const char* ours;
+    const char* xlsx;
+  };
+  const Case cases[] = {
+      {"=VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)",
+       "=VLOOKUP(\"big\",$B$1:$D$16384,3,FALSE) & VLOOKUP(\"ness\",$B$1:$D$16384,3,FALSE)"},
+      {"=hlookup(A1,A1:C3,2)", "=hlookup(A1,A1:C3,2,FALSE)"},
+      {"=VLOOKUP(VLOOKUP(\"a\",A1:B2,2),A1:B2,LEN(\",\"))", "=VLOOKUP(VLOOKUP(\"a\",A1:B2,2,FALSE),A1:B2,LEN(\",\"),FALSE)"},
+      {"=VLOOKUP(\"a*b?~\",A1:B2,2)", "=VLOOKUP(\"a~*b~?~~\",A1:B2,2,FALSE)"},
+      {"=VLOOKUP(\"VLOOKUP(x,y,z)\",A1:B2,2)&\"\"\"\"", "=VLOOKUP(\"VLOOKUP(x,y,z)\",A1:B2,2,FALSE)&\"\"\"\""},
+      {"=VLOOKUP(1,A1:B2,2,TRUE)", "=VLOOKUP(1,A1:B2,2,TRUE)"},
+      {"=MYVLOOKUP(1,A1:B2,2)+SUM(A1:A2)", "=MYVLOOKUP(1,A1:B2,2)+SUM(A1:A2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ours);
+    EXPECT_EQ(WithExactLookupArgument(c.ours, ',', "FALSE", true), c.xlsx);
+    EXPECT_EQ(WithoutExactLookupArgument(c.xlsx), c.ours);
+  }
+  EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(\"k~x\",A1:B2,2, 0 )"), "=VLOOKUP(\"k~x\",A1:B2,2)");
+  EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(A1,A1:B2,2,FALSE())"), "=VLOOKUP(A1,A1:B2,2)");
+  EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(A1,A1:B2,2,A3)"), "=VLOOKUP(A1,A1:B2,2,A3)");
+
+  // Through the files, as the other programs read them.
+  Sheet sheet;
+  sheet.SetText(1, 1, "a*b");
+  sheet.SetText(1, 2, "found");
+  ASSERT_EQ(sheet.SetFormula(3, 1, "=VLOOKUP(\"A*B\",A1:B2,2)"), 0);
+  auto part = [](bool (*encode)(const Sheet&, std::string&), const Sheet& s, const char* name) {
+    std::string bytes, xml;
+    ZipPackage package;
+    if (!encode(s, bytes) || package.Open(bytes) != kSSOk || package.Read(name, xml) != kSSOk) return std::string();
+    return xml;
+  };
+  EXPECT_NE(part(EncodeXlsx, sheet, "xl/worksheets/sheet1.xml").find("VLOOKUP(\"A~*B\",A1:B2,2,FALSE)"), std::string::npos);
+  const std::string content = part(EncodeOds, sheet, "content.xml");
+  EXPECT_NE(content.find("of:=VLOOKUP(&quot;A~*B&quot;;[.A1:.B2];2;0)"), std::string::npos);
+  EXPECT_NE(content.find("table:case-sensitive=\"false\""), std::string::npos);
 }
 
 TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
