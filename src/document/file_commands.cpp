@@ -236,15 +236,24 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     shown(true);
     if (options.addToRecentFiles) AddRecentFile(state, path);
     document.Keep();
-    if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0) {
+    const int asValues = SSLastReadFormulasAsValues(sheet);
+    const std::vector<std::string>& leftOut = SSLastReadLeftOut(sheet);
+    if (asValues > 0 || !leftOut.empty()) {
       busy.Off();
-      state.ui.MessageBox("The file " + path + " was opened, but " +
-                              (asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds "
-                                                           "the value the file had stored for it.")
-                                             : std::to_string(asValues) +
-                                                   " formulas in it could not be read as formulas; their cells hold "
-                                                   "the values the file had stored for them."),
-                          "Open", MsgIcon::Information, MsgButtons::Ok);
+      std::string note = "The file " + path + " was opened, but ";
+      if (asValues > 0)
+        note += asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds "
+                                            "the value the file had stored for it.")
+                              : std::to_string(asValues) +
+                                    " formulas in it could not be read as formulas; their cells hold "
+                                    "the values the file had stored for them.";
+      if (!leftOut.empty()) {
+        std::string list;
+        for (std::size_t k = 0; k < leftOut.size(); ++k)
+          list += (k == 0 ? "" : k + 1 == leftOut.size() ? " and " : ", ") + leftOut[k];
+        note += (asValues > 0 ? "  Its " : "its ") + list + " cannot be read; they were left out.";
+      }
+      state.ui.MessageBox(note, "Open", MsgIcon::Information, MsgButtons::Ok);
     }
     return true;
   } catch (const std::bad_alloc&) {

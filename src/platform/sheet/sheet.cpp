@@ -746,6 +746,8 @@ const ExcelSaveLosses& Sheet::LastExcelLosses() const { return impl_->lastExcelL
 void Sheet::SetLastExcelLosses(const ExcelSaveLosses& losses) { impl_->lastExcelLosses = losses; }
 int Sheet::LastReadFormulasAsValues() const { return impl_->lastReadFormulasAsValues; }
 void Sheet::SetLastReadFormulasAsValues(int count) { impl_->lastReadFormulasAsValues = count; }
+const std::vector<std::string>& Sheet::LastReadLeftOut() const { return impl_->lastReadLeftOut; }
+void Sheet::SetLastReadLeftOut(std::vector<std::string> leftOut) { impl_->lastReadLeftOut = std::move(leftOut); }
 
 void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }

@@ -351,6 +351,9 @@ class Sheet {
   // Formula cells the last file read kept as their cached values; SSReadFile sets it.
   int LastReadFormulasAsValues() const;
   void SetLastReadFormulasAsValues(int count);
+  // What the last file read held that the sheet does not take ("merged cells"); SSReadFile sets it.
+  const std::vector<std::string>& LastReadLeftOut() const;
+  void SetLastReadLeftOut(std::vector<std::string> leftOut);
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;

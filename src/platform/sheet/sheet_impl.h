@@ -219,6 +219,7 @@ struct Sheet::Impl {
   std::string fileName;
   ExcelSaveLosses lastExcelLosses;
   int lastReadFormulasAsValues = 0;
+  std::vector<std::string> lastReadLeftOut;
   SheetObserver* observer = nullptr;
   const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;

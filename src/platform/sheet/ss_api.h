@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/sheet/sheet.h"
 
@@ -132,5 +133,8 @@ int SSLastExcelFormulasAsValues(const Sheet& sheet);
 // The number of formula cells the last SSReadFile kept as the values the file had stored for them, because
 // the file left their formula out or wrote it in a form the sheet cannot read.
 int SSLastReadFormulasAsValues(const Sheet& sheet);
+// What the file the last SSReadFile read held that the sheet does not take ("merged cells", "comments"),
+// each named once; empty when it took everything.
+const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet);
 
 }  // namespace lf

@@ -54,7 +54,8 @@ int ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
         fresh.SetError(c.row, c.col, e == CellError::None ? CellError::NA : e);
         break;
       }
-      case ImportedCell::Kind::Formula: break;
+      case ImportedCell::Kind::Formula:
+      case ImportedCell::Kind::Blank: break;
     }
   };
   for (const ImportedCell& c : in.cells) {
@@ -141,6 +142,7 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
 
   SSStatus status;
   int keptAsValues = 0;
+  std::vector<std::string> leftOut;
   if (std::string_view(bytes).substr(0, 4) == kSheetBlockMagic) {
     status = DecodeSheetBlock(bytes, sheet);
   } else {
@@ -148,10 +150,14 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
     status = LooksLikeXls(bytes)       ? ReadXls(bytes, imported)
              : LooksLikePackage(bytes) ? ReadPackageSheet(bytes, imported)
                                        : ReadTextSheet(bytes, imported);
-    if (status == kSSOk) keptAsValues = ApplyImportedSheet(imported, sheet);
+    if (status == kSSOk) {
+      keptAsValues = ApplyImportedSheet(imported, sheet);
+      leftOut = std::move(imported.leftOut);
+    }
   }
   if (status != kSSOk) return status;
   sheet.SetLastReadFormulasAsValues(keptAsValues);
+  sheet.SetLastReadLeftOut(std::move(leftOut));
   sheet.SetFileName(path);
   sheet.SetChanged(false);
   return kSSOk;
@@ -185,5 +191,7 @@ int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().l
 int SSLastExcelFormulasAsValues(const Sheet& sheet) { return sheet.LastExcelLosses().formulasAsValues; }
 
 int SSLastReadFormulasAsValues(const Sheet& sheet) { return sheet.LastReadFormulasAsValues(); }
+
+const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet) { return sheet.LastReadLeftOut(); }
 
 }  // namespace lf

@@ -16,6 +16,7 @@
 
 #include "platform/sheet/formula.h"
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/xlsx_styles.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
@@ -202,6 +203,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     if (!inData_) {
       if (name == "sheetData") inData_ = true;
       if (name == "col") Column();
+      NoteLeftOut(name);
       return;
     }
     if (name == "row") {
@@ -218,6 +220,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
         throw DamagedPart{};
       }
       inCell_ = true;
+      xf_ = Whole(Attribute("s"), 0);
       type_.assign(Attribute("t"));
       value_.clear();
       formula_.clear();
@@ -300,6 +303,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     ImportedCell c;
     c.row = row_;
     c.col = col_;
+    c.xf = xf_;
     using Kind = ImportedCell::Kind;
     Kind kind = Kind::Text;
     bool hasValue = !value_.empty();
@@ -337,18 +341,28 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     } else if (hasValue) {
       c.kind = kind;
       c.formulaKeptAsValue = sawFormula_;
+    } else if (xf_ > 0) {
+      c.kind = Kind::Blank;  // a blank that only carries a format
     } else {
-      return;  // a blank that only carries a format
+      return;
     }
     if (!out_.cells.empty() && std::pair(out_.cells.back().row, out_.cells.back().col) >= std::pair(c.row, c.col))
       sorted_ = false;
     out_.cells.push_back(std::move(c));
   }
 
+  // The sheet's parts beside its cells that the sheet does not take.
+  void NoteLeftOut(std::string_view name) {
+    if (name == "mergeCell") out_.LeaveOut("merged cells");
+    else if (name == "conditionalFormatting") out_.LeaveOut("conditional formats");
+    else if (name == "legacyDrawing") out_.LeaveOut("comments");
+    else if (name == "drawing") out_.LeaveOut("pictures and charts");
+  }
+
   const std::vector<std::string>& strings_;
   ImportedSheet& out_;
   bool inData_ = false, inCell_ = false, inInline_ = false, sorted_ = true, sawFormula_ = false;
-  int row_ = 0, col_ = 0, phonetic_ = 0;
+  int row_ = 0, col_ = 0, phonetic_ = 0, xf_ = 0;
   std::string type_, value_, formula_, inline_;
   std::string* text_ = nullptr;
 };
@@ -390,6 +404,26 @@ SSStatus ReadRelationships(const ZipPackage& package, const std::string& part, R
   return kSSOk;
 }
 
+// The cell formats. A styles part that cannot be read costs the look only, which the note then says.
+void ReadStyles(const ZipPackage& package, const std::string& bookPart, const RelationshipsHandler& relations,
+                ImportedSheet& out) {
+  const Relationship* styles = relations.OfType("styles");
+  if (!styles) return;
+  std::string xml;
+  try {
+    if (package.Read(PartName(Folder(bookPart), styles->target), xml) == kSSOk) {
+      out.formats = ReadXlsxStyles(xml);
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+  } catch (const DamagedPart&) {
+  }
+  out.formats.clear();
+  out.LeaveOut("cell formats");
+}
+
 SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   RelationshipsHandler root;
   if (!package.Has("_rels/.rels")) return kSSFileUnknownFormat;
@@ -428,6 +462,7 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
     return read;
   ImportedSheet sheet;
   sheet.name = first->name;
+  ReadStyles(package, bookPart, bookRelations, sheet);
   SheetHandler cells(strings.list, sheet);
   ParsePart(xml, cells);
   cells.Done();

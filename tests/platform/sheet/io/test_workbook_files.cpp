@@ -164,6 +164,50 @@ TEST(WorkbookFile, LookupsAreWrittenAsTheSheetEvaluatesThem) {
   EXPECT_NE(content.find("table:case-sensitive=\"false\""), std::string::npos);
 }
 
+// A formatted lexicon keeps its look through the file: fonts, alignment, borders, fills, protection and
+// number formats, a formatted blank cell included.
+TEST(WorkbookFile, CellFormatsReadBack) {
+  std::vector<CellFormat> looks(6);
+  looks[0].font = {"DejaVu Serif", 240, true, true, true, true, 0x0000C0};
+  looks[1].alignment = {HorizontalAlignment::Centre, true, VerticalAlignment::Top, TextOrientation::Upward};
+  looks[1].numberFormat = "0.00%";
+  looks[2].border.left = BorderStyle::Thin;
+  looks[2].border.leftColour = 0x0000FF;
+  looks[2].border.bottom = BorderStyle::Double;
+  looks[2].pattern = {1, 0xCCFFFF, 0xFFFFFF};
+  looks[2].numberFormat = "#,##0.00";
+  looks[3].alignment.horizontal = HorizontalAlignment::Right;
+  looks[3].alignment.orientation = TextOrientation::Downward;
+  looks[3].font.italic = true;
+  looks[3].numberFormat = "yyyy-mm-dd";
+  looks[4].numberFormat = "@";
+  looks[4].locked = false;
+  looks[5].font.bold = true;  // on a blank cell
+  Sheet sheet;
+  for (std::size_t k = 0; k < looks.size(); ++k) {
+    const int row = static_cast<int>(k) + 1;
+    if (k < 5) sheet.SetNumber(row, 1, 45366.25);
+    sheet.SetText(row, 2, "plain");
+    sheet.SetFormat(row, 1, looks[k]);
+  }
+  for (const Format& format : kFormats) {
+    if (std::string_view(format.extension) != "xlsx") continue;
+    SCOPED_TRACE(format.extension);
+    test::TempFolder folder;
+    const std::string path = folder.File(std::string("looks.") + format.extension);
+    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    EXPECT_TRUE(SSLastReadLeftOut(back).empty());
+    for (int row = 1; row <= static_cast<int>(looks.size()); ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(back.Format(row, 1), sheet.Format(row, 1));
+      EXPECT_EQ(back.Format(row, 2), CellFormat{});
+      EXPECT_EQ(back.Text(row, 1), sheet.Text(row, 1));
+    }
+  }
+}
+
 TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
   Sheet sheet;
   FillIpaLexicon(sheet);
