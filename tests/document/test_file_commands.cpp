@@ -402,6 +402,8 @@ TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
     for (int k = 0; k < foreignFormulas; ++k)
       cells += "<table:table-cell table:formula=\"of:=[$Other.A1]\" office:value-type=\"float\" office:value=\"" +
                std::to_string(k + 7) + "\"/>";
+    // What the sheet does not take is named too.
+    if (foreignFormulas == 3) cells += "<table:table-cell table:style-name=\"ce1\" table:number-columns-spanned=\"2\"/>";
     const std::string content =
         "<?xml version=\"1.0\"?><office:document-content"
         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -420,6 +422,8 @@ TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
       {0, ""},
       {1, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
       {2, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
+      {3, "3 formulas in it could not be read as formulas; their cells hold the values the file had stored for them.  "
+          "Its cell formats and merged cells cannot be read; they were left out."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.foreign);

@@ -248,6 +248,9 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     cell_.emplace();
     PendingCell& c = *cell_;
     c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), Sheet::kMaxCols);
+    // The cells' styles are not read yet: the note after opening says so.
+    if (!Attribute(Ns::Table, "style-name").empty()) out_.LeaveOut("cell formats");
+    if (!Attribute(Ns::Table, "number-columns-spanned").empty()) out_.LeaveOut("merged cells");
     const std::string_view type = Attribute(Ns::Office, "value-type");
     c.typed = !type.empty();
     if (type == "float" || type == "percentage" || type == "currency") {

@@ -190,6 +190,14 @@ TEST(WorkbookFile, CellFormatsReadBack) {
     sheet.SetText(row, 2, "plain");
     sheet.SetFormat(row, 1, looks[k]);
   }
+  {
+    // The OpenDocument reader does not take the cells' styles yet, and says so.
+    test::TempFolder folder;
+    ASSERT_EQ(SSWriteOds(sheet, folder.File("looks.ods")), kSSOk);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, folder.File("looks.ods")), kSSOk);
+    EXPECT_EQ(SSLastReadLeftOut(back), std::vector<std::string>{"cell formats"});
+  }
   for (const Format& format : kFormats) {
     if (std::string_view(format.extension) != "xlsx") continue;
     SCOPED_TRACE(format.extension);
