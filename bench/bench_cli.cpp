@@ -17,6 +17,7 @@
 
 #include "document/lex_file.h"
 #include "document/program_state.h"
+#include "engine/formulate.h"
 #include "platform/sheet/sheet.h"
 #include "platform/ui/scripted_ui.h"
 
@@ -110,6 +111,58 @@ void BM_CliDumpFullSheet(benchmark::State& bench) {
   fs::remove(lex);
 }
 BENCHMARK(BM_CliDumpFullSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A lexicon of 16,384 recipes of two labels (column 1), their labels (2) and words (4), and column 5
+// formulated from them once already: the file holds 16,384 formulas.
+std::string FormulatedLex() {
+  const std::string path = Scratch("formulated.lex").string();
+  lf::ScriptedUi ui;
+  lf::HeadlessWindows windows;
+  lf::ProgramState state{ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
+  lf::CreateDocument(state);
+  state.activeDocument = 1;
+  lf::Sheet& sheet = *state.Document(1).window->sheet;
+  for (int row = 1; row <= kRows; ++row) {
+    sheet.SetText(row, 1, "l" + std::to_string(row) + "+l" + std::to_string((row * 7) % kRows + 1));
+    sheet.SetText(row, 2, "l" + std::to_string(row));
+    sheet.SetText(row, 4, "w" + std::to_string(row));
+  }
+  sheet.SetCurrentCell(1, 5);
+  lf::ColumnPropertyRecord& record = lf::NewColumnRecord(state);
+  record.OwnerDocument = 1;
+  record.LOCATION = 5;
+  record.ACTIVETAB = 3;
+  record.FMLFORMULAS = 1;
+  record.FMLLABELS = 2;
+  record.FMLWORDS = 4;
+  record.ConcatSymbol = lf::kDefaultConcat;
+  record.OriginSymbol = lf::kDefaultOrigin;
+  if (!lf::FormulateColumn(state, record) || !lf::SaveLex(state, path)) return {};
+  return path;
+}
+
+// `run` of the Formulate column against `convert` of the same file: the run should cost the convert and
+// the formulating (BM_FormulateColumnAgain in bench_engine), not more.
+void CliOnFormulatedLex(benchmark::State& bench, bool formulate) {
+  const std::string lex = FormulatedLex();
+  if (lex.empty()) {
+    bench.SkipWithError("the lexicon could not be made");
+    return;
+  }
+  const std::string out = Scratch("out.lex").string();
+  for (auto _ : bench) {
+    const ChildRun run = formulate ? RunCli({"run", lex, "--column", "5", "-o", out}, "/dev/null")
+                                   : RunCli({"convert", lex, out}, "/dev/null");
+    if (run.status != 0) bench.SkipWithError("the command failed");
+  }
+  for (int k = 1; k <= 9; ++k) fs::remove(Scratch("formulated.lx" + std::to_string(k)));
+  fs::remove(lex);
+  fs::remove(out);
+}
+void BM_CliRunFormulate(benchmark::State& bench) { CliOnFormulatedLex(bench, true); }
+void BM_CliConvertFormulated(benchmark::State& bench) { CliOnFormulatedLex(bench, false); }
+BENCHMARK(BM_CliRunFormulate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliConvertFormulated)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::vector<std::string> Words() {
   static const char* const kSyllables[] = {"ka", "pi", "to", "sku", "ne", "la", "ti", "po"};

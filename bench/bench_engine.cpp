@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,48 @@ void BM_TransformColumn(benchmark::State& run) {
   run.SetItemsProcessed(run.iterations() * kRows);
 }
 
+// 100 rules of two or three letters over 16,384 different words of four to six letters from the same 22
+// letters: each word meets only a few of the rules, as in a sound-change list of a real language.
+void BM_TransformSparseRules(benchmark::State& run) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  const std::string letters = "ptkbdgmnszlrwjhaeiouyf";
+  std::uint64_t seed = 12345;
+  const auto next = [&](std::size_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  std::set<std::string> words;
+  while (words.size() < static_cast<std::size_t>(kRows)) {
+    std::string word;
+    const std::size_t length = 4 + next(3);
+    for (std::size_t i = 0; i < length; ++i) word += letters[next(letters.size())];
+    words.insert(word);
+  }
+  int row = 1;
+  for (const auto& word : words) sheet.SetText(row++, 1, word);
+  std::string rules;
+  for (int i = 0; i < 100; ++i) {
+    std::string source;
+    const std::size_t length = 2 + next(2);
+    for (std::size_t k = 0; k < length; ++k) source += letters[next(letters.size())];
+    rules += source + ">" + letters[next(letters.size())] + "\r\n";
+  }
+  sheet.SetCurrentCell(1, 2);
+  ColumnPropertyRecord record;
+  record.XFMSOURCE = 1;
+  record.XFMITEMS = rules;
+  record.WordBoundarySymbol = kDefaultWordBoundary;
+  record.NullSymbol = kDefaultNull;
+  record.OperatorSymbol = kDefaultOperator;
+  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+  for (auto _ : run) {
+    const auto status = TransformColumn(bench.state(), record);
+    if (!status.ok()) run.SkipWithError(status.text.c_str());
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
 // Recipes of two or three labels in A, labels in B, words in D, the formulated column E; recalculation
 // included.
 void FormulateBench(benchmark::State& run, bool overFormulas, int labels = 3) {
@@ -174,6 +217,7 @@ void BM_BuildFormulas(benchmark::State& run) {
 BENCHMARK(BM_GenerateColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateColumnExcludingDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformSparseRules)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumnAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateTwoLabelRecipes)->Unit(benchmark::kMillisecond);

@@ -153,19 +153,17 @@ const std::string& PickWeightedAt(const WeightedList& items, double u) {
   return items.back().Text;
 }
 
-void AppendExpansion(std::string& word, std::string_view pattern, const LetterTable& letterTable,
-                     const VariableLists& variables, RandomSource& random) {
-  const std::size_t wordStart = word.size();
-  // Pieces in NFC joined to one another are in NFC unless a piece begins with a character that attaches
-  // to the one before it (a mark, drawn or written after a letter).
-  bool compose = false;
-  const auto draw = [&](char32_t letter) {
+namespace {
+
+// Walks a pattern from left to right: slot(k, marks) for each capital A to Z that names variable k (marks:
+// what followed the capital in its composed character, usually nothing), text(character) for every other
+// character, a byte or a whole UTF-8 sequence.
+template <class Slot, class Text>
+void WalkPattern(std::string_view pattern, const LetterTable& letterTable, Slot slot, Text text) {
+  const auto variableOf = [&](char32_t letter) -> int {
     const auto position = letterTable.find(letter);
-    if (position == LetterTable::npos || position >= variables.size()) return false;
-    const std::string& member = PickWeighted(variables[position], random);
-    compose = compose || JoinsPrevious(member);
-    word += member;
-    return true;
+    if (position == LetterTable::npos || position >= static_cast<std::size_t>(kVariableCount)) return -1;
+    return static_cast<int>(position);
   };
   // A capital A to Z is one byte in UTF-8 and never part of another character, so an ASCII pattern can
   // be walked byte by byte.
@@ -174,8 +172,12 @@ void AppendExpansion(std::string& word, std::string_view pattern, const LetterTa
     const char c = pattern[pos];
     if (static_cast<unsigned char>(c) < 0x80) {
       ++pos;
-      if (c >= 'A' && c <= 'Z' && draw(static_cast<char32_t>(c))) continue;
-      word += c;
+      const int k = c >= 'A' && c <= 'Z' ? variableOf(static_cast<char32_t>(c)) : -1;
+      if (k >= 0) {
+        slot(k, std::string_view());
+      } else {
+        text(pattern.substr(pos - 1, 1));
+      }
       continue;
     }
     // A capital with marks is stored composed (V with a tilde is Ṽ): it still names its variable, and the
@@ -186,15 +188,133 @@ void AppendExpansion(std::string& word, std::string_view pattern, const LetterTa
     pos = next;
     const std::u32string points = ToCodePoints(character);
     const std::u32string parts = points.size() == 1 ? Decompose(points[0]) : points;
-    if (parts.size() > 1 && parts[0] >= U'A' && parts[0] <= U'Z' && draw(parts[0])) {
-      word += FromCodePoints(std::u32string_view(parts).substr(1));
-      compose = true;
-      continue;
+    const int k = parts.size() > 1 && parts[0] >= U'A' && parts[0] <= U'Z' ? variableOf(parts[0]) : -1;
+    if (k >= 0) {
+      const std::string marks = FromCodePoints(std::u32string_view(parts).substr(1));
+      slot(k, std::string_view(marks));
+    } else {
+      text(character);
     }
-    compose = compose || (word.size() > wordStart && JoinsPrevious(character));
-    word += character;
   }
+}
+
+}  // namespace
+
+void AppendExpansion(std::string& word, std::string_view pattern, const LetterTable& letterTable,
+                     const VariableLists& variables, RandomSource& random) {
+  const std::size_t wordStart = word.size();
+  // Pieces in NFC joined to one another are in NFC unless a piece begins with a character that attaches
+  // to the one before it (a mark, drawn or written after a letter).
+  bool compose = false;
+  WalkPattern(
+      pattern, letterTable,
+      [&](int k, std::string_view marks) {
+        const std::string& member = PickWeighted(variables[static_cast<std::size_t>(k)], random);
+        compose = compose || JoinsPrevious(member);
+        word += member;
+        if (!marks.empty()) {
+          word += marks;
+          compose = true;
+        }
+      },
+      [&](std::string_view character) {
+        compose = compose || (word.size() > wordStart && JoinsPrevious(character));
+        word += character;
+      });
   if (compose) word.replace(wordStart, std::string::npos, Nfc(std::string_view(word).substr(wordStart)));
+}
+
+WeightedDraw::WeightedDraw(const WeightedList& items) {
+  if (items.empty()) return;
+  reach_.reserve(items.size());
+  for (const auto& item : items) reach_.push_back(item.Reach);
+  // About two buckets an item: a draw then meets at most one reach beyond its bucket's first on average.
+  int bits = 1;
+  while (bits < 20 && (std::size_t{1} << bits) < 2 * items.size()) ++bits;
+  shift_ = kDrawBits - bits;
+  guide_.resize(std::size_t{1} << bits);
+  std::uint32_t first = 0;
+  const auto last = static_cast<std::uint32_t>(reach_.size() - 1);
+  for (std::size_t bucket = 0; bucket < guide_.size(); ++bucket) {
+    // The smallest r of the bucket; the items before the guide reach below it.
+    const std::uint64_t lowest = (static_cast<std::uint64_t>(bucket) << shift_) + 1;
+    while (first < last && reach_[first] < lowest) ++first;
+    guide_[bucket] = first;
+  }
+}
+
+WordDrawer::Piece WordDrawer::Keep(std::string_view text) {
+  Piece piece{static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(text.size()), JoinsPrevious(text)};
+  text_ += text;
+  return piece;
+}
+
+void WordDrawer::AddText(std::vector<Step>& steps, std::string_view text, bool composeAlways) {
+  // Characters next to each other make one piece; the text then gets one append per run.
+  if (!composeAlways && !steps.empty() && steps.back().variable < 0 && !steps.back().composeAlways &&
+      steps.back().text.begin + steps.back().text.size == text_.size()) {
+    Step& run = steps.back();
+    run.joinsInside = run.joinsInside || JoinsPrevious(text);
+    text_ += text;
+    run.text.size += static_cast<std::uint32_t>(text.size());
+    return;
+  }
+  Step step;
+  step.text = Keep(text);
+  step.composeAlways = composeAlways;
+  steps.push_back(step);
+}
+
+WordDrawer::WordDrawer(const WeightedList& patterns, const LetterTable& letterTable, const VariableLists& variables) {
+  for (std::size_t k = 0; k < variables.size(); ++k) {
+    variables_[k].draw = WeightedDraw(variables[k]);
+    for (const auto& item : variables[k]) variables_[k].pieces.push_back(Keep(item.Text));
+  }
+  patterns_.draw = WeightedDraw(patterns);
+  for (const auto& item : patterns) {
+    std::vector<Step> steps;
+    WalkPattern(
+        item.Text, letterTable,
+        [&](int k, std::string_view marks) {
+          Step slot;
+          slot.variable = k;
+          steps.push_back(slot);
+          if (!marks.empty()) AddText(steps, marks, true);
+        },
+        [&](std::string_view character) { AddText(steps, character, false); });
+    patternSteps_.push_back(std::move(steps));
+  }
+}
+
+void WordDrawer::Draw(std::string& word, RandomSource& random) const {
+  word.clear();
+  if (patternSteps_.empty()) {
+    random.Bits();  // the draw of the one empty pattern
+    return;
+  }
+  bool compose = false;
+  for (const Step& step : patternSteps_[patterns_.draw.IndexAt(random.Bits())]) {
+    Piece piece = step.text;
+    if (step.variable >= 0) {
+      const Choices& choices = variables_[static_cast<std::size_t>(step.variable)];
+      // An empty list draws its one empty text, as PickWeighted does.
+      if (choices.pieces.empty()) {
+        random.Bits();
+        continue;
+      }
+      piece = choices.pieces[choices.draw.IndexAt(random.Bits())];
+      compose = compose || piece.joins;
+    } else {
+      compose = compose || step.composeAlways || step.joinsInside || (piece.joins && !word.empty());
+    }
+    // Most members are one byte; a call to copy one byte costs more than the byte.
+    if (piece.size == 1) {
+      word.push_back(text_[piece.begin]);
+    } else {
+      word.append(text_.data() + piece.begin, piece.size);
+    }
+  }
+  if (compose) word = Nfc(word);
 }
 
 std::string ExpandPattern(std::string_view pattern, const LetterTable& letterTable,

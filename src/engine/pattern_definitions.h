@@ -61,6 +61,64 @@ const std::string& PickWeighted(const WeightedList& items, RandomSource& random)
 // running sum of weights reaches r = (1 - u) x 100, else the last.
 const std::string& PickWeightedAt(const WeightedList& items, double u);
 
+// A weighted list made ready for many draws: the reaches side by side, and a guide from the leading bits of
+// the draw to the first item that can reach it. A draw then looks at one or two items on average, however
+// long the list, and lands on the item PickWeightedAt gives for the same number.
+class WeightedDraw {
+ public:
+  WeightedDraw() = default;
+  explicit WeightedDraw(const WeightedList& items);
+  // The index of the item a random number lands on (bits as RandomSource::Bits gives them, u x 2^53); 0 for
+  // an empty list.
+  std::size_t IndexAt(std::uint64_t bits) const {
+    if (reach_.empty()) return 0;
+    const std::uint64_t r = (std::uint64_t{1} << 53) - bits;  // from 1 to 2^53, as PickWeightedAt reads it
+    std::size_t i = guide_[(r - 1) >> shift_];
+    const std::size_t last = reach_.size() - 1;
+    while (i < last && reach_[i] < r) ++i;
+    return i;
+  }
+
+ private:
+  std::vector<std::uint64_t> reach_;
+  std::vector<std::uint32_t> guide_;
+  int shift_ = 0;
+};
+
+// The patterns and the six variables made ready for drawing many words: each pattern split once into runs
+// of text and variable slots, each list given its WeightedDraw, the members kept side by side. A word drawn
+// here is the word ExpandPattern of PickWeighted(patterns) gives, random number for random number.
+class WordDrawer {
+ public:
+  WordDrawer(const WeightedList& patterns, const LetterTable& letterTable, const VariableLists& variables);
+  // One word into word, which is cleared first.
+  void Draw(std::string& word, RandomSource& random) const;
+
+ private:
+  struct Piece {
+    std::uint32_t begin = 0;  // into text_
+    std::uint32_t size = 0;
+    bool joins = false;  // begins with a character that attaches to the one before it
+  };
+  struct Step {
+    int variable = -1;  // the variable drawn, or -1 for the text piece
+    Piece text;
+    bool composeAlways = false;  // marks that followed a variable's capital
+    bool joinsInside = false;    // a later character of the piece attaches to the one before it
+  };
+  struct Choices {
+    WeightedDraw draw;
+    std::vector<Piece> pieces;
+  };
+  Piece Keep(std::string_view text);
+  void AddText(std::vector<Step>& steps, std::string_view text, bool composeAlways);
+
+  std::string text_;
+  Choices patterns_;
+  std::vector<std::vector<Step>> patternSteps_;
+  std::array<Choices, kVariableCount> variables_;
+};
+
 // One word: every capital A to Z that names a variable draws one of its members, every other character
 // stands for itself.
 std::string ExpandPattern(std::string_view pattern, const LetterTable& letterTable,

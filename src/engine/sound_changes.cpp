@@ -23,8 +23,9 @@ void RemoveNulls(std::u32string& word, char32_t nullSymbol) {
   word.erase(std::remove(word.begin(), word.end(), nullSymbol), word.end());
 }
 
-// A 64-bit summary of the letters in a word: a rule whose first letter's bit is not set in the word's
-// summary cannot match, and needs no search.
+// A 64-bit summary of the letters in a word, boundaries included: a rule one of whose letters' bits is not
+// set in the word's summary cannot match, and needs no search. Codes below 128 get bits of their own but
+// for digits and capitals sharing with letters, which costs no more than a search.
 std::uint64_t CharacterBit(char32_t c) { return std::uint64_t{1} << (c % 64); }
 
 std::uint64_t CharacterSummary(std::u32string_view text) {
@@ -168,7 +169,6 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
       while (leading < targetPoints.size() && IsCombiningMark(targetPoints[leading])) ++leading;
       rule.targetMarks = Nfd(FromCodePoints(std::u32string_view(targetPoints).substr(0, leading)));
       rule.targetLetters = InternAll(FromCodePoints(std::u32string_view(targetPoints).substr(leading)));
-      rule.firstCharacterBit = ~std::uint64_t{0};
       rules_.push_back(std::move(rule));
       continue;
     }
@@ -178,7 +178,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
       rule.targetJoins = rule.targetJoins || JoinsPrevious(letter);
     if (rule.target.size() < rule.source.size()) rule.target.resize(rule.source.size(), symbols.nullSymbol);
     rule.targetHoldsNull = rule.target.find(symbols.nullSymbol) != std::u32string::npos;
-    if (!rule.source.empty()) rule.firstCharacterBit = CharacterBit(rule.source[0]);
+    rule.sourceLetterBits = CharacterSummary(rule.source);
     rules_.push_back(std::move(rule));
   }
 }
@@ -217,7 +217,7 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     std::size_t pos = std::u32string::npos;
     if (rule.marksRule) {
       if (ApplyMarksRule(rule, current, extra)) summary = CharacterSummary(current);
-    } else if (summary & rule.firstCharacterBit) {
+    } else if ((summary & rule.sourceLetterBits) == rule.sourceLetterBits) {
       pos = current.find(rule.source);
     }
     if (pos != std::u32string::npos) {

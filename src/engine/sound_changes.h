@@ -52,7 +52,9 @@ class SoundChangeRules {
     bool targetHoldsNull = false;
     // A target letter that attaches to the letter before it (a mark alone): the word is composed anew.
     bool targetJoins = false;
-    std::uint64_t firstCharacterBit = 0;
+    // The bits of every letter of the source in a word's summary: a word whose summary lacks one of them
+    // cannot hold the source, and is not searched.
+    std::uint64_t sourceLetterBits = 0;
     // A rule whose source is only combining marks: those marks (decomposed), the target's leading marks
     // that replace them, and the target's letters that follow the changed letter.
     bool marksRule = false;

@@ -1,6 +1,8 @@
 #include "util/file_util.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,6 +134,53 @@ bool WriteBeside(const std::string& path, std::string_view content, std::optiona
   return true;
 }
 
+// Copies the whole of one open file into another by the system's own means: a shared copy of the data where
+// the file system has one, else copy_file_range, which moves the bytes inside the kernel; only where neither
+// is offered are they read and written here. False with errno set when the copy failed.
+bool CopyFileContents(int from, int to, off_t size) {
+  if (::ioctl(to, FICLONE, from) == 0) return true;
+  off_t copied = 0;
+  while (copied < size) {
+    const ssize_t step = ::copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(size - copied), 0);
+    if (step > 0) {
+      copied += step;
+      continue;
+    }
+    if (step == 0) break;  // the file got shorter meanwhile: what is there is copied
+    if (errno == EINTR) continue;
+    if (copied > 0 || (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL)) return false;
+    // No copy in the kernel between these files: through a buffer.
+    char buffer[1 << 16];
+    for (;;) {
+      const ssize_t got = ::read(from, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) return true;
+      if (!WriteAll(to, std::string_view(buffer, static_cast<std::size_t>(got)))) return false;
+    }
+  }
+  return true;
+}
+
+// A whole copy of from, with its permissions, written beside to and renamed over it.
+bool CopyBeside(const std::string& from, const std::string& to) {
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return false;
+  struct stat status {};
+  std::string temporary;
+  int fd = -1;
+  bool ok = ::fstat(source, &status) == 0 && (fd = OpenTemporaryBeside(to, temporary)) >= 0;
+  ok = ok && CopyFileContents(source, fd, status.st_size) && ::fchmod(fd, status.st_mode & 07777) == 0 &&
+       ::fsync(fd) == 0;
+  const int copyErrno = errno;
+  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  ::close(source);
+  if (ok && ::rename(temporary.c_str(), to.c_str()) == 0) return true;
+  if (fd >= 0) ::unlink(temporary.c_str());
+  errno = copyErrno;
+  return false;
+}
+
 }  // namespace
 
 std::string FileNamePart(std::string_view path) {
@@ -201,12 +250,7 @@ BackupFileOps BackupFileOps::System() {
   ops.rename = [](const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
   };
-  ops.copy = [](const std::string& from, const std::string& to) {
-    std::string content;
-    struct stat source {};
-    return ReadFileBytes(from, content) && ::stat(from.c_str(), &source) == 0 &&
-           WriteBeside(to, content, source.st_mode & 07777, nullptr, nullptr);
-  };
+  ops.copy = CopyBeside;
   ops.remove = [](const std::string& path) { return ::unlink(path.c_str()) == 0; };
   return ops;
 }

@@ -287,5 +287,83 @@ TEST_F(ExpandPatternTest, TheSameSeedGivesTheSameWords) {
   EXPECT_NE(run(3), run(4));
 }
 
+// The draw table gives each item exactly the share the linear walk gives it: the r from 1 to 2^53 that land
+// on item i are those above the reach of the items before it, up to its own reach (the last item also
+// takes what no item reaches). The edges of every share are drawn, so a guide that skips an item or sends a
+// draw to its neighbour fails here.
+TEST(WeightedDraw, EachItemTakesExactlyItsShareOfTheDraws) {
+  constexpr std::uint64_t kSteps = std::uint64_t{1} << 53;
+  const auto bitsOf = [&](std::uint64_t r) { return kSteps - r; };
+  std::vector<std::string> many;
+  for (int i = 0; i < 1000; ++i) many.push_back("m" + std::to_string(i) + (i % 7 == 0 ? " 0.013%" : ""));
+  const struct {
+    const char* name;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"awkward decimals to 100", {"a 83.9%", "b 15.9%", "c 0.2%"}},
+      {"a shortfall for the last", {"a 30%", "b 30%"}},
+      {"thirds", {"a", "b", "c"}},
+      {"zero weights among others", {"z 0%", "a 50%", "y 0%", "b", "x 0%"}},
+      {"one item", {"only"}},
+      {"a thousand items, some tiny", many},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WeightedList items = Parsed(c.lines);
+    const WeightedDraw draw(items);
+    std::uint64_t below = 0;  // the reach of the items before
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::uint64_t top = i + 1 == items.size() ? kSteps : items[i].Reach;
+      if (top == below) continue;  // an item without a share is never drawn
+      // Every r in (below, top] lands on i; the next r lands past it.
+      EXPECT_EQ(draw.IndexAt(bitsOf(below + 1)), i) << "first r of item " << i;
+      EXPECT_EQ(draw.IndexAt(bitsOf(top)), i) << "last r of item " << i;
+      EXPECT_EQ(draw.IndexAt(bitsOf((below + top) / 2 + 1)), i) << "middle of item " << i;
+      if (top < kSteps) {
+        EXPECT_GT(draw.IndexAt(bitsOf(top + 1)), i) << "past item " << i;
+      }
+      // The reach against the running sum of the weights as parsed.
+      double exactReach = 0;
+      for (std::size_t j = 0; j <= i; ++j) exactReach += items[j].Weight;
+      if (i + 1 < items.size()) {
+        EXPECT_NEAR(std::ldexp(static_cast<double>(top), -53) * 100, exactReach, 1e-9);
+      }
+      below = top;
+    }
+  }
+}
+
+// A word drawn from the prepared lists is the word the straightforward expansion of a drawn pattern gives,
+// number for number, for patterns of every kind: marks after capitals, literal marks, empty members and
+// patterns, members that begin with a mark, capitals that name no variable.
+TEST(WordDrawer, DrawsTheWordsOfTheStraightforwardExpansion) {
+  const LetterTable letters = U"CVTN\r[";
+  VariableLists variables;
+  std::string error;
+  ParseWeightedList({"p 40%", "t", "k\u02B0", "ŋ"}, variables[0], error);
+  ParseWeightedList({"a", "e 10%", "\u025B", "o\u0303"}, variables[1], error);
+  ParseWeightedList({"\u0301", "\u0300", ""}, variables[2], error);
+  ParseWeightedList({""}, variables[3], error);
+  ParseWeightedList({"unused"}, variables[4], error);
+  ParseWeightedList({"x"}, variables[5], error);
+  ASSERT_EQ(error, "");
+  const std::vector<std::string> patternLines = {
+      "CV 20%", Nfc("CV\u0303C"), "CVT", "\u0303CV", "a\u0303VN", "XC[V", "", "C\u025B\u0303TV 5%", Nfc("E\u0303CV"),
+  };
+  const WeightedList patterns = Parsed(patternLines);
+  const WordDrawer drawer(patterns, letters, variables);
+  RandomSource straight(99);
+  RandomSource prepared(99);
+  std::string word;
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 5000; ++i) {
+    const std::string expected = ExpandPattern(PickWeighted(patterns, straight), letters, variables, straight);
+    drawer.Draw(word, prepared);
+    ASSERT_EQ(word, expected) << "word " << i;
+    ++seen[word];
+  }
+  EXPECT_GT(seen.size(), 50u);
+}
+
 }  // namespace
 }  // namespace lf

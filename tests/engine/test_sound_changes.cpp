@@ -258,5 +258,84 @@ TEST_F(TransformColumnTest, AWordWithoutBoundaryFailsTheRunAndKeepsEarlierRows) 
   EXPECT_TRUE(state.SheetEventsEnabled);
 }
 
+// The rules as written down, one byte a letter and no shortcut: the word searched and rewritten rule after
+// rule, every rule searched. The transformer skips rules whose letters a word lacks; on any rule list it
+// must give what this gives.
+std::optional<std::string> ApplyStraightforwardly(const std::string& word, const std::vector<std::string>& lines,
+                                                  RandomSource& random) {
+  std::string current = "#" + word + "#";
+  for (const auto& line : lines) {
+    const std::vector<std::string> parts = SplitList(line, ">");
+    if (parts[0] == "/") {
+      current = RemoveAll(current, "0");
+      continue;
+    }
+    std::string target = parts.size() == 1 ? "0" : parts[1];
+    bool applies = true;
+    if (parts.size() == 3) {
+      std::string chance = parts[1];
+      if (!chance.empty() && chance.back() == '%') chance.pop_back();
+      double percent = LeadingNumber(chance);
+      if (percent == 0 && chance.rfind('0', 0) != 0) percent = 50;
+      applies = RandomInt(random, 100) <= percent;
+      target = parts[2];
+    }
+    const std::string& source = parts[0];
+    if (source.empty() || !applies) continue;
+    if (target.size() < source.size()) target.resize(source.size(), '0');
+    std::string working = current;
+    if (target.size() == source.size()) {
+      for (auto pos = current.find(source); pos != std::string::npos; pos = current.find(source, pos + 1))
+        working.replace(pos, source.size(), target);
+    } else {
+      for (auto pos = working.find(source); pos != std::string::npos; pos = working.find(source, pos + target.size()))
+        working.replace(pos, source.size(), target);
+    }
+    current = RemoveAll(working, "0");
+  }
+  current = RemoveAll(current, "0");
+  const auto first = current.find('#');
+  if (first == std::string::npos) return std::nullopt;
+  const auto second = current.find('#', first + 1);
+  return std::string(TrimBlanks(current.substr(first + 1, second == std::string::npos ? second : second - first - 1)));
+}
+
+TEST(SoundChangeRules, GiveWhatTheRulesAsWrittenGiveOnRandomListsAndWords) {
+  std::uint64_t seed = 2027;
+  const auto next = [&](std::size_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  const auto text = [&](const char* letters, std::size_t most) {
+    std::string piece;
+    const std::size_t length = next(most + 1);
+    for (std::size_t i = 0; i < length; ++i) piece += letters[next(std::char_traits<char>::length(letters))];
+    return piece;
+  };
+  for (int list = 0; list < 300; ++list) {
+    std::vector<std::string> lines;
+    const std::size_t count = 1 + next(12);
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::string source = text("ptkaei#0 ", 3);
+      switch (next(8)) {
+        case 0: lines.push_back("/"); break;
+        case 1: lines.push_back(source); break;
+        case 2: lines.push_back(source + ">" + std::to_string(next(101)) + "%>" + text("ptkaei#0", 3)); break;
+        default: lines.push_back(source + ">" + text("ptkaei#0", 4)); break;
+      }
+    }
+    const SoundChangeRules rules(lines, TransformSymbols{});
+    for (int w = 0; w < 20; ++w) {
+      const std::string word = text("ptkaeiou0", 7);
+      RandomSource mine(static_cast<std::uint64_t>(list * 100 + w));
+      RandomSource written(static_cast<std::uint64_t>(list * 100 + w));
+      const auto expected = ApplyStraightforwardly(word, lines, written);
+      std::string shown;
+      for (const auto& line : lines) shown += line + " | ";
+      ASSERT_EQ(rules.Apply(word, mine), expected) << "word " << word << ", rules " << shown;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lf

@@ -112,6 +112,20 @@ TEST_F(FileTest, RotateBackupsShiftsUpToTheFirstGap) {
   EXPECT_FALSE(FileExists(Path("elvish.LX1")));
 }
 
+// The copy is the system's (a shared copy or one made in the kernel), in pieces for a large file: every
+// byte of it arrives, and the file's permissions with it.
+TEST_F(FileTest, TheNewestBackupIsAWholeCopyWithThePermissions) {
+  std::string content;
+  for (int i = 0; i < 300 * 1024; ++i) content.push_back(static_cast<char>((i * 7 + i / 1024) & 0xFF));
+  Write("elvish.lex", content);
+  fs::permissions(Path("elvish.lex"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(RotateBackups(Path("elvish.lex"), "LX"));
+  EXPECT_EQ(Read("elvish.lx1"), content);
+  EXPECT_EQ(fs::status(Path("elvish.lx1")).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
+}
+
 TEST_F(FileTest, RotateBackupsWithNineDropsTheOldest) {
   Write("ELVISH.LEX", "current");
   for (int k = 1; k <= 9; ++k) Write("ELVISH.LX" + std::to_string(k), "b" + std::to_string(k));

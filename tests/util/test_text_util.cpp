@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,22 @@ TEST(RandomInt, CoversOneToNEvenly) {
   for (const auto& [value, count] : seen) EXPECT_NEAR(count, draws / 6, draws / 60) << value;
   EXPECT_EQ(RandomInt(random, 1), 1);
   EXPECT_EQ(RandomInt(random, 0), 0);
+}
+
+// Seeds saved in old lexicons' command lines and tests mean the words they meant: the source gives the
+// 64-bit Mersenne Twister's numbers, whole state after whole state, and again after a new seed mid-state.
+TEST(RandomSource, GivesTheMersenneTwistersNumbers) {
+  for (const std::uint64_t seed : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{5489}, ~std::uint64_t{0}}) {
+    RandomSource random(seed);
+    std::mt19937_64 reference(seed);
+    for (int i = 0; i < 1000; ++i) {
+      const auto expected = reference() >> 11;
+      ASSERT_EQ(random.Bits(), expected) << "seed " << seed << ", number " << i;
+    }
+    random.Seed(seed + 1);
+    reference.seed(seed + 1);
+    for (int i = 0; i < 700; ++i) ASSERT_EQ(random.Next(), static_cast<double>(reference() >> 11) * 0x1.0p-53) << i;
+  }
 }
 
 TEST(SortStrings, AscendingIgnoringCase) {
