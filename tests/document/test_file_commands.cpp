@@ -423,7 +423,7 @@ TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
       {1, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
       {2, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
       {3, "3 formulas in it could not be read as formulas; their cells hold the values the file had stored for them.  "
-          "Its cell formats and merged cells cannot be read; they were left out."},
+          "Its merged cells cannot be read; they were left out."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.foreign);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet/io/ods_styles.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
@@ -39,7 +40,7 @@ void Grow(std::size_t& total, std::size_t bytes, std::size_t times) {
 }
 
 // The namespaces read here, whatever prefixes a file binds them to.
-enum class Ns { Other, Office, Table, Text, Style };
+enum class Ns { Other, Office, Table, Text, Style, Fo, Number };
 
 Ns NamespaceOf(std::string_view uri) {
   constexpr std::string_view kPrefix = "urn:oasis:names:tc:opendocument:xmlns:";
@@ -49,6 +50,8 @@ Ns NamespaceOf(std::string_view uri) {
   if (uri == "office:1.0") return Ns::Office;
   if (uri == "text:1.0") return Ns::Text;
   if (uri == "style:1.0") return Ns::Style;
+  if (uri == "xsl-fo-compatible:1.0") return Ns::Fo;
+  if (uri == "datastyle:1.0") return Ns::Number;
   return Ns::Other;
 }
 
@@ -94,6 +97,8 @@ struct PendingCell {
   std::string text;
   int paragraphs = 0;
   int repeat = 1;
+  int xf = 0;              // the cell's format, by its style
+  bool keepBlank = false;  // an empty cell that carries a format and is not repeated
 };
 
 // The cell as read, or nothing for an empty one.
@@ -102,12 +107,18 @@ std::optional<ImportedCell> MakeCell(PendingCell& p) {
   ImportedCell::Kind kind = p.kind;
   if (kind == ImportedCell::Kind::Text) {
     c.text = p.stringValue ? std::move(*p.stringValue) : std::move(p.text);
-    if (!p.formula && !p.typed && p.paragraphs == 0) return std::nullopt;
+    if (!p.formula && !p.typed && p.paragraphs == 0) {
+      if (!p.keepBlank || p.xf <= 0) return std::nullopt;
+      c.kind = ImportedCell::Kind::Blank;
+      c.xf = p.xf;
+      return c;
+    }
     if (p.formula && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
       kind = ImportedCell::Kind::Error;
   } else {
     c.number = p.number;
   }
+  c.xf = p.xf;
   if (p.formula) {
     c.formula = FormulaFromOpenFormula(*p.formula);
     if (!c.formula.empty()) {
@@ -132,6 +143,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     if (!inTable_) {
       if (ns == Ns::Table && name == "table") OpenTable();
       else if (ns == Ns::Style) OpenStyle(name);
+      if (ns == Ns::Style || ns == Ns::Number) styles_.Open(StyleNs(ns), name, styleAttribute_);
       return;
     }
     if (ns == Ns::Table) {
@@ -168,6 +180,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void Close(Ns ns, std::string_view name) {
     if (!inTable_) {
       if (ns == Ns::Style && name == "style") styleName_.clear();
+      if (ns == Ns::Style || ns == Ns::Number) styles_.Close(StyleNs(ns), name);
       return;
     }
     if (ns == Ns::Table) {
@@ -188,6 +201,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
 
   void characters(std::string_view text, bool) {
     if (cell_ && paragraph_ > 0 && annotation_ == 0) cell_->text += text;
+    else if (!inTable_) styles_.Characters(text);
   }
 
   bool TableSeen() const { return tableSeen_; }
@@ -248,8 +262,8 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     cell_.emplace();
     PendingCell& c = *cell_;
     c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), Sheet::kMaxCols);
-    // The cells' styles are not read yet: the note after opening says so.
-    if (!Attribute(Ns::Table, "style-name").empty()) out_.LeaveOut("cell formats");
+    c.xf = styles_.FormatIndex(Attribute(Ns::Table, "style-name"), out_.formats);
+    c.keepBlank = c.repeat == 1 && rowRepeat_ == 1;
     if (!Attribute(Ns::Table, "number-columns-spanned").empty()) out_.LeaveOut("merged cells");
     const std::string_view type = Attribute(Ns::Office, "value-type");
     c.typed = !type.empty();
@@ -303,6 +317,8 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   // Widths for the columns read. The part past the last cell of a run that reaches the sheet's edge is
   // the rest of the sheet at the file's standard width, not one the user set.
   void FinishTable() {
+    if (styles_.NumberFormatsLost()) out_.LeaveOut("number formats");
+    if (styles_.NamedStylesUsed()) out_.LeaveOut("named cell styles");
     for (const ColumnRun& run : columns_) {
       if (!run.hidden && !run.inches) continue;
       const double characters = run.hidden ? 0 : CharactersOfInches(*run.inches);
@@ -312,7 +328,17 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     }
   }
 
+  static OdsStyleNs StyleNs(Ns ns) {
+    return ns == Ns::Style ? OdsStyleNs::Style : ns == Ns::Fo ? OdsStyleNs::Fo : ns == Ns::Number ? OdsStyleNs::Number : OdsStyleNs::Other;
+  }
+  static Ns ReaderNs(OdsStyleNs ns) {
+    return ns == OdsStyleNs::Style ? Ns::Style : ns == OdsStyleNs::Fo ? Ns::Fo : ns == OdsStyleNs::Number ? Ns::Number : Ns::Other;
+  }
+
   ImportedSheet& out_;
+  // The cell styles of the automatic styles before the body, and how they ask for an attribute.
+  OdsCellStyles styles_;
+  const OdsAttribute styleAttribute_ = [this](OdsStyleNs ns, std::string_view name) { return Attribute(ReaderNs(ns), name); };
   bool inTable_ = false, tableSeen_ = false;
   std::string styleName_;
   std::map<std::string, double, std::less<>> columnStyles_;

@@ -86,6 +86,8 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
   if (f.alignment.orientation == TextOrientation::Downward) out += " style:rotation-angle=\"270\"";
   if (f.alignment.orientation == TextOrientation::VerticalLetters) out += " style:direction=\"ttb\"";
   if (f.pattern.pattern > 0) out += " fo:background-color=\"" + OdsColour(f.pattern.foreground) + "\"";
+  if (!f.locked || f.hidden)
+    out += std::string(" style:cell-protect=\"") + (!f.locked ? (f.hidden ? "formula-hidden" : "none") : "protected formula-hidden") + "\"";
   const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
       {"left", {f.border.left, f.border.leftColour}},
       {"right", {f.border.right, f.border.rightColour}},

@@ -109,7 +109,8 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
     out.reserve(xfs_.size());
     for (const Xf& x : xfs_) {
       CellFormat f;
-      if (x.font >= 0 && static_cast<std::size_t>(x.font) < fonts_.size()) f.font = fonts_[static_cast<std::size_t>(x.font)];
+      // The workbook's default font (the first) is the sheet's, whatever font the other program starts with.
+      if (x.font > 0 && static_cast<std::size_t>(x.font) < fonts_.size()) f.font = fonts_[static_cast<std::size_t>(x.font)];
       if (x.fill >= 0 && static_cast<std::size_t>(x.fill) < fills_.size()) f.pattern = fills_[static_cast<std::size_t>(x.fill)];
       if (x.border >= 0 && static_cast<std::size_t>(x.border) < borders_.size())
         f.border = borders_[static_cast<std::size_t>(x.border)];
@@ -122,7 +123,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
       f.hidden = x.hidden;
       out.push_back(std::move(f));
     }
-    // The workbook's default is the sheet's plain format, whatever font the other program starts with.
+    // The workbook's default format is the sheet's plain one.
     if (!out.empty()) out.front() = CellFormat{};
     return out;
   }

@@ -190,16 +190,7 @@ TEST(WorkbookFile, CellFormatsReadBack) {
     sheet.SetText(row, 2, "plain");
     sheet.SetFormat(row, 1, looks[k]);
   }
-  {
-    // The OpenDocument reader does not take the cells' styles yet, and says so.
-    test::TempFolder folder;
-    ASSERT_EQ(SSWriteOds(sheet, folder.File("looks.ods")), kSSOk);
-    Sheet back;
-    ASSERT_EQ(SSReadFile(back, folder.File("looks.ods")), kSSOk);
-    EXPECT_EQ(SSLastReadLeftOut(back), std::vector<std::string>{"cell formats"});
-  }
   for (const Format& format : kFormats) {
-    if (std::string_view(format.extension) != "xlsx") continue;
     SCOPED_TRACE(format.extension);
     test::TempFolder folder;
     const std::string path = folder.File(std::string("looks.") + format.extension);
@@ -214,6 +205,28 @@ TEST(WorkbookFile, CellFormatsReadBack) {
       EXPECT_EQ(back.Text(row, 1), sheet.Text(row, 1));
     }
   }
+}
+
+// A number format goes into an OpenDocument file as a data style and comes back as the same format code.
+TEST(WorkbookFile, OdsNumberFormatsReadBackAsTheirCodes) {
+  const char* formats[] = {"0.00", "0.0%", "#,##0.00", "$#,##0.00;($#,##0.00)", "0.00E+00", "yyyy-mm-dd",
+                           "d mmm yyyy h:mm", "[$-407]d. mmmm yyyy", "h:mm AM/PM", "[h]:mm", "# ?/?",
+                           "000-00-0000", "0;-0;\"none\"", "[>=100]\"big \"0;0.0", "@", "[Red]0.0;[Blue]-0.0",
+                           "#,##0,", "mmmm d, yyyy", "hh:mm:ss.00"};
+  Sheet sheet;
+  int row = 1;
+  for (const char* code : formats) {
+    CellFormat f;
+    f.numberFormat = code;
+    sheet.SetNumber(row, 1, 1.5);
+    sheet.SetFormat(row++, 1, f);
+  }
+  test::TempFolder folder;
+  ASSERT_EQ(SSWriteOds(sheet, folder.File("codes.ods")), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, folder.File("codes.ods")), kSSOk);
+  EXPECT_TRUE(SSLastReadLeftOut(back).empty());
+  for (int k = 1; k < row; ++k) EXPECT_EQ(back.Format(k, 1).numberFormat, formats[k - 1]);
 }
 
 TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
@@ -260,6 +273,11 @@ TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
     Sheet back;
     ASSERT_EQ(SSReadFile(back, folder.File(std::string("out/ours.") + target)), kSSOk);
     ExpectSameCells(back, sheet, false);
+    // Its files keep our look as it writes it.
+    EXPECT_TRUE(back.Format(1, 1).font.bold);
+    EXPECT_EQ(back.Format(1, 1).alignment.horizontal, HorizontalAlignment::Centre);
+    EXPECT_EQ(back.Format(3, 3).numberFormat, "#,##0.00");
+    EXPECT_EQ(back.Format(2, 2).font, back.Format(12, 5).font) << "plain cells share one font";
     if (std::string_view(target) != "ods") continue;
     // The other program measures a width in its own font, but keeps the wide column wide, the tall row
     // tall, and no width past the last cell.
