@@ -175,7 +175,7 @@ TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
   for (const std::string& source : {lex, Path("ipa.lex").string()}) {
     const Json before = Parsed(Run({"dump", source}));
     ASSERT_GE(before["sheet"]["cells"].size(), 3u);
-    for (const char* extension : {"xlsx", "ods"}) {
+    for (const char* extension : {"xlsx", "ods", "xls"}) {
       SCOPED_TRACE(source + " via " + extension);
       const std::string workbook = Path(std::string("copy.") + extension).string();
       const std::string back = Path(std::string("back-") + extension + ".lex").string();
@@ -188,14 +188,16 @@ TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
 
 // A formulated lexicon as a workbook and as an OpenDocument spreadsheet, recalculated by another
 // spreadsheet program, shows in every cell what the lexicon shows here: its lookups find the exact label
-// (letter case ignored) in an unsorted column, and a missing one gives #N/A.
+// (letter case ignored, wildcard characters taken as they are) in an unsorted column, and a missing one
+// gives #N/A. An Excel 4 worksheet too, as far as the format can say it.
 TEST_F(CliDump, FormulatedLexiconComputesTheSameInAnotherProgram) {
   if (!test::HasLibreOffice())
     GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
   WriteBytes(Path("compounds.lmt"),
-             "NEWCOL\nLOCATION=1\nHEADING=Label\nROWS=zeta|big|alpha|ness|small|Big one\n\n"
-             "NEWCOL\nLOCATION=2\nHEADING=Word\nROWS=zu|mor|al|eth|tin|\n\n"
-             "NEWCOL\nLOCATION=3\nHEADING=Recipe\nROWS=big+ness|ness+ZETA|?+ness|small + alpha+big|zeta|nothing+big\n\n"
+             "NEWCOL\nLOCATION=1\nHEADING=Label\nROWS=zeta|big|alpha|ness|small|Big one|axxb|a*b|e~f\n\n"
+             "NEWCOL\nLOCATION=2\nHEADING=Word\nROWS=zu|mor|al|eth|tin||wrong|right|tilde\n\n"
+             "NEWCOL\nLOCATION=3\nHEADING=Recipe\nROWS=big+ness|ness+ZETA|?+ness|small + alpha+big|zeta|nothing+big|"
+             "a*b|e~f+a*b\n\n"
              "NEWCOL\nLOCATION=4\nHEADING=Compound\nACTIVETAB=3\nFMLFORMULAS=3\nFMLLABELS=1\nFMLWORDS=2\n"
              "FMLPASTERESULTS=0\n\n"
              "NEWCOL\nLOCATION=5\nHEADING=Etymology\nACTIVETAB=3\nFMLFORMULAS=3\nFMLLABELS=1\nFMLWORDS=2\n"
@@ -203,14 +205,14 @@ TEST_F(CliDump, FormulatedLexiconComputesTheSameInAnotherProgram) {
   const std::string lex = Path("compounds.lex").string();
   ASSERT_EQ(Run({"run", Path("compounds.lmt").string(), "--all", "-o", lex}).status, 0);
   const Json dump = Parsed(Run({"dump", lex}));
-  for (const char* extension : {"xlsx", "ods"}) {
+  for (const char* extension : {"xlsx", "ods", "xls"}) {
     SCOPED_TRACE(extension);
     const std::filesystem::path folder = Path(extension);
     std::filesystem::create_directories(folder);
     ASSERT_EQ(Run({"convert", lex, (folder / (std::string("compounds.") + extension)).string()}).status, 0);
     ASSERT_TRUE(test::ConvertWithLibreOffice(folder, std::string("compounds.") + extension, test::kLibreOfficeTabText));
     const std::vector<std::string> lines = Lines(ReadBytes(folder / "out" / "compounds.csv"));
-    ASSERT_EQ(lines.size(), 6u);
+    ASSERT_EQ(lines.size(), 9u);
     int formulas = 0;
     for (const auto& cell : dump["sheet"]["cells"]) {
       const int row = cell["row"], col = cell["col"];
@@ -220,7 +222,7 @@ TEST_F(CliDump, FormulatedLexiconComputesTheSameInAnotherProgram) {
       EXPECT_EQ(shown[static_cast<std::size_t>(col - 1)], cell.contains("formula") ? cell["value"] : cell["text"]);
       formulas += cell.contains("formula") ? 1 : 0;
     }
-    EXPECT_EQ(formulas, 12);
+    EXPECT_EQ(formulas, 16);
   }
 }
 

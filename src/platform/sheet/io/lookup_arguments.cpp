@@ -84,26 +84,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// A text constant with the wildcard characters escaped, or with the escapes undone.
-std::string Escaped(std::string_view constant) {
-  std::string out;
-  for (char ch : constant) {
-    if (ch == '*' || ch == '?' || ch == '~') out += '~';
-    out += ch;
-  }
-  return out;
-}
-std::string Unescaped(std::string_view constant) {
-  std::string out;
-  for (std::size_t i = 0; i < constant.size(); ++i) {
-    if (constant[i] == '~' && i + 1 < constant.size() && (constant[i + 1] == '*' || constant[i + 1] == '?' ||
-                                                          constant[i + 1] == '~'))
-      ++i;
-    out += constant[i];
-  }
-  return out;
-}
-
 // The key argument's span when it is a text constant alone.
 bool TextKey(std::string_view text, std::size_t open, const LookupCall& call, std::size_t& begin, std::size_t& end) {
   begin = open + 1;
@@ -127,6 +107,24 @@ std::string Applied(std::string_view text, std::vector<Edit> edits) {
 
 }  // namespace
 
+std::string EscapedLookupKey(std::string_view key) {
+  std::string out;
+  for (char ch : key) {
+    if (ch == '*' || ch == '?' || ch == '~') out += '~';
+    out += ch;
+  }
+  return out;
+}
+
+std::string UnescapedLookupKey(std::string_view key) {
+  std::string out;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if (key[i] == '~' && i + 1 < key.size() && (key[i + 1] == '*' || key[i + 1] == '?' || key[i + 1] == '~')) ++i;
+    out += key[i];
+  }
+  return out;
+}
+
 std::string WithExactLookupArgument(std::string_view formula, char separator, std::string_view exact,
                                     bool escapeWildcards) {
   std::vector<Edit> edits;
@@ -135,7 +133,7 @@ std::string WithExactLookupArgument(std::string_view formula, char separator, st
     std::size_t begin = 0, end = 0;
     if (escapeWildcards && TextKey(formula, open, call, begin, end)) {
       const std::string_view inside = formula.substr(begin + 1, end - begin - 1);
-      if (inside.find_first_of("*?~") != std::string_view::npos) edits.push_back({begin + 1, inside.size(), Escaped(inside)});
+      if (inside.find_first_of("*?~") != std::string_view::npos) edits.push_back({begin + 1, inside.size(), EscapedLookupKey(inside)});
     }
     edits.push_back({call.close, 0, std::string(1, separator) + std::string(exact)});
   });
@@ -153,7 +151,7 @@ std::string WithoutExactLookupArgument(std::string_view formula) {
     std::size_t begin = 0, end = 0;
     if (TextKey(formula, open, call, begin, end)) {
       const std::string_view inside = formula.substr(begin + 1, end - begin - 1);
-      if (inside.find('~') != std::string_view::npos) edits.push_back({begin + 1, inside.size(), Unescaped(inside)});
+      if (inside.find('~') != std::string_view::npos) edits.push_back({begin + 1, inside.size(), UnescapedLookupKey(inside)});
     }
     edits.push_back({call.separators[2], call.close - call.separators[2], ""});
   });

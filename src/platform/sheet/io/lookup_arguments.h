@@ -20,4 +20,9 @@ std::string WithExactLookupArgument(std::string_view formula, char separator, st
 // formula reads back as the one written.
 std::string WithoutExactLookupArgument(std::string_view formula);
 
+// A lookup key's text with "~" before each wildcard character (* ? ~), and the reverse (a "~" before any
+// other character stays), for the writers that encode formulas themselves.
+std::string EscapedLookupKey(std::string_view key);
+std::string UnescapedLookupKey(std::string_view key);
+
 }  // namespace lf
