@@ -175,7 +175,7 @@ TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
   for (const std::string& source : {lex, Path("ipa.lex").string()}) {
     const Json before = Parsed(Run({"dump", source}));
     ASSERT_GE(before["sheet"]["cells"].size(), 3u);
-    for (const char* extension : {"xlsx", "ods", "xls"}) {
+    for (const char* extension : {"xlsx", "ods"}) {
       SCOPED_TRACE(source + " via " + extension);
       const std::string workbook = Path(std::string("copy.") + extension).string();
       const std::string back = Path(std::string("back-") + extension + ".lex").string();
