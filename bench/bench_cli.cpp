@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "columns/formulate_column.h"
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"

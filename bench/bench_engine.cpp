@@ -9,6 +9,9 @@
 
 #include <unistd.h>
 
+#include "columns/formulate_column.h"
+#include "columns/generate_column.h"
+#include "columns/transform_column.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"
 #include "engine/sound_changes.h"
@@ -156,6 +159,36 @@ void BM_TransformSparseRules(benchmark::State& run) {
   run.SetItemsProcessed(run.iterations() * kRows);
 }
 
+// The same 16,384 words through 100 rules in the context notation, with categories and environments
+// ("k>g/V_V"), or as literal rules of the same sources and targets without their environments ("k>g").
+void ContextBench(benchmark::State& run, bool context) {
+  Bench bench;
+  Sheet& sheet = bench.sheet();
+  const char* words[] = {"pakatas", "kaitunh", "saanka", "tupaki", "hasunk", "mihatas", "aataku", "pinkus"};
+  for (int row = 1; row <= kRows; ++row) sheet.SetText(row, 1, words[row % 8] + std::to_string(row % 97));
+  sheet.SetCurrentCell(1, 2);
+  std::string rules = context ? "@context\r\nV=a e i o u\r\nS=p t k\r\nZ=b d g\r\nN=m n\r\n" : "";
+  const char* contextForms[] = {"k>g/V_V", "S>Z/V_V", "s>z/_#", "h>/#_", "u>o/_N",
+                                "a>e/_i, _u", "n>m/_(V)p", "t>d//_a", "i>j/V_V", "au>o"};
+  const char* literalForms[] = {"k>g", "p>b", "s>z", "h>", "u>o", "a>e", "n>m", "t>d", "i>j", "au>o"};
+  for (int round = 0; round < 10; ++round)
+    for (int k = 0; k < 10; ++k) rules += std::string(context ? contextForms[k] : literalForms[k]) + "\r\n";
+  ColumnPropertyRecord record;
+  record.XFMSOURCE = 1;
+  record.XFMITEMS = rules;
+  record.WordBoundarySymbol = kDefaultWordBoundary;
+  record.NullSymbol = kDefaultNull;
+  record.OperatorSymbol = kDefaultOperator;
+  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+  for (auto _ : run) {
+    const auto status = TransformColumn(bench.state(), record);
+    if (!status.ok()) run.SkipWithError(status.text.c_str());
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+void BM_TransformLiteralRules(benchmark::State& run) { ContextBench(run, false); }
+void BM_TransformContextRules(benchmark::State& run) { ContextBench(run, true); }
+
 // Recipes of two or three labels in A, labels in B, words in D, the formulated column E; recalculation
 // included.
 void FormulateBench(benchmark::State& run, bool overFormulas, int labels = 3) {
@@ -218,6 +251,8 @@ BENCHMARK(BM_GenerateColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateColumnExcludingDuplicates)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransformSparseRules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformLiteralRules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransformContextRules)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateColumnAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormulateTwoLabelRecipes)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "columns/column_operation.h"
+#include "columns/generate_column.h"
 #include "console_ui.h"
 #include "document/error_codes.h"
 #include "document/file_commands.h"
@@ -138,9 +139,16 @@ int TransformCommand(ProgramState& state, CommandStreams io, const TransformOpti
   }
   const TransformSymbols symbols{.nullSymbol = marks[1], .boundary = marks[0], .op = marks[2], .phaseMarker = marks[3]};
   const SoundChangeRules rules(SplitList(TrimText(TypedLines(options.rules)), kCrLf), symbols);
+  if (!rules.Error().empty()) {
+    Tell(io, "--rules: " + rules.Error());
+    return kExitUsage;
+  }
+  const SoundChangeRules::Trace trace = [&](int line, const std::string& word) {
+    io.out << line << '\t' << word << '\n';
+  };
 
   auto transformOne = [&](const std::string& word) {
-    const std::optional<std::string> result = rules.Apply(TypedText(word), state.random);
+    const std::optional<std::string> result = rules.Apply(TypedText(word), state.random, options.trace ? &trace : nullptr);
     if (!result) {
       ReportError(state, kErrSubscript, ErrorText(kErrSubscript), kColumnOperationAction);
       Tell(io, "transform: the rules left no word boundary in \"" + word + "\"");

@@ -37,6 +37,7 @@ struct TransformOptions {
   std::string rules;
   std::string symbols = kDefaultTransformSymbols;
   std::vector<std::string> words;
+  bool trace = false;  // each rule that changed a word: its line and the word after it
 };
 
 // The exit status for a file that did not open.

@@ -7,6 +7,7 @@
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "document/recent_files.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 
 namespace lf {

@@ -135,6 +135,9 @@ int main(int argc, char** argv) {
   xfm->add_option("--symbols", transform.symbols,
                   "Word boundary, null, operator and phase marker, in this order (default #0>/)");
   xfm->add_option("--seed", seed, "Seed of the random source")->transform(seedRange);
+  xfm->add_flag("--trace", transform.trace,
+                "Before each result, one line for every rule that changed the word: the rule's line number, a tab, "
+                "the word after it");
   xfm->add_option("WORD", transform.words, "Words to transform");
 
   auto* describe = app.add_subcommand(

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/sheet.h"
 

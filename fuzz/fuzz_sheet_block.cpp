@@ -7,6 +7,7 @@
 
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/sheet_block.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "columns/formulate_column.h"
+#include "columns/generate_column.h"
+#include "columns/transform_column.h"
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
-#include "engine/formulate.h"
-#include "engine/sound_changes.h"
-#include "engine/word_generator.h"
 #include "platform/ui/ui.h"
 #include "util/settings.h"
 #include "util/text_util.h"

@@ -4,8 +4,8 @@
 
 #include "columns/column_command.h"
 #include "columns/column_properties_form.h"
+#include "columns/column_scan.h"
 #include "document/program_state.h"
-#include "engine/column_scan.h"
 #include "engine/formulate.h"
 #include "engine/language_description.h"
 #include "engine/pattern_definitions.h"
@@ -103,8 +103,16 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
       const auto symbols = TransformSymbolsOf(record);
       if (!symbols || record.XFMSOURCE < 1 || record.XFMSOURCE > SSMaxCol()) break;
       const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
+      if (!rules.Error().empty()) {
+        preview.message = rules.Error();
+        break;
+      }
+      std::vector<std::pair<int, std::string>> steps;
+      const SoundChangeRules::Trace trace = [&](int line, const std::string& changed) { steps.emplace_back(line, changed); };
       for (auto& [row, word] : FirstSourceWords(sheet, record.XFMSOURCE)) {
-        auto result = rules.Apply(word, random);
+        steps.clear();
+        auto result = rules.Apply(word, random, &trace);
+        preview.traces.push_back(steps);
         if (!result) {
           preview.message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word + ".";
           break;

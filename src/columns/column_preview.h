@@ -23,6 +23,8 @@ struct ColumnPreview {
   std::vector<std::pair<std::string, std::string>> rows;
   // Formulate: the value each row's formula would show.
   std::vector<std::string> values;
+  // Transform: for each row, the rules that changed its word (line number in the list) and the word after each.
+  std::vector<std::vector<std::pair<int, std::string>>> traces;
   // Annotate: the description as the language description would print it.
   std::string text;
 };

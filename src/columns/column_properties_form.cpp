@@ -2,6 +2,8 @@
 
 #include "columns/column_command.h"
 #include "document/column_lists.h"
+#include "engine/context_rules.h"
+#include "util/text_util.h"
 
 namespace lf {
 
@@ -58,6 +60,27 @@ void frmColumnProperties::SSIndexTab1_Click(int tab) {
 
 void frmColumnProperties::cboXfmSource_Click() {
   if (cboXfmSource.Text() == kThisColumnEntry) cboXfmSource.ListIndex = -1;
+}
+
+void frmColumnProperties::txtXfmItem_Change() { chkXfmContext = UsesContextNotation(SplitList(txtXfmItem, kCrLf)); }
+
+void frmColumnProperties::chkXfmContext_Click(Ui& ui, bool ticked) {
+  txtXfmItem_Change();
+  if (ticked == chkXfmContext) return;
+  if (ticked) {
+    if (cboXfmChaOp.ListIndex + '!' == '/') {
+      ui.MessageBox(kContextNeedsSlash, kColumnPropertiesCaption, MsgIcon::Exclamation, MsgButtons::Ok);
+      return;
+    }
+    txtXfmItem = std::string(kContextSwitch) + (txtXfmItem.empty() ? "" : kCrLf + txtXfmItem);
+  } else {
+    // The switch is the first line that is not empty; it goes with its line break.
+    const std::size_t at = txtXfmItem.find(kContextSwitch);
+    std::size_t end = at + kContextSwitch.size();
+    if (txtXfmItem.compare(end, 2, kCrLf) == 0) end += 2;
+    txtXfmItem.erase(at, end - at);
+  }
+  txtXfmItem_Change();
 }
 
 void frmColumnProperties::cmdOK_Click(Ui& ui) {

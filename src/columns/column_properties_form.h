@@ -20,6 +20,8 @@ inline constexpr const char* kFormulateOrderTitle = "Formulate";
 inline constexpr int kVariableColumns = 6;
 // A symbol list holds the characters "!" (code 33) to "@" (code 64).
 inline constexpr int kSymbolListSize = 32;
+inline constexpr const char* kContextNeedsSlash =
+    "The context notation takes / for its environments.  Choose another Operator first.";
 
 // The captions of SSIndexTab1's tabs, by tab index (Annotate 0, Generate 1, Transform 2, Formulate 3).
 const std::array<const char*, 4>& ColumnTabCaptions();
@@ -37,6 +39,11 @@ class frmColumnProperties : public Form {
   void SSIndexTab1_Click(int tab);
   // The user picked an entry of the Source list: "(this column)" is refused at once.
   void cboXfmSource_Click();
+  // The user ticked or cleared the context notation: the first line "@context" is put in or taken out. A
+  // tick is refused, with a message, while the operator is "/", which the notation takes for environments.
+  void chkXfmContext_Click(Ui& ui, bool ticked);
+  // The rules were set or typed: the box shows whether their first line is "@context".
+  void txtXfmItem_Change();
   // The operation button: on Formulate the labels column must lie left of the words column.
   void cmdOK_Click(Ui& ui);
   void cmdSave_Click();
@@ -67,6 +74,7 @@ class frmColumnProperties : public Form {
   ListControl cboXfmSource;
   std::string txtXfmItem;
   ListControl cboXfmChaWord, cboXfmChaNull, cboXfmChaPhase, cboXfmChaOp;
+  bool chkXfmContext = false;
 
   // Formulate.
   ListControl cboFmlFormulas, cboFmlLabels, cboFmlChaConcat, cboFmlWords, cboFmlChaOrig, cboFmlPasteWhat;

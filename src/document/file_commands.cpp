@@ -16,6 +16,7 @@
 #include "document/program_state.h"
 #include "document/template_file.h"
 #include "util/file_util.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 #include "document/recent_files.h"

@@ -11,6 +11,7 @@
 #include "document/program_state.h"
 #include "util/file_util.h"
 #include "util/text_util.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 

@@ -56,11 +56,10 @@ void TextLine(std::string& out, const char* key, const std::string& value) {
   out += kCrLf;
 }
 
-// A text that the reader would not give back as it was written: the reader splits at "=", turns "|" into
-// line breaks and drops blanks at both ends.
+// A text that the reader would not give back as it was written: the reader turns "|" into line breaks and
+// drops blanks at both ends ("=" in a value is kept: the value is all that follows the key's "=").
 // A heading is read back as it stands, bars included, so for a heading it is a line break that is lost.
 bool LosesInTemplate(const std::string& text, bool heading = false) {
-  if (text.find('=') != std::string::npos) return true;
   if (text.find_first_of(heading ? "\r\n" : "|") != std::string::npos) return true;
   std::string bars = BarsForLineBreaks(text);
   return !bars.empty() && (bars.front() == ' ' || bars.back() == ' ');
@@ -94,12 +93,14 @@ struct TemplateLine {
   double number = 0;
 };
 
+// The value is everything after the first "=": a category of sound changes (V=a e i) keeps its own "=".
 TemplateLine ParseLine(const std::string& raw) {
-  std::vector<std::string> pieces = SplitList(StoredTextToUtf8(raw), "=");
+  const std::string text = StoredTextToUtf8(raw);
+  const auto equals = text.find('=');
   TemplateLine line;
-  line.key = pieces[0];
-  if (pieces.size() >= 2) {
-    line.text = Nfc(pieces[1]);
+  line.key = std::string(TrimBlanks(std::string_view(text).substr(0, equals)));
+  if (equals != std::string::npos) {
+    line.text = Nfc(TrimBlanks(std::string_view(text).substr(equals + 1)));
     line.number = LeadingNumber(line.text);
   }
   return line;
@@ -315,9 +316,9 @@ bool SaveLmt(ProgramState& state, const std::string& path) {
   std::string losing = FirstLosingText(columns);
   if (!losing.empty()) {
     state.ui.MessageBox("The template " + path + " was saved, but " + losing +
-                            " cannot be kept exactly: a template file loses \"=\" and what follows it, turns \"|\" into a "
-                            "line break, keeps a heading to one line and drops blanks at either end.  Read back, that "
-                            "text will differ; the lexicon itself is unchanged.",
+                            " cannot be kept exactly: a template file turns \"|\" into a line break, keeps a heading to "
+                            "one line and drops blanks at either end.  Read back, that text will differ; the lexicon "
+                            "itself is unchanged.",
                         state.AppTitle, MsgIcon::Information, MsgButtons::Ok);
   }
   return true;

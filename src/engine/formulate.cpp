@@ -1,12 +1,7 @@
 #include "engine/formulate.h"
 
-#include "document/error_codes.h"
-#include "document/errors.h"
-#include "document/program_state.h"
-#include "engine/column_scan.h"
-#include "engine/sheet_events_pause.h"
 #include "util/text_util.h"
-#include "platform/sheet/ss_api.h"
+#include "platform/sheet/cell_reference.h"
 
 namespace lf {
 
@@ -32,10 +27,10 @@ void AppendQuotedInside(std::string& formula, std::string_view label) {
 }  // namespace
 
 FormulaBuilder::FormulaBuilder(const FormulaSettings& settings)
-    : range_("$" + Sheet::ColumnLetters(settings.labelsColumn) + "$1:$" +
-             Sheet::ColumnLetters(settings.wordsColumn) + "$" + std::to_string(Sheet::kMaxRows)),
+    : range_("$" + ColumnLetters(settings.labelsColumn) + "$1:$" +
+             ColumnLetters(settings.wordsColumn) + "$" + std::to_string(kSheetRows)),
       offset_(std::to_string(settings.wordsColumn - settings.labelsColumn + 1)),
-      wordsColumn_(Sheet::ColumnLetters(settings.wordsColumn)),
+      wordsColumn_(ColumnLetters(settings.wordsColumn)),
       concat_(CodePointText(settings.concatSymbol)),
       origin_(CodePointText(settings.originSymbol)),
       etymologies_(settings.mode == FormulateMode::Etymologies) {}
@@ -91,48 +86,6 @@ bool FormulaSettingsOf(const ColumnPropertyRecord& record, FormulaSettings& sett
   settings.concatSymbol = *concat;
   settings.originSymbol = *origin;
   settings.mode = record.FMLPASTERESULTS == 1 ? FormulateMode::Etymologies : FormulateMode::Results;
-  return true;
-}
-
-bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record) {
-  FormulaSettings settings;
-  if (!FormulaSettingsOf(record, settings)) {
-    ReportError(state, kErrInvalidArgument, ErrorText(kErrInvalidArgument), kFormulateAction);
-    return false;
-  }
-  if (record.FMLFORMULAS == 0 || !HasActiveLexicon(state)) return true;
-  Sheet& sheet = ActiveSheetHandle(state);
-  const int col = sheet.CurrentCol();
-  if (col == 0) return true;
-  const int recipes = record.FMLFORMULAS;
-  if (recipes < 1 || recipes > SSMaxCol()) {
-    ReportError(state, kErrSubscript, ErrorText(kErrSubscript), kFormulateAction);
-    return false;
-  }
-
-  SSStatus failure = kSSOk;
-  {
-    SheetEventsPause pause(state);
-    // One recalculation after the last formula instead of one per formula, also when no formula changed.
-    const FormulaBuilder builder(settings);
-    std::string formula;
-    sheet.BulkWrite([&] {
-      ScanSourceColumn(sheet, recipes, col, [&](int row, const std::string& recipe) {
-        // A cell that already holds this very formula is left as it is: formulating anew after a change
-        // elsewhere then costs only the recalculation.
-        formula.assign(1, '=');
-        builder.AppendTo(formula, recipe, row);
-        if (sheet.Formula(row, col) == formula) return true;
-        failure = static_cast<SSStatus>(sheet.SetFormula(row, col, formula));
-        return failure == kSSOk;
-      });
-      sheet.Recalculate();
-    });
-  }
-  if (failure != kSSOk) {
-    ReportError(state, failure, SSErrorNumberToText(failure), kFormulateAction);
-    return false;
-  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Formulate: turns recipes such as big+ness into lookup formulas that build the compound (Results) or
-// its etymology (Etymologies) from a labels column and a words column, and fills a column with them.
+// its etymology (Etymologies) from a labels column and a words column. The Formulate operation
+// (columns/formulate_column.h) fills a column with them.
 
 #include <string>
 #include <string_view>
@@ -10,8 +11,6 @@
 namespace lf {
 
 class ProgramState;
-
-inline constexpr const char* kFormulateAction = "trying to formulate column results";
 
 enum class FormulateMode { Results = 0, Etymologies = 1 };
 
@@ -42,9 +41,5 @@ class FormulaBuilder {
 
 // The settings a record gives; false when one of its marks is damaged.
 bool FormulaSettingsOf(const ColumnPropertyRecord& record, FormulaSettings& settings);
-
-// The Formulate operation on the active sheet's current column, from the recipes of column FMLFORMULAS.
-// A failure is reported here, with the action "trying to formulate column results", and gives false.
-bool FormulateColumn(ProgramState& state, const ColumnPropertyRecord& record);
 
 }  // namespace lf

@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "document/error_codes.h"
-#include "document/program_state.h"
-#include "engine/column_scan.h"
-#include "engine/sheet_events_pause.h"
 #include "util/random_source.h"
 #include "util/letters.h"
 #include "util/text_util.h"
-#include "platform/sheet/ss_api.h"
 
 namespace lf {
 
@@ -140,6 +135,13 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
   const std::string nullText = CodePointText(symbols.nullSymbol);
   for (const char32_t mark : {symbols.nullSymbol, symbols.boundary, symbols.op, symbols.phaseMarker})
     if (mark < 0x80) symbolText_.push_back(static_cast<char>(mark));
+  if (UsesContextNotation(ruleLines)) {
+    context_ = std::make_shared<const ContextRuleList>(
+        ruleLines, ContextSymbols{symbols.nullSymbol, symbols.boundary, symbols.op, symbols.phaseMarker},
+        [this](std::string_view text) { return InternAll(text); },
+        [this](char32_t code) { return JoinsPrevious(TextOf(code, {})); });
+    return;
+  }
   rules_.reserve(ruleLines.size());
   for (const auto& line : ruleLines) {
     const std::vector<std::string> parts = SplitList(Nfc(line), opText);
@@ -183,7 +185,47 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
   }
 }
 
-std::optional<std::string> SoundChangeRules::Apply(std::string_view word, RandomSource& random) const {
+const std::string& SoundChangeRules::Error() const {
+  static const std::string kNone;
+  return context_ ? context_->Error() : kNone;
+}
+
+std::optional<std::string> SoundChangeRules::Result(std::u32string_view letters, const WordLetters& extra) const {
+  const auto first = letters.find(symbols_.boundary);
+  if (first == std::u32string::npos) return std::nullopt;
+  const auto second = letters.find(symbols_.boundary, first + 1);
+  const auto piece =
+      second == std::u32string::npos ? letters.substr(first + 1) : letters.substr(first + 1, second - first - 1);
+  std::string result = Decode(TrimBlanks(piece), extra);
+  if (!IsAscii(result)) result = Nfc(result);
+  return result;
+}
+
+std::string SoundChangeRules::ApplyInContext(std::string_view word, RandomSource& random, const Trace* trace) const {
+  WordLetters extra;
+  Letters letters;
+  Encode(IsAscii(word) ? std::string(word) : Nfc(word), extra, letters);
+  const auto shown = [&](const Letters& w) {
+    std::string text = Decode(TrimBlanks(w), extra);
+    return IsAscii(text) ? text : Nfc(text);
+  };
+  if (context_->Error().empty()) {
+    const std::function<void(Letters&)> recompose = [&](Letters& w) {
+      const std::string composed = Nfc(Decode(w, extra));
+      w.clear();
+      Encode(composed, extra, w);
+    };
+    const std::function<void(int, const Letters&)> letterTrace = [&](int line, const Letters& w) {
+      (*trace)(line, shown(w));
+    };
+    context_->Apply(letters, random, recompose, trace ? &letterTrace : nullptr);
+  }
+  return shown(letters);
+}
+
+std::optional<std::string> SoundChangeRules::Apply(std::string_view word, RandomSource& random,
+                                                   const Trace* trace) const {
+  if (context_) return ApplyInContext(word, random, trace);
   WordLetters extra;
   Letters current;
   current.reserve(word.size() + 2);
@@ -206,11 +248,14 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   };
   // Between rules the working word and the word as it was before the rule are the same text.
   Letters working;
-  for (const Rule& rule : rules_) {
+  Letters before;
+  for (std::size_t line = 0; line < rules_.size(); ++line) {
+    const Rule& rule = rules_[line];
     if (rule.phaseMarker) {
       removeNulls();
       continue;
     }
+    if (trace) before = current;
     bool applies = true;
     if (rule.byChance) applies = RandomInt(random, 100) <= rule.percent;
     if (rule.source.empty() || !applies) continue;
@@ -246,16 +291,14 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
       }
     }
     removeNulls();
+    if (trace && current != before) {
+      // The word as the rule left it; one whose boundary is gone is shown whole.
+      const auto piece = Result(current, extra);
+      (*trace)(static_cast<int>(line + 1), piece ? *piece : Decode(current, extra));
+    }
   }
   removeNulls();
-  const auto first = current.find(symbols_.boundary);
-  if (first == std::u32string::npos) return std::nullopt;
-  const auto second = current.find(symbols_.boundary, first + 1);
-  const std::u32string_view view(current);
-  const auto piece = second == std::u32string::npos ? view.substr(first + 1) : view.substr(first + 1, second - first - 1);
-  std::string result = Decode(TrimBlanks(piece), extra);
-  if (!IsAscii(result)) result = Nfc(result);
-  return result;
+  return Result(current, extra);
 }
 
 std::optional<std::string> ApplyTransformations(std::string_view word, const std::vector<std::string>& ruleLines,
@@ -271,33 +314,6 @@ std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& r
   const auto phase = MarkCodePoint(record.PhaseMarkerSymbol);
   if (!nullSymbol || !boundary || !op || !phase) return std::nullopt;
   return TransformSymbols{*nullSymbol, *boundary, *op, *phase};
-}
-
-OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord& record) {
-  const auto symbols = TransformSymbolsOf(record);
-  if (!symbols) return OperationStatus::Failure(kErrInvalidArgument);
-  if (record.XFMSOURCE == 0 || !HasActiveLexicon(state)) return {};
-  Sheet& sheet = ActiveSheetHandle(state);
-  const int target = sheet.CurrentCol();
-  if (target == 0) return {};
-  const int source = record.XFMSOURCE;
-  if (source < 1 || source > SSMaxCol()) return OperationStatus::Failure(kErrSubscript);
-
-  const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
-  SheetEventsPause pause(state);
-  OperationStatus status;
-  sheet.BulkWrite([&] {
-    ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
-      const auto result = rules.Apply(word, state.random);
-      if (!result) {
-        status = OperationStatus::Failure(kErrSubscript);
-        return false;
-      }
-      sheet.SetText(row, target, *result);
-      return true;
-    });
-  });
-  return status;
 }
 
 }  // namespace lf

@@ -1,21 +1,27 @@
 #pragma once
 // The sound-change transformer: an ordered list of rules "source>target", "source>P%>target", deletions
-// and phase markers, applied to one word wrapped in word-boundary symbols, and the Transform operation
-// that runs them down a column.
+// and phase markers, applied to one word wrapped in word-boundary symbols. The Transform operation
+// (columns/transform_column.h) runs them down a column.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/context_rules.h"
 #include "engine/engine_status.h"
 
 namespace lf {
 
 class ProgramState;
 class RandomSource;
+
+inline constexpr const char* kTransformTitle = "Transform";
+inline constexpr const char* kTransformCanceled = "The Transform command has been canceled.";
 
 struct TransformSymbols {
   char32_t nullSymbol = U'0';
@@ -28,13 +34,20 @@ struct TransformSymbols {
 // source exactly as applying the rule lines one by one does. Rules count, pad, match and overwrite
 // letters as the user sees them (a base character with its combining marks); a rule whose source is only
 // combining marks takes those marks off every letter that carries them, and puts its target's marks in
-// their place and the rest of its target after the letter.
+// their place and the rest of its target after the letter. A list whose first line is "@context" is read
+// in the notation of categories and environments instead (engine/context_rules.h).
 class SoundChangeRules {
  public:
   SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols);
 
+  // Empty, or what is wrong with the list and on which line (only a list in the context notation can be
+  // wrong); such a list changes no word.
+  const std::string& Error() const;
+
+  // Hears each rule that changed a word: its line number in the list (from 1) and the word after it.
+  using Trace = std::function<void(int line, const std::string& word)>;
   // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule.
-  std::optional<std::string> Apply(std::string_view word, RandomSource& random) const;
+  std::optional<std::string> Apply(std::string_view word, RandomSource& random, const Trace* trace = nullptr) const;
 
  private:
   // A word is searched as a string of letter codes: a letter of one code point is that code point, a
@@ -71,12 +84,16 @@ class SoundChangeRules {
   void Encode(std::string_view text, WordLetters& extra, Letters& letters) const;
   std::string Decode(std::u32string_view letters, const WordLetters& extra) const;
   bool ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const;
+  // The word between its first two boundaries, trimmed and in NFC; nothing without a boundary.
+  std::optional<std::string> Result(std::u32string_view letters, const WordLetters& extra) const;
+  std::string ApplyInContext(std::string_view word, RandomSource& random, const Trace* trace) const;
 
   std::vector<Rule> rules_;
   TransformSymbols symbols_;
   std::string symbolText_;  // the four symbols, each always a letter of its own
   std::vector<std::string> longLetters_;
   std::unordered_map<std::string, char32_t> longLetterCodes_;
+  std::shared_ptr<const ContextRuleList> context_;
 };
 
 // One word through the rule lines (as SplitList gives them), in order. Nothing when no word boundary is
@@ -87,9 +104,5 @@ std::optional<std::string> ApplyTransformations(std::string_view word, const std
 
 // The four marks of a record as characters; nothing when one of them is damaged.
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record);
-
-// The Transform operation: the active sheet's current column becomes the record's rules applied to the
-// source column XFMSOURCE, row by row, until 21 rows in a row are empty in both.
-OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord& record);
 
 }  // namespace lf

@@ -1,6 +1,6 @@
 #pragma once
-// The word generator: validates a column's six variables and its patterns, draws words from them
-// (optionally all different) and writes them into the sheet's current column from the first row down.
+// The word generator: validates a column's six variables and its patterns and draws words from them
+// (optionally all different). The Generate operation (columns/generate_column.h) writes them into a sheet.
 
 #include <array>
 #include <optional>
@@ -43,15 +43,5 @@ void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, co
 void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::string_view patternText,
                    const LetterTable& letterTable, const MemberTexts& memberTexts, std::optional<int> duplicateLimit,
                    std::string& errorText);
-
-// Tells the user, in the "Generate" box, the messages of the invalid lists and that Generate was canceled.
-void ReportGenerateCanceled(ProgramState& state, const std::string& errorText);
-
-// The Generate operation on the active sheet's current column, rows firstRow..lastRow (lowered to the
-// sheet's last row), excluding duplicates within duplicateLimit attempts when the record asks for it (the
-// caller reads the limit from the settings). Invalid lists are told to the user in the "Generate" box and nothing is written;
-// other failures come back for the caller to report.
-OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& record, int firstRow,
-                               int lastRow, int duplicateLimit);
 
 }  // namespace lf

@@ -7,7 +7,7 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
-#include "engine/sheet_events_pause.h"
+#include "document/sheet_events_pause.h"
 #include "platform/sheet/ss_api.h"
 #include "util/text_util.h"
 

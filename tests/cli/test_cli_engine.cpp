@@ -147,5 +147,17 @@ TEST_F(CliTransform, ARuleThatRemovesTheWordBoundaryFailsWithOne) {
   EXPECT_THAT(result.err, HasSubstr("\"pata\""));
 }
 
+TEST_F(CliTransform, ContextRulesTraceEachChangeAndAWrongListExitsWithTwo) {
+  const CliResult traced =
+      Run({"transform", "--trace", "--rules", "@context|S=p t k|Z=b d g|V=a i|S>Z/V_V|a>e/_#", "apata", "ki"});
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  EXPECT_EQ(traced.out, "5\tabada\n6\tabade\nabade\nki\n");
+
+  const CliResult wrong = Run({"transform", "--rules", "@context|S=p t k|Z=b d|S>Z", "apata"});
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_EQ(wrong.out, "");
+  EXPECT_EQ(wrong.err, "--rules: Line 4: The categories S and Z are paired but have 3 and 2 members.\n");
+}
+
 }  // namespace
 }  // namespace lf::cli_test

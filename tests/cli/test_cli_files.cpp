@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "cli_runner.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "support/libreoffice.h"
 
@@ -227,6 +228,16 @@ TEST_F(CliDump, FormulatedLexiconComputesTheSameInAnotherProgram) {
 }
 
 class CliRun : public CliTest {};
+
+// A template written before the context notation, whose rules hold "/" and "_" in their targets, gives what
+// it always gave (the results were taken from a build before the notation).
+TEST_F(CliRun, RulesWithSlashesAndUnderscoresWithoutTheSwitchMeanWhatTheyMeant) {
+  const CliResult result = Run({"run", Fixture("slash_rules.lmt"), "--column", "2", "-o", "slash.lex"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const Json dump = Parsed(Run({"dump", "slash.lex"}));
+  const char* expected[] = {"ag/V-Vag/V-V-a", "p/b/t-a", "g/V-Vuv-v", "apa/t-a", "/p/g/V-V"};
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(CellAt(dump, row, 2)["text"], expected[row - 1]) << row;
+}
 
 TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
   const std::string lex = TinyLex();

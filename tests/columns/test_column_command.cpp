@@ -88,6 +88,35 @@ TEST_F(ColumnCommandTest, SourceRefusesThisColumnWhileFormulaListsKeepIt) {
   EXPECT_EQ(form.cboXfmSource.ListIndex, 0);
 }
 
+TEST_F(ColumnCommandTest, TheContextBoxPutsInAndTakesOutTheFirstLine) {
+  OpenLexicon(2);
+  Form form;
+  form.Form_Load(state);
+  form.txtXfmItem = "k>g\r\na>e";
+  form.txtXfmItem_Change();
+  EXPECT_FALSE(form.chkXfmContext);
+  form.chkXfmContext_Click(ui, true);
+  EXPECT_EQ(form.txtXfmItem, "@context\r\nk>g\r\na>e");
+  EXPECT_TRUE(form.chkXfmContext);
+  form.chkXfmContext_Click(ui, false);
+  EXPECT_EQ(form.txtXfmItem, "k>g\r\na>e");
+  EXPECT_FALSE(form.chkXfmContext);
+  // Typed by hand, after empty lines, the switch ticks the box.
+  form.txtXfmItem = "\r\n@context\r\nV=a";
+  form.txtXfmItem_Change();
+  EXPECT_TRUE(form.chkXfmContext);
+
+  // While the operator is "/", the notation is refused and the rules stay as they are.
+  form.txtXfmItem = "k>g";
+  form.txtXfmItem_Change();
+  form.cboXfmChaOp.ListIndex = '/' - '!';
+  ui.ExpectMessage("The context notation takes / for its environments.  Choose another Operator first.",
+                   "Column Properties", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  form.chkXfmContext_Click(ui, true);
+  EXPECT_EQ(form.txtXfmItem, "k>g");
+  EXPECT_FALSE(form.chkXfmContext);
+}
+
 TEST_F(ColumnCommandTest, FormulateOrderIsCheckedOnlyByTheOperationButton) {
   OpenLexicon(4);
   const std::string kWrongOrder =

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "columns/column_command.h"
+#include "columns/formulate_column.h"
 #include "columns/column_preview.h"
 #include "columns/column_properties_form.h"
 #include "engine/engine_test_support.h"

@@ -9,6 +9,7 @@
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "document/test_lex_support.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/io/zip_package.h"
 #include "util/file_util.h"
 #include "support/file_size_limit.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "document/records.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 

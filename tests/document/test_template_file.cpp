@@ -95,7 +95,7 @@ TEST_F(TemplateFile, ReadsEveryKey) {
   EXPECT_EQ(word.FMLLABELS, 2);
   EXPECT_EQ(word.FMLWORDS, 4);
   EXPECT_EQ(word.FMLPASTERESULTS, 1);
-  EXPECT_EQ(word.HEADING, "a");  // "a=b": the piece after a second "=" is dropped
+  EXPECT_EQ(word.HEADING, "a=b");  // the value is all that follows the first "="
 }
 
 TEST_F(TemplateFile, LineEndsAndEncodingsOfOtherEditors) {
@@ -226,16 +226,32 @@ TEST_F(TemplateFile, LexiconWrittenAndReadBackKeepsItsDefinitions) {
 TEST_F(TemplateFile, TextTheFormatCannotKeepIsWrittenAndTheUserTold) {
   int d = NewWindow();
   Add(d, 1, "Gloss|Meaning", kAnnotate).ANNOTATION = "one line\r\nand another";  // both come back as they are
-  Add(d, 2, "Root", kAnnotate).ANNOTATION = "word = root";
+  Add(d, 2, "Root", kAnnotate).ANNOTATION = "word | root ";
   const std::string path = t.root / "lossy.lmt";
   t.ui.ExpectMessage("The template " + path +
                          " was saved, but the annotation of column 2 (Root) cannot be kept exactly: a template file "
-                         "loses \"=\" and what follows it, turns \"|\" into a line break, keeps a heading to one "
-                         "line and drops blanks at either end.  Read back, that text will differ; the lexicon itself "
-                         "is unchanged.",
+                         "turns \"|\" into a line break, keeps a heading to one line and drops blanks at either end.  "
+                         "Read back, that text will differ; the lexicon itself is unchanged.",
                      "Lexiforge", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
   ASSERT_TRUE(SaveLmt(state, path));
-  EXPECT_THAT(ReadWholeFile(path), ::testing::HasSubstr("\r\nANNOTATION=word = root\r\n"));
+  EXPECT_THAT(ReadWholeFile(path), ::testing::HasSubstr("\r\nANNOTATION=word | root \r\n"));
+}
+
+// Sound changes in the context notation hold "=" in their categories: a template keeps them whole, with no
+// word to the user, and reads them back as they were.
+TEST_F(TemplateFile, ValuesHoldingEqualSignsComeBackWhole) {
+  int d = NewWindow();
+  ColumnPropertyRecord& spelling = Add(d, 2, "Spelling", kTransform);
+  spelling.XFMSOURCE = 1;
+  spelling.XFMITEMS = "@context\r\nV=a e i\r\nk>g/V_V";
+  const std::string path = t.root / "context.lmt";
+  ASSERT_TRUE(SaveLmt(state, path));
+  EXPECT_THAT(ReadWholeFile(path), ::testing::HasSubstr("\r\nXFMITEMS=@context|V=a e i|k>g/V_V\r\n"));
+  const std::size_t before = state.columns.size();
+  NewWindow();
+  ASSERT_TRUE(ReadLmt(state, path));
+  ASSERT_EQ(state.columns.size(), before + 1);
+  EXPECT_EQ(state.columns.back().XFMITEMS, "@context\r\nV=a e i\r\nk>g/V_V");
 }
 
 TEST_F(TemplateFile, LoneLineBreakCannotStartALineOfItsOwn) {

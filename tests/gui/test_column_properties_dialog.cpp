@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -201,6 +203,39 @@ TEST_F(ColumnPropertiesDialogTest, TransformPreviewShowsWhatTheOperationWrites) 
     EXPECT_EQ(sheet().Text(row, 1), word);
     EXPECT_EQ(sheet().Text(row, 2), result);
   }
+}
+
+// The context box puts the switch line in and takes it out; the preview row a user picks shows the rules that
+// changed its word. The preview's timer is fired by hand, so nothing waits.
+TEST_F(ColumnPropertiesDialogTest, TheContextBoxAndThePreviewsTraceOfARow) {
+  sheet().SetText(1, 1, "akata");
+  sheet().SetText(2, 1, "pi");
+  ColumnPropertyRecord& root = NewColumnRecord(state);
+  root.OwnerDocument = 1;
+  root.LOCATION = 1;
+  root.HEADING = "Root";
+  sheet().SetCurrentCell(1, 2);
+  Run(kColumnTransform, [&](QDialog* dialog) {
+    Find<QComboBox>(dialog, "cboXfmSource")->setCurrentIndex(0);
+    auto* rules = Find<QPlainTextEdit>(dialog, "txtXfmItem");
+    TypeLines(rules, {"V=a", "k>g/V_V", "a>e/_#"});
+    auto* box = Find<QCheckBox>(dialog, "chkXfmContext");
+    ASSERT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(rules->toPlainText(), "@context\nV=a\nk>g/V_V\na>e/_#");
+    for (auto* timer : dialog->findChildren<QTimer*>()) QMetaObject::invokeMethod(timer, "timeout");
+    ASSERT_EQ(PreviewRows(dialog), (std::vector<std::pair<std::string, std::string>>{{"akata", "agate"}, {"pi", "pi"}}));
+    auto* table = Find<QTableWidget>(dialog, "tblPreview");
+    auto* trace = Find<QLabel>(dialog, "lblPreviewTrace");
+    table->setCurrentCell(0, 0);
+    EXPECT_EQ(trace->text(), "Line 3: agata\nLine 4: agate");
+    table->setCurrentCell(1, 0);
+    EXPECT_EQ(trace->text(), "No rule changes this word.");
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(rules->toPlainText(), "V=a\nk>g/V_V\na>e/_#");
+  });
 }
 
 TEST_F(ColumnPropertiesDialogTest, PreviewShowsTheWordsGenerateWritesAndNeverMovesTheRandomSource) {

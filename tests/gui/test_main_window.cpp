@@ -30,7 +30,7 @@
 #include "document/document_window_form.h"
 #include "shell/view_text_form.h"
 #include "document/program_state.h"
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/main_window.h"
 #include "shell/about_form.h"

@@ -104,9 +104,17 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   previewText_->setObjectName(QStringLiteral("txtPreview"));
   previewText_->setReadOnly(true);
   previewText_->setAccessibleName(QStringLiteral("Preview"));
+  // Under Transform: the rules that changed the word of the row picked in the preview.
+  previewTrace_ = new QLabel;
+  previewTrace_->setObjectName(QStringLiteral("lblPreviewTrace"));
+  previewTrace_->setWordWrap(true);
+  previewTrace_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  previewTrace_->setAccessibleName(QStringLiteral("Rules that changed the word"));
+  connect(previewTable_, &QTableWidget::currentCellChanged, this, [this](int row) { ShowTrace(row); });
   auto* previewLayout = new QVBoxLayout(preview);
   previewLayout->addWidget(previewMessage_);
   previewLayout->addWidget(previewTable_, 1);
+  previewLayout->addWidget(previewTrace_);
   previewLayout->addWidget(previewText_, 1);
 
   auto* middle = new QHBoxLayout;
@@ -338,6 +346,23 @@ QWidget* ColumnPropertiesDialog::BuildTransformTab() {
   left->addLayout(sourceRow);
   left->addWidget(Label("&Transformations", txtXfmItem));
   left->addWidget(txtXfmItem, 1);
+  auto* chkXfmContext = new QCheckBox(QStringLiteral("Conte&xt notation (categories and environments)"));
+  chkXfmContext->setObjectName(QStringLiteral("chkXfmContext"));
+  form_.txtXfmItem_Change();
+  chkXfmContext->setChecked(form_.chkXfmContext);
+  // The box and the first line of the rules follow each other.
+  connect(chkXfmContext, &QCheckBox::clicked, this, [this, chkXfmContext, txtXfmItem](bool ticked) {
+    form_.chkXfmContext_Click(state_.ui, ticked);
+    if (FromQt(txtXfmItem->toPlainText()) != ReplaceAll(form_.txtXfmItem, kCrLf, "\n"))
+      txtXfmItem->setPlainText(ToQt(ReplaceAll(form_.txtXfmItem, kCrLf, "\n")));
+    chkXfmContext->setChecked(form_.chkXfmContext);
+  });
+  connect(txtXfmItem, &QPlainTextEdit::textChanged, this, [this, chkXfmContext] {
+    form_.txtXfmItem_Change();
+    QSignalBlocker quiet(chkXfmContext);
+    chkXfmContext->setChecked(form_.chkXfmContext);
+  });
+  left->addWidget(chkXfmContext);
   auto* layout = new QHBoxLayout(page);
   layout->addLayout(left, 1);
   layout->addWidget(symbols);
@@ -390,6 +415,9 @@ void ColumnPropertiesDialog::UpdatePreview() {
   const ColumnPreview preview = PreviewColumn(state_, form_, previewRandom_);
   previewMessage_->setText(ToQt(ReplaceAll(preview.message, kCrLf, "\n")));
   previewMessage_->setVisible(!preview.message.empty());
+  traces_ = preview.traces;
+  previewTrace_->clear();
+  previewTrace_->setVisible(form_.SSIndexTab1 == kTransform && !traces_.empty());
   const bool annotate = form_.SSIndexTab1 == kAnnotate;
   previewText_->setVisible(annotate);
   previewTable_->setVisible(!annotate);
@@ -412,6 +440,20 @@ void ColumnPropertiesDialog::UpdatePreview() {
       previewTable_->setItem(row, col, item);
     }
   }
+}
+
+void ColumnPropertiesDialog::ShowTrace(int row) {
+  if (row < 0 || static_cast<std::size_t>(row) >= traces_.size()) {
+    previewTrace_->clear();
+    return;
+  }
+  const auto& steps = traces_[static_cast<std::size_t>(row)];
+  QString text = steps.empty() ? QStringLiteral("No rule changes this word.") : QString();
+  for (const auto& [line, word] : steps) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QStringLiteral("Line %1: %2").arg(line).arg(ToQt(word));
+  }
+  previewTrace_->setText(text);
 }
 
 void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state) {

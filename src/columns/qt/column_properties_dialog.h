@@ -6,6 +6,9 @@
 #include <QDialog>
 
 #include <array>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "util/random_source.h"
 
@@ -54,6 +57,7 @@ class ColumnPropertiesDialog : public QDialog {
   void Close(void (frmColumnProperties::*event)());
   void OperationClicked();
   void SchedulePreview();
+  void ShowTrace(int row);
 
   frmColumnProperties& form_;
   ProgramState& state_;
@@ -68,7 +72,10 @@ class ColumnPropertiesDialog : public QDialog {
   QLabel* previewMessage_ = nullptr;
   QTableWidget* previewTable_ = nullptr;
   QPlainTextEdit* previewText_ = nullptr;
+  QLabel* previewTrace_ = nullptr;
   QTimer* previewTimer_ = nullptr;
+  // The last Transform preview's rules that changed each row's word: line number and the word after it.
+  std::vector<std::vector<std::pair<int, std::string>>> traces_;
 };
 
 // Makes ui show frmColumnProperties with this dialog.

@@ -14,16 +14,6 @@ namespace lf {
 
 namespace {
 
-struct ErrorName {
-  CellError error;
-  std::string_view text;
-};
-constexpr ErrorName kErrorNames[] = {
-    {CellError::Null, "#NULL!"}, {CellError::Div0, "#DIV/0!"}, {CellError::Value, "#VALUE!"},
-    {CellError::Ref, "#REF!"},   {CellError::Name, "#NAME?"},  {CellError::Num, "#NUM!"},
-    {CellError::NA, "#N/A"},
-};
-
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
@@ -35,18 +25,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 const CellFormat kDefaultFormat{};
 
 }  // namespace
-
-std::string_view CellErrorText(CellError error) {
-  for (const auto& e : kErrorNames)
-    if (e.error == error) return e.text;
-  return {};
-}
-
-CellError CellErrorFromText(std::string_view text) {
-  for (const auto& e : kErrorNames)
-    if (EqualsIgnoringCase(e.text, text)) return e.error;
-  return CellError::None;
-}
 
 // ---- Impl: storage -------------------------------------------------------------------------------
 
@@ -516,27 +494,6 @@ void Sheet::SetColumnLabel(int col, const std::string& label) {
   if (differs) impl_->RaiseColumns(Impl::Notice::ColumnLabels, col, col);
 }
 
-bool Sheet::ValidName(std::string_view name) {
-  if (name.empty() || name.size() > 255) return false;
-  const auto first = static_cast<unsigned char>(name[0]);
-  if (!std::isalpha(first) && first != '_') return false;
-  for (char ch : name) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (!std::isalnum(c) && c != '_' && c != '.') return false;
-  }
-  // Not a cell reference such as "AB12", nor a logical value.
-  std::size_t letters = 0;
-  while (letters < name.size() && std::isalpha(static_cast<unsigned char>(name[letters]))) ++letters;
-  if (letters > 0 && letters < name.size() && ColumnFromLetters(name.substr(0, letters)) > 0) {
-    bool digits = true;
-    for (std::size_t i = letters; i < name.size(); ++i)
-      if (!std::isdigit(static_cast<unsigned char>(name[i]))) digits = false;
-    if (digits) return false;
-  }
-  if (EqualsIgnoringCase(name, "TRUE") || EqualsIgnoringCase(name, "FALSE")) return false;
-  return true;
-}
-
 bool Sheet::DefineName(const std::string& name, const CellRange& range) {
   if (!ValidName(name) || !ValidCell(range.firstRow, range.firstCol) || !ValidCell(range.lastRow, range.lastCol) ||
       range.firstRow > range.lastRow || range.firstCol > range.lastCol)
@@ -646,76 +603,11 @@ void Sheet::SetSelection(const CellRange& range, int currentRow, int currentCol)
 
 std::string Sheet::SelectionReference() const { return RangeReference(impl_->selection); }
 
-std::string Sheet::ColumnLetters(int col) {
-  std::string letters;
-  while (col > 0) {
-    const int digit = (col - 1) % 26;
-    letters.insert(letters.begin(), static_cast<char>('A' + digit));
-    col = (col - 1) / 26;
-  }
-  return letters;
-}
-
-std::string Sheet::CellReference(int row, int col) { return ColumnLetters(col) + std::to_string(row); }
-
-std::string Sheet::RangeReference(const CellRange& range) {
-  std::string text = CellReference(range.firstRow, range.firstCol);
-  if (range.lastRow != range.firstRow || range.lastCol != range.firstCol)
-    text += ":" + CellReference(range.lastRow, range.lastCol);
-  return text;
-}
-
-namespace {
-// One end of a reference: "$A$1", "A", "12". Column or row 0 when absent.
-bool ParseRefEnd(std::string_view text, int& row, int& col) {
-  std::size_t i = 0;
-  if (i < text.size() && text[i] == '$') ++i;
-  const std::size_t letterStart = i;
-  while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
-  col = 0;
-  if (i > letterStart) {
-    col = ColumnFromLetters(text.substr(letterStart, i - letterStart));
-    if (col == 0) return false;
-  } else if (letterStart > 0) {
-    // "$" then digits: an absolute row.
-  }
-  if (i < text.size() && text[i] == '$') ++i;
-  const std::size_t digitStart = i;
-  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-  row = 0;
-  if (i > digitStart) {
-    if (i - digitStart > 5) return false;
-    row = std::stoi(std::string(text.substr(digitStart, i - digitStart)));
-    if (row < 1 || row > Sheet::kMaxRows) return false;
-  }
-  return i == text.size() && (row != 0 || col != 0);
-}
-}  // namespace
-
 std::optional<CellRange> Sheet::ParseReference(std::string_view reference) const {
   const std::string text = TrimText(reference);
   if (text.empty()) return std::nullopt;
   if (auto named = FindName(text)) return named;
-  const auto colon = text.find(':');
-  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-  if (colon == std::string::npos) {
-    if (!ParseRefEnd(text, r1, c1) || r1 == 0 || c1 == 0) return std::nullopt;
-    return CellRange{r1, c1, r1, c1};
-  }
-  if (!ParseRefEnd(std::string_view(text).substr(0, colon), r1, c1) ||
-      !ParseRefEnd(std::string_view(text).substr(colon + 1), r2, c2))
-    return std::nullopt;
-  if ((r1 == 0) != (r2 == 0) || (c1 == 0) != (c2 == 0)) return std::nullopt;
-  if (c1 == 0) {  // "3:5", whole rows
-    c1 = 1;
-    c2 = kMaxCols;
-  }
-  if (r1 == 0) {  // "B:D", whole columns
-    r1 = 1;
-    r2 = kMaxRows;
-  }
-  CellRange range{std::min(r1, r2), std::min(c1, c2), std::max(r1, r2), std::max(c1, c2)};
-  return range;
+  return ParseRangeReference(text);
 }
 
 // ---- calculation switches, flags, events --------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/sheet/cell_reference.h"
+
 namespace lf {
 
 struct CompiledFormula;  // formula.h
@@ -30,8 +32,6 @@ class SheetObserver {
   virtual void DoubleClick(int /*row*/, int /*col*/) {}  // row 0 is the heading row
   virtual void RightClick(int /*row*/, int /*col*/) {}
 };
-
-struct CellRange;
 
 // Where a range lies on the screen, answered by the window that shows the sheet. Positions and sizes are in
 // twips from the top left of the cells' area; visible is 0 when no part of the range is in sight, 1 when
@@ -78,32 +78,6 @@ class SheetListener {
 
 // What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
 enum class CellType : int { Empty = 0, Number = 1, Text = 2, Logical = 3, Error = 4 };
-
-// Error values. The numbers are the ones Excel files store for them.
-enum class CellError : std::uint8_t {
-  None = 255,
-  Null = 0,
-  Div0 = 7,
-  Value = 15,
-  Ref = 23,
-  Name = 29,
-  Num = 36,
-  NA = 42,
-};
-// "#DIV/0!", "#N/A", ...; empty for None.
-std::string_view CellErrorText(CellError error);
-// The error a text such as "#REF!" names (letter case ignored), or None.
-CellError CellErrorFromText(std::string_view text);
-
-struct CellRange {
-  int firstRow = 1, firstCol = 1, lastRow = 1, lastCol = 1;
-  bool operator==(const CellRange&) const = default;
-  bool Contains(int row, int col) const {
-    return row >= firstRow && row <= lastRow && col >= firstCol && col <= lastCol;
-  }
-  int Rows() const { return lastRow - firstRow + 1; }
-  int Cols() const { return lastCol - firstCol + 1; }
-};
 
 struct CellFont {
   std::string name = "Arial";
@@ -197,8 +171,8 @@ struct ExcelSaveLosses {
 
 class Sheet {
  public:
-  static constexpr int kMaxRows = 16384;
-  static constexpr int kMaxCols = 256;
+  static constexpr int kMaxRows = kSheetRows;
+  static constexpr int kMaxCols = kSheetCols;
   static constexpr int kMaxLabel = 50;
   static constexpr int kDefaultColumnWidth = 2340;  // 1/256 of the width of a digit
   static constexpr int kDefaultRowHeight = 255;     // twentieths of a point
@@ -208,7 +182,7 @@ class Sheet {
   Sheet(const Sheet&) = delete;
   Sheet& operator=(const Sheet&) = delete;
 
-  static bool ValidCell(int row, int col) { return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols; }
+  static bool ValidCell(int row, int col) { return lf::ValidCell(row, col); }
 
   // Cell contents. SetEntry takes text as a user types it: a leading "=" makes a formula, a number becomes
   // a number, TRUE and FALSE logical values, a leading apostrophe a text of the rest, anything else a text
@@ -278,7 +252,7 @@ class Sheet {
   bool DeleteName(const std::string& name);
   std::optional<CellRange> FindName(const std::string& name) const;
   std::vector<std::pair<std::string, CellRange>> Names() const;  // in the order defined
-  static bool ValidName(std::string_view name);
+  static bool ValidName(std::string_view name) { return lf::ValidName(name); }
 
   std::optional<CellRange> PrintArea() const;
   void SetPrintArea(const std::optional<CellRange>& area);
@@ -306,9 +280,10 @@ class Sheet {
 
   // "A1", "$B$2", "A1:C5", "B:B", "3:3" or a defined name; nullopt when it is none of these.
   std::optional<CellRange> ParseReference(std::string_view reference) const;
-  static std::string CellReference(int row, int col);  // "A1"
-  static std::string RangeReference(const CellRange& range);  // "A1" for one cell, else "A1:C5"
-  static std::string ColumnLetters(int col);                   // 1 "A", 27 "AA"
+  // The references of cell_reference.h, as the sheet's own.
+  static std::string CellReference(int row, int col) { return lf::CellReference(row, col); }
+  static std::string RangeReference(const CellRange& range) { return lf::RangeReference(range); }
+  static std::string ColumnLetters(int col) { return lf::ColumnLetters(col); }
 
   // Automatic recalculation. Bulk writers may switch it off and call Recalculate once at the end.
   void SetAutoRecalc(bool on);

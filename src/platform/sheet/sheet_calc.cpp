@@ -4,13 +4,13 @@
 // and lookup keys (VLOOKUP and HLOOKUP through an index). A change then dirties exactly the formulas that
 // read the changed cell, transitively, and only those are evaluated again. A lookup depends on its key in
 // the range's index, not on the whole range, so changing one word of a 16,384-row table recomputes only the
-// formulas that look that word up. The evaluator (calc_evaluator.cpp) does the evaluating.
+// formulas that look that word up. The evaluator (formula/evaluator.cpp) does the evaluating.
 
 #include <algorithm>
 #include <cassert>
 #include <unordered_set>
 
-#include "platform/sheet/calc_evaluator.h"
+#include "platform/sheet/formula/evaluator.h"
 
 namespace lf {
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/small_list.h"
 
@@ -301,7 +301,7 @@ struct Sheet::Impl {
   }
   void ComputeExtent() const;
 
-  // Calculation (sheet_calc.cpp, the evaluator in calc_evaluator.cpp).
+  // Calculation (sheet_calc.cpp, the evaluator in formula/evaluator.cpp).
   void CellChanged(int row, int col);  // after a value or formula was stored by the user
   void RecalculateAll();
   void ForgetDependencies();  // after a change of the sheet's structure, before RecalculateAll

@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "platform/sheet/calc_evaluator.h"
+#include "platform/sheet/formula/evaluator.h"
 #include "platform/sheet/sheet_impl.h"
 
 namespace lf {

@@ -6,6 +6,7 @@
 
 #include "util/letters.h"
 #include "util/text_util.h"
+#include "platform/sheet/cell_reference.h"
 #include "platform/sheet/ss_status.h"
 #include "platform/ui/ui.h"
 
@@ -159,7 +160,7 @@ SSStatus SSSetRowHeight(Sheet& sheet, int height) {
 SSStatus SSGoto(Sheet& sheet, const std::string& reference) {
   auto range = sheet.ParseReference(reference);
   if (!range) {
-    if (Sheet::ValidName(TrimText(reference))) return kSSNameNotDefined;
+    if (ValidName(TrimText(reference))) return kSSNameNotDefined;
     return kSSInvalidReference;
   }
   sheet.SetCurrentCell(range->firstRow, range->firstCol);
@@ -169,7 +170,7 @@ SSStatus SSGoto(Sheet& sheet, const std::string& reference) {
 
 SSStatus SSDefineName(Sheet& sheet, const std::string& name, const std::string& reference) {
   const std::string trimmed = TrimText(name);
-  if (!Sheet::ValidName(trimmed)) return kSSInvalidName;
+  if (!ValidName(trimmed)) return kSSInvalidName;
   CellRange range = sheet.Selection();
   if (!TrimText(reference).empty()) {
     std::string text = TrimText(reference);

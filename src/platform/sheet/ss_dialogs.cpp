@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
 #include "platform/sheet/ss_status.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// The spreadsheet component's dialogs as the program calls them: each fills its form (forms/sheet_forms.h)
+// The spreadsheet component's dialogs as the program calls them: each fills its form (sheet_forms.h)
 // from the sheet, shows it through the Ui, applies what the user chose to the selection and returns the
 // status: 0, 23 when the user cancelled, or the error of the change.
 

@@ -1,7 +1,5 @@
 #include "platform/sheet/ss_status.h"
 
-#include "platform/sheet/ss_api.h"
-
 namespace lf {
 
 namespace {

@@ -3,8 +3,17 @@
 // SSErrorNumberToText reads.
 
 #include <cstdint>
+#include <string>
 
 namespace lf {
+
+using SSStatus = std::int16_t;
+
+inline constexpr SSStatus kSSOk = 0;
+inline constexpr SSStatus kSSCancelled = 23;
+
+// The texts of the codes below live in ss_status.cpp; this reads them.
+std::string SSErrorNumberToText(SSStatus status);
 
 enum SSStatusCode : std::int16_t {
   kSSInvalidCell = 1,

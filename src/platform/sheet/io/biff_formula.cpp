@@ -8,12 +8,12 @@
 
 #include "util/number_text.h"
 #include "util/text_util.h"
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/sheet.h"
-#include "platform/sheet/sheet_functions.h"
+#include "platform/sheet/formula/function_table.h"
 
 namespace lf {
 

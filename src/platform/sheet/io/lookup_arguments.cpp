@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 
 namespace lf {
 

@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/ods_styles.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "platform/sheet/io/ods_xml.h"

@@ -5,7 +5,9 @@
 
 #include <cctype>
 
+#include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/ods_xml.h"
+#include "platform/sheet/io/xlsx_reader.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
 

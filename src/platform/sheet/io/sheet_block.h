@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sheet/ss_api.h"
+#include "platform/sheet/sheet.h"
+#include "platform/sheet/ss_status.h"
 
 namespace lf {
 

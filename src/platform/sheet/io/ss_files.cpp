@@ -1,6 +1,8 @@
 // The component's file functions: the sheet block in an open file, files by path, and the choice of
 // reader by a file's content.
 
+#include "platform/sheet/io/ss_files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <istream>

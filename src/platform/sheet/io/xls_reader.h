@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/sheet/io/imported_sheet.h"
-#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
 
 namespace lf {
 

@@ -14,8 +14,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/cell_reference.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/xlsx_reader.h"
 #include "platform/sheet/io/xlsx_styles.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
@@ -167,26 +169,6 @@ class StringsHandler final : public PartHandler<StringsHandler> {
   int phonetic_ = 0;
 };
 
-// "B12": column 2, row 12. False for anything else.
-bool ReadCellReference(std::string_view ref, int& row, int& col) {
-  std::size_t at = 0;
-  col = 0;
-  for (; at < ref.size() && at < 4; ++at) {
-    const char ch = ref[at];
-    if (ch >= 'A' && ch <= 'Z')
-      col = col * 26 + (ch - 'A' + 1);
-    else if (ch >= 'a' && ch <= 'z')
-      col = col * 26 + (ch - 'a' + 1);
-    else
-      break;
-  }
-  if (at == 0 || at > 3) return false;
-  const std::string_view digits = ref.substr(at);
-  if (digits.empty() || digits.size() > 7) return false;
-  row = Whole(digits, 0);
-  return row > 0;
-}
-
 // A column width as the file gives it (characters of the default font with its padding of 5 pixels, in
 // units of a digit of 7 pixels), as the character count a user sets.
 double CharactersOfWidth(double width) {
@@ -216,7 +198,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       const std::string_view r = Attribute("r");
       if (r.empty()) {
         ++col_;
-      } else if (!ReadCellReference(r, row_, col_)) {
+      } else if (!ReadFileCellName(r, row_, col_)) {
         throw DamagedPart{};
       }
       inCell_ = true;

@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/lookup_arguments.h"
 #include "util/file_util.h"
 

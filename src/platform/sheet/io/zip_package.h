@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_status.h"
 
 struct zip;
 

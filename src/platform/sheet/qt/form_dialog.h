@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 
 class QCheckBox;
 class QComboBox;

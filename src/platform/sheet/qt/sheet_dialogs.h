@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/qt/form_dialog.h"
 
 namespace lf {

@@ -9,7 +9,7 @@
 
 #include <vector>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
 #include "platform/sheet/qt/cell_pattern_brush.h"
 #include "platform/sheet/qt/cell_text.h"

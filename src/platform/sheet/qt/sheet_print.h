@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/qt/form_dialog.h"
 
 #include "platform/sheet/print_layout.h"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "platform/sheet/io/io_test_support.h"
-#include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/ods_reader.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
 

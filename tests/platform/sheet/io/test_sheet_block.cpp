@@ -7,6 +7,7 @@
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/sheet_block.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/io/text_sheet_reader.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"

@@ -6,10 +6,12 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/lookup_arguments.h"
+#include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"

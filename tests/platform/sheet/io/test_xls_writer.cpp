@@ -9,6 +9,7 @@
 
 #include "platform/sheet/io/biff_formula.h"
 #include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/io/xls_reader.h"
 #include "platform/sheet/io/xls_writer.h"
 #include "platform/sheet/ss_api.h"

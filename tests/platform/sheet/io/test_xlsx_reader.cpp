@@ -9,6 +9,7 @@
 
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/package_reader.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"

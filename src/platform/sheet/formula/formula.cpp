@@ -1,4 +1,4 @@
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +10,7 @@
 #include <new>
 #include <span>
 
-#include "platform/sheet/sheet.h"
-#include "platform/sheet/sheet_functions.h"
+#include "platform/sheet/formula/function_table.h"
 #include "util/number_text.h"
 
 namespace lf {
@@ -45,8 +44,6 @@ bool SameLetters(std::string_view a, const char* upper) {
 }
 
 namespace {
-
-constexpr const char* kErrorLiterals[] = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"};
 
 // What a parse builds up before the formula gets its own room: kept between parses, so that parsing a
 // formula allocates only that room.
@@ -342,40 +339,24 @@ class Parser {
   }
 
   Result ErrorLiteral() {
-    for (const char* literal : kErrorLiterals) {
-      const std::size_t n = std::strlen(literal);
-      if (text_.size() - pos_ >= n && SameLetters(text_.substr(pos_, n), literal)) {
-        pos_ += n;
-        FormulaNode node;
-        node.op = Op::Error;
-        node.argc = static_cast<std::uint8_t>(CellErrorFromText(literal));
-        auto index = Add(node);
-        if (tooLarge_) return std::nullopt;
-        return index;
-      }
-    }
-    return std::nullopt;
+    std::size_t n = 0;
+    const CellError error = ReadErrorLiteral(text_.substr(pos_), n);
+    if (error == CellError::None) return std::nullopt;
+    pos_ += n;
+    FormulaNode node;
+    node.op = Op::Error;
+    node.argc = static_cast<std::uint8_t>(error);
+    auto index = Add(node);
+    if (tooLarge_) return std::nullopt;
+    return index;
   }
 
   // A cell reference at pos_ ("$A$1"); advances and returns true only when one stands there complete.
   bool CellReference(std::size_t& p, CellRef& ref) {
-    std::size_t i = p;
-    ref.absCol = i < text_.size() && text_[i] == '$';
-    if (ref.absCol) ++i;
-    const std::size_t letters = i;
-    while (i < text_.size() && IsLetter(text_[i])) ++i;
-    if (i == letters || i - letters > 2) return false;
-    ref.col = ColumnFromLetters(text_.substr(letters, i - letters));
-    if (ref.col == 0) return false;
-    ref.absRow = i < text_.size() && text_[i] == '$';
-    if (ref.absRow) ++i;
-    const std::size_t digits = i;
-    while (i < text_.size() && IsDigit(text_[i])) ++i;
-    if (i == digits || i - digits > 5) return false;
+    const std::size_t n = ReadReferenceEnd(text_.substr(p), ref);
+    if (n == 0 || ref.col == 0 || ref.row == 0) return false;
+    const std::size_t i = p + n;
     if (i < text_.size() && (IsNameChar(text_[i]) || text_[i] == '(' || text_[i] == '$')) return false;
-    ref.row = 0;  // at most five digits, so no overflow
-    for (std::size_t d = digits; d < i; ++d) ref.row = ref.row * 10 + (text_[d] - '0');
-    if (ref.row < 1 || ref.row > Sheet::kMaxRows) return false;
     p = i;
     return true;
   }
@@ -421,7 +402,7 @@ class Parser {
       node.op = Op::Logical;
       node.number = SameLetters(word, "TRUE") ? 1 : 0;
     } else {
-      if (!Sheet::ValidName(word)) return std::nullopt;
+      if (!ValidName(word)) return std::nullopt;
       node.op = Op::Name;
       node.a = out_.AddString(word);
     }
@@ -565,32 +546,6 @@ std::optional<CompiledFormula> ParseFormula(std::string_view text) {
   return Parser(text).Run();
 }
 
-int ColumnFromLetters(std::string_view letters) {
-  if (letters.empty() || letters.size() > 2) return 0;
-  int col = 0;
-  for (char ch : letters) {
-    const int c = Upper(ch);
-    if (c < 'A' || c > 'Z') return 0;
-    col = col * 26 + (c - 'A' + 1);
-  }
-  return col <= Sheet::kMaxCols ? col : 0;
-}
-
-void AppendCellRef(std::string& text, const CellRef& ref) {
-  if (ref.absCol) text += '$';
-  text += Sheet::ColumnLetters(ref.col);
-  if (ref.absRow) text += '$';
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, ref.row).ptr;
-  text.append(digits, end);
-}
-
-std::string WriteCellRef(const CellRef& ref) {
-  std::string text;
-  AppendCellRef(text, ref);
-  return text;
-}
-
 std::string RewriteReferences(std::string_view text, const CompiledFormula& compiled, const MoveReference& move) {
   std::string out;
   out.reserve(text.size() + 8);
@@ -664,7 +619,7 @@ namespace {
 bool ShiftRef(CellRef& ref, int rows, int cols) {
   if (!ref.absRow) ref.row += rows;
   if (!ref.absCol) ref.col += cols;
-  return Sheet::ValidCell(ref.row, ref.col);
+  return ValidCell(ref.row, ref.col);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "platform/sheet/calc_functions.h"
+#include "platform/sheet/formula/function_bodies.h"
 
 namespace lf::calc {
 

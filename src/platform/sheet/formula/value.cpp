@@ -1,4 +1,4 @@
-#include "platform/sheet/calc_value.h"
+#include "platform/sheet/formula/value.h"
 
 #include <cstring>
 

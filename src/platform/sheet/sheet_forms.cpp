@@ -1,4 +1,4 @@
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "platform/sheet/calc_evaluator.h"
+#include "platform/sheet/formula/evaluator.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
-#include "platform/sheet/sheet_functions.h"
+#include "platform/sheet/formula/function_table.h"
 
 namespace lf {
 

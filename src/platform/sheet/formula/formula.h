@@ -1,6 +1,6 @@
 #pragma once
 // The cell formula language: parsing into a flat tree, and rewriting the references of a formula's text
-// when cells move. The sheet evaluates the tree (calc_evaluator.cpp).
+// when cells move. The sheet evaluates the tree (formula/evaluator.cpp).
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +13,9 @@
 #include <utility>
 #include <vector>
 
-namespace lf {
+#include "platform/sheet/cell_reference.h"
 
-struct CellRef {
-  int row = 1, col = 1;
-  bool absRow = false, absCol = false;
-  bool operator==(const CellRef&) const = default;
-};
+namespace lf {
 
 enum class Fn : std::uint8_t {
   Unknown,
@@ -104,13 +100,8 @@ std::string MoveFormula(std::string_view text, const CompiledFormula& compiled, 
 // the sheet. False, with both left as they were, when the moved text does not parse.
 bool MoveFormulaInPlace(std::string& text, CompiledFormula& compiled, int rows, int cols);
 
-// "A1", "$A$1", "AB12" written from a reference.
-std::string WriteCellRef(const CellRef& ref);
-void AppendCellRef(std::string& text, const CellRef& ref);
 // Whether the text is `upper` (an upper-case ASCII word) in any letter case.
 bool SameLetters(std::string_view text, const char* upper);
-// Reads a column's letters ("A".."IV"); 0 when they name no column.
-int ColumnFromLetters(std::string_view letters);
 
 // A number as the general format shows it (up to 15 significant digits, no trailing zeros).
 std::string FormatGeneral(double value);

@@ -7,7 +7,7 @@
 #include <utf8proc.h>
 
 #include "util/text_util.h"
-#include "platform/sheet/calc_functions.h"
+#include "platform/sheet/formula/function_bodies.h"
 
 namespace lf::calc {
 

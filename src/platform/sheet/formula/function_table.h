@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 
 namespace lf {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/sheet/formula.h"
+#include "platform/sheet/formula/formula.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"

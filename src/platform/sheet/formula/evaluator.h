@@ -1,8 +1,8 @@
 #pragma once
 // The evaluator: walks a formula's tree, brings the cells it reads up to date first, and records what it
 // read so that the sheet knows which formulas a change dirties. The spreadsheet functions themselves live
-// in their families (calc_lookup.cpp, calc_text.cpp, calc_maths.cpp, calc_logic.cpp) and are found through
-// the function table.
+// in their families (functions_lookup.cpp, functions_text.cpp, functions_maths.cpp, functions_logic.cpp)
+// and are found through the function table.
 //
 // Evaluation recurses into dirty precedents; beyond a depth limit the evaluation is set aside and the
 // precedent evaluated first from an explicit stack, so long chains never exhaust the machine stack. A cell
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sheet/calc_value.h"
+#include "platform/sheet/formula/value.h"
 
 namespace lf {
 

@@ -1,4 +1,4 @@
-#include "platform/sheet/sheet_functions.h"
+#include "platform/sheet/formula/function_table.h"
 
 #include <array>
 #include <cassert>
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/sheet/calc_functions.h"
+#include "platform/sheet/formula/function_bodies.h"
 
 namespace lf {
 

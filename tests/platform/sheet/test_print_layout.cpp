@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_dialogs.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sheet/forms/sheet_forms.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/sheet/ss_status.h"

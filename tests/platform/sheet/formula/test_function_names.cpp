@@ -6,8 +6,8 @@
 #include <cctype>
 #include <string>
 
-#include "platform/sheet/formula.h"
-#include "platform/sheet/sheet_functions.h"
+#include "platform/sheet/formula/formula.h"
+#include "platform/sheet/formula/function_table.h"
 
 namespace lf {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"

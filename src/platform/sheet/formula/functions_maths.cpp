@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sheet/calc_functions.h"
+#include "platform/sheet/formula/function_bodies.h"
 
 namespace lf::calc {
 

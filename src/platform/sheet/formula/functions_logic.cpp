@@ -1,6 +1,6 @@
 // The logical functions and those that tell what kind of value an argument has.
 
-#include "platform/sheet/calc_functions.h"
+#include "platform/sheet/formula/function_bodies.h"
 
 namespace lf::calc {
 

@@ -1,19 +1,19 @@
 #pragma once
-// The bodies of the spreadsheet functions, by family; the function table (sheet_functions.cpp) names them.
+// The bodies of the spreadsheet functions, by family; the function table (function_table.cpp) names them.
 
-#include "platform/sheet/calc_evaluator.h"
+#include "platform/sheet/formula/evaluator.h"
 
 namespace lf::calc {
 
 Value UnknownFunction(Evaluator& ev, const FormulaNode& call);
 
-// Lookup (calc_lookup.cpp).
+// Lookup (functions_lookup.cpp).
 Value VLookup(Evaluator& ev, const FormulaNode& call);
 Value HLookup(Evaluator& ev, const FormulaNode& call);
 Value Match(Evaluator& ev, const FormulaNode& call);
 Value Index(Evaluator& ev, const FormulaNode& call);
 
-// Text (calc_text.cpp).
+// Text (functions_text.cpp).
 Value Len(Evaluator& ev, const FormulaNode& call);
 Value Left(Evaluator& ev, const FormulaNode& call);
 Value Right(Evaluator& ev, const FormulaNode& call);
@@ -30,7 +30,7 @@ Value Search(Evaluator& ev, const FormulaNode& call);
 Value Find(Evaluator& ev, const FormulaNode& call);
 Value Substitute(Evaluator& ev, const FormulaNode& call);
 
-// Maths (calc_maths.cpp).
+// Maths (functions_maths.cpp).
 Value Sum(Evaluator& ev, const FormulaNode& call);
 Value Product(Evaluator& ev, const FormulaNode& call);
 Value Average(Evaluator& ev, const FormulaNode& call);
@@ -45,7 +45,7 @@ Value Sqrt(Evaluator& ev, const FormulaNode& call);
 Value Mod(Evaluator& ev, const FormulaNode& call);
 Value Power(Evaluator& ev, const FormulaNode& call);
 
-// Logic and information (calc_logic.cpp).
+// Logic and information (functions_logic.cpp).
 Value If(Evaluator& ev, const FormulaNode& call);
 Value And(Evaluator& ev, const FormulaNode& call);
 Value Or(Evaluator& ev, const FormulaNode& call);

@@ -1,0 +1,436 @@
+#include "engine/context_rules.h"
+
+#include <algorithm>
+
+#include "util/letters.h"
+#include "util/text_util.h"
+
+namespace lf {
+
+namespace {
+
+// At most this many ways to read one environment (each optional part doubles them).
+constexpr std::size_t kMostWays = 256;
+
+std::uint64_t LetterBit(char32_t c) { return std::uint64_t{1} << (c % 64); }
+
+std::string_view Trimmed(std::string_view text) { return TrimBlanks(text); }
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+bool UsesContextNotation(const std::vector<std::string>& lines) {
+  for (const auto& line : lines) {
+    const std::string_view text = Trimmed(line);
+    if (!text.empty()) return text == kContextSwitch;
+  }
+  return false;
+}
+
+bool ContextRuleList::Fail(int line, const std::string& what) {
+  if (error_.empty()) error_ = "Line " + std::to_string(line) + ": " + what;
+  return false;
+}
+
+ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const ContextSymbols& symbols,
+                                 const Encoder& encode, const JoinTest& joins)
+    : symbols_(symbols), encode_(encode), joins_(joins) {
+  const std::string phaseText = CodePointText(symbols.phaseMarker);
+  // The capital each category is named by, as the rules so far see them.
+  std::vector<std::optional<std::size_t>> named(26);
+  bool switchSeen = false;
+  for (std::size_t i = 0; i < lines.size() && error_.empty(); ++i) {
+    const int line = static_cast<int>(i + 1);
+    const std::string text = Nfc(Trimmed(lines[i]));
+    if (text.empty()) continue;
+    if (text == kContextSwitch) {
+      if (switchSeen) Fail(line, "@context can stand only on the first line.");
+      switchSeen = true;
+      for (const char32_t taken : {U'/', U'=', U'(', U')', U','})
+        if (symbols.op == taken)
+          Fail(line, "The operator " + CodePointText(taken) + " cannot be used with @context; choose another one.");
+      continue;
+    }
+    if (text == phaseText) {
+      Rule rule;
+      rule.line = line;
+      rule.phaseMarker = true;
+      rules_.push_back(std::move(rule));
+      continue;
+    }
+    // A category: a capital, "=", its members.
+    const std::string_view afterName = text.size() > 1 ? Trimmed(std::string_view(text).substr(1)) : std::string_view();
+    if (text[0] >= 'A' && text[0] <= 'Z' && !afterName.empty() && afterName[0] == '=') {
+      const std::string_view memberText = Trimmed(afterName.substr(1));
+      Category category;
+      if (memberText.find(' ') != std::string_view::npos) {
+        for (const auto& member : SplitList(memberText, " "))
+          if (!member.empty()) category.members.push_back(encode_(member));
+      } else {
+        for (const std::string_view letter : SplitLetters(memberText)) category.members.push_back(encode_(letter));
+      }
+      if (category.members.empty()) {
+        Fail(line, "The category " + text.substr(0, 1) + " has no members.");
+        break;
+      }
+      for (const Letters& member : category.members) {
+        category.singleLetters = category.singleLetters && member.size() == 1;
+        category.firstBits |= LetterBit(member.front());
+        category.lastBits |= LetterBit(member.back());
+      }
+      category.longest.resize(category.members.size());
+      for (std::size_t k = 0; k < category.longest.size(); ++k) category.longest[k] = k;
+      std::stable_sort(category.longest.begin(), category.longest.end(), [&](std::size_t a, std::size_t b) {
+        return category.members[a].size() > category.members[b].size();
+      });
+      named[static_cast<std::size_t>(text[0] - 'A')] = categories_.size();
+      categories_.push_back(std::move(category));
+      continue;
+    }
+    Rule rule;
+    rule.line = line;
+    if (ParseRule(line, text, named, rule) && !rule.source.empty()) rules_.push_back(std::move(rule));
+  }
+  if (!error_.empty()) rules_.clear();
+}
+
+bool ContextRuleList::ParseSequence(int line, std::string_view text,
+                                    const std::vector<std::optional<std::size_t>>& named, bool environment,
+                                    std::vector<Sequence>& ways) {
+  std::string alone;
+  for (const char32_t symbol : {symbols_.nullSymbol, symbols_.boundary})
+    if (symbol < 0x80) alone.push_back(static_cast<char>(symbol));
+  alone += "()";
+  const std::vector<std::string_view> letters = SplitLetters(text, alone);
+  // Ways to read the text so far, one per choice of the optional parts; a stack of them per open parenthesis.
+  std::vector<std::vector<Sequence>> open;
+  std::vector<Sequence> current(1);
+  for (const std::string_view letter : letters) {
+    if (letter == "(" || letter == ")") {
+      if (!environment) return Fail(line, "Parentheses can stand only in an environment.");
+      if (letter == "(") {
+        open.push_back(std::move(current));
+        current.assign(1, Sequence());
+        continue;
+      }
+      if (open.empty()) return Fail(line, "A closing parenthesis has no opening one.");
+      // The part may be there or not: every way before it, with and without each way of the part.
+      std::vector<Sequence> joined;
+      for (const Sequence& before : open.back()) {
+        joined.push_back(before);
+        for (const Sequence& part : current) {
+          Sequence both = before;
+          both.insert(both.end(), part.begin(), part.end());
+          joined.push_back(std::move(both));
+        }
+      }
+      open.pop_back();
+      if (joined.size() > kMostWays) return Fail(line, "The environment has too many optional parts.");
+      current = std::move(joined);
+      continue;
+    }
+    Element element;
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' && named[static_cast<std::size_t>(letter[0] - 'A')]) {
+      element.kind = Kind::Category;
+      element.category = *named[static_cast<std::size_t>(letter[0] - 'A')];
+      for (Sequence& way : current) way.push_back(element);
+      continue;
+    }
+    if (letter == CodePointText(symbols_.boundary)) {
+      if (!environment) return Fail(line, "The word boundary " + std::string(letter) + " can stand only in an environment.");
+      element.kind = Kind::Boundary;
+      for (Sequence& way : current) way.push_back(element);
+      continue;
+    }
+    for (const char32_t code : encode_(letter)) {
+      element.letter = code;
+      for (Sequence& way : current) way.push_back(element);
+    }
+  }
+  if (!open.empty()) return Fail(line, "A parenthesis is not closed.");
+  ways = std::move(current);
+  return true;
+}
+
+bool ContextRuleList::ParseEnvironments(int line, std::string_view text,
+                                        const std::vector<std::optional<std::size_t>>& named,
+                                        std::vector<Environment>& environments) {
+  for (const auto& piece : SplitList(text, ",")) {
+    const auto place = piece.find('_');
+    if (place == std::string::npos || piece.find('_', place + 1) != std::string::npos)
+      return Fail(line, "The environment " + Quoted(piece) + " needs exactly one _ for the source.");
+    std::vector<Sequence> lefts;
+    std::vector<Sequence> rights;
+    if (!ParseSequence(line, Trimmed(std::string_view(piece).substr(0, place)), named, true, lefts) ||
+        !ParseSequence(line, Trimmed(std::string_view(piece).substr(place + 1)), named, true, rights))
+      return false;
+    const auto boundaryOnlyAt = [](const Sequence& way, std::size_t allowed) {
+      for (std::size_t k = 0; k < way.size(); ++k)
+        if (way[k].kind == Kind::Boundary && k != allowed) return false;
+      return true;
+    };
+    for (const Sequence& left : lefts)
+      for (const Sequence& right : rights) {
+        if (!boundaryOnlyAt(left, 0) || (!right.empty() && !boundaryOnlyAt(right, right.size() - 1)))
+          return Fail(line, "The word boundary can stand only first before _ or last after it.");
+        if (environments.size() >= kMostWays) return Fail(line, "The rule has too many environments.");
+        Environment environment{left, right};
+        environment.simple = true;
+        for (const Sequence* part : {&left, &right})
+          for (const Element& element : *part)
+            if (element.kind == Kind::Category && !categories_[element.category].singleLetters) environment.simple = false;
+        environments.push_back(std::move(environment));
+      }
+  }
+  return true;
+}
+
+bool ContextRuleList::ParseRule(int line, std::string_view text,
+                                const std::vector<std::optional<std::size_t>>& named, Rule& rule) {
+  std::string_view core = text;
+  std::string_view exceptionText;
+  std::string_view environmentText;
+  if (const auto twice = core.find("//"); twice != std::string_view::npos) {
+    exceptionText = Trimmed(core.substr(twice + 2));
+    core = core.substr(0, twice);
+  }
+  if (const auto once = core.find('/'); once != std::string_view::npos) {
+    environmentText = Trimmed(core.substr(once + 1));
+    core = core.substr(0, once);
+  }
+  const std::vector<std::string> parts = SplitList(Trimmed(core), CodePointText(symbols_.op));
+  std::string target = parts.size() == 1 ? std::string() : parts[1];
+  if (parts.size() == 3) {
+    std::string chance = parts[1];
+    if (!chance.empty() && chance.back() == '%') chance.pop_back();
+    rule.byChance = true;
+    rule.percent = LeadingNumber(chance);
+    // As in every rule list: a middle part that is no number means "sometimes"; a written 0 means never.
+    if (rule.percent == 0 && chance.rfind('0', 0) != 0) rule.percent = 50;
+    target = parts[2];
+  }
+  target = RemoveAll(target, CodePointText(symbols_.nullSymbol));
+
+  std::vector<Sequence> ways;
+  if (!ParseSequence(line, parts[0], named, false, ways)) return false;
+  rule.source = ways.front();
+  if (!ParseSequence(line, target, named, false, ways)) return false;
+  rule.target = ways.front();
+  if (!environmentText.empty() && !ParseEnvironments(line, environmentText, named, rule.environments)) return false;
+  if (!exceptionText.empty() && !ParseEnvironments(line, exceptionText, named, rule.exceptions)) return false;
+
+  if (!rule.source.empty()) {
+    const Element& first = rule.source.front();
+    if (first.kind == Kind::Letter) rule.firstLetterBits = LetterBit(first.letter);
+    if (first.kind == Kind::Category) rule.firstLetterBits = categories_[first.category].firstBits;
+  }
+  std::vector<std::size_t> sourceCategories;
+  for (const Element& element : rule.source) {
+    if (element.kind == Kind::Category) sourceCategories.push_back(element.category);
+    if (element.kind == Kind::Letter) rule.sourceLetterBits |= LetterBit(element.letter);
+  }
+  const auto nameOf = [&](std::size_t category) {
+    for (std::size_t k = 0; k < named.size(); ++k)
+      if (named[k] == category) return std::string(1, static_cast<char>('A' + k));
+    return std::string("?");
+  };
+  for (const std::string_view letter : SplitLetters(target)) rule.targetJoins = rule.targetJoins || JoinsPrevious(letter);
+  for (const Element& element : rule.target) {
+    if (element.kind != Kind::Category) continue;
+    for (const Letters& member : categories_[element.category].members)
+      rule.targetJoins = rule.targetJoins || (!member.empty() && joins_(member.front()));
+    const std::size_t place = rule.partners.size();
+    if (place >= sourceCategories.size())
+      return Fail(line, "The category " + nameOf(element.category) + " in the target has no partner in the source.");
+    const Category& mine = categories_[element.category];
+    const Category& partner = categories_[sourceCategories[place]];
+    if (mine.members.size() != partner.members.size())
+      return Fail(line, "The categories " + nameOf(sourceCategories[place]) + " and " + nameOf(element.category) +
+                            " are paired but have " + std::to_string(partner.members.size()) + " and " +
+                            std::to_string(mine.members.size()) + " members.");
+    rule.partners.push_back(place);
+  }
+  return true;
+}
+
+std::optional<std::size_t> ContextRuleList::MatchSource(const Rule& rule, const Letters& word, std::size_t at,
+                                                        std::vector<std::size_t>& chosen) const {
+  chosen.clear();
+  for (const Element& element : rule.source) {
+    if (element.kind == Kind::Letter) {
+      if (at >= word.size() || word[at] != element.letter) return std::nullopt;
+      ++at;
+      continue;
+    }
+    const Category& category = categories_[element.category];
+    if (at >= word.size() || (category.firstBits & LetterBit(word[at])) == 0) return std::nullopt;
+    if (category.singleLetters) {
+      std::size_t k = 0;
+      while (k < category.members.size() && category.members[k].front() != word[at]) ++k;
+      if (k == category.members.size()) return std::nullopt;
+      chosen.push_back(k);
+      ++at;
+      continue;
+    }
+    bool found = false;
+    for (const std::size_t k : category.longest) {
+      const Letters& member = category.members[k];
+      if (at + member.size() <= word.size() && word.compare(at, member.size(), member) == 0) {
+        chosen.push_back(k);
+        at += member.size();
+        found = true;
+        break;
+      }
+    }
+    if (!found) return std::nullopt;
+  }
+  return at;
+}
+
+bool ContextRuleList::MatchBefore(const Sequence& left, std::size_t count, const Letters& word, std::size_t end) const {
+  if (count == 0) return true;
+  const Element& element = left[count - 1];
+  switch (element.kind) {
+    case Kind::Boundary: return end == 0 && MatchBefore(left, count - 1, word, end);
+    case Kind::Letter: return end > 0 && word[end - 1] == element.letter && MatchBefore(left, count - 1, word, end - 1);
+    case Kind::Category:
+      if (end == 0 || (categories_[element.category].lastBits & LetterBit(word[end - 1])) == 0) return false;
+      for (const std::size_t k : categories_[element.category].longest) {
+        const Letters& member = categories_[element.category].members[k];
+        if (member.size() <= end && word.compare(end - member.size(), member.size(), member) == 0 &&
+            MatchBefore(left, count - 1, word, end - member.size()))
+          return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+bool ContextRuleList::MatchAfter(const Sequence& right, std::size_t from, const Letters& word, std::size_t at) const {
+  if (from == right.size()) return true;
+  const Element& element = right[from];
+  switch (element.kind) {
+    case Kind::Boundary: return at == word.size() && MatchAfter(right, from + 1, word, at);
+    case Kind::Letter: return at < word.size() && word[at] == element.letter && MatchAfter(right, from + 1, word, at + 1);
+    case Kind::Category:
+      if (at >= word.size() || (categories_[element.category].firstBits & LetterBit(word[at])) == 0) return false;
+      for (const std::size_t k : categories_[element.category].longest) {
+        const Letters& member = categories_[element.category].members[k];
+        if (at + member.size() <= word.size() && word.compare(at, member.size(), member) == 0 &&
+            MatchAfter(right, from + 1, word, at + member.size()))
+          return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+bool ContextRuleList::IsMember(const Category& category, char32_t letter) const {
+  if ((category.firstBits & LetterBit(letter)) == 0) return false;
+  for (const Letters& member : category.members)
+    if (member.front() == letter) return true;
+  return false;
+}
+
+bool ContextRuleList::MatchSimply(const Environment& environment, const Letters& word, std::size_t begin,
+                                  std::size_t end) const {
+  const auto one = [&](const Element& element, std::size_t at) {
+    return element.kind == Kind::Letter ? word[at] == element.letter : IsMember(categories_[element.category], word[at]);
+  };
+  const Sequence& left = environment.left;
+  std::size_t at = begin;
+  for (std::size_t k = left.size(); k-- > 0;) {
+    if (left[k].kind == Kind::Boundary) {
+      if (at != 0) return false;
+      continue;
+    }
+    if (at == 0 || !one(left[k], at - 1)) return false;
+    --at;
+  }
+  at = end;
+  for (const Element& element : environment.right) {
+    if (element.kind == Kind::Boundary) {
+      if (at != word.size()) return false;
+      continue;
+    }
+    if (at >= word.size() || !one(element, at)) return false;
+    ++at;
+  }
+  return true;
+}
+
+bool ContextRuleList::Holds(const std::vector<Environment>& environments, const Letters& word, std::size_t begin,
+                            std::size_t end) const {
+  for (const Environment& environment : environments) {
+    if (environment.simple ? MatchSimply(environment, word, begin, end)
+                           : MatchBefore(environment.left, environment.left.size(), word, begin) &&
+                                 MatchAfter(environment.right, 0, word, end))
+      return true;
+  }
+  return false;
+}
+
+void ContextRuleList::Apply(Letters& word, RandomSource& random, const std::function<void(Letters&)>& recompose,
+                            const std::function<void(int line, const Letters& word)>* trace) const {
+  const auto removeNulls = [&] { word.erase(std::remove(word.begin(), word.end(), symbols_.nullSymbol), word.end()); };
+  // The word's summary and each letter's bit, found anew only when a rule changed the word.
+  std::uint64_t summary = 0;
+  std::vector<std::uint64_t> bits;
+  const auto summarize = [&] {
+    bits.resize(word.size());
+    summary = 0;
+    for (std::size_t k = 0; k < word.size(); ++k) summary |= bits[k] = LetterBit(word[k]);
+  };
+  summarize();
+  Letters changed;
+  std::vector<std::size_t> chosen;
+  for (const Rule& rule : rules_) {
+    if (rule.phaseMarker) {
+      removeNulls();
+      summarize();
+      continue;
+    }
+    // Chance is drawn for every chance rule, matching or not, so that the same seed decides the same rules.
+    if (rule.byChance && !(RandomInt(random, 100) <= rule.percent)) continue;
+    if ((summary & rule.sourceLetterBits) != rule.sourceLetterBits || (summary & rule.firstLetterBits) == 0) continue;
+    bool any = false;
+    std::size_t at = 0;
+    std::size_t copied = 0;  // the word up to here is in changed
+    const std::size_t size = word.size();
+    for (;;) {
+      // Most places cannot begin the source: they are passed over, and copied only once a match was made.
+      while (at < size && (rule.firstLetterBits & bits[at]) == 0) ++at;
+      if (at >= size) break;
+      const auto end = MatchSource(rule, word, at, chosen);
+      if (!end || (!rule.environments.empty() && !Holds(rule.environments, word, at, *end)) ||
+          Holds(rule.exceptions, word, at, *end)) {
+        ++at;
+        continue;
+      }
+      if (!any) changed.clear();
+      changed.append(word, copied, at - copied);
+      std::size_t place = 0;
+      for (const Element& element : rule.target) {
+        if (element.kind == Kind::Letter) {
+          changed.push_back(element.letter);
+        } else {
+          changed += categories_[element.category].members[chosen[rule.partners[place++]]];
+        }
+      }
+      any = true;
+      at = copied = *end;
+    }
+    if (!any) continue;
+    changed.append(word, copied, size - copied);
+    if (!any || changed == word) continue;
+    word.swap(changed);
+    // A mark put in alone belongs to the letter before it: the word's letters are found anew.
+    if (rule.targetJoins) recompose(word);
+    summarize();
+    if (trace) (*trace)(rule.line, word);
+  }
+  removeNulls();
+}
+
+}  // namespace lf
