@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/sheet/sheet.h"
+#include "util/alphabet_order.h"
 
 namespace lf {
 namespace {
@@ -125,6 +126,32 @@ void BM_SortThreeKeys(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SortThreeKeys)->Unit(benchmark::kMillisecond);
+
+// 16,384 words of a language with its own alphabet of 40 letters (IPA and letters of two among them), sorted
+// on one column in that order or, for comparison, in the plain order.
+void SortWords(benchmark::State& state, bool byAlphabet) {
+  const std::string letters =
+      "a ä b c ch d dz e ɛ ɛ̃ f g h i ĩ j k kʰ l m n ŋ o ɔ ɔ̃ p pʰ r s ʃ t tʰ ts u ũ v w x z ʒ";
+  const AlphabetOrder alphabet(letters);
+  const auto& each = alphabet.Letters();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Sheet sheet;
+    for (int row = 1; row <= kRows; ++row) {
+      std::string word;
+      for (int k = 0, r = row * 40503; k < 6; ++k, r /= 7) word += each[static_cast<std::size_t>(r % 40)];
+      sheet.SetText(row, 1, word);
+      sheet.SetText(row, 2, "gloss" + std::to_string(row));
+    }
+    state.ResumeTiming();
+    sheet.Sort(CellRange{1, 1, kRows, 2}, true, 1, 0, 0, byAlphabet ? &alphabet : nullptr);
+    benchmark::DoNotOptimize(sheet.Text(1, 1));
+  }
+}
+void BM_SortWordsPlain(benchmark::State& state) { SortWords(state, false); }
+void BM_SortWordsByAlphabet(benchmark::State& state) { SortWords(state, true); }
+BENCHMARK(BM_SortWordsPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortWordsByAlphabet)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryOfShortTexts(benchmark::State& state) {
   double bytes = 0;

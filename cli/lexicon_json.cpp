@@ -95,6 +95,7 @@ Json DocumentJson(const DocumentRecord& document) {
   }
   return Json{{"State", document.State},
               {"Notes", document.Notes},
+              {"Alphabet", document.Alphabet},
               {"ShowFirst", document.ShowFirst},
               {"WebSettings", Json{{"Path", document.WebSettings.Path},
                                    {"Pages", pages},

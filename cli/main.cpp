@@ -23,15 +23,6 @@
 
 namespace {
 
-// The program's own code expects full paths, as its file dialogs give them; a bare name would make it ask
-// for the folder.
-std::string FullPath(const std::string& path) {
-  if (path.empty()) return path;
-  std::error_code error;
-  const auto full = std::filesystem::absolute(path, error);
-  return error ? path : full.string();
-}
-
 // A whole number in decimal from min to max. The text is checked before the parser converts it, so that a
 // wrong one is told in the program's words and a negative seed is refused rather than wrapped round; the
 // check leaves the number in plain decimal, which the parser would otherwise read as octal after a "0".
@@ -184,10 +175,10 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
 
-  file = FullPath(file);
-  input = FullPath(input);
-  output = FullPath(output);
-  for (std::string* path : {&webExport.file, &webExport.path, &wizard.script, &wizard.output}) *path = FullPath(*path);
+  // The program's own code expects full paths, as its file dialogs give them; a bare name would make it ask
+  // for the folder.
+  for (std::string* path : {&file, &input, &output, &webExport.file, &webExport.path, &wizard.script, &wizard.output})
+    *path = AbsolutePath(*path);
 
   IgnoreFileSizeSignal();
   ConsoleUi ui(std::cerr);

@@ -5,6 +5,7 @@
 
 #include <ostream>
 
+#include "console_ui.h"
 #include "document/program_state.h"
 #include "lexicon_access.h"
 #include "util/text_util.h"
@@ -96,8 +97,18 @@ int WizardCommand(ProgramState& state, CommandStreams io, const WizardOptions& o
     answers[static_cast<std::size_t>(k - 1)] = Nfc(StoredTextToUtf8(answer.substr(2)));
   }
 
+  // With fixed answers each question leads to one next question, so coming back to a question already
+  // passed means the walk would go round for ever.
+  std::vector<bool> passed(form.Questions().size());
   for (;;) {
     const int k = form.CurrentQuestion();
+    if (passed[static_cast<std::size_t>(k - 1)]) {
+      io.err << "wizard: with these answers the walk goes round in a loop: question " << k << " ("
+             << QuestionLetter(k) << ", \"" << ConsoleLines(form.lblQuestion)
+             << "\") comes again; give another --answer to a question on the way\n";
+      return kExitFailed;
+    }
+    passed[static_cast<std::size_t>(k - 1)] = true;
     const WizardQuestion& question = form.Questions()[static_cast<std::size_t>(k - 1)];
     if (const auto& given = answers[static_cast<std::size_t>(k - 1)]) {
       if (form.txtOneAnswer.Visible) form.txtOneAnswer.Text = *given;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <new>
+#include <vector>
 
 #include "columns/column_operation.h"
 #include "columns/column_properties_form.h"
@@ -52,6 +53,18 @@ int WordCountOf(const std::string& text) {
   if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || digits.front() == '-')
     return 0;
   return value >= 1 && value <= 32767 ? value : 0;
+}
+
+std::string MissingHeadingMessage(const ProgramState& state, int document, int column, const frmColumnProperties& form) {
+  std::vector<const ListControl*> lists;
+  if (form.SSIndexTab1 == kTransform) lists = {&form.cboXfmSource};
+  if (form.SSIndexTab1 == kFormulate) lists = {&form.cboFmlFormulas, &form.cboFmlLabels, &form.cboFmlWords};
+  for (const ListControl* list : lists) {
+    // Position k of a column list stands for column k + 1; the closing empty entry chooses none.
+    if (!list->HasSelection() || list->Text().empty() || ChosenColumn(state, document, column, *list) != 0) continue;
+    return "Column " + std::to_string(list->ListIndex + 1) + " has no heading. Give it one with Format > Heading first.";
+  }
+  return {};
 }
 
 void LoadFormFromRecord(const ProgramState& state, int document, const ColumnPropertyRecord& record,
@@ -166,6 +179,13 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
       state.columns[static_cast<std::size_t>(recordIndex - 1)] = std::move(record);
     }
     result = tag;
+    // What was entered is kept; the operation, which could not find its column, does not run.
+    if (tag == std::to_string(form.SSIndexTab1)) {
+      if (const std::string missing = MissingHeadingMessage(state, document, column, form); !missing.empty()) {
+        state.ui.MessageBox(missing, state.AppTitle, MsgIcon::Information, MsgButtons::Ok);
+        result = "Save";
+      }
+    }
   } catch (...) {
     result.clear();
     ReportFailure(state, kEditColumnPropertiesAction);

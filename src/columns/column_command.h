@@ -44,6 +44,11 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
 // The word count a text gives: a whole number 1 to 32767, blanks around it allowed; 0 for anything else.
 int WordCountOf(const std::string& text);
 
+// When the operation of the form's current tab (Transform or Formulate) is to read a column chosen by an
+// entry that names no heading: "Column 4 has no heading. Give it one with Format > Heading first." Such a
+// choice is stored as no column, so the operation would do nothing; empty when every choice is found.
+std::string MissingHeadingMessage(const ProgramState& state, int document, int column, const frmColumnProperties& form);
+
 // The dialog's controls from a record, as the command fills them before showing the dialog.
 void LoadFormFromRecord(const ProgramState& state, int document, const ColumnPropertyRecord& record,
                         frmColumnProperties& form);

@@ -95,6 +95,8 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
   record.HEADING = std::string(TrimBlanks(form.txtColName));
   ReadRecordFromForm(state, document, column, form, record);
 
+  preview.message = MissingHeadingMessage(state, document, column, form);
+  if (!preview.message.empty()) return preview;
   switch (form.SSIndexTab1) {
     case kGenerate:
       PreviewGenerate(record, random, preview);
@@ -111,10 +113,11 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
       const SoundChangeRules::Trace trace = [&](int line, const std::string& changed) { steps.emplace_back(line, changed); };
       for (auto& [row, word] : FirstSourceWords(sheet, record.XFMSOURCE)) {
         steps.clear();
-        auto result = rules.Apply(word, random, &trace);
+        std::size_t lostAt = std::string::npos;
+        auto result = rules.Apply(word, random, &trace, &lostAt);
         preview.traces.push_back(steps);
         if (!result) {
-          preview.message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word + ".";
+          preview.message = LostBoundaryMessage(row, word, record.XFMITEMS, lostAt);
           break;
         }
         preview.rows.emplace_back(std::move(word), std::move(*result));

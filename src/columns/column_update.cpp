@@ -164,4 +164,41 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
   return result;
 }
 
+bool OfferToFillLexicon(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return false;
+  const int document = ActiveDocumentNumber(state);
+  Sheet& sheet = ActiveSheetHandle(state);
+  auto holdsWords = [&](int column) {
+    for (int r = 1; r <= sheet.LastRow(); ++r)
+      if (!sheet.IsEmpty(r, column)) return true;
+    return false;
+  };
+  std::vector<int> empty;  // the records of the Generate columns still without words
+  for (int index = 1; index <= state.ColumnRecordCount(); ++index) {
+    const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(index - 1)];
+    if (record.OwnerDocument == document && record.ACTIVETAB == kGenerate && record.LOCATION >= 1 &&
+        !holdsWords(record.LOCATION))
+      empty.push_back(index);
+  }
+  // A template with nothing to generate or derive is ready as it is.
+  const UpdateOrder order = DerivedColumnOrder(state, document);
+  if (empty.empty() && order.columns.empty() && order.cycle.empty()) return false;
+  if (state.ui.MessageBox(kFillLexiconQuestion, kFillLexiconTitle, MsgIcon::Question, MsgButtons::YesNo) !=
+      MsgAnswer::Yes)
+    return false;
+
+  const int row = sheet.CurrentRow();
+  const int col = sheet.CurrentCol();
+  for (const int index : empty) {
+    // The operation writes into the current column.
+    sheet.SetCurrentCell(1, state.columns[static_cast<std::size_t>(index - 1)].LOCATION);
+    if (RunColumnOperation(state, std::to_string(kGenerate), index) != ColumnOperationResult::Done) {
+      sheet.SetCurrentCell(row, col);
+      return false;
+    }
+  }
+  sheet.SetCurrentCell(row, col);
+  return UpdateAllColumns(state).completed;
+}
+
 }  // namespace lf

@@ -12,6 +12,10 @@ namespace lf {
 class ProgramState;
 
 inline constexpr const char* kUpdateAllTitle = "Update All Columns";
+inline constexpr const char* kFillLexiconTitle = "New Language";
+inline constexpr const char* kFillLexiconQuestion =
+    "Do you want to fill the new lexicon now?  Its Generate columns get new words, and Update All Columns "
+    "then makes the columns derived from them.";
 
 struct DerivedColumn {
   int column = 0;       // its sheet column (LOCATION)
@@ -46,5 +50,11 @@ struct UpdateResult {
 // and nothing runs; a column whose operation fails or is cancelled (its own message comes first) stops the
 // run with a message naming it, and the columns before it stay done. The status bar names the count.
 UpdateResult UpdateAllColumns(ProgramState& state);
+
+// Offers, in one question with Yes as the default, to fill the active lexicon (the New Language Wizard's,
+// just opened): on Yes each Generate column that holds no word yet is generated, then UpdateAllColumns
+// runs. A lexicon with no such column and no derived one is not asked about. True when the lexicon was
+// filled whole; a failure has been told to the user.
+bool OfferToFillLexicon(ProgramState& state);
 
 }  // namespace lf

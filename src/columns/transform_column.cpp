@@ -32,9 +32,10 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
   OperationStatus status;
   sheet.BulkWrite([&] {
     ScanSourceColumn(sheet, source, target, [&](int row, const std::string& word) {
-      const auto result = rules.Apply(word, state.random);
+      std::size_t lostAt = std::string::npos;
+      const auto result = rules.Apply(word, state.random, nullptr, &lostAt);
       if (!result) {
-        status = OperationStatus::Failure(kErrSubscript);
+        status = OperationStatus{kErrSubscript, LostBoundaryMessage(row, word, record.XFMITEMS, lostAt)};
         return false;
       }
       sheet.SetText(row, target, *result);

@@ -10,8 +10,6 @@
 
 namespace lf {
 
-namespace {
-
 std::string WithFinalPoint(const std::string& text) {
   if (!text.empty() && text.back() == '.') return text;
   return text + ".";
@@ -26,8 +24,6 @@ std::string SheetStatusText(SSStatus status) {
   if (characters.size() > 256) text = FromCodePoints(std::u32string_view(characters).substr(0, 256));
   return text;
 }
-
-}  // namespace
 
 void ReportError(ProgramState& state, int number, const std::string& text, const std::string& action) {
   try {

@@ -21,4 +21,9 @@ void ReportUnexpectedError(ProgramState& state, std::int32_t number, const std::
 void ReportSheetError(ProgramState& state, std::int16_t status);
 void ShowStatus(ProgramState& state, const std::string& text);
 
+// text ending in a full stop: one is added when it has none.
+std::string WithFinalPoint(const std::string& text);
+// The component's text for a status, as far as its 256-character buffer holds it.
+std::string SheetStatusText(std::int16_t status);
+
 }  // namespace lf

@@ -57,19 +57,73 @@ class UnfinishedDocument {
 
 constexpr const char* kLexBackupPrefix = "LX";
 
-// Shifts the backups of a LEX file before it is read, so that the newest backup is the file as it lay on
-// disk at this open.
-bool BackUpBeforeOpening(const std::string& path) { return RotateBackups(path, kLexBackupPrefix); }
+// For a LEX file that could not be read: its newest backup, when there is one, as a sentence of advice.
+std::string NewestBackupAdvice(const std::string& path) {
+  const std::string newest = BackupPath(path, kLexBackupPrefix, 1);
+  if (!FileExists(newest)) return {};
+  return "Its last backup, " + FileNamePart(newest) + ", may still be whole.";
+}
 
-std::string Counted(int count, const std::string& one, const std::string& many) {
+// Shifts the backups of a LEX file that was just read whole, so that the newest backup is the file as it
+// lay on disk at this open; a file that cannot be read never pushes a good backup out. When the backups
+// cannot be shifted the lexicon stays open, and this gives what the user is told: that no backup was
+// made, and why. Empty when the backup was made.
+std::string BackUpAfterOpening(const std::string& path) {
+  int errorNumber = 0;
+  if (RotateBackups(path, kLexBackupPrefix, BackupFileOps::System(), &errorNumber)) return {};
+  return "The file " + path + " was opened, but no backup of it was made: the backups beside it (" +
+         FileNamePart(BackupPath(path, kLexBackupPrefix, 1)) + " and on) could not be shifted.  " +
+         WithFinalPoint(std::strerror(errorNumber)) + "  The backups are as they were.";
+}
+
+std::string Counted(std::uint64_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
-// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"); only an Excel 4.0
-// worksheet loses characters and formulas, the workbooks keep both.
-std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind, bool excel4) {
+std::string Counted(int count, const std::string& one, const std::string& many) {
+  return Counted(static_cast<std::uint64_t>(count), one, many);
+}
+
+// What the file just read into sheet could not keep as the file had it, as the sentences of the note
+// after the open; empty when it kept everything.
+std::string ReadLossesNote(const Sheet& sheet) {
   std::vector<std::string> sentences;
+  if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0)
+    sentences.push_back(asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds the value "
+                                                    "the file had stored for it.")
+                                      : std::to_string(asValues) +
+                                            " formulas in it could not be read as formulas; their cells hold the values "
+                                            "the file had stored for them.");
+  if (const int cut = SSLastReadTextsCut(sheet); cut > 0)
+    sentences.push_back(Counted(cut, "cell's text was", "cells' texts were") +
+                        " longer than the 32,767 characters a cell holds; " + (cut == 1 ? "it was" : "they were") +
+                        " cut there.");
+  if (const std::uint64_t out = SSLastReadCellsLeftOut(sheet); out > 0)
+    sentences.push_back(Counted(out, "cell lies", "cells lie") + " beyond the sheet's 16,384 rows and 256 columns; " +
+                        (out == 1 ? "it was" : "they were") + " left out.");
+  if (const std::vector<std::string>& leftOut = SSLastReadLeftOut(sheet); !leftOut.empty()) {
+    std::string list;
+    for (std::size_t k = 0; k < leftOut.size(); ++k) list += (k == 0 ? "" : k + 1 == leftOut.size() ? " and " : ", ") + leftOut[k];
+    sentences.push_back("its " + list + " could not be read; they were left out.");
+  }
+  std::string note;
+  for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "  Also, " : "") + sentences[i];
+  return note;
+}
+
+// What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
+// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"), ext is its
+// extension; only an Excel 4.0 worksheet loses characters and formulas, the workbooks keep both, and an
+// Excel workbook cuts the texts longer than its cells hold.
+std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind,
+                            const std::string& ext) {
+  const bool excel4 = ext == "XLS";
+  std::vector<std::string> sentences;
+  if (const int cut = ext == "XLSX" ? SSLongTextCells(sheet) : 0; cut > 0) {
+    sentences.push_back(Counted(cut, "cell holds a text", "cells hold texts") +
+                        " longer than the 32,767 characters a cell of an Excel workbook holds; " +
+                        (cut == 1 ? "it was" : "they were") + " cut there.  ");
+  }
   if (const int lossy = excel4 ? SSLastExcelLossyCells(sheet) : 0; lossy > 0) {
     sentences.push_back(Counted(lossy, "cell holds", "cells hold") +
                         " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ");
@@ -192,12 +246,15 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
 
   try {
     if (IsLexExtension(ext)) {
-      if (ext == "LEX" && options.rotateBackups && !BackUpBeforeOpening(path)) {
-        return fail(kErrPathFileAccess, "The backups beside the file (" + FileNamePart(BackupPath(path, kLexBackupPrefix, 1)) +
-                                            " and on) could not be shifted, so the file was not opened");
-      }
-      if (!ReadLex(state, path)) return false;
+      const bool lex = ext == "LEX";
+      if (!ReadLex(state, path, lex ? NewestBackupAdvice(path) : std::string())) return false;
       shown(true);
+      if (const std::string noBackup = lex && options.rotateBackups ? BackUpAfterOpening(path) : std::string();
+          !noBackup.empty()) {
+        busy.Off();
+        state.ui.MessageBox(noBackup, "File Open", MsgIcon::Exclamation, MsgButtons::Ok);
+        busy.On();
+      }
       showFirstIfAsked();
       if (options.addToRecentFiles) AddRecentFile(state, path);
       document.Keep();
@@ -237,24 +294,9 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     shown(true);
     if (options.addToRecentFiles) AddRecentFile(state, path);
     document.Keep();
-    const int asValues = SSLastReadFormulasAsValues(sheet);
-    const std::vector<std::string>& leftOut = SSLastReadLeftOut(sheet);
-    if (asValues > 0 || !leftOut.empty()) {
+    if (const std::string note = ReadLossesNote(sheet); !note.empty()) {
       busy.Off();
-      std::string note = "The file " + path + " was opened, but ";
-      if (asValues > 0)
-        note += asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds "
-                                            "the value the file had stored for it.")
-                              : std::to_string(asValues) +
-                                    " formulas in it could not be read as formulas; their cells hold "
-                                    "the values the file had stored for them.";
-      if (!leftOut.empty()) {
-        std::string list;
-        for (std::size_t k = 0; k < leftOut.size(); ++k)
-          list += (k == 0 ? "" : k + 1 == leftOut.size() ? " and " : ", ") + leftOut[k];
-        note += (asValues > 0 ? "  Its " : "its ") + list + " cannot be read; they were left out.";
-      }
-      state.ui.MessageBox(note, "Open", MsgIcon::Information, MsgButtons::Ok);
+      state.ui.MessageBox("The file " + path + " was opened, but " + note, "Open", MsgIcon::Information, MsgButtons::Ok);
     }
     return true;
   } catch (const std::bad_alloc&) {
@@ -288,12 +330,17 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       const std::string kind = ext == "XLS"    ? "an Excel 4.0 worksheet"
                                : ext == "XLSX" ? "an Excel workbook"
                                                : "an OpenDocument spreadsheet";
-      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext == "XLS");
-      if (!lost.empty()) {
-        state.ui.MessageBox("The file " + path + " was saved, but " + lost + "The lexicon itself is unchanged.",
-                            "Save As", MsgIcon::Information, MsgButtons::Ok);
-      }
+      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext);
       AddRecentFile(state, path);
+      if (!lost.empty()) {
+        // What the file could not hold is still only in the lexicon: it stays changed, so that closing it
+        // asks to save it where everything fits.
+        ShowStatus(state, "Saved file " + path);
+        state.ui.MessageBox("The file " + path + " was saved, but " + lost +
+                                "The lexicon's own file was not written; save it as a LEX file to keep everything.",
+                            "Save As", MsgIcon::Information, MsgButtons::Ok);
+        return true;
+      }
     } else if (ext == "VTS") {
       int systemError = 0;
       SSStatus status = SSWriteFile(sheet, path, &systemError);

@@ -50,7 +50,8 @@ struct OpenFileOptions {
 bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOptions& options = {});
 
 // Saves the active lexicon to path in the format its extension names; true when the file was written.
-// Every failure and refusal is reported to the user here.
+// Every failure and refusal is reported to the user here. A worksheet or workbook that could not hold all
+// of the lexicon is written, but the lexicon keeps its changed state, since only a LEX file has it whole.
 bool SaveFile(ProgramState& state, const std::string& path);
 
 // The File menu's commands.

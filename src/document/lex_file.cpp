@@ -51,7 +51,7 @@ void DocumentFields(Io& io, Document& d) {
     io.Text(page.ReservedText, {"the reserved text of web page", p + 1});
   }
   io.Int(web.MaxRows);
-  io.Text(web.ReservedText, {"the reserved text of the web settings"});
+  io.Text(d.Alphabet, {"the alphabet"});
   for (auto& value : d.ReservedInt) io.Int(value);
   for (int i = 0; i < 3; ++i)
     io.Text(d.ReservedText[static_cast<std::size_t>(i)], {"the lexicon's reserved text", i + 1});
@@ -304,22 +304,27 @@ bool WriteLexProperties(std::string& out, const DocumentRecord& document,
   return true;
 }
 
-bool ReadLex(ProgramState& state, const std::string& path) {
+bool ReadLex(ProgramState& state, const std::string& path, const std::string& afterFailure) {
   const std::string action = "trying to open " + path;
   const int d = state.DocumentCount();
   if (d <= 0 || !state.Document(d).window) return false;
   Sheet& sheet = *state.Document(d).window->sheet;
   const int c0 = state.ColumnRecordCount();
+  auto reason = [&](const std::string& text) {
+    return afterFailure.empty() ? text : WithFinalPoint(text) + "  " + afterFailure;
+  };
 
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ReportFileError(state, errno, {}, action);
+    const int number = ErrorFromErrno(errno);
+    ReportError(state, number, reason(ErrorText(number)), action);
     return false;
   }
 
+  // The message names the file, which a bare spreadsheet error would not.
   SSStatus status = SSReadFromStream(sheet, in);
   if (status != kSSOk) {
-    ReportSheetError(state, status);
+    ReportError(state, status, reason(SheetStatusText(status)), action);
     return false;
   }
 
@@ -330,7 +335,7 @@ bool ReadLex(ProgramState& state, const std::string& path) {
   DocumentRecord& record = state.Document(d).record;
   switch (result.outcome) {
     case LexReadOutcome::Failed:
-      ReportError(state, result.errorNumber, result.errorText, action);
+      ReportError(state, result.errorNumber, reason(result.errorText), action);
       return false;
     case LexReadOutcome::NewerFormat:
       record = NewDocumentRecord();

@@ -34,8 +34,9 @@ inline constexpr const char* kDownloadLocation = "https://lexiforge.invalid/down
 // Reads path into the lexicon window created last (slot DocumentCount): the sheet, the document record
 // and the column records, which are appended to the list with that slot as their owner. True when the
 // sheet was read (also when only the sheet could be used, for a file of a newer format). Every failure is
-// reported to the user here; a failed read leaves the column list as it was.
-bool ReadLex(ProgramState& state, const std::string& path);
+// reported to the user here, with the file's name and afterFailure (a sentence of advice, or empty) after
+// the reason; a failed read leaves the column list as it was.
+bool ReadLex(ProgramState& state, const std::string& path, const std::string& afterFailure = {});
 
 // Writes the active lexicon to path: its sheet, document record and the column records it owns that have
 // a column (LOCATION not 0), in list order. The file is written beside path and renamed over it, so a

@@ -4,6 +4,7 @@
 // ScriptedWindows, which records each call and fails the test on a question nobody scripted; programs
 // without windows use HeadlessWindows.
 
+#include <functional>
 #include <string>
 
 namespace lf {
@@ -13,10 +14,13 @@ class ProgramWindows {
   virtual ~ProgramWindows() = default;
 
   virtual void ShowMainWindow() = 0;
-  // The About window as a splash screen for five seconds.
-  virtual void ShowSplash() = 0;
+  // The About window as a splash screen for five seconds; whenGone runs once it has gone (at once where no
+  // splash is shown), so that what the start does next comes after it.
+  virtual void ShowSplash(std::function<void()> whenGone) = 0;
   // Runs the New Language Wizard modally; true when it wrote the program's WizardTemplatePath.
   virtual bool RunWizard() = 0;
+  // The wizard's template has just been opened as the active lexicon, this document: offer to fill it.
+  virtual void OfferToFill(int documentNumber) = 0;
   // Show the document's lexicon window, made by CreateDocument or for a file just opened, and bring it to
   // the front (also when a file already open is opened again).
   virtual void ShowLexiconWindow(int documentNumber) = 0;
@@ -33,8 +37,9 @@ class ProgramWindows {
 class HeadlessWindows : public ProgramWindows {
  public:
   void ShowMainWindow() override {}
-  void ShowSplash() override {}
+  void ShowSplash(std::function<void()> whenGone) override { whenGone(); }
   bool RunWizard() override { return false; }
+  void OfferToFill(int) override {}
   void ShowLexiconWindow(int) override {}
   void CloseLexiconWindow(int) override {}
   void CaptionChanged(int) override {}

@@ -79,14 +79,23 @@ void SaveRecentFiles(ProgramState& state) {
 
 void AddRecentFile(ProgramState& state, const std::string& path) {
   std::vector<std::string>& files = state.recentFiles.RecentFiles;
+  // The list as the settings file has it now: the command-line program, or another window of this
+  // program, may have added to it since it was read, and writing the list from memory would drop that.
+  const std::vector<std::string> known = files;
+  LoadRecentFiles(state);
+  const auto unchanged = [&] {
+    if (files == known) return;
+    ShowRecentFiles(state);
+    BuildQuickOpenMenu(state);
+  };
   try {
     std::string entry = path;
-    if (entry.empty() || !FileExists(entry)) return;
-    if (!files.empty() && entry == files.front()) return;
+    if (entry.empty() || !FileExists(entry)) return unchanged();
+    if (!files.empty() && entry == files.front()) return unchanged();
     if (entry.find('/') == std::string::npos) {
       entry = state.ui.LineInputBox("Please specify the path for " + entry + ":", "Recent File", entry);
       // A cancelled box gives no path; an empty entry would stand for no file.
-      if (entry.empty()) return;
+      if (entry.empty()) return unchanged();
     }
     auto found = std::find(files.begin(), files.end(), entry);
     if (found != files.end()) {

@@ -48,7 +48,9 @@ void LoadRecentFiles(ProgramState& state);
 // list in the settings file without having read it first.
 void RestoreRecentFiles(ProgramState& state);
 void SaveRecentFiles(ProgramState& state);
-// After a file was read or written. May ask for the full path of a bare file name.
+// After a file was read or written: the list is read again from the settings file (which another program
+// may have changed), the path put first and the list written back. May ask for the full path of a bare
+// file name.
 void AddRecentFile(ProgramState& state, const std::string& path);
 void ShowRecentFiles(ProgramState& state);
 void BuildQuickOpenMenu(ProgramState& state);

@@ -26,7 +26,6 @@ struct WebSettingsBlock {
   std::string Path;
   std::array<WebPage, 6> Pages{};  // Pages[0] is the design's Pages(1)
   int16 MaxRows = 0;
-  std::string ReservedText;
 
   bool operator==(const WebSettingsBlock&) const = default;
 };
@@ -36,6 +35,9 @@ struct DocumentRecord {
   std::string Notes;
   int16 ShowFirst = 0;
   WebSettingsBlock WebSettings;
+  // The lexicon's alphabet, its letters between single blanks (util/alphabet_order.h); empty for none. Stored
+  // in the text that follows MaxRows, which builds before it read and kept as a reserved field.
+  std::string Alphabet;
   std::array<int16, 3> ReservedInt{};
   std::array<std::string, 3> ReservedText{};
 

@@ -24,12 +24,18 @@ class ScriptedWindows : public ProgramWindows {
   // Descriptions of the scripted steps no call has used.
   std::vector<std::string> Unmet() const;
 
-  // "main window", "splash", "wizard", "show 2", "close 2", "caption 2", "recent files", in call order.
+  // "main window", "splash", "wizard", "offer to fill 2", "show 2", "close 2", "caption 2", "recent files", in
+  // call order.
   std::vector<std::string> calls;
 
   void ShowMainWindow() override { calls.push_back("main window"); }
-  void ShowSplash() override { calls.push_back("splash"); }
+  // The splash goes at once.
+  void ShowSplash(std::function<void()> whenGone) override {
+    calls.push_back("splash");
+    whenGone();
+  }
   bool RunWizard() override;
+  void OfferToFill(int documentNumber) override { calls.push_back("offer to fill " + std::to_string(documentNumber)); }
   void ShowLexiconWindow(int documentNumber) override { calls.push_back("show " + std::to_string(documentNumber)); }
   void CloseLexiconWindow(int documentNumber) override { calls.push_back("close " + std::to_string(documentNumber)); }
   void CaptionChanged(int documentNumber) override { calls.push_back("caption " + std::to_string(documentNumber)); }

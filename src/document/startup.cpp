@@ -38,13 +38,17 @@ void RunStartup(ProgramState& state, const std::string& versionLabel, const std:
   // The folder that holds the settings file stands where the system folder did.
   state.WindowsDirectory = state.folders.config;
   state.windows.ShowMainWindow();
-  state.windows.ShowSplash();
-
-  if (commandLine.empty()) {
-    NewLanguagePrompt(state, DeclinedCount(state) < 3, true);
-  } else {
-    OpenFile(state, commandLine);
-  }
+  // Taken now: the folder the program was started in is the one a relative name means.
+  const std::string path = AbsolutePath(commandLine);
+  // The offer, or the file, once the splash has gone.
+  state.windows.ShowSplash([&state, path] {
+    if (path.empty()) {
+      NewLanguagePrompt(state, DeclinedCount(state) < 3, true);
+    } else {
+      // A name given from the lexicon's folder is that file, not a bare name to ask the folder for.
+      OpenFile(state, path);
+    }
+  });
 }
 
 void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) {
@@ -63,7 +67,8 @@ void NewLanguagePrompt(ProgramState& state, bool offerWizard, bool countAnswer) 
         std::error_code ignored;
         std::filesystem::create_directories(state.folders.userData, ignored);
         // A cancelled wizard writes nothing; a template left by an earlier run is not opened in its place.
-        if (state.windows.RunWizard()) OpenFile(state, state.WizardTemplatePath);
+        if (state.windows.RunWizard() && OpenFile(state, state.WizardTemplatePath))
+          state.windows.OfferToFill(ActiveDocumentNumber(state));
         return;
       }
     }

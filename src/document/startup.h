@@ -13,7 +13,8 @@ inline constexpr const char* kUsageSection = "Usage";
 inline constexpr const char* kWizardDeclinedKey = "NewLangWizard.No";
 
 // The startup steps. commandLine is the program's arguments joined with single blanks: when not empty it is
-// the path of the one file to open, and no empty lexicon is made.
+// the path of the one file to open (relative to the current folder, or absolute), and no empty lexicon is
+// made. The offer or the open comes when the splash has gone, which may be after this returns.
 void RunStartup(ProgramState& state, const std::string& versionLabel, const std::string& commandLine);
 
 // The new-language offer: asks whether to run the wizard (when its script exists and offerWizard), counts the

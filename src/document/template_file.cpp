@@ -8,7 +8,9 @@
 #include "document/error_codes.h"
 #include "document/errors.h"
 #include "document/program_state.h"
+#include "util/alphabet_order.h"
 #include "util/file_util.h"
+#include "util/letters.h"
 #include "util/text_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
@@ -138,6 +140,7 @@ class TemplateReader {
     if (key == "XFMITEMS") r.XFMITEMS = ReplaceAll(line.text, "|", kCrLf);
     if (key == "GENSYM") return Gensym(r, line.text);
     if (key == "ROWS") return Rows(r, line.text);
+    if (key == "ALPHABET") state_.Document(d_).record.Alphabet = AlphabetOrder::Normalized(line.text);
     return true;  // a key of a later version, or a comment
   }
 
@@ -146,7 +149,7 @@ class TemplateReader {
     static const char* const kKeys[] = {"LOCATION",    "HEADING",     "ANNOTATION", "ACTIVETAB",
                                         "GENPATTERNS", "GENWORDCNT",  "GENSYM",     "XFMSOURCE",
                                         "XFMITEMS",    "FMLFORMULAS", "FMLLABELS",  "FMLWORDS",
-                                        "FMLPASTERESULTS", "ROWS"};
+                                        "FMLPASTERESULTS", "ROWS",    "ALPHABET"};
     for (const char* known : kKeys)
       if (key == known) return true;
     return false;
@@ -175,8 +178,9 @@ class TemplateReader {
   }
 
   bool Heading(ColumnPropertyRecord& r, const std::string& text) {
-    r.HEADING = text;
-    SSSetColText(sheet_, r.LOCATION, text);  // no column to label is no failure: the status is not needed
+    // The record keeps the heading as the sheet's label can hold it, so the two agree.
+    r.HEADING = std::string(FirstLetters(text, Sheet::kMaxLabel));
+    SSSetColText(sheet_, r.LOCATION, r.HEADING);  // no column to label is no failure: the status is not needed
     return true;
   }
 
@@ -222,7 +226,7 @@ class TemplateReader {
 
 }  // namespace
 
-std::string TemplateText(const std::vector<const ColumnPropertyRecord*>& columns) {
+std::string TemplateText(const std::vector<const ColumnPropertyRecord*>& columns, const std::string& alphabet) {
   std::string out;
   for (const ColumnPropertyRecord* r : columns) {
     out += "NEWCOL";
@@ -253,6 +257,8 @@ std::string TemplateText(const std::vector<const ColumnPropertyRecord*>& columns
     }
     out += kCrLf;
   }
+  // Last, after a column: a reader that does not know the key passes over it there.
+  if (!columns.empty() && !alphabet.empty()) TextLine(out, "ALPHABET", alphabet);
   return out;
 }
 
@@ -307,7 +313,7 @@ bool SaveLmt(ProgramState& state, const std::string& path) {
 
   std::string reason;
   int errorNumber = 0;
-  if (!WriteFileAtomically(path, TemplateText(columns), &reason, &errorNumber)) {
+  if (!WriteFileAtomically(path, TemplateText(columns, state.Document(d).record.Alphabet), &reason, &errorNumber)) {
     ReportFileError(state, errorNumber, reason, "trying to save " + path);
     return false;
   }

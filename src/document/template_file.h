@@ -5,7 +5,8 @@
 //   NEWCOL, LOCATION, HEADING, ANNOTATION, ACTIVETAB, then by ACTIVETAB
 //   1: GENPATTERNS, GENWORDCNT and 18 GENSYM lines (the second index fastest: (0,1) (0,2) (0,3) (1,1) ...)
 //   2: XFMSOURCE, XFMITEMS      3: FMLFORMULAS, FMLLABELS, FMLWORDS, FMLPASTERESULTS
-// and one empty line. Numbers are written with a blank before a number that is not negative and one blank
+// and one empty line. After the last column, ALPHABET (the lexicon's letters in order, between blanks) when
+// the lexicon has one; it is read wherever it stands after a NEWCOL. Numbers are written with a blank before a number that is not negative and one blank
 // after it ("LOCATION= 3 "); a line break inside a text is written as "|". ROWS ("ROWS=a|b|c", the cells of
 // rows 1, 2, ... of the column) is only ever read. The texts are UTF-8; a line that is not is read as
 // Windows-1252.
@@ -29,8 +30,9 @@ bool SaveLmt(ProgramState& state, const std::string& path);
 // failure is reported to the user here, and the window keeps what was read before it.
 bool ReadLmt(ProgramState& state, const std::string& path);
 
-// The lines of a template for these records.
-std::string TemplateText(const std::vector<const ColumnPropertyRecord*>& columns);
+// The lines of a template for these records, and the lexicon's alphabet as its last line (when it has one and
+// there is a column for it to follow).
+std::string TemplateText(const std::vector<const ColumnPropertyRecord*>& columns, const std::string& alphabet = {});
 
 struct TemplateFailure {
   int errorNumber = 0;

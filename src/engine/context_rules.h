@@ -91,6 +91,7 @@ class ContextRuleList {
     std::uint64_t sourceLetterBits = 0;  // of the source's plain letters: a word lacking one is not searched
     std::uint64_t firstLetterBits = 0;   // of every letter the source can begin with
     bool targetJoins = false;            // the target may put in a mark alone
+    bool oneLetter = false;              // the source is one plain letter, the commonest
   };
 
   bool Fail(int line, const std::string& what);
@@ -106,7 +107,6 @@ class ContextRuleList {
   bool MatchBefore(const Sequence& left, std::size_t count, const Letters& word, std::size_t end) const;
   bool MatchAfter(const Sequence& right, std::size_t from, const Letters& word, std::size_t at) const;
   bool IsMember(const Category& category, char32_t letter) const;
-  bool MatchSimply(const Environment& environment, const Letters& word, std::size_t begin, std::size_t end) const;
   bool Holds(const std::vector<Environment>& environments, const Letters& word, std::size_t begin,
              std::size_t end) const;
 

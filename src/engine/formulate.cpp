@@ -43,7 +43,9 @@ std::string FormulaBuilder::Build(std::string_view recipe, int row) const {
 
 void FormulaBuilder::AppendTo(std::string& formula, std::string_view recipe, int row) const {
   formula.reserve(formula.size() + 4 * recipe.size() + 2 * range_.size() + 32);
+  int elements = 0;
   ForEachListPiece(recipe, concat_, [&](std::string_view element) {
+    ++elements;
     if (element == origin_) {
       formula += wordsColumn_;
       formula += std::to_string(row);
@@ -70,6 +72,8 @@ void FormulaBuilder::AppendTo(std::string& formula, std::string_view recipe, int
     formula += kQuote;
   } else {
     formula.resize(formula.size() - 3);
+    // A lone reference or lookup shows an empty word as 0; joined to nothing it is text, and empty.
+    if (elements == 1) formula += " & \"\"";
   }
 }
 

@@ -23,7 +23,8 @@ struct FormulaSettings {
   FormulateMode mode = FormulateMode::Results;
 };
 
-// The formula (without "=") for the recipe in the given row.
+// The formula (without "=") for the recipe in the given row. A Results formula of one element is joined to
+// "" so that an empty word shows as nothing, not as 0.
 std::string BuildFormula(std::string_view recipe, int row, const FormulaSettings& settings);
 
 // The same, with what every formula of one run shares worked out once.

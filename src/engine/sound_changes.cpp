@@ -171,6 +171,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
       while (leading < targetPoints.size() && IsCombiningMark(targetPoints[leading])) ++leading;
       rule.targetMarks = Nfd(FromCodePoints(std::u32string_view(targetPoints).substr(0, leading)));
       rule.targetLetters = InternAll(FromCodePoints(std::u32string_view(targetPoints).substr(leading)));
+      rule.mayTakeBoundary = true;
       rules_.push_back(std::move(rule));
       continue;
     }
@@ -181,6 +182,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     if (rule.target.size() < rule.source.size()) rule.target.resize(rule.source.size(), symbols.nullSymbol);
     rule.targetHoldsNull = rule.target.find(symbols.nullSymbol) != std::u32string::npos;
     rule.sourceLetterBits = CharacterSummary(rule.source);
+    rule.mayTakeBoundary = rule.targetJoins || rule.source.find(symbols.boundary) != Letters::npos;
     rules_.push_back(std::move(rule));
   }
 }
@@ -224,7 +226,7 @@ std::string SoundChangeRules::ApplyInContext(std::string_view word, RandomSource
 }
 
 std::optional<std::string> SoundChangeRules::Apply(std::string_view word, RandomSource& random,
-                                                   const Trace* trace) const {
+                                                   const Trace* trace, std::size_t* lostBoundaryAt) const {
   if (context_) return ApplyInContext(word, random, trace);
   WordLetters extra;
   Letters current;
@@ -249,6 +251,10 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
   // Between rules the working word and the word as it was before the rule are the same text.
   Letters working;
   Letters before;
+  // Kept in locals, so that the loop's strings need no reloading around a store through the pointer.
+  const bool trackBoundary = lostBoundaryAt != nullptr;
+  std::size_t lostAt = std::string::npos;
+  bool holdsBoundary = true;
   for (std::size_t line = 0; line < rules_.size(); ++line) {
     const Rule& rule = rules_[line];
     if (rule.phaseMarker) {
@@ -260,12 +266,15 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     if (rule.byChance) applies = RandomInt(random, 100) <= rule.percent;
     if (rule.source.empty() || !applies) continue;
     std::size_t pos = std::u32string::npos;
+    bool changed = false;
     if (rule.marksRule) {
-      if (ApplyMarksRule(rule, current, extra)) summary = CharacterSummary(current);
+      changed = ApplyMarksRule(rule, current, extra);
+      if (changed) summary = CharacterSummary(current);
     } else if ((summary & rule.sourceLetterBits) == rule.sourceLetterBits) {
       pos = current.find(rule.source);
     }
     if (pos != std::u32string::npos) {
+      changed = true;
       const std::size_t sourceLength = rule.source.size();
       if (rule.target.size() == sourceLength) {
         // Occurrences are found in the word as it was, overlapping ones included; each is written over the
@@ -291,6 +300,11 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
       }
     }
     removeNulls();
+    if (changed && trackBoundary && rule.mayTakeBoundary) {
+      const bool holds = current.find(symbols_.boundary) != Letters::npos;
+      if (holdsBoundary && !holds) lostAt = line;
+      holdsBoundary = holds;
+    }
     if (trace && current != before) {
       // The word as the rule left it; one whose boundary is gone is shown whole.
       const auto piece = Result(current, extra);
@@ -298,13 +312,27 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     }
   }
   removeNulls();
-  return Result(current, extra);
+  std::optional<std::string> result = Result(current, extra);
+  if (!result && trackBoundary) *lostBoundaryAt = lostAt;
+  return result;
 }
 
 std::optional<std::string> ApplyTransformations(std::string_view word, const std::vector<std::string>& ruleLines,
                                                 char32_t nullSymbol, char32_t boundary, char32_t op,
                                                 char32_t phaseMarker, RandomSource& random) {
   return SoundChangeRules(ruleLines, TransformSymbols{nullSymbol, boundary, op, phaseMarker}).Apply(word, random);
+}
+
+std::string LostBoundaryMessage(int row, const std::string& word, const std::string& ruleText, std::size_t ruleIndex) {
+  std::string message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word;
+  const std::vector<std::string> lines = SplitList(TrimText(ruleText), kCrLf);
+  if (ruleIndex < lines.size()) {
+    // The rules were trimmed before they were split, so the empty lines above the first rule count too.
+    const auto first = std::find_if(ruleText.begin(), ruleText.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+    const auto emptyLines = static_cast<std::size_t>(std::count(ruleText.begin(), first, '\n'));
+    message += " (rule line " + std::to_string(emptyLines + ruleIndex + 1) + ": " + lines[ruleIndex] + ")";
+  }
+  return message + ".";
 }
 
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record) {

@@ -46,8 +46,11 @@ class SoundChangeRules {
 
   // Hears each rule that changed a word: its line number in the list (from 1) and the word after it.
   using Trace = std::function<void(int line, const std::string& word)>;
-  // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule.
-  std::optional<std::string> Apply(std::string_view word, RandomSource& random, const Trace* trace = nullptr) const;
+  // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule,
+  // and then, in lostBoundaryAt when given, the rule line (from 0) that took the last one away (npos when
+  // none can be named). lostBoundaryAt is left as it is when a word comes out.
+  std::optional<std::string> Apply(std::string_view word, RandomSource& random, const Trace* trace = nullptr,
+                                   std::size_t* lostBoundaryAt = nullptr) const;
 
  private:
   // A word is searched as a string of letter codes: a letter of one code point is that code point, a
@@ -65,6 +68,8 @@ class SoundChangeRules {
     bool targetHoldsNull = false;
     // A target letter that attaches to the letter before it (a mark alone): the word is composed anew.
     bool targetJoins = false;
+    // The rule can take a word boundary away: its source holds one, or it changes letters' marks.
+    bool mayTakeBoundary = false;
     // The bits of every letter of the source in a word's summary: a word whose summary lacks one of them
     // cannot hold the source, and is not searched.
     std::uint64_t sourceLetterBits = 0;
@@ -101,6 +106,11 @@ class SoundChangeRules {
 std::optional<std::string> ApplyTransformations(std::string_view word, const std::vector<std::string>& ruleLines,
                                                 char32_t nullSymbol, char32_t boundary, char32_t op,
                                                 char32_t phaseMarker, RandomSource& random);
+
+// What the Transform operation and its preview say when the rules leave a word without a boundary: the
+// row, the word, and the rule line of ruleText (XFMITEMS) that took the last boundary away, counted as the
+// user sees the lines (npos: no line named).
+std::string LostBoundaryMessage(int row, const std::string& word, const std::string& ruleText, std::size_t ruleIndex);
 
 // The four marks of a record as characters; nothing when one of them is damaged.
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record);

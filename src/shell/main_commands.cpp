@@ -3,8 +3,10 @@
 #include "columns/column_headings.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
 #include "shell/view_text_form.h"
+#include "util/alphabet_order.h"
 #include "util/file_util.h"
 
 namespace lf {
@@ -154,7 +156,15 @@ void QuickSortCommand(ProgramState& state, bool descending) {
     k2 = -k2;
     k3 = -k3;
   }
-  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3));
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
+  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
+                                  alphabet.empty() ? nullptr : &alphabet));
+}
+
+void SortCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
+  ReportSheetError(state, SSSortDlg(ActiveSheetHandle(state), state.ui, alphabet.empty() ? nullptr : &alphabet));
 }
 
 }  // namespace lf

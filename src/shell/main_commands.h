@@ -26,6 +26,8 @@ void ReadMeCommand(ProgramState& state);
 void AutoSumCommand(ProgramState& state);
 
 // The quick sort buttons: the selection's rows on its first (up to three) columns.
+// The quick sorts and the Sort dialog sort texts in the lexicon's alphabet when it has one.
 void QuickSortCommand(ProgramState& state, bool descending);
+void SortCommand(ProgramState& state);
 
 }  // namespace lf

@@ -1,6 +1,7 @@
 #include "shell/notes_window.h"
 
 #include "document/program_state.h"
+#include "util/text_util.h"
 
 namespace lf {
 
@@ -12,8 +13,11 @@ NotesFields LoadNotes(ProgramState& state, int document) {
 void StoreNotes(ProgramState& state, int document, const NotesFields& fields) {
   DocumentRecord& record = state.Document(document).record;
   const int16 showFirst = fields.showFirst ? 1 : 0;
-  if (record.Notes == fields.text && record.ShowFirst == showFirst) return;
-  record.Notes = fields.text;
+  // Stored texts break their lines with CR LF, whatever the text box gave: notes given back unchanged
+  // are no change.
+  const std::string text = ReplaceAll(ReplaceAll(ReplaceAll(fields.text, kCrLf, "\n"), "\r", "\n"), "\n", kCrLf);
+  if (record.Notes == text && record.ShowFirst == showFirst) return;
+  record.Notes = text;
   record.ShowFirst = showFirst;
   record.State = kStateDirty;
 }

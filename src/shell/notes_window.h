@@ -14,8 +14,8 @@ struct NotesFields {
 };
 
 NotesFields LoadNotes(ProgramState& state, int document);
-// OK: the fields become the lexicon's notes. A change marks the lexicon changed, so that closing it offers
-// to save the notes rather than dropping them.
+// OK: the fields become the lexicon's notes, their lines broken by CR LF however the text broke them. A
+// change marks the lexicon changed, so that closing it offers to save the notes rather than dropping them.
 void StoreNotes(ProgramState& state, int document, const NotesFields& fields);
 
 }  // namespace lf

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -82,18 +85,19 @@ bool ReadFileBytes(const std::string& path, std::string& content) {
   return true;
 }
 
-// WriteFileAtomically, the new file with the given permissions or, without them, with the old file's or
-// those a newly created file would get.
-bool WriteBeside(const std::string& path, std::string_view content, std::optional<mode_t> permissions,
-                 std::string* error, int* errorNumber) {
-  auto fail = [&](int number) {
-    if (error) *error = std::strerror(number);
-    if (errorNumber) *errorNumber = number;
-    return false;
-  };
-  if (FileNamePart(path).empty()) return fail(EISDIR);
+bool Fail(int number, std::string* error, int* errorNumber) {
+  if (error) *error = std::strerror(number);
+  if (errorNumber) *errorNumber = number;
+  return false;
+}
 
-  // Through a symbolic link the file it points to is replaced, not the link.
+// The first half of WriteFileAtomically: content in a new file beside path (the file a symbolic link there
+// points to, not the link), with the given permissions or, without them, with the old file's or those a
+// newly created file would get. staged gets the new file and the target it is to be renamed over.
+bool WriteTemporaryBeside(const std::string& path, std::string_view content, std::optional<mode_t> permissions,
+                          std::pair<std::string, std::string>& staged, std::string* error, int* errorNumber) {
+  if (FileNamePart(path).empty()) return Fail(EISDIR, error, errorNumber);
+
   std::string target = path;
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(path, ec))) {
@@ -103,7 +107,7 @@ bool WriteBeside(const std::string& path, std::string_view content, std::optiona
 
   std::string temporary;
   int fd = OpenTemporaryBeside(target, temporary);
-  if (fd < 0) return fail(errno);
+  if (fd < 0) return Fail(errno, error, errorNumber);
 
   mode_t mode = 0;
   struct stat old {};
@@ -123,13 +127,22 @@ bool WriteBeside(const std::string& path, std::string_view content, std::optiona
     ok = false;
     writeErrno = errno;
   }
-  if (ok && ::rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    writeErrno = errno;
-  }
   if (!ok) {
     ::unlink(temporary.c_str());
-    return fail(writeErrno);
+    return Fail(writeErrno, error, errorNumber);
+  }
+  staged = {std::move(temporary), std::move(target)};
+  return true;
+}
+
+bool WriteBeside(const std::string& path, std::string_view content, std::optional<mode_t> permissions,
+                 std::string* error, int* errorNumber) {
+  std::pair<std::string, std::string> staged;
+  if (!WriteTemporaryBeside(path, content, permissions, staged, error, errorNumber)) return false;
+  if (::rename(staged.first.c_str(), staged.second.c_str()) != 0) {
+    const int renameErrno = errno;
+    ::unlink(staged.first.c_str());
+    return Fail(renameErrno, error, errorNumber);
   }
   return true;
 }
@@ -218,6 +231,14 @@ bool FileExists(const std::string& path) {
   return regular && !error;
 }
 
+std::string AbsolutePath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code error;
+  const fs::path full = fs::absolute(fs::path(path), error);
+  if (error) return path;
+  return full.lexically_normal().string();
+}
+
 std::string ReadWholeFile(const std::string& path) {
   std::string content;
   ReadFileBytes(path, content);
@@ -255,8 +276,17 @@ BackupFileOps BackupFileOps::System() {
   return ops;
 }
 
-bool RotateBackups(const std::string& file, const std::string& prefix, const BackupFileOps& ops) {
+bool RotateBackups(const std::string& file, const std::string& prefix, const BackupFileOps& ops, int* errorNumber) {
   if (!FileExists(file)) return true;
+  // The reason of the first step that failed, taken before the undoing steps can change errno.
+  int firstError = 0;
+  auto checked = [&](bool done) {
+    if (!done && firstError == 0) {
+      firstError = errno != 0 ? errno : EIO;
+      if (errorNumber) *errorNumber = firstError;
+    }
+    return done;
+  };
   auto backup = [&](int k) { return BackupPath(file, prefix, k); };
   auto present = [](const std::string& path) {
     std::error_code error;
@@ -277,20 +307,24 @@ bool RotateBackups(const std::string& file, const std::string& prefix, const Bac
     return false;
   };
   auto move = [&](const std::string& from, const std::string& to) {
-    if (!ops.rename(from, to)) return false;
+    errno = 0;
+    if (!checked(ops.rename(from, to))) return false;
     renamed.emplace_back(from, to);
     return true;
   };
 
   if (firstFree == 0) {
+    errno = 0;
     reserved = ops.reserveNameBeside(backup(9));
-    if (reserved.empty() || !move(backup(9), reserved)) return undo();
+    if (!checked(!reserved.empty()) || !move(backup(9), reserved)) return undo();
     firstFree = 9;
   }
   for (int j = firstFree - 1; j >= 1; --j)
     if (!move(backup(j), backup(j + 1))) return undo();
-  if (!ops.copy(file, backup(1))) return undo();
-  if (!reserved.empty() && !ops.remove(reserved)) {
+  errno = 0;
+  if (!checked(ops.copy(file, backup(1)))) return undo();
+  errno = 0;
+  if (!reserved.empty() && !checked(ops.remove(reserved))) {
     // The oldest backup cannot go: the new first one goes instead, and everything moves back.
     if (ops.remove(backup(1))) return undo();
     return false;
@@ -342,6 +376,26 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
   return WriteBeside(path, content, std::nullopt, error, errorNumber);
 }
 
+StagedFiles::~StagedFiles() {
+  for (const auto& [temporary, target] : staged_) ::unlink(temporary.c_str());
+}
+
+bool StagedFiles::Stage(const std::string& path, std::string_view content, std::string* error, int* errorNumber) {
+  std::pair<std::string, std::string> staged;
+  if (!WriteTemporaryBeside(path, content, std::nullopt, staged, error, errorNumber)) return false;
+  staged_.push_back(std::move(staged));
+  return true;
+}
+
+bool StagedFiles::Commit(std::string* error, int* errorNumber) {
+  while (!staged_.empty()) {
+    const auto& [temporary, target] = staged_.front();
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return Fail(errno, error, errorNumber);
+    staged_.erase(staged_.begin());
+  }
+  return true;
+}
+
 void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void WaitSeconds(int n) {
@@ -351,9 +405,10 @@ void WaitSeconds(int n) {
 
 ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) {
   std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/" + prefix + "-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd >= 0) {
-    ::close(fd);
+  fd_ = ::mkstemp(pattern.data());
+  if (fd_ >= 0) {
+    // The lock goes with the open file, whoever else writes the file by its name.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     path_ = pattern;
   } else {
     error_ = errno;
@@ -362,6 +417,28 @@ ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) {
 
 ScratchFile::~ScratchFile() {
   if (!path_.empty()) ::unlink(path_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void RemoveLeftoverScratchFiles(const std::string& folder, const std::string& prefix) {
+  std::error_code ec;
+  const std::string start = prefix + "-";
+  for (fs::directory_iterator it(folder.empty() ? std::string("/tmp") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkstemp's six characters are letters and digits.
+    if (name.size() != start.size() + 6 || !name.starts_with(start) ||
+        !std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only a plain file of ours that nobody holds locked any more.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(it->path().c_str());
+    ::close(fd);
+  }
 }
 
 }  // namespace lf

@@ -7,6 +7,7 @@
 #include "document/program_state.h"
 #include "engine/language_description.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/ui/ui.h"
 #include "util/file_util.h"
 #include "util/letters.h"
 #include "util/text_util.h"
@@ -46,11 +47,11 @@ std::string Anchor(char digit, char letter) {
   return "<A NAME=" + Quoted(std::string("T") + digit + letter) + "></A>";
 }
 
-// One page file as it is being written; it reaches the disk when it is finished.
+// The page files as they are being written: each finished page waits beside its target, and only when the
+// last is finished are they all put in place, so a failed export leaves the pages of the one before whole.
 class PageWriter {
  public:
-  PageWriter(ProgramState& state, const std::string& folder, std::vector<std::string>& written)
-      : state_(state), folder_(folder), written_(written) {}
+  PageWriter(ProgramState& state, const std::string& folder) : state_(state), folder_(folder) {}
 
   void Start(const std::string& filename, const std::string& title) {
     path_ = folder_.ends_with("/") ? folder_ + filename : folder_ + "/" + filename;
@@ -67,21 +68,37 @@ class PageWriter {
   bool Finish() {
     std::string error;
     int errorNumber = 0;
-    if (!WriteFileAtomically(path_, text_, &error, &errorNumber)) {
-      ReportFileError(state_, errorNumber, error, kWebPageAction);
-      return false;
-    }
-    written_.push_back(path_);
+    if (!staged_.Stage(path_, text_, &error, &errorNumber)) return Report(errorNumber, error);
+    finished_.push_back(path_);
+    return true;
+  }
+  // Puts every finished page in place; written gets their paths in the order they were finished.
+  bool Commit(std::vector<std::string>& written) {
+    std::string error;
+    int errorNumber = 0;
+    if (!staged_.Commit(&error, &errorNumber)) return Report(errorNumber, error);
+    written.insert(written.end(), finished_.begin(), finished_.end());
     return true;
   }
 
  private:
+  bool Report(int errorNumber, const std::string& error) {
+    ReportFileError(state_, errorNumber, error, kWebPageAction);
+    return false;
+  }
+
   ProgramState& state_;
   const std::string& folder_;
-  std::vector<std::string>& written_;
+  StagedFiles staged_;
+  std::vector<std::string> finished_;
   std::string path_;
   std::string text_;
 };
+
+// Whether page row r writes a file of its own: the main page always, a new page when its table is not skipped.
+bool WritesPage(const WebExport& pages, std::size_t r) {
+  return r == 0 || (pages.rows[r].New && !pages.columns[r - 1][0].empty());
+}
 
 struct ChosenColumn {
   std::string text;
@@ -143,7 +160,7 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
     if (column.record == 0) continue;
     const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(column.record - 1)];
     if (record.ANNOTATION.empty()) continue;
-    page.Line("<H2>" + record.HEADING + "</H2>");
+    page.Line("<H2>" + EscapedText(record.HEADING) + "</H2>");
     page.Line(NotesAsHtml(ExpandAnnotation(state, column.record)) + "<P>");
   }
   page.Line("<P>");
@@ -159,7 +176,18 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
 
   int step = 1, upper = kUnlimitedRows;
   RowSteps(sheet, chosen[0].column, pages.maxRows, step, upper);
+  // Each letter's anchor is written once: an unsorted column comes back to letters it has passed.
   char lastAnchored = 'A' - 1;
+  std::array<bool, 26> anchored{};
+  auto anchorsUpTo = [&](char last) {
+    std::string anchors;
+    for (char a = static_cast<char>(lastAnchored + 1); a <= last; ++a) {
+      if (anchored[static_cast<std::size_t>(a - 'A')]) continue;
+      anchored[static_cast<std::size_t>(a - 'A')] = true;
+      anchors += Anchor(digit, a);
+    }
+    return anchors;
+  };
   for (int r = 1; r <= upper; r += step) {
     const std::string first = sheet.DisplayText(r, chosen[0].column);
     if (first.empty()) break;
@@ -172,7 +200,7 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
         const std::string letter = ToUpper(FirstLetters(text, 1));
         if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
           const char l = letter[0];
-          for (char a = static_cast<char>(lastAnchored + 1); a <= l; ++a) line += Anchor(digit, a);
+          line += anchorsUpTo(l);
           lastAnchored = l;
         }
       }
@@ -180,8 +208,7 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
     }
     page.Line(line + "</TR>");
   }
-  std::string rest;
-  for (char a = static_cast<char>(lastAnchored + 1); a <= 'Z'; ++a) rest += Anchor(digit, a);
+  const std::string rest = anchorsUpTo('Z');
   page.Line(rest + "</TABLE>");
   if (row.New) {
     page.Line("<P>");
@@ -227,10 +254,32 @@ void DeriveWebDefaults(const std::string& caption, WebExport& pages) {
 
 std::string NotesAsHtml(const std::string& notes) { return ReplaceAll(notes, kCrLf, std::string("<P>") + kCrLf); }
 
+bool CheckWebPages(ProgramState& state, const WebExport& pages, int* pageRow) {
+  auto refuse = [&](std::size_t r, const std::string& message) {
+    if (pageRow) *pageRow = static_cast<int>(r);
+    state.ui.MessageBox(message, kWebWizardTitle, MsgIcon::Information, MsgButtons::Ok);
+    return false;
+  };
+  for (std::size_t r = 0; r < pages.rows.size(); ++r) {
+    if (!WritesPage(pages, r)) continue;
+    const std::string& name = pages.rows[r].Filename;
+    // A page is a file in the folder: a name that leads out of it, or to the folder itself, is no page.
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
+      return refuse(r, "The file name of page " + std::to_string(r + 1) + " is not valid: " + name +
+                           ".  A page's file name is a name in the folder of Path, without \"/\" or \"\\\".");
+    for (std::size_t earlier = 0; earlier < r; ++earlier)
+      if (WritesPage(pages, earlier) && pages.rows[earlier].Filename == name)
+        return refuse(r, "Pages " + std::to_string(earlier + 1) + " and " + std::to_string(r + 1) +
+                             " have the same file name: " + name + ".  Give each page a file name of its own.");
+  }
+  return true;
+}
+
 bool WriteWebPages(ProgramState& state, int document, const WebExport& pages, std::vector<std::string>& written) {
+  if (!CheckWebPages(state, pages)) return false;
   const DocumentSlot& slot = state.Document(document);
   const Sheet& sheet = *slot.window->sheet;
-  PageWriter page(state, pages.path, written);
+  PageWriter page(state, pages.path);
   page.Start(pages.rows[0].Filename, pages.rows[0].Title);
   page.Line(NotesAsHtml(slot.record.Notes));
   page.Line("<P>");
@@ -244,7 +293,7 @@ bool WriteWebPages(ProgramState& state, int document, const WebExport& pages, st
   if (!ok) return false;
   page.Line("</BODY>");
   page.Line("</HTML>");
-  return page.Finish();
+  return page.Finish() && page.Commit(written);
 }
 
 }  // namespace lf

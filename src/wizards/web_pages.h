@@ -16,6 +16,7 @@ namespace lf {
 class ProgramState;
 
 inline constexpr const char* kWebPageAction = "creating the web page";
+inline constexpr const char* kWebWizardTitle = "Web Wizard";
 inline constexpr const char* kHomePageAddress = "https://lexiforge.invalid/";
 inline constexpr int kTableCount = 3;
 inline constexpr int kTableColumns = 4;
@@ -53,8 +54,13 @@ void DeriveWebDefaults(const std::string& caption, WebExport& pages);
 // The notes with every CR LF turned into "<P>" CR LF.
 std::string NotesAsHtml(const std::string& notes);
 
-// Writes the pages of the document's lexicon into pages.path; written receives each file's path in the order
-// they were finished. A failure is reported ("creating the web page") and the pages written before it stay.
+// Whether every page the export writes has a file name of its own inside the folder (not empty, ".", ".."
+// or holding a "/" or "\"); when not, tells the user which page and, in pageRow, gives its row (0 to 3).
+bool CheckWebPages(ProgramState& state, const WebExport& pages, int* pageRow = nullptr);
+
+// Writes the pages of the document's lexicon into pages.path, after CheckWebPages; written receives each
+// file's path in the order they were finished. The pages are put in place together once all are written, so
+// a failure, which is reported ("creating the web page"), leaves the pages there were before.
 bool WriteWebPages(ProgramState& state, int document, const WebExport& pages, std::vector<std::string>& written);
 
 }  // namespace lf

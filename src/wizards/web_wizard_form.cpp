@@ -72,6 +72,10 @@ void WebWizardForm::cmdOK_Click() {
     Focus = "txtPath";
     return;
   }
+  if (int row = 0; !CheckWebPages(state_, Choices(), &row)) {
+    Focus = "txtFilename" + std::to_string(row + 1);
+    return;
+  }
   BusyPointer busy(state_.ui);
   StoreSettings();
   // A failure has been reported; the dialog closes either way.
@@ -91,7 +95,8 @@ void WebWizardForm::cmdDocument_Click() {
 }
 
 bool CheckWebFolder(ProgramState& state, const std::string& folder) {
-  if (CanWriteDirectory(folder)) return true;
+  // An empty path would put the pages into the root folder.
+  if (!folder.empty() && CanWriteDirectory(folder)) return true;
   state.ui.MessageBox("The path is not valid: " + folder + ".", kWebWizardTitle, MsgIcon::Information, MsgButtons::Ok);
   return false;
 }

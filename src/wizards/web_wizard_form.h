@@ -16,7 +16,6 @@ namespace lf {
 class ProgramState;
 
 inline constexpr const char* kWebWizardFormName = "frmWebWizard";
-inline constexpr const char* kWebWizardTitle = "Web Wizard";
 
 class WebWizardForm : public Form {
  public:
@@ -44,7 +43,7 @@ class WebWizardForm : public Form {
   // Element 4 * (r - 1) + j is column list j of page row r (r 1 to 3, j 0 to 3).
   std::array<ListControl, 12> cboColumn;
   ListControl cboMaxRows;
-  // The control that is to get the focus.
+  // The control that is to get the focus: "txtPath", or "txtFilename1" to "txtFilename4" for a page row.
   std::string Focus;
 
   bool Closed = false;

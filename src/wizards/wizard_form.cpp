@@ -1,6 +1,5 @@
 #include "wizards/wizard_form.h"
 
-#include <cerrno>
 #include <charconv>
 
 #include "document/errors.h"
@@ -21,21 +20,6 @@ std::size_t CharLength(std::string_view text, std::size_t at) {
   return std::min(length, text.size() - at);
 }
 
-struct ScriptLine {
-  std::string letter;   // as written
-  std::string command;  // the letter in upper case
-  std::string argument; // from the third character on
-};
-
-ScriptLine Parse(const std::string& line) {
-  ScriptLine parsed;
-  const std::size_t first = CharLength(line, 0);
-  parsed.letter = line.substr(0, first);
-  parsed.command = ToUpper(parsed.letter);
-  if (first < line.size()) parsed.argument = line.substr(first + CharLength(line, first));
-  return parsed;
-}
-
 // The n of a "Wn" head: the characters after the first, a whole number; anything else counts as 0.
 int OutputLineNumber(const std::string& head) {
   const std::string_view digits = TrimBlanks(std::string_view(head).substr(CharLength(head, 0)));
@@ -52,26 +36,38 @@ std::string QuestionLetter(int k) { return CodePointText(static_cast<char32_t>(6
 WizardForm::WizardForm(ProgramState& state, std::string scriptPath, std::string outputPath)
     : state_(state), scriptPath_(std::move(scriptPath)), outputPath_(std::move(outputPath)) {}
 
-std::optional<std::vector<std::string>> WizardForm::ReadScript() const {
-  if (!FileExists(scriptPath_)) return std::nullopt;
+bool WizardForm::ReadScript() {
+  script_.clear();
+  if (!FileExists(scriptPath_)) return false;
+  const std::string text = Nfc(StoredTextToUtf8(ReadWholeFile(scriptPath_)));
+  int number = 0;
   // Scripts written on this platform often end their lines in LF alone; CR LF reads the same.
-  std::vector<std::string> lines = SplitList(Nfc(StoredTextToUtf8(ReadWholeFile(scriptPath_))), "\n");
-  for (std::string& line : lines) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = std::string(TrimBlanks(line));
-  }
-  return lines;
+  ForEachListPiece(text, "\n", [&](std::string_view piece) {
+    ++number;
+    if (!piece.empty() && piece.back() == '\r') piece.remove_suffix(1);
+    piece = TrimBlanks(piece);
+    if (piece.empty() || piece.front() == '\'') return;
+    WizardScriptLine line;
+    line.number = number;
+    line.text = std::string(piece);
+    line.letterBytes = CharLength(line.text, 0);
+    line.command = ToUpper(line.Letter());
+    line.argumentAt = line.letterBytes < line.text.size()
+                          ? line.letterBytes + CharLength(line.text, line.letterBytes)
+                          : line.text.size();
+    script_.push_back(std::move(line));
+  });
+  return true;
 }
 
 bool WizardForm::Load() {
-  const auto lines = ReadScript();
-  if (!lines) {
+  if (!ReadScript()) {
     state_.ui.MessageBox("Wizard requires file " + scriptPath_ + " to operate.", "Wizard", MsgIcon::Stop,
                          MsgButtons::Ok);
     Closed = true;
     return false;
   }
-  if (!Interpret(*lines) || !CheckJumps()) {
+  if (!Interpret() || !CheckJumps()) {
     Closed = true;
     return false;
   }
@@ -91,25 +87,24 @@ void WizardForm::Refuse(int line, const std::string& problem) {
                        MsgIcon::Stop, MsgButtons::Ok);
 }
 
-void WizardForm::UnknownCommand(int line, const std::string& letter, const std::string& rest) {
-  state_.ui.MessageBox("Unknown Wizard command in line " + std::to_string(line) + ":  " + letter + ":" + rest,
+void WizardForm::UnknownCommand(int line, std::string_view letter, std::string_view rest) {
+  state_.ui.MessageBox("Unknown Wizard command in line " + std::to_string(line) + ":  " + std::string(letter) + ":" +
+                           std::string(rest),
                        state_.AppTitle, MsgIcon::None, MsgButtons::Ok);
 }
 
-bool WizardForm::Interpret(const std::vector<std::string>& lines) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string& line = lines[i];
-    if (line.empty()) continue;
-    const int number = static_cast<int>(i) + 1;
-    const ScriptLine parsed = Parse(line);
+bool WizardForm::Interpret() {
+  for (const WizardScriptLine& parsed : script_) {
+    const std::string& line = parsed.text;
+    const int number = parsed.number;
     const std::string& c = parsed.command;
     if (c == "T") {
-      Caption = parsed.argument;
+      Caption = parsed.Argument();
     } else if (c == "I") {
-      lblIntroduction = parsed.argument;
+      lblIntroduction = parsed.Argument();
     } else if (c == "Q") {
       WizardQuestion question;
-      question.text = ReplaceAll(parsed.argument, "  ", " ");
+      question.text = ReplaceAll(parsed.Argument(), "  ", " ");
       question.line = number;
       questions_.push_back(std::move(question));
     } else if (c == "C" || c == "A" || c == "J") {
@@ -119,12 +114,12 @@ bool WizardForm::Interpret(const std::vector<std::string>& lines) {
       }
       WizardQuestion& question = questions_.back();
       if (c == "C") {
-        question.choices.push_back(parsed.argument);
+        question.choices.emplace_back(parsed.Argument());
       } else if (c == "J") {
-        question.jumps = parsed.argument;
+        question.jumps = parsed.Argument();
         question.jumpLine = number;
       } else {
-        question.answerType = ToUpper(parsed.argument);
+        question.answerType = ToUpper(parsed.Argument());
         const std::string& type = question.answerType;
         if (type != "TEXT" && type != "BOX" && type != "LIST" && !type.empty())
           state_.ui.MessageBox("Unknown Wizard type of Answer: " + type, state_.AppTitle, MsgIcon::None,
@@ -138,8 +133,8 @@ bool WizardForm::Interpret(const std::vector<std::string>& lines) {
                        "question (Q line)");
         return false;
       }
-    } else if (c != "'") {
-      UnknownCommand(number, parsed.letter, parsed.argument);
+    } else {
+      UnknownCommand(number, parsed.Letter(), parsed.Argument());
     }
   }
   if (questions_.empty()) {
@@ -175,21 +170,35 @@ bool WizardForm::CheckJumps() {
                                       ", A to " + QuestionLetter(QuestionCount()) + ")");
         return false;
       }
-      if (target <= k) {
-        Refuse(question.jumpLine, "the jump letter " + letter + " of question " + std::to_string(k) +
-                                      " leads back to question " + std::to_string(target) +
-                                      ", so the questions would go round in a loop");
-        return false;
-      }
     }
   }
   return true;
 }
 
-std::string WizardForm::Substitute(std::string text) const {
-  for (int k = 1; k <= QuestionCount(); ++k)
-    text = ReplaceAll(text, "$" + QuestionLetter(k), questions_[static_cast<std::size_t>(k - 1)].answerText);
-  return text;
+std::string WizardForm::Substitute(std::string_view text) const {
+  // One pass from left to right, so a long script costs its length and no more; what an answer puts in is
+  // not searched again.
+  std::string result;
+  result.reserve(text.size());
+  std::size_t done = 0;  // the text before done is in result
+  std::size_t at = text.find('$');
+  while (at != std::string_view::npos && at + 1 < text.size()) {
+    const std::size_t letterAt = at + 1;
+    const std::size_t length = CharLength(text, letterAt);
+    const std::u32string letter = ToCodePoints(text.substr(letterAt, length));
+    const long k = letter.size() == 1 ? static_cast<long>(letter[0]) - 64 : 0;
+    if (k >= 1 && k <= QuestionCount()) {
+      result.append(text.substr(done, at - done));
+      result += questions_[static_cast<std::size_t>(k - 1)].answerText;
+      done = letterAt + length;
+      at = text.find('$', done);
+    } else {
+      // The "$" stays as written; the character after it may begin a reference of its own.
+      at = text.find('$', letterAt);
+    }
+  }
+  result.append(text.substr(done));
+  return result;
 }
 
 void WizardForm::Show(int k) {
@@ -237,7 +246,7 @@ void WizardForm::cmdNext_Click() {
   const WizardQuestion& question = Question(current_);
   int next = current_ + 1;
   if (!question.jumps.empty()) {
-    // Loading made sure that every choice has a letter naming a later question.
+    // Loading made sure that every choice has a letter naming a question.
     const std::size_t position = question.choiceIndex.empty() ? 0 : std::stoul(question.choiceIndex);
     next = static_cast<int>(ToCodePoints(question.jumps)[position]) - 64;
   }
@@ -263,23 +272,15 @@ void WizardForm::cmdFinish_Click() {
 }
 
 bool WizardForm::WriteOutput() {
-  const auto lines = ReadScript();
-  if (!lines) {
-    ReportFileError(state_, ENOENT, "", kWriteAction);
-    return false;
-  }
   OutputText.clear();
   int question = 0;
-  for (std::size_t i = 0; i < lines->size(); ++i) {
-    const std::string& line = (*lines)[i];
-    if (line.empty()) continue;
-    const ScriptLine parsed = Parse(line);
+  for (const WizardScriptLine& parsed : script_) {
     const std::string& c = parsed.command;
     if (c == "Q") {
       ++question;
     } else if (c == "W") {
       std::string head, body;
-      SplitAt(line, ":", head, body);
+      SplitAt(parsed.text, ":", head, body);
       bool written = head == "W";
       if (!written && question > 0) {
         const WizardQuestion& current = Question(question);
@@ -289,8 +290,8 @@ bool WizardForm::WriteOutput() {
         written = choice == OutputLineNumber(head);
       }
       if (written) OutputText += Substitute(body) + kCrLf;
-    } else if (c != "T" && c != "I" && c != "C" && c != "A" && c != "J" && c != "'") {
-      UnknownCommand(static_cast<int>(i) + 1, parsed.letter, line);
+    } else if (c != "T" && c != "I" && c != "C" && c != "A" && c != "J") {
+      UnknownCommand(parsed.number, parsed.Letter(), parsed.text);
     }
   }
   if (outputPath_.empty()) return true;

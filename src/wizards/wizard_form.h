@@ -7,15 +7,18 @@
 //   T title   I introduction   Q question text   C a choice of the question above   A answer type
 //   (TEXT, BOX, LIST or empty)   J jump letters   ' comment   W output line ("W:" always, "Wn:" only
 //   when choice n of the question above was picked)
-// "$A" .. "$Z" in a question or an output line stand for the answers of questions 1 to 26.
+// "$A" .. "$Z" in a question or an output line stand for the answers of questions 1 to 26 (and the
+// characters after "Z" for the questions after the 26th). Each text is searched once, from left to right:
+// an answer is put in as it was given, so a "$B" the user typed stays "$B".
 //
+// The script is read once, when the wizard loads, into the parsed lines that the walk and the writer share.
 // A script the wizard cannot walk safely is refused while loading, with a message naming the line: a C, A
 // or J line or a numbered W line before the first question, no question at all, jump letters that do not
-// cover every choice, that name no question, or that lead back to the same or an earlier question, and a
-// LIST question with jump letters but no choices. Nothing is written then.
+// cover every choice or that name no question, and a LIST question with jump letters but no choices.
+// Nothing is written then. A jump may lead back to an earlier question: the user then answers again.
 
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/ui.h"
@@ -45,6 +48,18 @@ struct WizardTextBox {
   std::string Text;  // line breaks as CR LF
   bool Selected = false;
   bool HasFocus = false;
+};
+
+// A line of the script that is not empty and no comment, as read once while loading.
+struct WizardScriptLine {
+  int number = 0;            // in the file, from 1
+  std::string text;          // trimmed
+  std::string command;       // the command letter in upper case
+  std::size_t letterBytes = 0;
+  std::size_t argumentAt = 0;  // where the argument begins in text (the third character)
+
+  std::string_view Letter() const { return std::string_view(text).substr(0, letterBytes); }
+  std::string_view Argument() const { return std::string_view(text).substr(argumentAt); }
 };
 
 class WizardForm : public Form {
@@ -84,15 +99,15 @@ class WizardForm : public Form {
   const std::vector<WizardQuestion>& Questions() const { return questions_; }
 
  private:
-  // The script's lines, trimmed, as UTF-8 in NFC; nothing when the file cannot be read.
-  std::optional<std::vector<std::string>> ReadScript() const;
-  bool Interpret(const std::vector<std::string>& lines);
+  // The script's lines, parsed, as UTF-8 in NFC, into script_; false when the file cannot be read.
+  bool ReadScript();
+  bool Interpret();
   bool CheckJumps();
   void Refuse(int line, const std::string& problem);
-  void UnknownCommand(int line, const std::string& letter, const std::string& rest);
+  void UnknownCommand(int line, std::string_view letter, std::string_view rest);
   void Show(int k);
   void KeepAnswer();
-  std::string Substitute(std::string text) const;
+  std::string Substitute(std::string_view text) const;
   bool WriteOutput();
   WizardQuestion& Question(int k) { return questions_[static_cast<std::size_t>(k - 1)]; }
   int QuestionCount() const { return static_cast<int>(questions_.size()); }
@@ -100,6 +115,7 @@ class WizardForm : public Form {
   ProgramState& state_;
   std::string scriptPath_;
   std::string outputPath_;
+  std::vector<WizardScriptLine> script_;
   std::vector<WizardQuestion> questions_;
   int current_ = 0;
 };

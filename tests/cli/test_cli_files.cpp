@@ -239,6 +239,13 @@ TEST_F(CliRun, RulesWithSlashesAndUnderscoresWithoutTheSwitchMeanWhatTheyMeant) 
   for (int row = 1; row <= 5; ++row) EXPECT_EQ(CellAt(dump, row, 2)["text"], expected[row - 1]) << row;
 }
 
+TEST_F(CliDump, ShowsTheAlphabetATemplateAndItsLexiconCarry) {
+  WriteBytes(Path("a.lmt"), "NEWCOL\r\nLOCATION=1\r\nHEADING=Root\r\n\r\nALPHABET=a ch ŋ\r\n");
+  EXPECT_EQ(Parsed(Run({"dump", "a.lmt"}))["document"]["Alphabet"], "a ch ŋ");
+  ASSERT_EQ(Run({"convert", "a.lmt", "a.lex"}).status, 0);
+  EXPECT_EQ(Parsed(Run({"dump", "a.lex"}))["document"]["Alphabet"], "a ch ŋ");
+}
+
 TEST_F(CliRun, EachOperationFillsItsColumnAndSavesTheFile) {
   const std::string lex = TinyLex();
   for (const char* column : {"2", "4", "6"}) {
@@ -440,6 +447,11 @@ TEST_F(CliConvert, ABareFileNameIsTakenInTheCurrentFolder) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "") << "the recent-file list asks for the folder of a bare name";
   EXPECT_TRUE(std::filesystem::exists(Path("bare.lex")));
+  // A relative path is the file's own path, as the desktop program will name it in its recent files.
+  std::filesystem::create_directories(Path("sub"));
+  ASSERT_EQ(Run({"convert", "./tiny.lmt", "sub/../plain.lex"}).status, 0);
+  EXPECT_EQ(RecentFiles(Path("home/config/lexiforge/LEXIFORG.INI")),
+            (std::vector<std::string>{Path("plain.lex").string(), Path("bare.lex").string()}));
 }
 
 TEST_F(CliConvert, AFileSizeLimitFailsTheSaveAndLeavesNothingBehind) {

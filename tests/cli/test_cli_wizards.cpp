@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "cli_runner.h"
+#include "document/lex_file.h"
+#include "document/program_state.h"
+#include "support/test_state.h"
 
 namespace lf::cli_test {
 namespace {
@@ -49,6 +52,24 @@ TEST_F(CliWizard, AMalformedScriptOrAnswerWritesNothing) {
   EXPECT_NE(missing.err.find("Wizard: Wizard requires file "), std::string::npos) << missing.err;
 }
 
+TEST_F(CliWizard, AJumpBackIsWalkedAndOnlyAWalkThatGoesRoundStops) {
+  // Question 3's first choice goes back to question 1.
+  WriteBytes(Path("again.wzd"),
+             "Q:Name?\r\nA:TEXT\r\nW:NAME=$A\r\nQ:Shape?\r\nA:LIST\r\nC:CV\r\nC:CVC\r\nQ:Happy?\r\nA:LIST\r\n"
+             "C:again\r\nC:yes\r\nJ:AD\r\nW2:DONE\r\nQ:End\r\n");
+  const CliResult onward = Run({"wizard", "again.wzd", "--answer", "A=Elvish", "--answer", "C=2"});
+  EXPECT_EQ(onward.status, 0) << onward.err;
+  EXPECT_EQ(onward.out, "NAME=Elvish\r\nDONE\r\n");
+
+  // The fixed answers send question 3 back to question 1 every time.
+  const CliResult round = Run({"wizard", "again.wzd", "--answer", "A=Elvish", "--answer", "C=1", "-o", "out.lmt"});
+  EXPECT_EQ(round.status, 1);
+  EXPECT_EQ(round.err,
+            "wizard: with these answers the walk goes round in a loop: question 1 (A, \"Name?\") comes again; give "
+            "another --answer to a question on the way\n");
+  EXPECT_FALSE(std::filesystem::exists(Path("out.lmt")));
+}
+
 TEST_F(CliExportWeb, WritesThePagesWithDefaultsFromTheFileName) {
   const std::string lex = TinyLex();
   const std::string settings =
@@ -75,6 +96,29 @@ TEST_F(CliExportWeb, ABadFolderOrSettingsFail) {
   const CliResult json = Run({"export-web", lex, "--settings", "{\"MaxRows\": 12}"});
   EXPECT_EQ(json.status, 2);
   EXPECT_EQ(json.err, "--settings: MaxRows must be 0 to 8 (Unlimited, 25, ... 200)\n");
+}
+
+TEST_F(CliExportWeb, StoredPageNamesThatLeaveTheFolderWriteNothing) {
+  // A received lexicon whose stored web settings name a page outside the folder.
+  std::filesystem::create_directories(Path("site"));
+  const std::string lex = Path("received.lex").string();
+  {
+    TestState t;
+    ASSERT_TRUE(CreateDocument(t.state));
+    t.state.activeDocument = t.state.DocumentCount();
+    WebSettingsBlock& settings = t.state.Document(t.state.activeDocument).record.WebSettings;
+    settings.Path = Path("site").string();
+    settings.Pages[0] = WebPage{.New = 1, .Filename = "../escape.htm", .Title = "Escape"};
+    ASSERT_TRUE(SaveLex(t.state, lex));
+  }
+  const CliResult result = Run({"export-web", lex});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Web Wizard: The file name of page 1 is not valid: ../escape.htm.  A page's file name is a name in the "
+            "folder of Path, without \"/\" or \"\\\".\n");
+  EXPECT_EQ(result.out, "");
+  EXPECT_FALSE(std::filesystem::exists(Path("escape.htm")));
+  EXPECT_TRUE(std::filesystem::is_empty(Path("site")));
 }
 
 }  // namespace

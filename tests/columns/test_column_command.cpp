@@ -283,6 +283,51 @@ TEST_F(ColumnCommandTest, OperationButtonRunsTheTabsOperation) {
   EXPECT_EQ(sheet.LastRow(), 2);
 }
 
+// A column without a heading cannot be found again from its list entry ("column 4"), so it is stored as no
+// column; the operation says so instead of doing nothing.
+TEST_F(ColumnCommandTest, AChosenColumnWithoutHeadingIsNamedAndTheOperationDoesNotRun) {
+  Sheet& sheet = OpenLexicon(5);
+  sheet.SetText(1, 4, "pata");
+  sheet.SetText(1, 5, "old");
+  Named(1, "Label");
+  const std::string message = "Column 4 has no heading. Give it one with Format > Heading first.";
+  const struct {
+    const char* name;
+    int command;
+    std::function<void(Form&)> choose;
+  } cases[] = {
+      {"transform source", kColumnTransform, [](Form& form) { form.cboXfmSource.ListIndex = 3; }},
+      {"recipes", kColumnFormulate,
+       [](Form& form) {
+         form.cboFmlFormulas.ListIndex = 3;
+         form.cboFmlLabels.ListIndex = 0;
+         form.cboFmlWords.ListIndex = 4;  // (this column)
+       }},
+      {"words", kColumnFormulate,
+       [](Form& form) {
+         form.cboFmlFormulas.ListIndex = 0;
+         form.cboFmlLabels.ListIndex = 0;
+         form.cboFmlWords.ListIndex = 3;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sheet.SetCurrentCell(1, 5);
+    User([&](Form& form) {
+      form.txtColName = "Derived";
+      c.choose(form);
+      form.cmdOK_Click(ui);
+    });
+    ui.ExpectMessage(message, "Lexiforge", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    RunColumnCommand(state, c.command);
+    EXPECT_EQ(sheet.Text(1, 5), "old");  // nothing ran
+    const int index = FindColumnRecord(state, ActiveDocumentNumber(state), 5);
+    ASSERT_NE(index, 0);  // what was entered is kept
+    EXPECT_EQ(Record(index).HEADING, "Derived");
+    EXPECT_EQ(DocumentState(), kStateDirty);
+  }
+}
+
 TEST_F(ColumnCommandTest, HeadingsAreMadeUnique) {
   OpenLexicon(1);
   Named(1, "Verb");
@@ -290,6 +335,9 @@ TEST_F(ColumnCommandTest, HeadingsAreMadeUnique) {
   Named(3, "a:b");
   Named(4, "");
   Named(5, "x:7");
+  Named(6, "n:-3");
+  Named(7, "f:2.5");
+  Named(8, "g:1e400");
   const int document = ActiveDocumentNumber(state);
   struct Case {
     const char* heading;
@@ -301,6 +349,9 @@ TEST_F(ColumnCommandTest, HeadingsAreMadeUnique) {
       {"a:b", 9, "a:1"},        // a number part that is not numeric counts as 0
       {"", 9, ":2"},
       {"x:7", 9, "x:8"},
+      {"n:-3", 9, "n:-2"},      // negative and fractional numbers count on by one
+      {"f:2.5", 9, "f:3.5"},
+      {"g:1e400", 9, "g:1"},    // too large to count on: as 0
       {"Noun", 9, "Noun"},
   };
   for (const Case& c : cases) {
@@ -328,6 +379,26 @@ TEST_F(ColumnCommandTest, SecondVerbBecomesVerb2InRecordAndLabel) {
   EXPECT_EQ(Record(1).HEADING, "Verb");
   EXPECT_EQ(Record(2).HEADING, "Verb:2");
   EXPECT_EQ(sheet.ColumnLabel(2), "Verb:2");
+}
+
+// The sheet's heading label holds 50 letters; a longer heading is the same 50 in the record, and a
+// second one of them gives way to its number rather than losing it.
+TEST_F(ColumnCommandTest, ALongHeadingIsTheSameInTheRecordAndTheLabel) {
+  Sheet& sheet = OpenLexicon(1);
+  const std::string fifty = "\xC9\x9B\xCC\x83" + std::string(49, 'w');  // the first letter is two characters
+  for (int col : {1, 2}) {
+    sheet.SetCurrentCell(1, col);
+    User([&](Form& form) {
+      form.txtColName = fifty + "beyond the label";
+      form.cmdSave_Click();
+    });
+    RunColumnCommand(state, kColumnProperties);
+  }
+  ASSERT_EQ(state.ColumnRecordCount(), 2);
+  EXPECT_EQ(Record(1).HEADING, fifty);
+  EXPECT_EQ(sheet.ColumnLabel(1), fifty);
+  EXPECT_EQ(Record(2).HEADING, fifty.substr(0, fifty.size() - 2) + ":2");
+  EXPECT_EQ(sheet.ColumnLabel(2), Record(2).HEADING);
 }
 
 TEST_F(ColumnCommandTest, WordCountIsTakenOnlyWhenWhole) {

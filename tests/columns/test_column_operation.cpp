@@ -131,8 +131,10 @@ TEST_F(ColumnOperation, AFailedOperationIsReportedAsAColumnOperation) {
   sheet.SetText(1, 1, "pata");
   const int index = AddRecord(2, kTransform);
   Record(index).XFMSOURCE = 1;
-  Record(index).XFMITEMS = "#>0";  // takes the word boundary away
-  ui.ExpectMessageText(StartsWith("An error occurred while performing a column operation."));
+  Record(index).XFMITEMS = "p>b\r\n#>0";  // takes the word boundary away
+  ui.ExpectMessageText(StartsWith("An error occurred while performing a column operation.  This action could not "
+                                  "be completed.\r\rERROR 9: Row 1: the rules leave no word boundary in pata (rule "
+                                  "line 2: #>0)."));
   EXPECT_EQ(RunColumnOperation(state, "2", index), ColumnOperationResult::Failed);
   EXPECT_FALSE(ui.busy);
 

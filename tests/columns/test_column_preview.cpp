@@ -71,6 +71,33 @@ TEST_F(ColumnPreviewTest, TransformShowsTheFirstSourceWordsAndWritesNothing) {
   EXPECT_EQ(state.Document(ActiveDocumentNumber(state)).record.State, "");
 }
 
+TEST_F(ColumnPreviewTest, AChosenColumnWithoutHeadingAndALostBoundaryAreNamed) {
+  Sheet& sheet = OpenLexicon(5);
+  sheet.SetText(1, 1, "kata");
+  sheet.SetText(2, 1, "pata");
+  sheet.SetText(1, 4, "x");
+  ColumnPropertyRecord& source = NewColumnRecord(state);
+  source.OwnerDocument = ActiveDocumentNumber(state);
+  source.LOCATION = 1;
+  source.HEADING = "Root";
+  const std::string missing = "Column 4 has no heading. Give it one with Format > Heading first.";
+
+  frmColumnProperties form = Form(kTransform);
+  form.cboXfmSource.ListIndex = 3;
+  EXPECT_EQ(PreviewColumn(state, form, previewRandom).message, missing);
+  form = Form(kFormulate);
+  form.cboFmlLabels.ListIndex = 3;
+  EXPECT_EQ(PreviewColumn(state, form, previewRandom).message, missing);
+
+  // The message names the word and the rule line that took its last boundary away, counted as the box
+  // shows the lines.
+  form = Form(kTransform);
+  form.cboXfmSource.ListIndex = 0;
+  form.txtXfmItem = "\r\nk>g\r\n  a#>a  \r\n#p>p\r\n";
+  EXPECT_EQ(PreviewColumn(state, form, previewRandom).message,
+            "Row 2: the rules leave no word boundary in pata (rule line 4: #p>p).");
+}
+
 TEST_F(ColumnPreviewTest, FormulateShowsFormulasAndAnnotateTheDescription) {
   Sheet& sheet = OpenLexicon(4);
   const char* rows[][3] = {{"big+ness", "big", "gross"}, {"", "ness", "heit"}};

@@ -41,6 +41,27 @@ class UpdateAll : public testing::EngineTest {
   Sheet& sheet;
 };
 
+// The offer made when the wizard's lexicon opens: a Generate column that already holds words keeps them,
+// and a lexicon with nothing to generate or derive is not asked about.
+TEST_F(UpdateAll, TheOfferToFillGeneratesOnlyEmptyColumnsAndIsMadeOnlyWithSomethingToFill) {
+  Add(1, kAnnotate, "Gloss");
+  sheet.SetText(1, 1, "water");
+  EXPECT_FALSE(OfferToFillLexicon(state));  // no question: the test's Ui fails on any
+
+  ColumnPropertyRecord& kept = Add(2, kGenerate, "Kept");
+  kept.GENPATTERNS = "CV";
+  sheet.SetText(1, 2, "mine");
+  ColumnPropertyRecord& root = Add(3, kGenerate, "Root");
+  root.GENPATTERNS = "pa";
+  root.GENWORDCNT = 2;
+  Transform(4, 3, "p>b", "Spelling");
+  ui.ExpectMessage(kFillLexiconQuestion, kFillLexiconTitle, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes);
+  EXPECT_TRUE(OfferToFillLexicon(state));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"mine", ""}));
+  EXPECT_EQ(Column(3), (std::vector<std::string>{"pa", "pa"}));
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"ba", "ba"}));
+}
+
 TEST_F(UpdateAll, AChainGivenOutOfOrderRunsInDependencyOrder) {
   Add(1, kGenerate, "Root").GENPATTERNS = "CV";
   sheet.SetText(1, 1, "pata");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "document/document_test_support.h"
 #include "document/document_window_form.h"
@@ -150,39 +151,48 @@ TEST_F(FileCommands, BackupsOfEveryKind) {
   }
 }
 
-TEST_F(FileCommands, BackupsThatCannotShiftStopTheOpen) {
-  const std::string path = Lex("lang/words.LEX");
-  for (int k = 1; k <= 8; ++k) t.root.Write("lang/words.LX" + std::to_string(k), std::to_string(k));
-  t.root.Write("lang/words.LX9/in the way", "a folder where the oldest backup should be");
-  NewWindow();
-  t.ui.ExpectMessage(OpenError(path, "ERROR 75: The backups beside the file (words.LX1 and on) could not be shifted, "
-                                     "so the file was not opened."),
-                     "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
-  EXPECT_FALSE(OpenFile(state, path));
-  EXPECT_EQ(state.DocumentCount(), 1);
-  EXPECT_EQ(state.activeDocument, 1);
-  EXPECT_FALSE(t.ui.busy);
-  for (int k = 1; k <= 8; ++k) EXPECT_EQ(ReadWholeFile(t.root / ("lang/words.LX" + std::to_string(k))), std::to_string(k));
-}
-
-TEST_F(FileCommands, BackupsOnAFullDiskStopTheOpenAgainAndAgain) {
-  const std::string path = t.root.Write("lang/elvish.lex", SmallLexFile(std::string(8000, 'w')));
-  for (int k = 1; k <= 9; ++k) t.root.Write("lang/elvish.lx" + std::to_string(k), std::to_string(k));
-  for (int attempt = 1; attempt <= 2; ++attempt) {
-    SCOPED_TRACE(attempt);
-    t.ui.ExpectMessage(OpenError(path, "ERROR 75: The backups beside the file (elvish.lx1 and on) could not be "
-                                       "shifted, so the file was not opened."),
-                       "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
-    FileSizeLimit limit(1024);
-    EXPECT_FALSE(OpenFile(state, path));
+// Backups that cannot be shifted (something in the way of the oldest, a full disk) cost no lexicon: it is
+// read and shown, the user hears that no backup was made and why, and the backups stay as they were.
+TEST_F(FileCommands, BackupsThatCannotShiftLeaveThemAndOpenTheFileAnyway) {
+  const struct {
+    const char* name;
+    std::string reason;
+    bool fullDisk;
+  } cases[] = {
+      {"a folder where the oldest backup should go", "Not a directory.", false},
+      {"a full disk", "File too large.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder("lexiforge-backups");
+    const std::string path = folder.Write("elvish.lex", SmallLexFile(std::string(8000, 'w')));
+    std::vector<std::string> expected{"elvish.lex"};
+    for (int k = 1; k <= 8; ++k) folder.Write("elvish.lx" + std::to_string(k), std::to_string(k));
+    for (int k = 1; k <= 9; ++k) expected.push_back("elvish.lx" + std::to_string(k));
+    if (c.fullDisk)
+      folder.Write("elvish.lx9", "9");
+    else
+      folder.Write("elvish.lx9/in the way", "a folder where the oldest backup should be");
+    const int before = state.DocumentCount();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      SCOPED_TRACE(attempt);
+      t.ui.ExpectMessage("The file " + path + " was opened, but no backup of it was made: the backups beside it "
+                             "(elvish.lx1 and on) could not be shifted.  " + c.reason + "  The backups are as they were.",
+                         "File Open", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+      std::optional<FileSizeLimit> limit;
+      if (c.fullDisk) limit.emplace(1024);
+      EXPECT_TRUE(OpenFile(state, path));
+      limit.reset();
+      EXPECT_EQ(WindowOf(state.activeDocument).caption, path);
+      EXPECT_EQ(SheetOf(state.activeDocument).Text(1, 1), std::string(8000, 'w'));
+      EXPECT_FALSE(t.ui.busy);
+      state.Document(state.activeDocument).record.State = kStateUnloaded;  // closed, so the next open reads again
+      WindowOf(state.activeDocument).open = false;
+    }
+    EXPECT_EQ(state.DocumentCount(), before + 2);
+    for (int k = 1; k <= 8; ++k) EXPECT_EQ(ReadWholeFile(folder / ("elvish.lx" + std::to_string(k))), std::to_string(k));
+    EXPECT_EQ(FilesIn(folder.path()), expected);
   }
-  EXPECT_EQ(state.DocumentCount(), 0);
-  std::vector<std::string> expected{"elvish.lex"};
-  for (int k = 1; k <= 9; ++k) {
-    EXPECT_EQ(ReadWholeFile(t.root / ("lang/elvish.lx" + std::to_string(k))), std::to_string(k));
-    expected.push_back("elvish.lx" + std::to_string(k));
-  }
-  EXPECT_EQ(FilesIn(t.root / "lang"), expected);
 }
 
 TEST_F(FileCommands, AlreadyOpenWindowComesToFront) {
@@ -248,22 +258,35 @@ TEST_F(FileCommands, ANotesWindowThatFailsLeavesTheLexiconOpen) {
   EXPECT_FALSE(t.ui.busy);
 }
 
-TEST_F(FileCommands, UnreadableLexDiscardsItsWindow) {
+// A file that cannot be read pushes no backup out, however often it is tried; the message names the file
+// and, where there is one, the newest backup to open instead.
+TEST_F(FileCommands, UnreadableLexDiscardsItsWindowAndLeavesTheBackups) {
   NewWindow();
   const std::string path = t.root.Write("broken.lex", "not a lexicon");
+  const std::string unreadable = OpenError(path, "ERROR 63: The file is not in a format the spreadsheet can read.");
+  t.ui.ExpectMessage(unreadable, "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(OpenFile(state, path));
+  t.root.Write("broken.lx1", "the good one");
+  t.root.Write("broken.lx2", "an older one");
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);
-    t.ui.ExpectMessageText(StartsWith("Spreadsheet Error -- "));
+    t.ui.ExpectMessage(unreadable + "  Its last backup, broken.lx1, may still be whole.", "Lexiforge", MsgIcon::Stop,
+                       MsgButtons::Ok, MsgAnswer::Ok);
     EXPECT_FALSE(OpenFile(state, path));
     EXPECT_EQ(state.DocumentCount(), 1);
     EXPECT_EQ(state.activeDocument, 1);
     EXPECT_FALSE(t.ui.busy);
   }
+  // A backup that cannot be read names no other backup.
+  t.ui.ExpectMessage(OpenError(t.root / "broken.lx1", "ERROR 63: The file is not in a format the spreadsheet can read."),
+                     "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(OpenFile(state, t.root / "broken.lx1"));
   EXPECT_TRUE(state.recentFiles.RecentFiles.empty());
   EXPECT_THAT(t.windows.calls, ::testing::Each(::testing::Not(StartsWith("show"))));
-  // Each open kept the file as it lay on disk.
   EXPECT_EQ(FilesIn(t.root.path().string()), (std::vector<std::string>{"broken.lex", "broken.lx1", "broken.lx2",
                                                                         "config", "data", "temp", "userdata"}));
+  EXPECT_EQ(ReadWholeFile(t.root / "broken.lx1"), "the good one");
+  EXPECT_EQ(ReadWholeFile(t.root / "broken.lx2"), "an older one");
 }
 
 TEST_F(FileCommands, TemplateOpensUntitled) {
@@ -363,7 +386,6 @@ TEST_F(FileCommands, SaveByExtension) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state.recentFiles.RecentFiles.clear();
     int d = NewWindow();
     SheetOf(d).SetText(1, 1, "sun");
     state.Document(d).record.State = kStateDirty;
@@ -380,7 +402,11 @@ TEST_F(FileCommands, SaveByExtension) {
     } else {
       EXPECT_TRUE(t.ui.statusTexts.empty());
     }
-    EXPECT_EQ(state.recentFiles.RecentFiles.size(), c.recent ? 1u : 0u);
+    const std::vector<std::string>& recent = state.recentFiles.RecentFiles;
+    EXPECT_EQ(std::find(recent.begin(), recent.end(), path) != recent.end(), c.recent);
+    if (c.recent) {
+      EXPECT_EQ(recent.front(), path);
+    }
   }
 }
 
@@ -396,19 +422,27 @@ TEST_F(FileCommands, SavedFilesOpenAgain) {
   }
 }
 
-TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
-  // An OpenDocument spreadsheet whose first cells refer to another sheet, which a lexicon's formulas cannot.
-  auto spreadsheet = [&](const std::string& name, int foreignFormulas) {
+TEST_F(FileCommands, AnOpenTellsOfWhatItCouldNotKeep) {
+  // An OpenDocument spreadsheet whose first cells refer to another sheet, which a lexicon's formulas cannot;
+  // with texts longer than a cell holds and cells past the sheet's last column, where asked.
+  auto spreadsheet = [&](const std::string& name, int foreignFormulas, int longTexts = 0, int farCells = 0) {
     std::string cells = "<table:table-cell table:formula=\"of:=1+1\" office:value-type=\"float\" office:value=\"2\"/>";
     for (int k = 0; k < foreignFormulas; ++k)
       cells += "<table:table-cell table:formula=\"of:=[$Other.A1]\" office:value-type=\"float\" office:value=\"" +
                std::to_string(k + 7) + "\"/>";
+    if (longTexts > 0)
+      cells += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(longTexts) +
+               "\" office:value-type=\"string\"><text:p>" + std::string(40000, 'a') + "</text:p></table:table-cell>";
+    if (farCells > 0)
+      cells += "<table:table-cell table:number-columns-repeated=\"300\"/><table:table-cell table:number-columns-repeated=\"" +
+               std::to_string(farCells) + "\" office:value-type=\"float\" office:value=\"1\"/>";
     // What the sheet does not take is named too.
-    if (foreignFormulas == 3) cells += "<table:table-cell table:style-name=\"ce1\" table:number-columns-spanned=\"2\"/>";
+    if (foreignFormulas == 3) cells += "<table:table-cell table:number-columns-spanned=\"2\"/>";
     const std::string content =
         "<?xml version=\"1.0\"?><office:document-content"
         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body><office:spreadsheet>"
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
         "<table:table table:name=\"Lex\"><table:table-row>" + cells +
         "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
     std::string bytes;
@@ -417,18 +451,27 @@ TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
     return t.root.Write(name, bytes);
   };
   const struct {
-    int foreign;
+    int foreign, longTexts, farCells;
     std::string note;  // after "The file <path> was opened, but "; empty: no note
   } cases[] = {
-      {0, ""},
-      {1, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
-      {2, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
-      {3, "3 formulas in it could not be read as formulas; their cells hold the values the file had stored for them.  "
-          "Its merged cells cannot be read; they were left out."},
+      {0, 0, 0, ""},
+      {1, 0, 0, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
+      {2, 0, 0, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
+      {0, 1, 0, "1 cell's text was longer than the 32,767 characters a cell holds; it was cut there."},
+      {1, 2, 1,
+       "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it.  Also, "
+       "2 cells' texts were longer than the 32,767 characters a cell holds; they were cut there.  Also, "
+       "1 cell lies beyond the sheet's 16,384 rows and 256 columns; it was left out."},
+      {0, 0, 3, "3 cells lie beyond the sheet's 16,384 rows and 256 columns; they were left out."},
+      {3, 0, 0,
+       "3 formulas in it could not be read as formulas; their cells hold the values the file had stored for them.  "
+       "Also, its merged cells could not be read; they were left out."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.foreign);
-    const std::string path = spreadsheet("foreign" + std::to_string(c.foreign) + ".ods", c.foreign);
+    SCOPED_TRACE(c.note);
+    const std::string path = spreadsheet("foreign" + std::to_string(c.foreign) + "-" + std::to_string(c.longTexts) +
+                                             "-" + std::to_string(c.farCells) + ".ods",
+                                         c.foreign, c.longTexts, c.farCells);
     if (!c.note.empty()) t.ui.ExpectMessageText("The file " + path + " was opened, but " + c.note);
     ASSERT_TRUE(OpenFile(state, path));
     const Sheet& sheet = *state.Document(state.activeDocument).window->sheet;
@@ -452,7 +495,7 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
   };
   const std::string chars1 =
       "1 cell holds characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ";
-  const std::string unchanged = "The lexicon itself is unchanged.";
+  const std::string unchanged = "The lexicon's own file was not written; save it as a LEX file to keep everything.";
   const Case cases[] = {
       {"everything kept", 0, 0, 0, 0, "", ""},
       {"one cell with \"?\"", 1, 0, 0, 0, "", chars1 + unchanged},
@@ -501,7 +544,10 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
       t.ui.ExpectMessage("The file " + path + " was saved, but " + c.note, "Save As", MsgIcon::Information,
                          MsgButtons::Ok, MsgAnswer::Ok);
     }
+    state.Document(d).record.State = kStateDirty;
     EXPECT_TRUE(SaveFile(state, path));
+    // Only a worksheet that kept everything leaves nothing to save.
+    EXPECT_EQ(state.Document(d).record.State, c.note.empty() ? kStateNotDirty : kStateDirty);
   }
   // The records of other lexicons are not this one's loss.
   state.columns.push_back(ColumnPropertyRecord{});
@@ -510,6 +556,22 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
   int d = NewWindow();
   SheetOf(d).SetText(1, 1, "plain");
   EXPECT_TRUE(SaveFile(state, t.root / "other.xls"));
+}
+
+TEST_F(FileCommands, AWorkbookTellsOfTextsCutToWhatItsCellsHold) {
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, std::string(40000, 'a'));
+  SheetOf(d).SetText(2, 1, std::string(40000, 'b'));
+  const std::string path = t.root / "long.xlsx";
+  t.ui.ExpectMessage("The file " + path + " was saved, but 2 cells hold texts longer than the 32,767 characters a "
+                     "cell of an Excel workbook holds; they were cut there.  The lexicon's own file was not written; save it "
+                     "as a LEX file to keep everything.",
+                     "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_TRUE(SaveFile(state, path));
+  EXPECT_TRUE(t.ui.Unmet().empty());
+  EXPECT_EQ(SheetOf(d).Text(1, 1).size(), 40000u) << "the lexicon keeps its text";
+  // An OpenDocument spreadsheet keeps the texts whole.
+  EXPECT_TRUE(SaveFile(state, t.root / "long.ods"));
 }
 
 TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {

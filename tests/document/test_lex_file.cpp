@@ -95,6 +95,25 @@ TEST(LexRecords, FixtureBytesAreWrittenAndReadFieldForField) {
   EXPECT_FALSE(read.corrupted);
 }
 
+// The alphabet takes the text after MaxRows, which files written before it hold empty (so they open with
+// none) and which builds before it read and write back as a reserved text.
+TEST(LexRecords, TheAlphabetIsTheTextAfterMaxRows) {
+  EXPECT_EQ(Read(HexFixture("lex/one_column.hex")).document.Alphabet, "");
+  DocumentRecord document = FixtureDocument();
+  document.Alphabet = "a b ch";
+  ColumnPropertyRecord column = FixtureColumn();
+  std::string written;
+  std::string tooLong;
+  ASSERT_TRUE(WriteLexProperties(written, document, {&column}, &tooLong));
+  std::string expected = HexFixture("lex/one_column.hex");
+  const std::string maxRowsThenEmpty("\x03\x00\x00\x00\x07\x00", 6);
+  ASSERT_EQ(expected.find(maxRowsThenEmpty), expected.rfind(maxRowsThenEmpty));
+  expected.replace(expected.find(maxRowsThenEmpty), maxRowsThenEmpty.size(),
+                   std::string("\x03\x00\x06\x00" "a b ch" "\x07\x00", 12));
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(Read(written).document.Alphabet, "a b ch");
+}
+
 TEST(LexRecords, VersionOneFileGivesNotesAndShowFirst) {
   LexReadResult result;
   LexProperties read = Read(HexFixture("lex/version1.hex"), &result);
@@ -441,11 +460,13 @@ TEST_F(LexFile, FailuresLeaveTheColumnListAsItWas) {
   }
 }
 
-TEST_F(LexFile, UnreadableSheetBlockIsTheComponentsError) {
-  t.root.Write("garbage.lex", "this is not a sheet block at all");
+TEST_F(LexFile, UnreadableSheetBlockIsTheComponentsErrorAboutTheFile) {
+  const std::string path = t.root.Write("garbage.lex", "this is not a sheet block at all");
   NewWindow();
-  t.ui.ExpectMessageText(StartsWith("Spreadsheet Error -- "));
-  EXPECT_FALSE(ReadLex(state, t.root / "garbage.lex"));
+  t.ui.ExpectMessage("An error occurred while trying to open " + path + ".  This action could not be completed.\r\r"
+                     "ERROR 63: The file is not in a format the spreadsheet can read.  Try the backup.",
+                     "Lexiforge", MsgIcon::Stop, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_FALSE(ReadLex(state, path, "Try the backup."));
   EXPECT_TRUE(state.columns.empty());
 }
 

@@ -71,11 +71,12 @@ TEST_F(RecentFilesTest, AddingKeepsLetterCaseMovesToTheTopAndSaves) {
   EXPECT_EQ(ReadWholeFile(state.SettingsPath()).find("Number Of Recent Files= 1\r\n") != std::string::npos, true);
   EXPECT_EQ(Ini("File(1)"), elvish);
 
-  // The same file again changes and writes nothing.
-  std::filesystem::remove(state.SettingsPath());
+  // The same file again changes and writes nothing (a rewrite would put the blank back before the count).
+  const std::string asStored = "[Recent Files]\r\nNumber Of Recent Files=1\r\nFile(1)=" + elvish + "\r\n";
+  WriteFileAtomically(state.SettingsPath(), asStored);
   auto before = changes();
   AddRecentFile(state, elvish);
-  EXPECT_FALSE(FileExists(state.SettingsPath()));
+  EXPECT_EQ(ReadWholeFile(state.SettingsPath()), asStored);
   EXPECT_EQ(changes(), before);
 
   AddRecentFile(state, dwarf);
@@ -181,10 +182,34 @@ TEST_F(RecentFilesTest, ABareFileNameAsksForTheFullPath) {
   EXPECT_EQ(state.recentFiles.RecentFiles, std::vector<std::string>{full});
 
   // Cancelling the box adds nothing.
-  state.recentFiles = RecentFileList{};
+  root.Write("other/bare.lex", "lexicon");
+  WorkingFolder other(root.path() / "other");
   ui.ExpectLineInput("");
   AddRecentFile(state, "bare.lex");
-  EXPECT_EQ(state.recentFiles.RecentCount(), 0);
+  EXPECT_EQ(state.recentFiles.RecentFiles, std::vector<std::string>{full});
+}
+
+// The command-line program (or any other) may add to the list while the desktop program runs; the next
+// addition here keeps those entries and the menus show them.
+TEST_F(RecentFilesTest, EntriesAddedMeanwhileByAnotherProgramAreKept) {
+  const std::string mine = File("mine.lex");
+  const std::string theirs = File("theirs.lex");
+  const std::string again = File("again.lex");
+  Start();
+  AddRecentFile(state, mine);
+  // Another program puts its file first.
+  WriteIni(state.folders.config, state.SettingsFile, "Recent Files", "Number Of Recent Files", " 2");
+  WriteIni(state.folders.config, state.SettingsFile, "Recent Files", "File(1)", theirs);
+  WriteIni(state.folders.config, state.SettingsFile, "Recent Files", "File(2)", mine);
+  AddRecentFile(state, again);
+  EXPECT_EQ(state.recentFiles.RecentFiles, (std::vector<std::string>{again, theirs, mine}));
+  EXPECT_EQ(Ini("File(2)"), theirs);
+  EXPECT_EQ(menus().mnuFRecent[1].caption, "&2 theirs.lex");
+  // A file that is first already still brings the menus in line with the list.
+  WriteIni(state.folders.config, state.SettingsFile, "Recent Files", "Number Of Recent Files", " 1");
+  AddRecentFile(state, again);
+  EXPECT_EQ(state.recentFiles.RecentFiles, std::vector<std::string>{again});
+  EXPECT_FALSE(menus().mnuFRecent[1].enabled);
 }
 
 TEST_F(RecentFilesTest, DamagedCountsAreReadAsNumbers) {

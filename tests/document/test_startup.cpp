@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -61,6 +62,19 @@ TEST_F(StartupTest, ACommandLineOpensOnlyThatFile) {
   EXPECT_EQ(state.Document(1).window->sheet->Text(1, 1), "kala");
 }
 
+// A name given from the lexicon's own folder is that file: titled with its full path, not asked about.
+TEST_F(StartupTest, ARelativePathOnTheCommandLineIsTheFileInTheCurrentFolder) {
+  const std::string path = root.Write("lang/Lexicon words.txt", "kala\tword\r\n");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(root.path() / "lang");
+  RunStartup(state, "1.10", "./sub/../Lexicon words.txt");
+  std::filesystem::current_path(before);
+  ASSERT_EQ(state.DocumentCount(), 1);
+  EXPECT_EQ(state.Document(1).window->caption, path);
+  EXPECT_FALSE(state.Document(1).window->Untitled());
+  EXPECT_EQ(state.recentFiles.RecentFiles, std::vector<std::string>{path});
+}
+
 TEST_F(StartupTest, TheDeclinedCounter) {
   WithScript();
   struct Case {
@@ -90,8 +104,9 @@ TEST_F(StartupTest, TheDeclinedCounter) {
     RunStartup(state, "1.10", "");
     EXPECT_EQ(StoredCount(), c.storedAfter.empty() ? "(none)" : c.storedAfter);
     if (c.answer == MsgAnswer::Yes) {
-      // The wizard's template, and no empty lexicon beside it.
-      EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "wizard", "show " + std::to_string(before + 1)}));
+      // The wizard's template, offered to be filled, and no empty lexicon beside it.
+      EXPECT_EQ(Calls(), (std::vector<std::string>{"main window", "splash", "wizard", "show " + std::to_string(before + 1),
+                                                   "offer to fill " + std::to_string(before + 1)}));
       ASSERT_EQ(state.DocumentCount(), before + 1);
       EXPECT_EQ(state.Document(before + 1).window->sheet->Text(1, 1), "wizard word");
     } else {
@@ -114,7 +129,7 @@ TEST_F(StartupTest, NewLanguagePromptFromTheMenuAndTheToolbar) {
   windows.calls.clear();
   NewLanguagePrompt(state, true, false);
   EXPECT_EQ(StoredCount(), "5");
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"wizard", "show 2"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"wizard", "show 2", "offer to fill 2"}));
   EXPECT_EQ(state.WizardTemplatePath, state.folders.userData + "/NEWLANG.LMT");
   EXPECT_EQ(state.Document(2).window->sheet->Text(1, 1), "wizard word");
 

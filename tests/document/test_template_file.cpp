@@ -98,6 +98,17 @@ TEST_F(TemplateFile, ReadsEveryKey) {
   EXPECT_EQ(word.HEADING, "a=b");  // the value is all that follows the first "="
 }
 
+// The sheet's heading label holds 50 letters; the record keeps the same 50, not the longer text.
+TEST_F(TemplateFile, ALongHeadingIsTheSameInTheRecordAndTheLabel) {
+  int d = NewWindow();
+  const std::string fifty(50, 'h');
+  const std::string path = t.root.Write("long.lmt", "NEWCOL\r\nLOCATION=1\r\nHEADING=" + fifty + "and more\r\n");
+  ASSERT_TRUE(ReadLmt(state, path));
+  ASSERT_EQ(state.columns.size(), 1u);
+  EXPECT_EQ(state.columns[0].HEADING, fifty);
+  EXPECT_EQ(SheetOf(d).ColumnLabel(1), fifty);
+}
+
 TEST_F(TemplateFile, LineEndsAndEncodingsOfOtherEditors) {
   struct Case {
     const char* name;
@@ -235,6 +246,37 @@ TEST_F(TemplateFile, TextTheFormatCannotKeepIsWrittenAndTheUserTold) {
                      "Lexiforge", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
   ASSERT_TRUE(SaveLmt(state, path));
   EXPECT_THAT(ReadWholeFile(path), ::testing::HasSubstr("\r\nANNOTATION=word | root \r\n"));
+}
+
+// The alphabet is the template's last line, after the last column, where a reader that does not know it
+// passes over it; ours reads it wherever it stands after a NEWCOL, and refuses it before one as any key.
+TEST_F(TemplateFile, TheAlphabetIsTheLastLine) {
+  int d = NewWindow();
+  Add(d, 1, "Gloss", kAnnotate);
+  state.Document(d).record.Alphabet = "a ã b ŋ";
+  const std::string path = t.root / "alphabet.lmt";
+  ASSERT_TRUE(SaveLmt(state, path));
+  const std::string text = ReadWholeFile(path);
+  EXPECT_THAT(text, ::testing::EndsWith("ACTIVETAB= 0 \r\n\r\nALPHABET=a ã b ŋ\r\n"));
+  int e = NewWindow();
+  ASSERT_TRUE(ReadLmt(state, path));
+  EXPECT_EQ(state.Document(e).record.Alphabet, "a ã b ŋ");
+
+  const struct {
+    const char* lines;
+    bool read;
+    const char* alphabet;
+  } cases[] = {
+      {"NEWCOL\r\nALPHABET=  t  a k \r\nLOCATION=1\r\n", true, "t a k"},
+      {"ALPHABET=t a k\r\nNEWCOL\r\n", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    int f = NewWindow();
+    if (!c.read) t.ui.ExpectMessageText(::testing::HasSubstr("ALPHABET comes before the first NEWCOL line"));
+    EXPECT_EQ(ReadLmt(state, t.root.Write("a.lmt", c.lines)), c.read);
+    EXPECT_EQ(state.Document(f).record.Alphabet, c.alphabet);
+  }
 }
 
 // Sound changes in the context notation hold "=" in their categories: a template keeps them whole, with no

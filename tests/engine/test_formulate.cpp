@@ -30,7 +30,10 @@ TEST(BuildFormula, FormulaTexts) {
       {"origin, results", "?+ness", results, R"(D12 & VLOOKUP("ness",$B$1:$D$16384,3))"},
       {"origin, etymologies", "?+ness", etymologies,
        R"(D12 & ", unknown origin + " & VLOOKUP("ness",$B$1:$D$16384,3) & ", 'ness'")"},
-      {"one element", "big", results, R"(VLOOKUP("big",$B$1:$D$16384,3))"},
+      // Joined to "", a lone element's empty word shows as nothing rather than 0.
+      {"one element", "big", results, R"(VLOOKUP("big",$B$1:$D$16384,3) & "")"},
+      {"origin alone", "?", results, R"(D12 & "")"},
+      {"origin alone, etymologies", "?", etymologies, R"(D12 & ", unknown origin")"},
       {"elements are trimmed", " big + ness ", results,
        R"(VLOOKUP("big",$B$1:$D$16384,3) & VLOOKUP("ness",$B$1:$D$16384,3))"},
       {"origin last, etymologies", "big+?", etymologies,

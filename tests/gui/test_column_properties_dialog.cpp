@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -203,6 +204,37 @@ TEST_F(ColumnPropertiesDialogTest, TransformPreviewShowsWhatTheOperationWrites) 
     EXPECT_EQ(sheet().Text(row, 1), word);
     EXPECT_EQ(sheet().Text(row, 2), result);
   }
+}
+
+TEST_F(ColumnPropertiesDialogTest, ASourceWithoutHeadingIsNamedByThePreviewAndTheOperation) {
+  sheet().SetText(1, 3, "kata");
+  sheet().SetCurrentCell(1, 2);
+  const QString missing = QStringLiteral("Column 3 has no heading. Give it one with Format > Heading first.");
+  QString told;
+  // The operation's message comes after the dialog has closed.
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      told = box->text();
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  answer.start(10);
+  Run(kColumnTransform, [&](QDialog* dialog) {
+    Find<QComboBox>(dialog, "cboXfmSource")->setCurrentIndex(2);  // column 3
+    TypeLines(Find<QPlainTextEdit>(dialog, "txtXfmItem"), {"k>g"});
+    auto* message = Find<QLabel>(dialog, "lblPreviewMessage");
+    for (auto* timer : dialog->findChildren<QTimer*>()) QMetaObject::invokeMethod(timer, "timeout");
+    ASSERT_EQ(message->text(), missing);
+    EXPECT_TRUE(message->isVisible());
+    Shot(*dialog, "column_properties_missing_heading");
+    QTest::mouseClick(Find<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+  });
+  answer.stop();
+  EXPECT_EQ(told, missing);
+  EXPECT_EQ(sheet().Text(1, 2), "");
+  EXPECT_EQ(FindColumnRecord(state, 1, 2), 1);  // the rules typed are kept
+  EXPECT_EQ(state.columns[0].XFMITEMS, "k>g");
 }
 
 // The context box puts the switch line in and takes it out; the preview row a user picks shows the rules that

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWindow>
+#include <QTabWidget>
 #include <QToolButton>
 
 #include <array>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "columns/column_properties_form.h"
+#include "columns/qt/column_properties_dialog.h"
 #include "document/document_window_form.h"
 #include "shell/view_text_form.h"
 #include "document/program_state.h"
@@ -299,6 +301,20 @@ TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
   sheet(1).SetSelection({1, 2, SSMaxRow(), 2});
   QTest::keyClick(grid, Qt::Key_K, Qt::ControlModifier);
   EXPECT_EQ(sheet(1).Text(1, 2), "moved") << "Ctrl+K deletes";
+
+  // Ctrl+W is Column Width, not the lexicon window's own close; Ctrl+F4 closes the window.
+  bool widthAsked = false;
+  t.ui.ExpectForm("dlgColumnWidth", [&](Form& form) {
+    widthAsked = true;
+    dynamic_cast<SheetDialogForm&>(form).cmdCancel_Click();
+  });
+  QTest::keyClick(grid, Qt::Key_W, Qt::ControlModifier);
+  EXPECT_TRUE(widthAsked);
+  ASSERT_NE(window.WindowOf(1), nullptr);
+  t.state.Document(1).record.State.clear();  // nothing to save, so the close asks nothing
+  sheet(1).SetChanged(false);
+  QTest::keyClick(grid, Qt::Key_F4, Qt::ControlModifier);
+  EXPECT_EQ(window.WindowOf(1), nullptr);
 }
 
 TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
@@ -330,6 +346,42 @@ TEST_F(MainWindowTest, ALexiconMadeWithTheMenusComesBackFromTheRecentFileMenu) {
   EXPECT_EQ(heading, "Root");
   EXPECT_GT(FindColumnRecord(t.state, reopened, 1), 0);
   EXPECT_EQ(t.state.columns[static_cast<std::size_t>(FindColumnRecord(t.state, reopened, 1) - 1)].HEADING, "Root");
+}
+
+// A worksheet or workbook has no place for the heading: after saving one the lexicon still shows changed
+// and asks before it closes; a LEX file then saves it whole.
+TEST_F(MainWindowTest, ASaveAsThatCouldNotKeepEverythingLeavesTheLexiconChanged) {
+  NewLexiconWithWordsUnderRoot();
+  const struct {
+    const char* file;
+    const char* kind;
+  } cases[] = {{"words.xls", "an Excel 4.0 worksheet"},
+               {"words.xlsx", "an Excel workbook"},
+               {"words.ods", "an OpenDocument spreadsheet"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = (t.root.path() / c.file).string();
+    t.ui.ExpectFileDialog(path);
+    t.ui.ExpectMessage("The file " + path + " was saved, but " + c.kind +
+                           " has no place for 1 column heading and the column properties of 1 column; they were "
+                           "left out.  The lexicon's own file was not "
+                           "written; save it as a LEX file to keep everything.",
+                       "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    Run("FileSaveAs");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+    window.RefreshWindowTitles();  // as the timer does
+    EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
+    ExpectSavePrompt(Caption(1), MsgAnswer::Cancel);
+    Run("FileClose");
+    ASSERT_NE(window.WindowOf(1), nullptr) << "kept open by the Cancel";
+  }
+  const std::string lex = (t.root.path() / "words.lex").string();
+  t.ui.ExpectFileDialog(lex);
+  Run("FileSaveAs");
+  window.RefreshWindowTitles();
+  EXPECT_FALSE(window.WindowOf(1)->isWindowModified());
+  Run("FileClose");  // nothing left to save: no prompt
+  EXPECT_EQ(window.WindowOf(1), nullptr);
 }
 
 TEST_F(MainWindowTest, AGeneratedColumnAndItsRecordComeBackFromTheRecentFileMenu) {
@@ -470,10 +522,14 @@ TEST_F(MainWindowTest, TheFindDialogStaysOpenAndMovesToTheNextMatch) {
   EXPECT_FALSE(find->isModal());
   find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("kala"));
   auto* next = find->findChild<QPushButton*>(QStringLiteral("FindButton"));
+  auto* reference = window.findChild<QLabel*>(QStringLiteral("RCLabel"));
+  ASSERT_NE(reference, nullptr);
   next->click();
   EXPECT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(3, 2));
+  EXPECT_EQ(reference->text().toStdString(), "B3") << "the edit bar names the cell found";
   next->click();
   EXPECT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(7, 1));
+  EXPECT_EQ(reference->text().toStdString(), "A7");
   find->findChild<QPushButton*>(QStringLiteral("CloseButton"))->click();
   EXPECT_FALSE(find->isVisible());
   Run("EditFind");
@@ -599,8 +655,13 @@ TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(sixteen).center());
   ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
   EXPECT_EQ(font.size, 320);
-  window.RefreshToolbar();
   EXPECT_EQ(sizes->currentText().toStdString(), "16");
+  // Bold clicked next keeps the size chosen, in the box as in the cell.
+  click("imgFace0");
+  EXPECT_EQ(sizes->currentText().toStdString(), "16");
+  ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
+  EXPECT_EQ(font.size, 320);
+  EXPECT_TRUE(font.bold);
 }
 
 TEST_F(MainWindowTest, ASizeBeingTypedOutlastsTheTimersTicksAndEnterAppliesIt) {
@@ -673,9 +734,51 @@ TEST_F(MainWindowTest, HelpOpensTheManualsPagesInTheBrowserAndReadMeShowsTheData
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }
 
+// F1 opens the manual's page for the window that has the focus: the column dialog's page for its tab, in a
+// dialog that is modal as in a window that is not.
+TEST_F(MainWindowTest, F1OpensTheManualsPageForTheWindowWithTheFocus) {
+  UrlCatcher browser;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser, "Open");
+  Run("FileNew");
+  t.state.folders.data = LEXIFORGE_SOURCE_DATA;  // the manual, after New (which would offer the wizard there)
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  const auto pressF1 = [&](QWidget* widget) {
+    browser.urls.clear();
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_F1);
+    if (browser.urls.size() != 1) return std::string("(") + std::to_string(browser.urls.size()) + " pages)";
+    const QUrl& url = browser.urls[0];
+    return QFileInfo(url.toLocalFile()).fileName().toStdString() + (url.hasFragment() ? "#" + url.fragment().toStdString() : "");
+  };
+  EXPECT_EQ(pressF1(window.findChild<QWidget*>(QStringLiteral("cboFont"))), "index.html");
+  EXPECT_EQ(pressF1(window.WindowOf(1)->widget()), "getting-started.html");
+
+  std::vector<std::string> pages;
+  t.ui.ExpectForm("frmColumnProperties", [&](Form& form) {
+    ColumnPropertiesDialog dialog(dynamic_cast<frmColumnProperties&>(form), t.state, &window);
+    dialog.setModal(true);
+    dialog.show();
+    auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("SSIndexTab1"));
+    ASSERT_NE(tabs, nullptr);
+    pages.push_back(pressF1(dialog.findChild<QWidget*>(QStringLiteral("txtColName"))));
+    tabs->setCurrentIndex(2);
+    pages.push_back(pressF1(dialog.findChild<QWidget*>(QStringLiteral("txtXfmItem"))));
+    dynamic_cast<frmColumnProperties&>(form).cmdCancel_Click();
+  });
+  Run("mnuLGenerate");
+  EXPECT_EQ(pages, (std::vector<std::string>{"generate.html", "transform.html"}));
+
+  Run("EditFind");
+  ASSERT_NE(window.Find(), nullptr);
+  EXPECT_EQ(pressF1(window.Find()->findChild<QWidget*>(QStringLiteral("FindText"))), "menus.html#edit");
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
 TEST_F(MainWindowTest, TheSplashLeavesTheWindowUsableAndTheMenuShowsTheFullAboutBox) {
   window.show();
-  t.windows.ShowSplash();
+  t.windows.ShowSplash([] {});
   auto* splash = window.findChild<QDialog*>(QStringLiteral("frmAboutBox"));
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());

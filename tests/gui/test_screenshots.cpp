@@ -23,7 +23,8 @@ const char* const kMenus[] = {"menu-quick-open", "menu-file",   "menu-window", "
                               "menu-edit",       "menu-format", "menu-lexicon", "menu-popup"};
 const char* const kDialogs[] = {"main-window",      "about",          "column-generate", "column-transform",
                                 "column-formulate", "column-annotate", "wizard",         "new-language-question",
-                                "web-export",       "find",           "view-options",    "notes"};
+                                "web-export",       "find",           "view-options",    "notes",
+                                "fill-lexicon-question"};
 
 int DistinctColours(const QImage& image) {
   QSet<QRgb> colours;

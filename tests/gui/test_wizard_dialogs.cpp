@@ -110,8 +110,16 @@ TEST(WebWizardDialog, BindsThePageRowsAndChecksThePath) {
   ok->click();
   EXPECT_FALSE(form.Closed);
   path->setText(QString::fromStdString(t.root.path().string()));
-  Child<QLineEdit>(dialog, "txtFilename2")->setText("words.htm");
+  // A page name that leaves the folder keeps the dialog open on that name, selected.
+  dialog.show();
+  secondFile->setText("../words.htm");
   column->setCurrentIndex(0);
+  t.ui.ExpectMessageText(::testing::StartsWith("The file name of page 2 is not valid: ../words.htm."));
+  ok->click();
+  EXPECT_FALSE(form.Closed);
+  EXPECT_EQ(dialog.focusWidget(), secondFile);
+  EXPECT_EQ(secondFile->selectedText(), "../words.htm");
+  Child<QLineEdit>(dialog, "txtFilename2")->setText("words.htm");
   ok->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(form.PagesWritten, (std::vector<std::string>{t.root / "Elvish.htm", t.root / "words.htm"}));

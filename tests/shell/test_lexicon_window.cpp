@@ -172,10 +172,16 @@ TEST_F(LexiconWindowTest, NotesAreShownUnderTheCaptionAndAChangeIsKeptAsAChange)
 
   StoreNotes(t.state, document, notes);
   EXPECT_EQ(t.state.Document(document).record.State, kStateNotDirty) << "nothing changed";
+  // Line breaks as a text box gives them are stored as CR LF; the same lines given back are no change.
+  t.state.Document(document).record.Notes = "first\r\nsecond";
   notes.text = "first\nsecond";
+  StoreNotes(t.state, document, notes);
+  EXPECT_EQ(t.state.Document(document).record.Notes, "first\r\nsecond");
+  EXPECT_EQ(t.state.Document(document).record.State, kStateNotDirty) << "the same lines";
+  notes.text = "first\nsecond\rthird";
   notes.showFirst = true;
   StoreNotes(t.state, document, notes);
-  EXPECT_EQ(t.state.Document(document).record.Notes, "first\nsecond");
+  EXPECT_EQ(t.state.Document(document).record.Notes, "first\r\nsecond\r\nthird");
   EXPECT_EQ(t.state.Document(document).record.ShowFirst, 1);
   EXPECT_EQ(t.state.Document(document).record.State, kStateDirty);
 }

@@ -7,6 +7,7 @@
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
 #include "columns/column_headings.h"
+#include "platform/sheet/sheet_forms.h"
 #include "shell/main_commands.h"
 #include "shell/view_text_form.h"
 #include "support/test_state.h"
@@ -232,6 +233,37 @@ TEST_F(MainCommandsTest, QuickSortsOnUpToThreeColumnsOfTheSelection) {
   EXPECT_EQ(sheet().Text(1, 1) + sheet().Text(2, 1) + sheet().Text(2, 2) + sheet().Text(3, 2), "ab12");
   QuickSortCommand(t.state, true);
   EXPECT_EQ(sheet().Text(1, 1) + sheet().Text(1, 2) + sheet().Text(2, 2) + sheet().Text(3, 1), "b21a");
+}
+
+// With an alphabet, the quick sorts and the Sort dialog order the words as the language does; the same
+// words without one stay in code point order, case ignored.
+TEST_F(MainCommandsTest, SortsFollowTheLexiconsAlphabet) {
+  const std::vector<std::string> words = {"ŋa", "cha", "ca", "Na", "da", "xa"};
+  const auto column = [&] {
+    std::string out;
+    for (int r = 1; r <= 6; ++r) out += sheet().Text(r, 1) + " ";
+    return out;
+  };
+  const auto fill = [&] {
+    for (int r = 0; r < 6; ++r) sheet().SetText(r + 1, 1, words[static_cast<std::size_t>(r)]);
+    sheet().SetSelection({1, 1, 6, 1});
+  };
+  fill();
+  QuickSortCommand(t.state, false);
+  EXPECT_EQ(column(), "ca cha da Na xa ŋa ");
+  t.state.Document(t.state.activeDocument).record.Alphabet = "a c ch d n ŋ";
+  fill();
+  QuickSortCommand(t.state, false);
+  EXPECT_EQ(column(), "ca cha da Na ŋa xa ");
+  QuickSortCommand(t.state, true);
+  EXPECT_EQ(column(), "xa ŋa Na da cha ca ");
+  fill();
+  t.ui.ExpectForm<SortForm>("dlgSort", [](SortForm& form) {
+    form.Keys[0].ListIndex = 0;
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  SortCommand(t.state);
+  EXPECT_EQ(column(), "ca cha da Na ŋa xa ");
 }
 
 }  // namespace

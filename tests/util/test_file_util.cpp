@@ -235,10 +235,12 @@ TEST_F(FileTest, RotateBackupsCompletesOrLeavesEveryBackupAsItWas) {
 TEST_F(FileTest, RotateBackupsOnAFullDiskLeavesTheBackups) {
   Write("elvish.lex", std::string(64 * 1024, 'w'));
   for (int k = 1; k <= 3; ++k) Write("elvish.lx" + std::to_string(k), "b" + std::to_string(k));
+  int errorNumber = 0;
   {
     FileSizeLimit limit(1024);
-    EXPECT_FALSE(RotateBackups(Path("elvish.lex"), "LX"));
+    EXPECT_FALSE(RotateBackups(Path("elvish.lex"), "LX", BackupFileOps::System(), &errorNumber));
   }
+  EXPECT_EQ(errorNumber, EFBIG) << "the reason of the copy that failed, not of the steps undone after it";
   for (int k = 1; k <= 3; ++k) EXPECT_EQ(Read("elvish.lx" + std::to_string(k)), "b" + std::to_string(k));
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 4)
       << "a cut-off copy was left beside the backups";

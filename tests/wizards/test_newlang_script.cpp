@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "columns/column_operation.h"
+#include "columns/column_update.h"
 #include "document/program_state.h"
 #include "document/template_file.h"
 #include "engine/language_description.h"
@@ -54,21 +55,26 @@ const ColumnPropertyRecord* Column(const ProgramState& state, const std::string&
   return nullptr;
 }
 
-TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
-  const Path& p = GetParam();
-  TestState t;
-  ProgramState& state = t.state;
-  const std::string output = t.root / "NEWLANG.LMT";
+// Walks the script on the path and opens the template it writes as the active lexicon.
+void OpenWizardLexicon(ProgramState& state, const std::string& output, const Path& p) {
   WizardForm w(state, kScript, output);
   ASSERT_TRUE(w.Load());
   EXPECT_EQ(w.Caption, "New Language Wizard");
   Walk(w, p);
   w.cmdFinish_Click();
   ASSERT_TRUE(w.Written);
-
   ASSERT_TRUE(CreateDocument(state));
   state.activeDocument = state.DocumentCount();
   ASSERT_TRUE(ReadLmt(state, output));  // the test's Ui fails on any message
+}
+
+TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
+  const Path& p = GetParam();
+  TestState t;
+  ProgramState& state = t.state;
+  const std::string output = t.root / "NEWLANG.LMT";
+  OpenWizardLexicon(state, output, p);
+  if (HasFatalFailure()) return;
   Sheet& sheet = ActiveSheetHandle(state);
 
   const bool spelling = p.spelling == 1;
@@ -110,13 +116,51 @@ TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
   EXPECT_EQ(sheet.Text(104, compound), sheet.Text(65, words) + sheet.Text(11, words));
 }
 
+TEST_P(NewLanguageScriptTest, TheOfferToFillMakesEveryColumnAndNoWordBeginsWithTwoSonorants) {
+  const Path& p = GetParam();
+  TestState t;
+  ProgramState& state = t.state;
+  OpenWizardLexicon(state, t.root / "NEWLANG.LMT", p);
+  if (HasFatalFailure()) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const bool spelling = p.spelling == 1;
+  const int words = spelling ? 3 : 2;
+  const int compound = spelling ? 5 : 4;
+
+  // Declined, the lexicon stays as it opened; a compound of an empty word then shows nothing, not 0.
+  t.ui.ExpectMessage(kFillLexiconQuestion, kFillLexiconTitle, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No);
+  EXPECT_FALSE(OfferToFillLexicon(state));
+  EXPECT_EQ(sheet.Text(1, 2), "");
+  EXPECT_TRUE(UpdateAllColumns(state).completed);
+  EXPECT_EQ(sheet.DisplayText(1, compound), "");
+  EXPECT_EQ(sheet.DisplayText(101, compound), "");
+
+  const int current = sheet.CurrentCol();
+  t.ui.ExpectMessage(kFillLexiconQuestion, kFillLexiconTitle, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes);
+  EXPECT_TRUE(OfferToFillLexicon(state));
+  const std::u32string sonorants = U"lrmnɲŋwj";
+  for (int row = 1; row <= 100; ++row) {
+    const std::u32string root = ToCodePoints(sheet.Text(row, 2));
+    ASSERT_FALSE(root.empty()) << "root of row " << row;
+    EXPECT_FALSE(root.size() > 1 && sonorants.find(root[0]) != std::u32string::npos && (root[1] == U'l' || root[1] == U'r'))
+        << "row " << row << ": " << sheet.Text(row, 2);
+    if (spelling) {
+      EXPECT_FALSE(sheet.Text(row, 3).empty()) << "spelling of row " << row;
+    }
+    EXPECT_EQ(sheet.DisplayText(row, compound), sheet.Text(row, words)) << "compound of row " << row;
+  }
+  EXPECT_EQ(sheet.DisplayText(101, compound), sheet.Text(36, words) + sheet.Text(52, words));
+  EXPECT_EQ(sheet.CurrentCol(), current);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Paths, NewLanguageScriptTest,
     ::testing::Values(
         Path{"SimpleFewThreeSpelt", 1, 1, 1, 1, "", "", "", "CV 20%|CVCV|CVCVCV 20%"},
         Path{"SoftSomeFive", 2, 2, 2, 2, "", "", "", "V 10%|CV 20%|CVCV|CVN 15%|CVCVN 15%"},
         Path{"ClosedManyElevenSpelt", 3, 3, 3, 1, "", "", "", "CV 15%|CVC 30%|CVCV 15%|CVCVC"},
-        Path{"ComplexCustomSounds", 4, 4, 4, 2, "", "p|t|k 20%|s|ʃ", "a 30%|e|i", "CVC 25%|CLVC 20%|CVCC 15%|CLVCV 10%|CVCLV"},
+        Path{"ComplexCustomSounds", 4, 4, 4, 2, "", "p|t|k 20%|s|ʃ", "a 30%|e|i", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV"},
+        Path{"ComplexManyFiveSpelt", 4, 3, 2, 1, "", "", "", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV"},
         Path{"CustomPatternsSpelt", 5, 1, 2, 1, "CV|CVC 30%|CVNCV 10%", "", "", "CV|CVC 30%|CVNCV 10%"}),
     [](const ::testing::TestParamInfo<Path>& c) { return std::string(c.param.name); });
 

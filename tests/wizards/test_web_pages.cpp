@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 
 namespace lf {
 namespace {
+
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string Expected(const std::string& name) {
   return ReadWholeFile(std::string(LEXIFORGE_FIXTURES) + "/web/" + name);
@@ -158,6 +162,84 @@ TEST_F(WebPagesTest, AFolderThatCannotBeWrittenIsReportedAsCreatingTheWebPage) {
   EXPECT_TRUE(written.empty());
 }
 
+TEST_F(WebPagesTest, EachAnchorIsWrittenOnceAndEveryHeadingAsTyped) {
+  // Unsorted: the index comes back to letters it has passed, and each still gets one target.
+  const std::vector<std::string> words{"dog", "apple", "banana", "cat", "eel", "bee"};
+  for (std::size_t r = 0; r < words.size(); ++r) sheet().SetText(static_cast<int>(r) + 1, 1, words[r]);
+  state.columns[0].HEADING = "Nouns & <verbs>";
+  WebExport pages = Pages();
+  pages.columns[0] = {"Nouns & <verbs>", "", "", ""};
+  Write(pages);
+  const std::string page = Page("elvish.htm");
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const std::string anchor = std::string("<A NAME=\"T2") + letter + "\">";
+    const std::size_t first = page.find(anchor);
+    EXPECT_NE(first, std::string::npos) << letter;
+    EXPECT_EQ(page.find(anchor, first + 1), std::string::npos) << letter << " twice in\n" << page;
+  }
+  EXPECT_NE(page.find("<TR><TD>apple</TD></TR>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TD><A NAME=\"T2E\"></A>eel</TD>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<H2>Nouns &amp; &lt;verbs&gt;</H2>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<TH>Nouns &amp; &lt;verbs&gt;</TH>"), std::string::npos) << page;
+}
+
+TEST_F(WebPagesTest, PageNamesThatLeaveTheFolderOrRepeatAreRefusedNamingThePage) {
+  sheet().SetText(1, 1, "apple");
+  WriteBytes(folder + "/../escape.htm", "theirs");
+  struct Case {
+    std::size_t row;
+    std::string name, message;
+  };
+  const std::string rule = ".  A page's file name is a name in the folder of Path, without \"/\" or \"\\\".";
+  const std::vector<Case> cases{
+      {1, "../escape.htm", "The file name of page 2 is not valid: ../escape.htm" + rule},
+      {1, "sub/words.htm", "The file name of page 2 is not valid: sub/words.htm" + rule},
+      {1, "..\\escape.htm", "The file name of page 2 is not valid: ..\\escape.htm" + rule},
+      {1, "..", "The file name of page 2 is not valid: .." + rule},
+      {1, ".", "The file name of page 2 is not valid: ." + rule},
+      {1, "", "The file name of page 2 is not valid: " + rule},
+      {0, "", "The file name of page 1 is not valid: " + rule},
+      {1, "elvish.htm", "Pages 1 and 2 have the same file name: elvish.htm.  Give each page a file name of its own."},
+  };
+  for (const Case& c : cases) {
+    WebExport pages = Pages();
+    pages.rows[1] = {true, "words.htm", "Words"};
+    pages.columns[0] = {"Word", "", "", ""};
+    pages.rows[c.row].Filename = c.name;
+    t.ui.ExpectMessage(c.message, "Web Wizard", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    std::vector<std::string> written;
+    EXPECT_FALSE(WriteWebPages(state, d, pages, written)) << c.name;
+    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder)) << c.name;
+  }
+  EXPECT_EQ(ReadWholeFile(folder + "/../escape.htm"), "theirs");
+
+  // A page that is not written (New unchecked, or its table skipped) needs no name of its own.
+  WebExport pages = Pages();
+  pages.rows[2] = {false, "../escape.htm", "Off"};
+  pages.rows[3] = {true, "elvish.htm", "Skipped"};
+  EXPECT_EQ(Write(pages), (std::vector<std::string>{folder + "/elvish.htm"}));
+}
+
+TEST_F(WebPagesTest, AFailedExportLeavesTheEarlierPagesWhole) {
+  for (const char* name : {"elvish.htm", "words.htm"}) WriteBytes(folder + "/" + name, "earlier");
+  sheet().SetText(1, 1, "apple");
+  WebExport pages = Pages();
+  pages.columns[0] = {"Word", "", "", ""};
+  // The table's page can be named but not written: its temporary's name is longer than a name may be.
+  pages.rows[1] = {true, std::string(250, 'w') + ".htm", "Words"};
+  t.ui.ExpectMessageText(::testing::HasSubstr("An error occurred while creating the web page"));
+  std::vector<std::string> written;
+  EXPECT_FALSE(WriteWebPages(state, d, pages, written));
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(Page("elvish.htm"), "earlier");
+  // No temporary is left behind.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"elvish.htm", "words.htm"}));
+}
+
 TEST(WebDefaults, ComeFromTheFileNameOfALexiconThatHasOne) {
   struct Case {
     std::string caption, path, filename, title;
@@ -218,7 +300,27 @@ TEST_F(WebPagesTest, OkStoresTheChoicesAndWritesThePages) {
   EXPECT_EQ(form.Focus, "txtPath");
   EXPECT_EQ(state.Document(d).record.WebSettings.Path, "");  // nothing stored yet
 
+  // An empty path is no folder: the pages would go into the root folder.
+  form.txtPath = "";
+  t.ui.ExpectMessage("The path is not valid: .", "Web Wizard", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+  form.cmdOK_Click();
+  EXPECT_FALSE(form.Closed);
+  EXPECT_EQ(form.Focus, "txtPath");
+
+  // A page name that leaves the folder keeps the dialog open on that page's file name.
   form.txtPath = folder;
+  form.txtFilename[0] = "index.htm";
+  form.chkNew[2] = true;
+  form.txtFilename[2] = "../up.htm";
+  form.cboColumn[4].ListIndex = 0;
+  t.ui.ExpectMessageText(::testing::StartsWith("The file name of page 3 is not valid: ../up.htm."));
+  form.cmdOK_Click();
+  EXPECT_FALSE(form.Closed);
+  EXPECT_EQ(form.Focus, "txtFilename3");
+  EXPECT_EQ(state.Document(d).record.WebSettings.Path, "");
+  form.chkNew[2] = false;
+  form.cboColumn[4].ListIndex = -1;
+
   form.txtFilename[0] = "index.htm";
   form.txtTitle[0] = "Elvish";
   form.cboColumn[0].ListIndex = 0;  // Word

@@ -149,13 +149,42 @@ TEST_F(WizardTest, AnAnswerFromAnEarlierPathKeepsItsTextAndChoice) {
   EXPECT_EQ(Output(), "many [many]\r\n");
 }
 
-TEST_F(WizardTest, AReplacedAnswerIsSearchedAgainByLaterReferences) {
-  WizardForm& w = Open({"Q:a", "A:TEXT", "Q:b", "A:TEXT", "W:$A"});
-  w.txtOneAnswer.Text = "x$By";
+TEST_F(WizardTest, AnAnswerIsPutInAsGivenAndEachReferenceOnce) {
+  WizardForm& w = Open({"Q:a", "A:TEXT", "Q:b", "A:TEXT", "W:$A|$$B|$B$A|$|$Z|$", "Q:$B?"});
+  w.txtOneAnswer.Text = "x$By";  // a "$B" the user typed is text, not a reference
   w.cmdNext_Click();
   w.txtOneAnswer.Text = "B";
+  w.cmdNext_Click();
+  EXPECT_EQ(w.lblQuestion, "B?");
   w.cmdFinish_Click();
-  EXPECT_EQ(Output(), "xBy\r\n");
+  EXPECT_EQ(Output(), "x$By|$B|Bx$By|$|$Z|$\r\n");
+}
+
+TEST_F(WizardTest, FinishWritesFromTheScriptAsItWasLoaded) {
+  WizardForm& w = Open({"Q:Name", "A:TEXT", "W:NAME=$A"});
+  t.root.Write("script.wzd", Script({"Q:Name", "A:TEXT", "W:CHANGED=$A"}));
+  w.txtOneAnswer.Text = "Quenya";
+  w.cmdFinish_Click();
+  EXPECT_EQ(Output(), "NAME=Quenya\r\n");
+}
+
+TEST_F(WizardTest, AJumpBackLetsTheUserAnswerAgain) {
+  // Question 3 sends its first choice back to question 1 and its second on to question 4.
+  WizardForm& w = Open({"Q:Name", "A:TEXT", "W:NAME=$A", "Q:Shape", "A:LIST", "C:CV", "C:CVC", "Q:Happy?", "A:LIST",
+                        "C:no, again", "C:yes", "J:AD", "Q:Done"});
+  std::vector<int> path{w.CurrentQuestion()};
+  w.txtOneAnswer.Text = "Elvish";
+  for (const int pick : {-1, 0, 0, -1, 1, 1}) {
+    if (pick >= 0) w.lstAnswer.ListIndex = pick;
+    if (w.CurrentQuestion() == 1 && path.size() > 1) w.txtOneAnswer.Text = "Dwarvish";
+    w.cmdNext_Click();
+    path.push_back(w.CurrentQuestion());
+  }
+  EXPECT_EQ(path, (std::vector<int>{1, 2, 3, 1, 2, 3, 4}));
+  EXPECT_EQ(w.lstAnswer.Visible, false);
+  EXPECT_TRUE(w.cmdFinishEnabled);
+  w.cmdFinish_Click();
+  EXPECT_EQ(Output(), "NAME=Dwarvish\r\n");
 }
 
 TEST_F(WizardTest, TypedAnswersAreKeptComposed) {
@@ -180,7 +209,7 @@ TEST_F(WizardTest, UnknownLettersAndTypesAreReportedAndTheScriptGoesOn) {
                      MsgAnswer::Ok);
   WizardForm& w = Open({"Q:one", "x:oops", "A:number", "W:out"});
   EXPECT_FALSE(w.txtOneAnswer.Visible || w.txtMulAnswer.Visible || w.lstAnswer.Visible);
-  // Finish reads the script again and names the whole line.
+  // Finish names the whole line.
   t.ui.ExpectMessage("Unknown Wizard command in line 2:  x:x:oops", "Lexiforge", MsgIcon::None, MsgButtons::Ok,
                      MsgAnswer::Ok);
   w.cmdFinish_Click();
@@ -247,13 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"JumpLetterInLowerCase", {"Q:q", "J:b", "Q:r"},
                       ", line 2: the jump letter \"b\" of question 1 names no question (the script has 2, A to B)"},
         MalformedCase{"JumpsButNoChoices", {"Q:q", "A:LIST", "J:B", "Q:r"},
-                      ", line 3: question 1 is a LIST with jump letters but no choices"},
-        MalformedCase{"JumpBackwards", {"Q:q", "Q:r", "A:LIST", "C:a", "C:b", "J:CA", "Q:s"},
-                      ", line 6: the jump letter \"A\" of question 2 leads back to question 1, so the questions "
-                      "would go round in a loop"},
-        MalformedCase{"JumpToItself", {"Q:q", "J:A", "Q:r"},
-                      ", line 2: the jump letter \"A\" of question 1 leads back to question 1, so the questions "
-                      "would go round in a loop"}),
+                      ", line 3: question 1 is a LIST with jump letters but no choices"}),
     [](const ::testing::TestParamInfo<MalformedCase>& c) { return std::string(c.param.name); });
 
 }  // namespace

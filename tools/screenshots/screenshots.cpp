@@ -473,6 +473,24 @@ void Scenes::Dialogs() {
   });
   Trigger("FileNew");
   modals_.CheckAllMet("New Language Wizard");
+
+  // Finished with its first answers, the wizard's lexicon opens and offers to be filled.
+  AnswerNewLanguage(QMessageBox::Yes);
+  modals_.Expect([](QWidget* wizard) {
+    Fill(Find<QLineEdit>(wizard, "txtOneAnswer"), QStringLiteral("Elvish"));
+    // Next opens no dialog, so it is pressed at once, each question with its first choice.
+    if (auto* next = Find<QPushButton>(wizard, "cmdNext"))
+      while (next->isEnabled()) next->click();
+    Press(Find<QPushButton>(wizard, "cmdFinish"));
+  });
+  modals_.Expect([this](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return Fail(QStringLiteral("the wizard's lexicon was not offered to be filled"));
+    ShootDialog(QStringLiteral("fill-lexicon-question"), box);
+    Press(box->button(QMessageBox::Yes));
+  });
+  Trigger("FileNew");
+  modals_.CheckAllMet("filling the wizard's lexicon");
 }
 
 void Scenes::Run() {
@@ -550,6 +568,8 @@ int main(int argc, char* argv[]) {
     }
   });
   lf::RunStartup(state, lf::kVersionLabel, "");
+  // The offer comes when the splash has gone, which the walk-through does not wait five seconds for.
+  if (auto* splash = window.findChild<QDialog*>(QStringLiteral("frmAboutBox"))) splash->close();
   modals.CheckAllMet("startup");
   window.setGeometry(0, 0, lf::kWindowWidth, lf::kWindowHeight);
 

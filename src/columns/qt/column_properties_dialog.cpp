@@ -43,9 +43,20 @@ int QtPosition(const std::string& text, std::size_t offset) {
   return static_cast<int>(ToQt(std::string_view(text).substr(0, std::min(offset, text.size()))).size());
 }
 
+// The caption as a screen reader says it: without the access key's "&" and a closing ":".
+QString Spoken(const char* caption) {
+  QString plain = QString::fromUtf8(caption);
+  plain.remove(QLatin1Char('&'));
+  if (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
+  return plain.trimmed();
+}
+
+// A label whose access key moves to its control, and which names the control for a screen reader; the
+// control keeps its design name as its object name.
 QLabel* Label(const char* caption, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(caption));
   label->setBuddy(buddy);
+  buddy->setAccessibleName(Spoken(caption));
   return label;
 }
 
@@ -165,7 +176,6 @@ ColumnPropertiesDialog::~ColumnPropertiesDialog() {
 QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) {
   auto* box = new QComboBox;
   box->setObjectName(QString::fromUtf8(name));
-  box->setAccessibleName(QString::fromUtf8(name));
   for (const auto& item : list.items) box->addItem(ToQt(item));
   box->setCurrentIndex(list.ListIndex);
   connect(box, &QComboBox::currentIndexChanged, this, [this, box, &list](int index) {
@@ -182,7 +192,6 @@ QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) 
 QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string& field) {
   auto* box = new QPlainTextEdit(ToQt(ReplaceAll(field, kCrLf, "\n")));
   box->setObjectName(QString::fromUtf8(name));
-  box->setAccessibleName(QString::fromUtf8(name));
   box->setTabChangesFocus(true);
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -197,7 +206,6 @@ QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string
 QLineEdit* ColumnPropertiesDialog::AddLine(const char* name, std::string& field) {
   auto* box = new QLineEdit(ToQt(field));
   box->setObjectName(QString::fromUtf8(name));
-  box->setAccessibleName(QString::fromUtf8(name));
   connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = FromQt(text);
     SchedulePreview();
@@ -209,6 +217,7 @@ QWidget* ColumnPropertiesDialog::BuildAnnotateTab() {
   auto* page = new QWidget;
   txtAnnotate_ = AddTextBox("txtAnnotate", form_.txtAnnotate);
   txtAnnotate_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  txtAnnotate_->setAccessibleName(QStringLiteral("Annotation"));
   auto* cmdTemplate = new QPushButton(QStringLiteral("Tem&plate"));
   cmdTemplate->setObjectName(QStringLiteral("cmdTemplate"));
   auto* cmdField = new QPushButton(QStringLiteral("&Field"));
@@ -275,7 +284,11 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("picGenerate"));
   auto* txtPatterns = AddTextBox("txtPatterns", form_.txtPatterns);
-  auto* variables = new QGridLayout;
+  // The label "Variables" stands over the six columns of variables and leads to the first of them.
+  auto* picVariables = new QWidget;
+  picVariables->setObjectName(QStringLiteral("picVariables"));
+  auto* variables = new QGridLayout(picVariables);
+  variables->setContentsMargins(0, 0, 0, 0);
   QWidget* firstVariable = nullptr;
   for (int i = 0; i < kVariableColumns; ++i) {
     const auto k = static_cast<std::size_t>(i);
@@ -284,6 +297,11 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
     auto* name = AddLine(("txtSymbolName" + suffix).c_str(), form_.txtSymbolName[k]);
     auto* members = AddTextBox(("txtSymbol" + suffix).c_str(), form_.txtSymbol[k]);
     members->setMinimumWidth(110);
+    // The six variables stand in columns under one label; each control says which variable it is.
+    const QString variable = QStringLiteral("Variable %1 ").arg(i + 1);
+    letter->setAccessibleName(variable + QStringLiteral("letter"));
+    name->setAccessibleName(variable + QStringLiteral("name"));
+    members->setAccessibleName(variable + QStringLiteral("members"));
     variables->addWidget(letter, 0, i);
     variables->addWidget(name, 1, i);
     variables->addWidget(members, 2, i);
@@ -309,8 +327,12 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(Label("&Patterns", txtPatterns));
   layout->addWidget(txtPatterns, 2);
-  layout->addWidget(Label("&Variables", firstVariable));
-  layout->addLayout(variables, 3);
+  picVariables->setFocusProxy(firstVariable);
+  picVariables->setFocusPolicy(Qt::ClickFocus);  // the access key reaches it; Tab goes to its lists alone
+  auto* lblVariables = new QLabel(QStringLiteral("&Variables"));
+  lblVariables->setBuddy(picVariables);
+  layout->addWidget(lblVariables);
+  layout->addWidget(picVariables, 3);
   layout->addLayout(countRow);
   return page;
 }

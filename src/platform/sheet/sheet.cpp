@@ -636,10 +636,8 @@ void Sheet::SetFileName(const std::string& path) {
 }
 const ExcelSaveLosses& Sheet::LastExcelLosses() const { return impl_->lastExcelLosses; }
 void Sheet::SetLastExcelLosses(const ExcelSaveLosses& losses) { impl_->lastExcelLosses = losses; }
-int Sheet::LastReadFormulasAsValues() const { return impl_->lastReadFormulasAsValues; }
-void Sheet::SetLastReadFormulasAsValues(int count) { impl_->lastReadFormulasAsValues = count; }
-const std::vector<std::string>& Sheet::LastReadLeftOut() const { return impl_->lastReadLeftOut; }
-void Sheet::SetLastReadLeftOut(std::vector<std::string> leftOut) { impl_->lastReadLeftOut = std::move(leftOut); }
+const ReadLosses& Sheet::LastReadLosses() const { return impl_->lastReadLosses; }
+void Sheet::SetLastReadLosses(const ReadLosses& losses) { impl_->lastReadLosses = losses; }
 
 void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }

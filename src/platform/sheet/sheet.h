@@ -21,6 +21,7 @@
 namespace lf {
 
 struct CompiledFormula;  // formula.h
+class AlphabetOrder;     // util/alphabet_order.h
 
 // The design's one event observer: what the user did in the sheet's window. The lexicon window is it.
 class SheetObserver {
@@ -169,6 +170,15 @@ struct ExcelSaveLosses {
   int formulasAsValues = 0;  // formula cells written as their values
 };
 
+// What the last file read could not keep as the file had it.
+struct ReadLosses {
+  int formulasAsValues = 0;        // formula cells that hold their cached values
+  int textsCut = 0;                // texts cut after the characters a cell keeps
+  std::uint64_t cellsLeftOut = 0;  // cells past the sheet's last row or column
+  // What the file holds that the sheet does not take ("merged cells", "comments"), each named once.
+  std::vector<std::string> leftOut;
+};
+
 class Sheet {
  public:
   static constexpr int kMaxRows = kSheetRows;
@@ -315,7 +325,8 @@ class Sheet {
   // range counted from 1, 0 unused, negative descending. Numbers come before texts, texts are compared
   // ignoring case, empty cells come last; equal rows keep their order. Formulas' relative references follow
   // their rows.
-  int Sort(const CellRange& range, bool byRows, int key1, int key2, int key3);
+  // With an alphabet, texts compare in its order instead.
+  int Sort(const CellRange& range, bool byRows, int key1, int key2, int key3, const AlphabetOrder* alphabet = nullptr);
 
   bool Changed() const;
   void SetChanged(bool changed);
@@ -323,12 +334,9 @@ class Sheet {
   void SetFileName(const std::string& path);
   const ExcelSaveLosses& LastExcelLosses() const;
   void SetLastExcelLosses(const ExcelSaveLosses& losses);
-  // Formula cells the last file read kept as their cached values; SSReadFile sets it.
-  int LastReadFormulasAsValues() const;
-  void SetLastReadFormulasAsValues(int count);
-  // What the last file read held that the sheet does not take ("merged cells"); SSReadFile sets it.
-  const std::vector<std::string>& LastReadLeftOut() const;
-  void SetLastReadLeftOut(std::vector<std::string> leftOut);
+  // What the last file read lost; SSReadFile sets it.
+  const ReadLosses& LastReadLosses() const;
+  void SetLastReadLosses(const ReadLosses& losses);
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "util/alphabet_order.h"
 #include "util/text_util.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
@@ -450,13 +451,13 @@ struct SortKey {
   std::string text;
 };
 
-SortKey KeyOf(const Cell* cell) {
+SortKey KeyOf(const Cell* cell, const AlphabetOrder* alphabet) {
   SortKey key;
   if (!cell) return key;
   switch (cell->type) {
     case CellType::Empty: break;
     case CellType::Number: key.rank = 0; key.number = cell->number; break;
-    case CellType::Text: key.rank = 1; key.text = Fold(cell->text); break;
+    case CellType::Text: key.rank = 1; key.text = alphabet ? alphabet->Key(cell->text) : Fold(cell->text); break;
     case CellType::Logical: key.rank = 2; key.number = cell->number; break;
     case CellType::Error: key.rank = 3; key.number = static_cast<int>(cell->error); break;
   }
@@ -475,7 +476,7 @@ int CompareKeys(const SortKey& a, const SortKey& b, bool descending) {
 
 }  // namespace
 
-int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key3) {
+int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key3, const AlphabetOrder* alphabet) {
   if (!ValidRange(range)) return kSSInvalidRange;
   const int lines = byRows ? range.Rows() : range.Cols();
   const int width = byRows ? range.Cols() : range.Rows();
@@ -494,7 +495,7 @@ int Sheet::Sort(const CellRange& range, bool byRows, int key1, int key2, int key
   };
   std::vector<std::vector<SortKey>> sortKeys(static_cast<std::size_t>(lines));
   for (int line = 0; line < lines; ++line)
-    for (int k : keys) sortKeys[static_cast<std::size_t>(line)].push_back(KeyOf(at(line, std::abs(k) - 1)));
+    for (int k : keys) sortKeys[static_cast<std::size_t>(line)].push_back(KeyOf(at(line, std::abs(k) - 1), alphabet));
   std::vector<int> order(static_cast<std::size_t>(lines));
   for (int i = 0; i < lines; ++i) order[static_cast<std::size_t>(i)] = i;
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {

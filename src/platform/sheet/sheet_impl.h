@@ -218,8 +218,7 @@ struct Sheet::Impl {
   bool changed = false;
   std::string fileName;
   ExcelSaveLosses lastExcelLosses;
-  int lastReadFormulasAsValues = 0;
-  std::vector<std::string> lastReadLeftOut;
+  ReadLosses lastReadLosses;
   SheetObserver* observer = nullptr;
   const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;

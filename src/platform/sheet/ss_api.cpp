@@ -316,8 +316,9 @@ SSStatus SSEditDelete(Sheet& sheet, int kind) {
 SSStatus SSEditCopyDown(Sheet& sheet) { return Status(sheet.CopyDown(sheet.Selection())); }
 SSStatus SSEditCopyRight(Sheet& sheet) { return Status(sheet.CopyRight(sheet.Selection())); }
 
-SSStatus SSSort3(Sheet& sheet, int top, int left, int bottom, int right, bool byRows, int key1, int key2, int key3) {
-  return Status(sheet.Sort(CellRange{top, left, bottom, right}, byRows, key1, key2, key3));
+SSStatus SSSort3(Sheet& sheet, int top, int left, int bottom, int right, bool byRows, int key1, int key2, int key3,
+                 const AlphabetOrder* alphabet) {
+  return Status(sheet.Sort(CellRange{top, left, bottom, right}, byRows, key1, key2, key3, alphabet));
 }
 
 }  // namespace lf

@@ -59,8 +59,9 @@ SSStatus SSEditCopyDown(Sheet& sheet);
 SSStatus SSEditCopyRight(Sheet& sheet);
 // Sorts rows top..bottom on up to three key columns, counted from the range's left column (1 = left; 0 =
 // unused; negative sorts that key descending). byRows false sorts the columns on key rows instead.
+// With an alphabet, texts compare in its order.
 SSStatus SSSort3(Sheet& sheet, int top, int left, int bottom, int right, bool byRows, int key1, int key2,
-                 int key3);
+                 int key3, const AlphabetOrder* alphabet = nullptr);
 SSStatus SSSetPrintAreaFromSelection(Sheet& sheet);
 SSStatus SSInitTable(Sheet& sheet);
 

@@ -24,7 +24,7 @@ std::string ColumnName(const Sheet& sheet, int col) {
 
 }  // namespace
 
-SSStatus SSSortDlg(Sheet& sheet, Ui& ui) {
+SSStatus SSSortDlg(Sheet& sheet, Ui& ui, const AlphabetOrder* alphabet) {
   const CellRange range = FormatTarget(sheet);
   std::vector<std::string> names;
   for (int col = range.firstCol; col <= range.lastCol; ++col) names.push_back(ColumnName(sheet, col));
@@ -32,7 +32,7 @@ SSStatus SSSortDlg(Sheet& sheet, Ui& ui) {
   form.Form_Load(names);
   if (!Run(ui, form)) return kSSCancelled;
   return SSSort3(sheet, range.firstRow, range.firstCol, range.lastRow, range.lastCol, true, form.Key(0), form.Key(1),
-                 form.Key(2));
+                 form.Key(2), alphabet);
 }
 
 SSStatus SSGotoDlg(Sheet& sheet, Ui& ui) {

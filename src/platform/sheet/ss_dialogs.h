@@ -7,7 +7,8 @@
 
 namespace lf {
 
-SSStatus SSSortDlg(Sheet& sheet, Ui& ui);
+// With an alphabet, texts sort in its order.
+SSStatus SSSortDlg(Sheet& sheet, Ui& ui, const AlphabetOrder* alphabet = nullptr);
 SSStatus SSGotoDlg(Sheet& sheet, Ui& ui);
 SSStatus SSDefinedNameDlg(Sheet& sheet, Ui& ui);
 SSStatus SSColWidthDlg(Sheet& sheet, Ui& ui);

@@ -17,10 +17,16 @@ class DesktopWindows final : public ProgramWindows {
   void ShowMainWindow() override {
     if (main_) main_->show();
   }
-  void ShowSplash() override {
-    if (main_) main_->ShowSplash();
+  void ShowSplash(std::function<void()> whenGone) override {
+    if (main_)
+      main_->ShowSplash(std::move(whenGone));
+    else
+      whenGone();
   }
   bool RunWizard() override { return main_ && main_->RunNewLanguageWizard(); }
+  void OfferToFill(int) override {
+    if (main_) main_->OfferToFillLexicon();
+  }
   void ShowLexiconWindow(int document) override {
     if (main_) main_->ShowLexiconWindow(document);
   }

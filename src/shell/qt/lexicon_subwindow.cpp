@@ -1,6 +1,8 @@
 #include "shell/qt/lexicon_subwindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QMenu>
 
 #include "platform/sheet/qt/sheet_grid_view.h"
 
@@ -17,6 +19,13 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
   auto* grid = new SheetGridView(*state_.Document(document_).window->sheet, this);
   grid->setObjectName(QStringLiteral("SS"));
   setWidget(grid);
+  // Qt's close item answers the desktop's close keys, Ctrl+W among them, which the design gives Column
+  // Width: the window closes with Ctrl+F4 alone, as document windows do.
+  if (QMenu* menu = systemMenu()) {
+    for (QAction* item : menu->actions())
+      if (item->shortcuts() == QKeySequence::keyBindings(QKeySequence::Close))
+        item->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_F4)});
+  }
   RefreshTitle();
 }
 

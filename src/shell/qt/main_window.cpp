@@ -18,6 +18,8 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,6 +43,7 @@
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
+#include "shell/help_pages.h"
 #include "shell/qt/find_dialog.h"
 #include "shell/qt/view_options_dialog.h"
 #include "shell/view_options_form.h"
@@ -192,21 +195,74 @@ QStringList FontFamilies() {
   return families;
 }
 
-// Help > Topics and Help On Help: a page of the manual in the desktop's browser.
-void OpenManualPage(ProgramState& state, const char* page) {
+// Help > Topics, Help On Help and F1: a page of the manual in the desktop's browser, at anchor when one is
+// given.
+void OpenManualPage(ProgramState& state, const std::string& page, const std::string& anchor = {}) {
   const std::string path = ManualPage(state.folders, page);
   if (!FileExists(path)) {
     state.ui.MessageBox("The manual cannot be found.  It should be at " + path + ".", state.AppTitle,
                         MsgIcon::Exclamation, MsgButtons::Ok);
     return;
   }
+  QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  if (!anchor.empty()) url.setFragment(QString::fromStdString(anchor));
   // No browser, or none the desktop could start: the user can still open the page by hand.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+  if (!QDesktopServices::openUrl(url))
     state.ui.MessageBox("No web browser could be started for the manual.  Open " + path + " in one yourself.",
                         state.AppTitle, MsgIcon::Exclamation, MsgButtons::Ok);
 }
 
+// A window that gives the keyboard straight back to the window it belongs to whenever it is made active,
+// for a desktop (or window manager) that activates it although it asked not to be.
+class KeepsNoFocus : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowActivate)
+      if (auto* window = qobject_cast<QWidget*>(watched); window && window->parentWidget())
+        window->parentWidget()->activateWindow();
+    return false;
+  }
+};
+
+// The manual's page for the window a widget lies in: the nearest window, from the widget outwards, that
+// has a page of its own.
+HelpPage HelpPageOfWidget(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    const std::string name = widget->objectName().toStdString();
+    int tab = 0;
+    if (const auto* tabs = widget->findChild<const QTabWidget*>(QStringLiteral("SSIndexTab1"))) tab = tabs->currentIndex();
+    HelpPage help = HelpPageFor(name, tab);
+    if (!help.page.empty()) return help;
+  }
+  return HelpPageFor("frmMain");
+}
+
 }  // namespace
+
+// F1 anywhere in the program, modal dialogs included (whose owner's shortcuts Qt holds back): the
+// manual's page for the window that has the focus.
+class MainWindow::ContextHelp : public QObject {
+ public:
+  explicit ContextHelp(ProgramState& state, QObject* parent) : QObject(parent), state_(state) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    const HelpPage help = HelpPageOfWidget(widget);  // the focus widget, which gets the key
+    OpenManualPage(state_, help.page, help.anchor);
+    return true;
+  }
+
+ private:
+  ProgramState& state_;
+};
 
 struct MainWindow::Dialogs : FindWindows {
   explicit Dialogs(MainWindow& window) : main(window) {}
@@ -216,7 +272,11 @@ struct MainWindow::Dialogs : FindWindows {
     if (SSRangeToTwips(ActiveSheetHandle(main.state_), row, col, row, col, rect) != kSSOk) return 1;
     return rect.visible;
   }
-  void FocusSheet() override { main.FocusActiveLexicon(); }
+  // The sheet taking the focus brings the strips in line with its current cell, the one a search found.
+  void FocusSheet() override {
+    main.FocusActiveLexicon();
+    main.RefreshToolbar();
+  }
   void FocusDialog() override {
     if (main.find_) main.find_->activateWindow();
   }
@@ -259,6 +319,8 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
     RefreshToolbar();
   });
+
+  qApp->installEventFilter(new ContextHelp(state_, this));
 
   timer_ = new QTimer(this);
   timer_->setObjectName(QStringLiteral("Timer1"));
@@ -440,7 +502,7 @@ void MainWindow::BindCommands() {
   guarded("EditGoto", &SSGotoDlg);
   guarded("DefineName", &SSDefinedNameDlg);
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
-  guarded("Sort", &SSSortDlg);
+  On("Sort", &SortCommand);
   guarded("FormatFont", &SSFormatFontDlg);
   guarded("FormatAlignment", &SSFormatAlignmentDlg);
   guarded("FormatBorder", &SSFormatBorderDlg);
@@ -487,12 +549,16 @@ void MainWindow::BindCommands() {
   on("imgSortAscending", [this] { QuickSortCommand(state_, false); });
   on("imgSortDescending", [this] { QuickSortCommand(state_, true); });
 
+  // After a face or size is written the strips show the cell as it now is, so that a style button clicked
+  // next does not put the old face or size back into the boxes.
   connect(fontBox_, &QComboBox::textActivated, this, [this](const QString& name) {
     ApplyFontName(state_, name.toStdString());
+    RefreshToolbar();
     FocusActiveLexicon();
   });
   connect(sizeBox_, &QComboBox::textActivated, this, [this](const QString& size) {
     ApplyFontSize(state_, size.toStdString());
+    RefreshToolbar();
     FocusActiveLexicon();
   });
   // Text typed into a box and left without a choice goes; the box shows the cell's font again.
@@ -537,8 +603,19 @@ void MainWindow::ShowLexiconWindow(int document) {
   });
   // A sub-window's title bar draws only an icon set on it, else Qt's own.
   window->setWindowIcon(windowIcon());
+  QMdiSubWindow* previous = area_->activeSubWindow();
   area_->addSubWindow(window);
-  window->resize(520, 340);
+  // Cascaded from the window in front, a title bar's height down and right, and inside what the main
+  // window shows of its area: where the next step would reach beyond it, the cascade starts again at the
+  // top left.
+  const QRect visible = area_->viewport()->rect();
+  const QSize size = QSize(520, 340).boundedTo(visible.size());
+  const int step = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window) + 4;
+  QPoint at(0, 0);
+  if (previous && !previous->isMinimized() && !previous->isMaximized() && !previous->isHidden())
+    at = previous->pos() + QPoint(step, step);
+  if (!visible.contains(QRect(at, size))) at = QPoint(0, 0);
+  window->setGeometry(QRect(at, size));
   window->show();
   state_.activeDocument = document;
   NumberUntitledWindow(state_, document);
@@ -546,13 +623,21 @@ void MainWindow::ShowLexiconWindow(int document) {
   area_->setActiveSubWindow(window);
 }
 
-void MainWindow::ShowSplash() {
+void MainWindow::ShowSplash(std::function<void()> whenGone) {
   AboutBoxForm form;
   form.Form_Load(state_);
   form.splash = true;
   QDialog* splash = MakeAboutDialog(form, this);
   splash->setAttribute(Qt::WA_DeleteOnClose);
+  // The keys the user types meanwhile go to the main window, never to a window about to vanish.
+  splash->setAttribute(Qt::WA_ShowWithoutActivating);
+  splash->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+  splash->setFocusPolicy(Qt::NoFocus);
+  splash->installEventFilter(new KeepsNoFocus(splash));
   splash->setModal(false);
+  // However it is closed (after the five seconds, or by the user), what comes next follows; a splash that
+  // goes with the main window at the program's end is not closed and starts nothing.
+  if (whenGone) connect(splash, &QDialog::finished, this, std::move(whenGone), Qt::SingleShotConnection);
   splash->show();
   QTimer::singleShot(5000, splash, &QWidget::close);
 }
@@ -658,6 +743,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // strip takes no focus of its own).
   if (HasActiveLexicon(state_)) {
     ApplyFontSize(state_, sizeBox_->currentText().toStdString());
+    RefreshToolbar();
     FocusActiveLexicon();
   } else {
     sizeBox_->clearFocus();

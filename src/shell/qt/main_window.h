@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,10 +45,13 @@ class MainWindow : public QMainWindow {
 
   // Shows the window of a lexicon that was created or read.
   void ShowLexiconWindow(int document);
-  // The about box as the splash: no OK button, gone after about five seconds, the window usable meanwhile.
-  void ShowSplash();
+  // The about box as the splash: no OK button, gone after about five seconds, the window usable meanwhile;
+  // it never takes the keyboard. whenGone runs when it has gone.
+  void ShowSplash(std::function<void()> whenGone = {});
   // The New Language Wizard, modally; true when it wrote the template to open.
   bool RunNewLanguageWizard();
+  // The wizard's lexicon has just opened: the offer to fill it.
+  void OfferToFillLexicon();
   // File > Web Wizard for the active lexicon.
   void RunWebWizardCommand();
   // Takes the document's window away without asking: its close was allowed already.
@@ -98,6 +102,7 @@ class MainWindow : public QMainWindow {
   // The find and view options dialogs with their forms: made on first use, kept for the run.
   struct Dialogs;
   std::unique_ptr<Dialogs> dialogs_;
+  class ContextHelp;
   FindDialog* find_ = nullptr;
   ToolbarState toolbar_;
   std::vector<std::string> fontNames_;

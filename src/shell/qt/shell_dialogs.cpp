@@ -14,11 +14,13 @@
 #include <QStringTokenizer>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/center_form.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "document/document_window_form.h"
 #include "shell/about_form.h"
 #include "shell/notes_window.h"
 #include "shell/view_text_form.h"
+#include "util/text_util.h"
 
 #include <algorithm>
 #include <memory>
@@ -51,8 +53,11 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   dialog.setObjectName(QStringLiteral("frmDocument"));
   dialog.setWindowTitle(QString::fromStdString(fields.title));
   auto* layout = new QVBoxLayout(&dialog);
-  auto* text = new QPlainTextEdit(QString::fromStdString(fields.text), &dialog);
+  // The box breaks lines with LF; the notes are stored with CR LF.
+  auto* text = new QPlainTextEdit(QString::fromStdString(fields.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                                  &dialog);
   text->setObjectName(QStringLiteral("Text1"));
+  text->setAccessibleName(QStringLiteral("Notes"));
   layout->addWidget(text);
   auto* showFirst = new QCheckBox(QStringLiteral("&Show First After Opening File"), &dialog);
   showFirst->setObjectName(QStringLiteral("chkShowFirst"));
@@ -66,7 +71,7 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   layout->addWidget(buttons);
   dialog.resize(520, 380);
   if (dialog.exec() != QDialog::Accepted) return;
-  fields.text = text->toPlainText().toStdString();
+  fields.text = Nfc(text->toPlainText().toStdString());
   fields.showFirst = showFirst->isChecked();
   StoreNotes(form.state, form.document, fields);
 }
@@ -114,6 +119,7 @@ QDialog* MakeAboutDialog(const AboutBoxForm& form, QWidget* parent) {
     layout->addWidget(buttons);
   }
   dialog->setMinimumWidth(380);
+  CenterForm(*dialog);
   return dialog;
 }
 
@@ -125,6 +131,7 @@ QDialog* MakeViewTextDialog(const ViewTextForm& form, QWidget* parent) {
   const QString content = QString::fromStdString(form.text);
   auto* text = new QPlainTextEdit(content, dialog);
   text->setObjectName(QStringLiteral("Text1"));
+  text->setAccessibleName(QString::fromStdString(form.caption));
   text->setReadOnly(true);
   text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

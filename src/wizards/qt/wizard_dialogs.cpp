@@ -97,6 +97,11 @@ void WizardDialog::ShowForm() {
   setWindowTitle(Q(form_.Caption));
   introduction_->setText(Q(form_.lblIntroduction));
   question_->setText(Q(form_.lblQuestion));
+  // Whichever way the answer is given, a screen reader names it by the question.
+  if (!form_.lblQuestion.empty())
+    for (QWidget* answer : {static_cast<QWidget*>(oneAnswer_), static_cast<QWidget*>(mulAnswer_),
+                            static_cast<QWidget*>(list_)})
+      answer->setAccessibleName(Q(form_.lblQuestion));
   oneAnswer_->setVisible(form_.txtOneAnswer.Visible);
   oneAnswer_->setText(Q(form_.txtOneAnswer.Text));
   mulAnswer_->setVisible(form_.txtMulAnswer.Visible);
@@ -153,7 +158,7 @@ WebWizardDialog::WebWizardDialog(WebWizardForm& form, QWidget* parent) : QDialog
     for (int j = 0; j < 4; ++j) {
       const int element = 4 * (n - 1) + j;
       QComboBox* list = Named(new QComboBox(this), QStringLiteral("cboColumn%1").arg(element),
-                              tr("Column %1, %2").arg(j + 1).arg(row));
+                              tr("Contents, column %1, %2").arg(j + 1).arg(row));
       columns_[static_cast<std::size_t>(element)] = list;
       grid->addWidget(list, n + 2, 3 + j);
     }
@@ -163,7 +168,7 @@ WebWizardDialog::WebWizardDialog(WebWizardForm& form, QWidget* parent) : QDialog
   headingLabels[1]->setBuddy(title_[0]);
   headingLabels[2]->setBuddy(filename_[0]);
   headingLabels[3]->setBuddy(columns_[0]);
-  maxRows_ = Named(new QComboBox(this), QStringLiteral("cboMaxRows"), tr("Maximum rows per table"));
+  maxRows_ = Named(new QComboBox(this), QStringLiteral("cboMaxRows"), tr("Maximum Rows Per Table"));
   auto* maxLabel = new QLabel(tr("&Maximum Rows Per Table"), this);
   maxLabel->setBuddy(maxRows_);
   grid->addWidget(maxLabel, 6, 0, 1, 2);
@@ -229,6 +234,12 @@ void WebWizardDialog::Ok() {
   } else if (form_.Focus == "txtPath") {
     path_->setFocus();
     path_->selectAll();
+  } else {
+    for (QLineEdit* filename : filename_)
+      if (filename->objectName() == Q(form_.Focus)) {
+        filename->setFocus();
+        filename->selectAll();
+      }
   }
 }
 

@@ -17,7 +17,7 @@ namespace {
 TEST(SheetDialogs, CancelReturns23AndChangesNothing) {
   using Dialog = SSStatus (*)(Sheet&, Ui&);
   const std::pair<const char*, Dialog> dialogs[] = {
-      {"dlgSort", SSSortDlg},           {"dlgGoto", SSGotoDlg},
+      {"dlgSort", [](Sheet& sheet, Ui& ui) { return SSSortDlg(sheet, ui); }}, {"dlgGoto", SSGotoDlg},
       {"dlgDefineName", SSDefinedNameDlg}, {"dlgColumnWidth", SSColWidthDlg},
       {"dlgRowHeight", SSRowHeightDlg}, {"dlgFont", SSFormatFontDlg},
       {"dlgAlignment", SSFormatAlignmentDlg}, {"dlgBorder", SSFormatBorderDlg},

@@ -1,7 +1,6 @@
-// OpenDocument spreadsheets: content.xml taken from the package and read with liborcus's SAX parser.
-// (liborcus's full importer drops repeated blanks, tabs, truth values and formulas from these files, so
-// they are read here.) The first sheet's cells, and its column widths and row heights from the
-// automatic styles.
+// OpenDocument spreadsheets: content.xml parsed in the pieces it unpacks in, so that what a file may
+// hold is bounded by what the sheet keeps, not by the size of the part. The first sheet's cells, and its
+// column widths and row heights from the automatic styles.
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -29,15 +29,21 @@ namespace lf {
 
 namespace {
 
-// A bomb of the markup's own: a few bytes repeat a cell over the whole sheet, or a space many thousand
-// times. More text and formulas than this, in one cell or in all of them with their repeats, is refused.
-constexpr std::size_t kMaxText = 256u << 20;
-struct TooMuchText {};
-
-// Adds times texts of bytes to total, or throws TooMuchText when that is more than the sheet may hold.
+// A bomb of the markup's own: a few bytes repeat a cell over the whole sheet. More text and formulas
+// than the sheet can take, in all cells with their repeats, is refused before the repeats are made.
 void Grow(std::size_t& total, std::size_t bytes, std::size_t times) {
-  if (total > kMaxText || (bytes != 0 && times > (kMaxText - total) / bytes)) throw TooMuchText{};
+  if (total > kMaxSheetText || (bytes != 0 && times > (kMaxSheetText - total) / bytes)) throw TooMuchText{};
   total += bytes * times;
+}
+
+// Adds a count of cells left out to total, stopping at the largest number.
+void CountLeftOut(std::uint64_t& total, std::uint64_t cells, std::uint64_t times) {
+  constexpr std::uint64_t kMost = ~std::uint64_t{0};
+  if (cells != 0 && times > (kMost - total) / cells) {
+    total = kMost;
+    return;
+  }
+  total += cells * times;
 }
 
 // The namespaces read here, whatever prefixes a file binds them to.
@@ -63,6 +69,8 @@ int Count(std::string_view text, int most) {
   if (ec != std::errc() || value < 1) return 1;
   return static_cast<int>(std::min<long>(value, most));
 }
+
+constexpr int kMostRepeats = std::numeric_limits<int>::max();
 
 double DurationDays(const std::string& text) {
   int h = 0, m = 0;
@@ -96,6 +104,7 @@ struct PendingCell {
   double number = 0;
   std::optional<std::string> formula, stringValue;
   std::string text;
+  bool cut = false;  // more text came than a cell keeps
   int paragraphs = 0;
   int repeat = 1;
   int xf = 0;              // the cell's format, by its style
@@ -120,6 +129,7 @@ std::optional<ImportedCell> MakeCell(PendingCell& p) {
     c.number = p.number;
   }
   c.xf = p.xf;
+  c.textCut = p.cut && !p.stringValue;
   if (p.formula) {
     c.formula = FormulaFromOpenFormula(*p.formula);
     if (!c.formula.empty()) {
@@ -163,17 +173,15 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
       ++annotation_;
     } else if (ns == Ns::Text && annotation_ == 0) {
       if (name == "p" || name == "h") {
-        if (cell_->paragraphs++ > 0) cell_->text += '\n';
+        if (cell_->paragraphs++ > 0) AddText("\n");
         ++paragraph_;
       } else if (name == "s") {
-        const auto spaces = static_cast<std::size_t>(Count(Attribute(Ns::Text, "c"), 65535));
-        std::size_t length = cell_->text.size();
-        Grow(length, spaces, 1);
-        cell_->text.append(spaces, ' ');
+        for (int spaces = Count(Attribute(Ns::Text, "c"), 65535); spaces > 0 && !cell_->cut; spaces -= 64)
+          AddText(std::string_view("                                                                ", std::min(spaces, 64)));
       } else if (name == "tab") {
-        cell_->text += '\t';
+        AddText("\t");
       } else if (name == "line-break") {
-        cell_->text += '\n';
+        AddText("\n");
       }
     }
   }
@@ -201,13 +209,17 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   }
 
   void characters(std::string_view text, bool) {
-    if (cell_ && paragraph_ > 0 && annotation_ == 0) cell_->text += text;
+    if (cell_ && paragraph_ > 0 && annotation_ == 0) AddText(text);
     else if (!inTable_) styles_.Characters(text);
   }
 
   bool TableSeen() const { return tableSeen_; }
 
  private:
+  void AddText(std::string_view text) {
+    if (AppendCellText(cell_->text, text)) cell_->cut = true;
+  }
+
   struct ColumnRun {
     int first, count;
     bool edge;  // the run reaches the sheet's last column
@@ -246,10 +258,11 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   }
 
   void OpenRow() {
-    rowRepeat_ = Count(Attribute(Ns::Table, "number-rows-repeated"), Sheet::kMaxRows);
+    rowRepeat_ = Count(Attribute(Ns::Table, "number-rows-repeated"), kMostRepeats);
     col_ = 0;
     rowCells_.clear();
     rowText_ = 0;
+    rowLeftOut_ = 0;
     std::optional<int> height;
     if (Attribute(Ns::Table, "visibility") == "collapse")
       height = 0;
@@ -262,9 +275,10 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void OpenCell() {
     cell_.emplace();
     PendingCell& c = *cell_;
-    c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), Sheet::kMaxCols);
+    c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), kMostRepeats);
     c.xf = styles_.FormatIndex(Attribute(Ns::Table, "style-name"), out_.formats);
-    c.keepBlank = c.repeat == 1 && rowRepeat_ == 1;
+    // Only a formatted empty cell of its own within the sheet, never a repeated run of them.
+    c.keepBlank = c.repeat == 1 && rowRepeat_ == 1 && row_ < Sheet::kMaxRows && col_ < Sheet::kMaxCols;
     if (!Attribute(Ns::Table, "number-columns-spanned").empty()) out_.LeaveOut("merged cells");
     const std::string_view type = Attribute(Ns::Office, "value-type");
     c.typed = !type.empty();
@@ -290,6 +304,9 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void FinishCell() {
     if (auto made = MakeCell(*cell_)) {
       const int times = std::clamp(Sheet::kMaxCols - col_, 0, cell_->repeat);
+      rowLeftOut_ += static_cast<std::uint64_t>(cell_->repeat - times);
+      // The text is cut to what a cell keeps before it is counted and repeated.
+      made->textCut = CutCellText(made->text) || made->textCut;
       Grow(rowText_, made->text.size() + made->formula.size(), static_cast<std::size_t>(times));
       for (int k = 0; k < times; ++k) {
         made->row = row_ + 1;
@@ -298,20 +315,27 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
         rowCells_.push_back(*made);
       }
     }
-    col_ = std::min(col_ + cell_->repeat, Sheet::kMaxCols);
+    col_ = static_cast<int>(std::min<long>(static_cast<long>(col_) + cell_->repeat, Sheet::kMaxCols));
     cell_.reset();
     paragraph_ = annotation_ = 0;
   }
 
+  // The row's cells, once for each time it is repeated within the sheet; those repeats past its last row,
+  // and the row's cells past its last column, counted as left out.
   void FinishRow() {
-    Grow(sheetText_, rowText_, static_cast<std::size_t>(std::clamp(Sheet::kMaxRows - row_, 0, rowRepeat_)));
+    const int kept = std::clamp(Sheet::kMaxRows - row_, 0, rowRepeat_);
+    Grow(sheetText_, rowText_, static_cast<std::size_t>(kept));
     rowText_ = 0;
-    for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k)
+    CountLeftOut(out_.cellsLeftOut, rowLeftOut_, static_cast<std::uint64_t>(rowRepeat_));
+    CountLeftOut(out_.cellsLeftOut, rowCells_.size(), static_cast<std::uint64_t>(rowRepeat_ - kept));
+    for (int k = 0; k < kept; ++k) {
       for (const ImportedCell& c : rowCells_) {
         out_.cells.push_back(c);
         out_.cells.back().row = row_ + k + 1;
       }
-    row_ = std::min(row_ + rowRepeat_, Sheet::kMaxRows);
+      HandOnCells(out_);
+    }
+    row_ += kept;
     rowCells_.clear();
   }
 
@@ -349,6 +373,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   int row_ = 0, col_ = 0, rowRepeat_ = 1, annotation_ = 0, paragraph_ = 0;
   std::vector<ImportedCell> rowCells_;
   std::size_t rowText_ = 0, sheetText_ = 0;  // the bytes of text and formulas read, repeats included
+  std::uint64_t rowLeftOut_ = 0;  // the row's cells past the sheet's last column
   std::optional<PendingCell> cell_;
 };
 
@@ -370,12 +395,16 @@ double IsoDateSerial(const std::string& text) {
   return static_cast<double>(era) * 146097 + doe - 719468 + 25569 + (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
 }
 
-SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
+namespace {
+
+// The content parsed by parse (given the handler) into out: out is complete only on success.
+template <typename Parse>
+SSStatus ReadContent(Parse parse, ImportedSheet& out) {
   out = ImportedSheet{};
   ImportedSheet sheet;
   ContentHandler handler(sheet);
   try {
-    ParsePart(xml, handler);
+    if (const SSStatus read = parse(handler); read != kSSOk) return read;
   } catch (const FirstSheetRead&) {
     out = std::move(sheet);
     return kSSOk;
@@ -394,6 +423,17 @@ SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
   return kSSOk;
 }
 
+}  // namespace
+
+SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
+  return ReadContent(
+      [xml](ContentHandler& handler) {
+        ParsePart(xml, handler);
+        return static_cast<SSStatus>(kSSOk);
+      },
+      out);
+}
+
 bool LooksLikeOds(std::string_view bytes) {
   // A local header (30 bytes) naming "mimetype", then the type itself.
   return bytes.size() >= 38 + kOdsMimeType.size() && bytes.substr(30, 8) == "mimetype" &&
@@ -408,10 +448,8 @@ SSStatus ReadOds(std::string_view bytes, ImportedSheet& out) {
 }
 
 SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
-  out = ImportedSheet{};
-  std::string xml;
-  if (const SSStatus read = package.Read("content.xml", xml); read != kSSOk) return read;
-  return ReadOdsContent(xml, out);
+  return ReadContent([&package](ContentHandler& handler) { return ParsePackagePart(package, "content.xml", handler); },
+                     out);
 }
 
 }  // namespace lf

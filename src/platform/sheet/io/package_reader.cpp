@@ -88,9 +88,9 @@ std::string FormulaFromOpenFormula(std::string_view text) {
   return TruthConstants(out);
 }
 
-SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out) {
+SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out, const PackageLimits& limits) {
   out = ImportedSheet{};
-  ZipPackage package;
+  ZipPackage package(limits);
   if (const SSStatus opened = package.Open(bytes); opened != kSSOk) return opened;
   if (LooksLikeOds(bytes) || NamesOdsType(package)) return ReadOds(package, out);
   return ReadXlsx(package, out);

@@ -1,7 +1,6 @@
-// Office Open XML workbooks: the first worksheet, its shared texts and the parts that lead to them, read
-// with liborcus's SAX parser. (The library's full importer builds far more than a lexicon needs and
-// takes inline texts as empty cells. Its parser alone is used, behind a quick scan that keeps from it the
-// malformed parts on which it would stop the program.)
+// Office Open XML workbooks: the first worksheet, its shared texts and the parts that lead to them. The
+// worksheet and its texts are parsed in the pieces they unpack in, so that what a file may hold is
+// bounded by what the sheet keeps (its cells, a cell's text), not by the size of a part.
 
 #include <algorithm>
 #include <cctype>
@@ -131,6 +130,20 @@ std::string Unescape(std::string text) {
   return out;
 }
 
+// A sheet has no more cells than this, and so uses no more shared texts.
+constexpr std::size_t kMaxSheetCells = static_cast<std::size_t>(Sheet::kMaxRows) * Sheet::kMaxCols;
+
+// Adds bytes of text to total, or throws TooMuchText when that is more than the sheet can take.
+void CountText(std::size_t& total, std::size_t bytes) {
+  total += bytes;
+  if (total > kMaxSheetText) throw TooMuchText{};
+}
+
+struct SharedText {
+  std::string text;
+  bool cut = false;
+};
+
 // The shared texts: each <si> is one, its runs joined; phonetic guides are not part of the text.
 class StringsHandler final : public PartHandler<StringsHandler> {
  public:
@@ -139,6 +152,7 @@ class StringsHandler final : public PartHandler<StringsHandler> {
     if (name == "si") {
       inItem_ = true;
       text_.clear();
+      cut_ = false;
     } else if (name == "rPh") {
       ++phonetic_;
     } else if (name == "t") {
@@ -148,7 +162,11 @@ class StringsHandler final : public PartHandler<StringsHandler> {
   void Close(Ns ns, std::string_view name) {
     if (ns != Ns::Main) return;
     if (name == "si" && inItem_) {
-      list.push_back(Unescape(std::move(text_)));
+      if (list.size() == kMaxSheetCells) throw TooMuchText{};
+      SharedText item{Unescape(std::move(text_)), cut_};
+      item.cut = CutCellText(item.text) || item.cut;
+      CountText(total_, item.text.size());
+      list.push_back(std::move(item));
       text_.clear();
       inItem_ = false;
     } else if (name == "rPh") {
@@ -158,14 +176,15 @@ class StringsHandler final : public PartHandler<StringsHandler> {
     }
   }
   void characters(std::string_view text, bool) {
-    if (inText_) text_ += text;
+    if (inText_ && AppendCellText(text_, text)) cut_ = true;
   }
 
-  std::vector<std::string> list;
+  std::vector<SharedText> list;
 
  private:
   std::string text_;
-  bool inItem_ = false, inText_ = false;
+  std::size_t total_ = 0;
+  bool inItem_ = false, inText_ = false, cut_ = false;
   int phonetic_ = 0;
 };
 
@@ -178,7 +197,7 @@ double CharactersOfWidth(double width) {
 
 class SheetHandler final : public PartHandler<SheetHandler> {
  public:
-  SheetHandler(const std::vector<std::string>& strings, ImportedSheet& out) : strings_(strings), out_(out) {}
+  SheetHandler(const std::vector<SharedText>& strings, ImportedSheet& out) : strings_(strings), out_(out) {}
 
   void Open(Ns ns, std::string_view name) {
     if (ns != Ns::Main) return;
@@ -206,7 +225,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       type_.assign(Attribute("t"));
       value_.clear();
       formula_.clear();
-      sawFormula_ = false;
+      sawFormula_ = cut_ = false;
       inline_.clear();
       phonetic_ = 0;
     } else if (!inCell_) {
@@ -243,24 +262,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
   }
 
   void characters(std::string_view text, bool) {
-    if (text_) text_->append(text);
-  }
-
-  // The cells in order of rows and columns, the last of any that the file gave twice.
-  void Done() {
-    if (sorted_) return;
-    auto position = [](const ImportedCell& c) { return std::pair(c.row, c.col); };
-    std::stable_sort(out_.cells.begin(), out_.cells.end(),
-                     [&](const ImportedCell& a, const ImportedCell& b) { return position(a) < position(b); });
-    std::vector<ImportedCell> kept;
-    kept.reserve(out_.cells.size());
-    for (ImportedCell& c : out_.cells) {
-      if (!kept.empty() && position(kept.back()) == position(c))
-        kept.back() = std::move(c);
-      else
-        kept.push_back(std::move(c));
-    }
-    out_.cells = std::move(kept);
+    if (text_ && AppendCellText(*text_, text)) cut_ = true;
   }
 
  private:
@@ -280,8 +282,8 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     out_.rowHeights.emplace_back(row_, hidden ? 0 : static_cast<int>(std::clamp(*points, 0.0, 409.0) * 20 + 0.5));
   }
 
+  // The cell just read, handed on in the order of the file: where one place comes twice, the last counts.
   void Finish() {
-    if (!Sheet::ValidCell(row_, col_)) return;
     ImportedCell c;
     c.row = row_;
     c.col = col_;
@@ -291,7 +293,10 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     bool hasValue = !value_.empty();
     if (type_ == "s") {
       const int index = Whole(value_, -1);
-      if (index >= 0 && static_cast<std::size_t>(index) < strings_.size()) c.text = strings_[static_cast<std::size_t>(index)];
+      if (index >= 0 && static_cast<std::size_t>(index) < strings_.size()) {
+        c.text = strings_[static_cast<std::size_t>(index)].text;
+        c.textCut = strings_[static_cast<std::size_t>(index)].cut;
+      }
     } else if (type_ == "str") {
       c.text = Unescape(value_);
       if (!formula_.empty() && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
@@ -328,9 +333,15 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     } else {
       return;
     }
-    if (!out_.cells.empty() && std::pair(out_.cells.back().row, out_.cells.back().col) >= std::pair(c.row, c.col))
-      sorted_ = false;
+    // A cell past the sheet's edge, which the format has room for, is counted for the user.
+    if (!Sheet::ValidCell(c.row, c.col)) {
+      if (c.kind != Kind::Blank) ++out_.cellsLeftOut;
+      return;
+    }
+    c.textCut = c.textCut || cut_;
+    CountText(textBytes_, c.text.size() + c.formula.size());
     out_.cells.push_back(std::move(c));
+    HandOnCells(out_);
   }
 
   // The sheet's parts beside its cells that the sheet does not take.
@@ -341,9 +352,10 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     else if (name == "drawing") out_.LeaveOut("pictures and charts");
   }
 
-  const std::vector<std::string>& strings_;
+  const std::vector<SharedText>& strings_;
   ImportedSheet& out_;
-  bool inData_ = false, inCell_ = false, inInline_ = false, sorted_ = true, sawFormula_ = false;
+  std::size_t textBytes_ = 0;
+  bool inData_ = false, inCell_ = false, inInline_ = false, sawFormula_ = false, cut_ = false;
   int row_ = 0, col_ = 0, phonetic_ = 0, xf_ = 0;
   std::string type_, value_, formula_, inline_;
   std::string* text_ = nullptr;
@@ -436,18 +448,18 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
 
   StringsHandler strings;
   if (const Relationship* shared = bookRelations.OfType("sharedStrings")) {
-    if (const SSStatus read = package.Read(PartName(Folder(bookPart), shared->target), xml); read != kSSOk) return read;
-    ParsePart(xml, strings);
+    if (const SSStatus read = ParsePackagePart(package, PartName(Folder(bookPart), shared->target), strings);
+        read != kSSOk)
+      return read;
   }
 
-  if (const SSStatus read = package.Read(PartName(Folder(bookPart), sheetRelation->target), xml); read != kSSOk)
-    return read;
   ImportedSheet sheet;
   sheet.name = first->name;
   ReadStyles(package, bookPart, bookRelations, sheet);
   SheetHandler cells(strings.list, sheet);
-  ParsePart(xml, cells);
-  cells.Done();
+  if (const SSStatus read = ParsePackagePart(package, PartName(Folder(bookPart), sheetRelation->target), cells);
+      read != kSSOk)
+    return read;
   out = std::move(sheet);
   return kSSOk;
 }
@@ -462,6 +474,9 @@ SSStatus ReadXlsx(const ZipPackage& package, ImportedSheet& out) {
     throw;
   } catch (const std::exception&) {
   } catch (const DamagedPart&) {
+  } catch (const TooMuchText&) {
+    out = ImportedSheet{};
+    return kSSFileTooLarge;
   }
   out = ImportedSheet{};
   return kSSFileDamaged;

@@ -82,7 +82,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
   void Open(Ns ns, std::string_view name) {
     if (ns != Ns::Main) return;
     if (name == "numFmts" || name == "fonts" || name == "fills" || name == "borders" || name == "cellXfs") {
-      list_ = name;
+      list_.assign(name);
       return;
     }
     if (list_ == "numFmts" && name == "numFmt") {
@@ -99,7 +99,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
   }
   void Close(Ns ns, std::string_view name) {
     if (ns != Ns::Main) return;
-    if (name == list_) list_ = {};
+    if (name == list_) list_.clear();
     if (name == "left" || name == "right" || name == "top" || name == "bottom") side_ = nullptr;
   }
 
@@ -217,7 +217,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
     }
   }
 
-  std::string_view list_;
+  std::string list_;  // the list being read ("fonts"), kept as the parser's text lasts only for its report
   std::map<int, std::string> numberFormats_;
   std::vector<CellFont> fonts_;
   std::vector<CellPattern> fills_;

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/ui/qt/center_form.h"
+
 namespace lf {
 
 LineInputDialog::LineInputDialog(const QString& prompt, const QString& title, const QString& defaultText,
@@ -40,6 +42,7 @@ LineInputDialog::LineInputDialog(const QString& prompt, const QString& title, co
   layout->addWidget(text_);
   layout->addLayout(buttons);
   setMinimumWidth(360);
+  CenterForm(*this);
 }
 
 QString LineInputDialog::Result() const { return result() == QDialog::Accepted ? text_->text() : QString(); }

@@ -49,6 +49,18 @@ QMessageBox::StandardButtons QtButtons(MsgButtons buttons) {
   return QMessageBox::Ok;
 }
 
+QMessageBox::StandardButton FirstButton(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: return QMessageBox::Ok;
+    case MsgButtons::YesNo:
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes;
+    case MsgButtons::RetryCancel: return QMessageBox::Retry;
+    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort;
+  }
+  return QMessageBox::Ok;
+}
+
 MsgAnswer FromQt(int button, MsgButtons buttons) {
   switch (button) {
     case QMessageBox::Ok: return MsgAnswer::Ok;
@@ -86,6 +98,8 @@ QStringList QtNameFilters(const std::string& filter) {
 MsgAnswer QtUi::MessageBox(const std::string& text, const std::string& title, MsgIcon icon, MsgButtons buttons) {
   QMessageBox box(QtIcon(icon), ToQt(title), DisplayText(text), QtButtons(buttons), parent_);
   box.setTextFormat(Qt::PlainText);
+  // The first button (Yes, OK, Retry, Abort) answers Enter, wherever the style puts it.
+  box.setDefaultButton(FirstButton(buttons));
   return FromQt(box.exec(), buttons);
 }
 

@@ -58,7 +58,7 @@ inline bool ConvertWithLibreOffice(const TempFolder& folder, const std::string& 
   return ConvertWithLibreOffice(folder.Path(), source, target);
 }
 
-// Whether every XML part of a zip package parses cleanly with libxml2, a parser independent of ours.
+// Whether every XML part of a zip package parses cleanly as a whole document with libxml2.
 inline bool XmlPartsWellFormed(const std::string& bytes) {
   ZipPackage package;
   if (package.Open(bytes) != kSSOk) return false;

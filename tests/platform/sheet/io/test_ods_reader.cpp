@@ -139,36 +139,59 @@ TEST(OdsReader, RepeatedCellsAndRowsStopAtTheSheetsEdge) {
       "<table:table-row>" + text("1") + "</table:table-row>";
   ImportedSheet s;
   ASSERT_EQ(ReadOdsContent(Content(table), s), kSSOk);
-  for (int row : {1, 2})
-    for (int col : {3, 4, 5}) {
-      const ImportedCell* c = At(s, row, col);
-      ASSERT_NE(c, nullptr) << row << "," << col;
-      EXPECT_EQ(c->text, "x");
-    }
-  const std::size_t edgeCells = static_cast<std::size_t>(Sheet::kMaxRows - 5) * (Sheet::kMaxCols - 250);
-  ASSERT_EQ(s.cells.size(), 6 + edgeCells);
-  for (const ImportedCell& c : s.cells) {
-    EXPECT_TRUE(Sheet::ValidCell(c.row, c.col)) << c.row << "," << c.col;
+  // The cells past the edge are counted for the user: of the long row, its repeats past the last column
+  // in each of its rows and its cells in the rows past the last row; and the last row's one.
+  const std::uint64_t longRows = 999999999, longRepeat = 2147483647, rowsInSheet = Sheet::kMaxRows - 5;
+  EXPECT_EQ(s.cellsLeftOut, (longRepeat - 6) * longRows + 6 * (longRows - rowsInSheet) + 1);
+  Sheet sheet;
+  ApplyImportedSheet(s, sheet);
+  std::size_t cells = 0;
+  sheet.ForEachCell([&](const CellView& c) {
+    ++cells;
+    EXPECT_EQ(c.text, "x") << c.row << "," << c.col;
     if (c.row > 2) {
       EXPECT_GT(c.col, 250);
     }
-  }
-  EXPECT_NE(At(s, Sheet::kMaxRows, Sheet::kMaxCols), nullptr);
+  });
+  for (int row : {1, 2})
+    for (int col : {3, 4, 5}) EXPECT_EQ(sheet.Text(row, col), "x") << row << "," << col;
+  const std::size_t edgeCells = static_cast<std::size_t>(rowsInSheet) * (Sheet::kMaxCols - 250);
+  EXPECT_EQ(cells, 6 + edgeCells);
+  EXPECT_EQ(sheet.Text(Sheet::kMaxRows, Sheet::kMaxCols), "x");
+}
+
+// A text longer than a cell keeps is cut after its 32,767th character, however it is made (characters,
+// runs of spaces 327 million long), and counted once for each cell it fills; what is gathered of it
+// never grows past what a cell keeps.
+TEST(OdsReader, LongTextsAreCutWhereACellEndsAndCounted) {
+  std::string spaces;
+  for (int k = 0; k < 5000; ++k) spaces += "<text:s text:c=\"65535\"/>";
+  const std::string table =
+      "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + spaces +
+      "</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"string\">"
+      "<text:p>" + std::string(20000, 'a') + "</text:p><text:p>" + std::string(20000, 'b') + "</text:p>"
+      "</table:table-cell><table:table-cell office:value-type=\"string\"><text:p>" + std::string(kMaxCellCharacters, 'c') +
+      "</text:p></table:table-cell></table:table-row>";
+  ImportedSheet s;
+  ASSERT_EQ(ReadOdsContent(Content(table), s), kSSOk);
+  Sheet sheet;
+  ImportedLosses lost;
+  ApplyImportedSheet(s, sheet, &lost);
+  EXPECT_EQ(sheet.Text(1, 1), std::string(kMaxCellCharacters, ' '));
+  for (int col : {2, 3, 4}) EXPECT_EQ(sheet.Text(1, col), std::string(20000, 'a') + "\n" + std::string(12766, 'b'));
+  EXPECT_EQ(sheet.Text(1, 5), std::string(kMaxCellCharacters, 'c'));
+  EXPECT_EQ(lost.textsCut, 4);
 }
 
 TEST(OdsReader, MarkupThatWouldFillTheMemoryIsRefused) {
   // Some bytes of markup each: a text repeated over the whole sheet (4 GB), a row of formulas repeated
-  // down it, and one cell's spaces.
-  std::string spaces;
-  for (int k = 0; k < 5000; ++k) spaces += "<text:s text:c=\"65535\"/>";
+  // down it.
   const std::string cases[] = {
       "<table:table-row table:number-rows-repeated=\"16384\"><table:table-cell table:number-columns-repeated="
       "\"256\" office:value-type=\"string\"><text:p>" + std::string(1000, 'x') + "</text:p></table:table-cell>"
       "</table:table-row>",
       "<table:table-row table:number-rows-repeated=\"16384\"><table:table-cell table:number-columns-repeated="
       "\"256\" table:formula=\"of:=LEN(&quot;" + std::string(1000, 'y') + "&quot;)\"/></table:table-row>",
-      "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + spaces +
-      "</text:p></table:table-cell></table:table-row>",
   };
   for (const std::string& table : cases) {
     ImportedSheet s;

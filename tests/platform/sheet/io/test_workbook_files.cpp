@@ -2,7 +2,13 @@
 // another spreadsheet program (where it is installed) and read back, and damaged files refused.
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 
@@ -15,6 +21,7 @@
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
+#include "util/file_util.h"
 
 namespace lf {
 namespace {
@@ -87,6 +94,146 @@ TEST(WorkbookFile, EveryTextNumberAndFormulaReadsBack) {
   }
 }
 
+// The process's file-size limit lowered while this lives, as `ulimit -f` lowers it: a write past it fails.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    IgnoreFileSizeSignal();
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  rlimit old_{};
+};
+
+// What the standard error stream gets while this lives.
+class ErrorStreamCapture {
+ public:
+  explicit ErrorStreamCapture(const std::string& path) : path_(path) {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(fd, STDERR_FILENO);
+    close(fd);
+  }
+  ~ErrorStreamCapture() { Stop(); }
+  std::string Stop() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+      saved_ = -1;
+    }
+    return test::ReadBytes(path_);
+  }
+
+ private:
+  std::string path_;
+  int saved_ = -1;
+};
+
+// The names in folder other than those given.
+std::vector<std::string> OtherFiles(const test::TempFolder& folder, const std::vector<std::string>& known) {
+  std::vector<std::string> others;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+  }
+  return others;
+}
+
+// The library writes the sheet's rows to a scratch file without checking the writes: under a file-size
+// limit that cuts that file, or the package itself, the save fails with the system's reason, the old file
+// stays as it was, no scratch file is left, and none of the library's own lines reach the user.
+TEST(WorkbookFile, AWorkbookCutByAFileSizeLimitIsNeverGivenAsSaved) {
+  Sheet sheet;
+  for (int row = 1; row <= 16384; ++row)
+    for (int col = 1; col <= 4; ++col) sheet.SetText(row, col, "word" + std::to_string(row % 100));
+  const struct {
+    const char* what;
+    rlim_t limit;
+  } cases[] = {{"the rows' scratch file cut, the package small enough", 1u << 20},
+               {"the package itself too large", 64u << 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder folder;
+    const std::string path = folder.File("lexicon.xlsx");
+    test::WriteBytes(path, "the old file");
+    ErrorStreamCapture errors(folder.File("stderr.txt"));
+    int systemError = 0;
+    SSStatus status;
+    {
+      FileSizeLimit limit(c.limit);
+      status = SSWriteXlsx(sheet, path, &systemError);
+    }
+    EXPECT_EQ(errors.Stop(), "");
+    EXPECT_EQ(status, kSSFileWriteFailed);
+    EXPECT_EQ(systemError, EFBIG);
+    EXPECT_TRUE(test::ReadBytes(path) == "the old file") << "the old file is replaced";
+    EXPECT_EQ(OtherFiles(folder, {"lexicon.xlsx", "stderr.txt"}), std::vector<std::string>());
+  }
+  // Without the limit the same sheet is saved and opens again.
+  test::TempFolder folder;
+  const std::string path = folder.File("lexicon.xlsx");
+  ASSERT_EQ(SSWriteXlsx(sheet, path, nullptr), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, path), kSSOk);
+  EXPECT_EQ(back.Text(16384, 4), "word84");
+}
+
+// A text longer than an Excel workbook's cell holds, which the library would drop, is written cut after
+// its 32,767th character; an OpenDocument spreadsheet keeps it whole, and reading it cuts it there.
+TEST(WorkbookFile, ATextLongerThanACellHoldsIsCutNotLost) {
+  std::string longText;
+  for (int k = 0; k < 40000; ++k) longText += "\xC9\x99";  // ə
+  Sheet sheet;
+  sheet.SetText(1, 1, longText);
+  sheet.SetText(2, 1, std::string(kMaxCellCharacters, 'x'));
+  EXPECT_EQ(SSLongTextCells(sheet), 1);
+  const std::string cut = longText.substr(0, 2 * kMaxCellCharacters);
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    test::TempFolder folder;
+    const std::string path = folder.File(std::string("long.") + format.extension);
+    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    EXPECT_TRUE(back.Text(1, 1) == cut) << back.Text(1, 1).size() << " bytes";
+    EXPECT_EQ(back.Text(2, 1), sheet.Text(2, 1));
+    EXPECT_EQ(SSLastReadTextsCut(back), std::string(format.extension) == "ods" ? 1 : 0);
+  }
+}
+
+// A save killed while the library wrote left its scratch file beside the target: the next save of that
+// file removes it, and only it; a scratch file another save holds, or one of another file or program,
+// stays.
+TEST(WorkbookFile, TheNextSaveClearsTheScratchFilesAKilledSaveLeft) {
+  test::TempFolder folder;
+  const std::vector<std::string> others = {".lexicon.xlsx.other-Ab12Cd", ".notes.xlsx.lexiforge-xlsx-Ab12Cd",
+                                           "lexicon.xlsx.lexiforge-xlsx-Ab12Cd", ".lexicon.xlsx.lexiforge-xlsx-Ab12",
+                                           ".lexicon.xlsx.lexiforge-xlsx-held01"};
+  for (const std::string& name : others) test::WriteBytes(folder.File(name), "x");
+  test::WriteBytes(folder.File(".lexicon.xlsx.lexiforge-xlsx-Left01"), "x");
+  test::WriteBytes(folder.File(".lexicon.xlsx.lexiforge-xlsx-Left02"), "x");
+  std::filesystem::create_directory(folder.File(".lexicon.xlsx.lexiforge-xlsx-Dir001"));
+  const int held = open(folder.File(".lexicon.xlsx.lexiforge-xlsx-held01").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  Sheet sheet;
+  sheet.SetText(1, 1, "w");
+  ASSERT_EQ(SSWriteXlsx(sheet, folder.File("lexicon.xlsx"), nullptr), kSSOk);
+  close(held);
+  std::vector<std::string> expected = others;
+  expected.push_back(".lexicon.xlsx.lexiforge-xlsx-Dir001");
+  std::vector<std::string> left = OtherFiles(folder, {"lexicon.xlsx"});
+  std::sort(left.begin(), left.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
 TEST(WorkbookFile, OdsPackageStartsWithItsStoredType) {
   Sheet sheet;
   sheet.SetText(1, 1, "x");
@@ -154,14 +301,18 @@ TEST(WorkbookFile, LookupsAreWrittenAsTheSheetEvaluatesThem) {
   sheet.SetText(1, 1, "a*b");
   sheet.SetText(1, 2, "found");
   ASSERT_EQ(sheet.SetFormula(3, 1, "=VLOOKUP(\"A*B\",A1:B2,2)"), 0);
-  auto part = [](bool (*encode)(const Sheet&, std::string&), const Sheet& s, const char* name) {
-    std::string bytes, xml;
+  test::TempFolder folder;
+  auto part = [&](SSStatus (*write)(const Sheet&, const std::string&, int*), const char* file, const char* name) {
+    std::string xml;
     ZipPackage package;
-    if (!encode(s, bytes) || package.Open(bytes) != kSSOk || package.Read(name, xml) != kSSOk) return std::string();
+    if (write(sheet, folder.File(file), nullptr) != kSSOk || package.Open(test::ReadBytes(folder.File(file))) != kSSOk ||
+        package.Read(name, xml) != kSSOk)
+      return std::string();
     return xml;
   };
-  EXPECT_NE(part(EncodeXlsx, sheet, "xl/worksheets/sheet1.xml").find("VLOOKUP(\"A~*B\",A1:B2,2,FALSE)"), std::string::npos);
-  const std::string content = part(EncodeOds, sheet, "content.xml");
+  EXPECT_NE(part(SSWriteXlsx, "keys.xlsx", "xl/worksheets/sheet1.xml").find("VLOOKUP(\"A~*B\",A1:B2,2,FALSE)"),
+            std::string::npos);
+  const std::string content = part(SSWriteOds, "keys.ods", "content.xml");
   EXPECT_NE(content.find("of:=VLOOKUP(&quot;A~*B&quot;;[.A1:.B2];2;0)"), std::string::npos);
   EXPECT_NE(content.find("table:case-sensitive=\"false\""), std::string::npos);
 }

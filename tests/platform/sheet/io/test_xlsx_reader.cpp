@@ -56,15 +56,23 @@ std::string Worksheet(const std::string& body) {
   return std::string("<worksheet xmlns=\"") + kMain + "\">" + body + "</worksheet>";
 }
 
-// keptAsValues, when given, gets the number of formula cells that came in as their cached values.
-SSStatus Read(const std::string& bytes, Sheet& sheet, int* keptAsValues = nullptr) {
+// keptAsValues, when given, gets the number of formula cells that came in as their cached values; lost,
+// what else the read lost.
+SSStatus Read(const std::string& bytes, Sheet& sheet, int* keptAsValues = nullptr, ReadLosses* lost = nullptr,
+              const PackageLimits& limits = {}) {
   ImportedSheet imported;
-  const SSStatus status = ReadPackageSheet(bytes, imported);
+  const SSStatus status = ReadPackageSheet(bytes, imported, limits);
   if (status == kSSOk) {
-    const int kept = ApplyImportedSheet(imported, sheet);
+    ImportedLosses losses;
+    const int kept = ApplyImportedSheet(imported, sheet, &losses);
     if (keptAsValues) *keptAsValues = kept;
+    if (lost) *lost = {losses.formulasAsValues, losses.textsCut, imported.cellsLeftOut};
   }
   return status;
+}
+
+std::string InlineCell(const std::string& ref, const std::string& text) {
+  return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
 
 TEST(XlsxReader, InlineAndSharedTextsAndEveryKindOfCell) {
@@ -237,6 +245,73 @@ TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
     EXPECT_EQ(Read(c.bytes, s), c.status);
     EXPECT_EQ(s.Text(1, 1), "kept");
   }
+}
+
+// The sheet's parts come in pieces as they unpack: a worksheet and shared texts far larger than a part
+// read whole may be read cell for cell, whatever the pieces' size; the parts read whole keep their limit.
+TEST(XlsxReader, TheSheetIsReadInPiecesBeyondTheLimitOfAWholePart) {
+  std::string rows, strings;
+  for (int row = 1; row <= 400; ++row) {
+    rows += "<row r=\"" + std::to_string(row) + "\">" + InlineCell("A" + std::to_string(row), "wörd" + std::to_string(row)) +
+            "<c r=\"B" + std::to_string(row) + "\" t=\"s\"><v>" + std::to_string(row - 1) + "</v></c></row>";
+    strings += "<si><t>shared &amp; " + std::to_string(row) + "</t></si>";
+  }
+  const std::string bytes = Package(Worksheet("<sheetData>" + rows + "</sheetData>"), strings);
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+    SCOPED_TRACE(piece);
+    Sheet s;
+    ASSERT_EQ(Read(bytes, s, nullptr, nullptr, {.wholePart = 2048, .piece = piece}), kSSOk);
+    for (int row = 1; row <= 400; ++row) {
+      ASSERT_EQ(s.Text(row, 1), "wörd" + std::to_string(row));
+      ASSERT_EQ(s.Text(row, 2), "shared & " + std::to_string(row));
+    }
+  }
+  Sheet s;
+  s.SetText(1, 1, "kept");
+  EXPECT_EQ(Read(bytes, s, nullptr, nullptr, {.wholePart = 200, .piece = 7}), kSSFileTooLarge)
+      << "the workbook part, read whole, is over its limit";
+  EXPECT_EQ(s.Text(1, 1), "kept");
+}
+
+// A text longer than a cell keeps is cut after its 32,767th character (never inside one), and counted,
+// however the file holds it: inline, shared (once for each cell that uses it), or as a formula's result.
+TEST(XlsxReader, LongTextsAreCutWhereACellEndsAndCounted) {
+  std::string longText;
+  for (int k = 0; k < 40000; ++k) longText += "é";
+  const std::string exact(kMaxCellCharacters, 'x');
+  const std::string sheet = Worksheet("<sheetData><row r=\"1\">" + InlineCell("A1", longText) + InlineCell("B1", exact) +
+                                      "<c r=\"C1\" t=\"s\"><v>0</v></c><c r=\"D1\" t=\"s\"><v>0</v></c>"
+                                      "<c r=\"E1\" t=\"str\"><f>Other!A1</f><v>" + std::string(200000, 'a') +
+                                      "</v></c></row></sheetData>");
+  Sheet s;
+  ReadLosses lost;
+  ASSERT_EQ(Read(Package(sheet, "<si><t>" + std::string(1 << 20, 'y') + "</t></si>"), s, nullptr, &lost), kSSOk);
+  std::string cut;
+  for (std::size_t k = 0; k < kMaxCellCharacters; ++k) cut += "é";
+  EXPECT_EQ(s.Text(1, 1), cut);
+  EXPECT_EQ(s.Text(1, 2), exact);
+  EXPECT_EQ(s.Text(1, 3), std::string(kMaxCellCharacters, 'y'));
+  EXPECT_EQ(s.Text(1, 4), std::string(kMaxCellCharacters, 'y'));
+  EXPECT_EQ(lost.textsCut, 4) << "the inline text, the shared one twice and the kept value of a formula that cannot be read";
+}
+
+// Cells past the sheet's last row or column, which the format has room for, are left out and counted;
+// the cells within it are read as far as the sheet goes.
+TEST(XlsxReader, CellsBeyondTheSheetAreCountedAndTheRestRead) {
+  const std::string sheet = Worksheet(
+      "<dimension ref=\"A1:XFD1048576\"/><sheetData>"
+      "<row r=\"1\">" + InlineCell("A1", "first") + InlineCell("IV1", "last column") + InlineCell("IW1", "past it") +
+      "<c r=\"XFD1\"><v>2</v></c><c r=\"XFC1\" s=\"1\"/></row>"
+      "<row r=\"16384\">" + InlineCell("A16384", "last row") + "</row>"
+      "<row r=\"16385\"><c r=\"A16385\"><v>1</v></c><c r=\"B16385\" s=\"1\"/></row>"
+      "<row r=\"1048576\"><c r=\"XFD1048576\"><f>1+1</f><v>2</v></c></row></sheetData>");
+  Sheet s;
+  ReadLosses lost;
+  ASSERT_EQ(Read(Package(sheet), s, nullptr, &lost), kSSOk);
+  EXPECT_EQ(s.Text(1, 1), "first");
+  EXPECT_EQ(s.Text(1, Sheet::kMaxCols), "last column");
+  EXPECT_EQ(s.Text(Sheet::kMaxRows, 1), "last row");
+  EXPECT_EQ(lost.cellsLeftOut, 4u) << "IW1, XFD1, A16385 and XFD1048576; blanks with only a format are no cells";
 }
 
 // What we write (texts inline) reads back with its widths, heights and hidden rows and columns.
