@@ -77,6 +77,13 @@ struct Format {
 };
 const Format kFormats[] = {{"xlsx", SSWriteXlsx}, {"ods", SSWriteOds}};
 
+// The sheet written in the format and read back into back; false when either failed.
+bool ThroughFile(const Sheet& sheet, const Format& format, Sheet& back) {
+  test::TempFolder folder;
+  const std::string path = folder.File(std::string("sheet.") + format.extension);
+  return format.write(sheet, path, nullptr) == kSSOk && SSReadFile(back, path) == kSSOk;
+}
+
 TEST(WorkbookFile, EveryTextNumberAndFormulaReadsBack) {
   Sheet sheet;
   FillIpaLexicon(sheet);
@@ -197,11 +204,8 @@ TEST(WorkbookFile, ATextLongerThanACellHoldsIsCutNotLost) {
   const std::string cut = longText.substr(0, 2 * kMaxCellCharacters);
   for (const Format& format : kFormats) {
     SCOPED_TRACE(format.extension);
-    test::TempFolder folder;
-    const std::string path = folder.File(std::string("long.") + format.extension);
-    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
     Sheet back;
-    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    ASSERT_TRUE(ThroughFile(sheet, format, back));
     EXPECT_TRUE(back.Text(1, 1) == cut) << back.Text(1, 1).size() << " bytes";
     EXPECT_EQ(back.Text(2, 1), sheet.Text(2, 1));
     EXPECT_EQ(SSLastReadTextsCut(back), std::string(format.extension) == "ods" ? 1 : 0);
@@ -345,11 +349,8 @@ TEST(WorkbookFile, CellFormatsReadBack) {
   }
   for (const Format& format : kFormats) {
     SCOPED_TRACE(format.extension);
-    test::TempFolder folder;
-    const std::string path = folder.File(std::string("looks.") + format.extension);
-    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
     Sheet back;
-    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    ASSERT_TRUE(ThroughFile(sheet, format, back));
     EXPECT_TRUE(SSLastReadLeftOut(back).empty());
     for (int row = 1; row <= static_cast<int>(looks.size()); ++row) {
       SCOPED_TRACE(row);
