@@ -113,7 +113,8 @@ void OdsCellStyles::Open(OdsStyleNs ns, std::string_view name, const OdsAttribut
     style = DataStyle{};
     style.family = name;
     style.code = OdsLocaleTag(attribute(OdsStyleNs::Number, "language"), attribute(OdsStyleNs::Number, "country"));
-    if (name == "boolean-style") style.expressible = false;
+    // A truth value shows TRUE or FALSE whatever its format.
+    if (name == "boolean-style") style.code += "General";
     elapsed_ = attribute(OdsStyleNs::Number, "truncate-on-overflow") == "false";
     dataStyle_ = &style;
     return;
@@ -242,10 +243,8 @@ void OdsCellStyles::OpenDataStyleItem(OdsStyleNs ns, std::string_view name, cons
     d.code += (isLong ? "ss" : "s") + (decimals > 0 ? "." + Repeated('0', decimals) : "");
   } else if (name == "am-pm") {
     d.code += "AM/PM";
-  } else if (name != "boolean") {
-    return;
-  } else {
-    d.expressible = false;
+  } else if (name != "boolean" && name != "fill-character") {
+    d.expressible = false;  // quarters, weeks, eras: parts no format code here says
   }
 }
 
