@@ -128,7 +128,7 @@ std::optional<ImportedCell> MakeCell(PendingCell& p) {
   } else {
     c.number = p.number;
   }
-  c.xf = p.xf;
+  c.xf = p.xf > 0 ? p.xf : -1;  // a plain cell carries no format, which spares the reading of a large sheet
   c.textCut = p.cut && !p.stringValue;
   if (p.formula) {
     c.formula = FormulaFromOpenFormula(*p.formula);

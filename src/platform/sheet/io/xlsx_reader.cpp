@@ -287,7 +287,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     ImportedCell c;
     c.row = row_;
     c.col = col_;
-    c.xf = xf_;
+    c.xf = xf_ > 0 ? xf_ : -1;  // a plain cell carries no format, which spares the reading of a large sheet
     using Kind = ImportedCell::Kind;
     Kind kind = Kind::Text;
     bool hasValue = !value_.empty();
