@@ -88,6 +88,22 @@ void GenerateBench(benchmark::State& run, bool excludeDuplicates) {
 void BM_GenerateColumn(benchmark::State& run) { GenerateBench(run, false); }
 void BM_GenerateColumnExcludingDuplicates(benchmark::State& run) { GenerateBench(run, true); }
 
+// Transforms column 1 into the current column with the rules, as often as the benchmark asks.
+void RunTransform(benchmark::State& run, Bench& bench, const std::string& rules) {
+  ColumnPropertyRecord record;
+  record.XFMSOURCE = 1;
+  record.XFMITEMS = rules;
+  record.WordBoundarySymbol = kDefaultWordBoundary;
+  record.NullSymbol = kDefaultNull;
+  record.OperatorSymbol = kDefaultOperator;
+  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+  for (auto _ : run) {
+    const auto status = TransformColumn(bench.state(), record);
+    if (!status.ok()) run.SkipWithError(status.text.c_str());
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
 // 100 rules of every form over a column of generated-looking words.
 std::string HundredRules() {
   std::string rules;
@@ -103,18 +119,7 @@ void BM_TransformColumn(benchmark::State& run) {
   const char* words[] = {"pakatas", "kaitunh", "saanka", "tupaki", "hasunk", "mihatas", "aataku", "pinkus"};
   for (int row = 1; row <= kRows; ++row) sheet.SetText(row, 1, words[row % 8]);
   sheet.SetCurrentCell(1, 2);
-  ColumnPropertyRecord record;
-  record.XFMSOURCE = 1;
-  record.XFMITEMS = HundredRules();
-  record.WordBoundarySymbol = kDefaultWordBoundary;
-  record.NullSymbol = kDefaultNull;
-  record.OperatorSymbol = kDefaultOperator;
-  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-  for (auto _ : run) {
-    const auto status = TransformColumn(bench.state(), record);
-    if (!status.ok()) run.SkipWithError(status.text.c_str());
-  }
-  run.SetItemsProcessed(run.iterations() * kRows);
+  RunTransform(run, bench, HundredRules());
 }
 
 // 100 rules of two or three letters over 16,384 different words of four to six letters from the same 22
@@ -145,18 +150,7 @@ void BM_TransformSparseRules(benchmark::State& run) {
     rules += source + ">" + letters[next(letters.size())] + "\r\n";
   }
   sheet.SetCurrentCell(1, 2);
-  ColumnPropertyRecord record;
-  record.XFMSOURCE = 1;
-  record.XFMITEMS = rules;
-  record.WordBoundarySymbol = kDefaultWordBoundary;
-  record.NullSymbol = kDefaultNull;
-  record.OperatorSymbol = kDefaultOperator;
-  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-  for (auto _ : run) {
-    const auto status = TransformColumn(bench.state(), record);
-    if (!status.ok()) run.SkipWithError(status.text.c_str());
-  }
-  run.SetItemsProcessed(run.iterations() * kRows);
+  RunTransform(run, bench, rules);
 }
 
 // The same 16,384 words through 100 rules in the context notation, with categories and environments
@@ -173,18 +167,7 @@ void ContextBench(benchmark::State& run, bool context) {
   const char* literalForms[] = {"k>g", "p>b", "s>z", "h>", "u>o", "a>e", "n>m", "t>d", "i>j", "au>o"};
   for (int round = 0; round < 10; ++round)
     for (int k = 0; k < 10; ++k) rules += std::string(context ? contextForms[k] : literalForms[k]) + "\r\n";
-  ColumnPropertyRecord record;
-  record.XFMSOURCE = 1;
-  record.XFMITEMS = rules;
-  record.WordBoundarySymbol = kDefaultWordBoundary;
-  record.NullSymbol = kDefaultNull;
-  record.OperatorSymbol = kDefaultOperator;
-  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-  for (auto _ : run) {
-    const auto status = TransformColumn(bench.state(), record);
-    if (!status.ok()) run.SkipWithError(status.text.c_str());
-  }
-  run.SetItemsProcessed(run.iterations() * kRows);
+  RunTransform(run, bench, rules);
 }
 void BM_TransformLiteralRules(benchmark::State& run) { ContextBench(run, false); }
 void BM_TransformContextRules(benchmark::State& run) { ContextBench(run, true); }

@@ -141,7 +141,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
       }
       // The operations write into the current column.
       sheet.SetCurrentCell(1, column.column);
-      if (RunColumnOperation(state, std::to_string(record.ACTIVETAB), column.recordIndex) !=
+      if (RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), column.recordIndex) !=
           ColumnOperationResult::Done) {
         failed = &column;
         return;
@@ -158,7 +158,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
     return result;
   }
   sheet.SetCurrentCell(row, col);
-  state.Document(document).record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
   result.completed = true;
   ShowStatus(state, UpdatedStatusText(result.updated));
   return result;
@@ -192,7 +192,7 @@ bool OfferToFillLexicon(ProgramState& state) {
   for (const int index : empty) {
     // The operation writes into the current column.
     sheet.SetCurrentCell(1, state.columns[static_cast<std::size_t>(index - 1)].LOCATION);
-    if (RunColumnOperation(state, std::to_string(kGenerate), index) != ColumnOperationResult::Done) {
+    if (RunColumnOperation(state, ColumnDialogResult::Operation(kGenerate), index) != ColumnOperationResult::Done) {
       sheet.SetCurrentCell(row, col);
       return false;
     }

@@ -370,7 +370,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       return false;
     }
     ShowStatus(state, "Saved file " + path);
-    state.Document(d).record.State = kStateNotDirty;
+    SetDocumentState(state, d, kStateNotDirty);
     state.Document(d).window->sheet->SetChanged(false);  // what is on screen is on disk
     return true;
   } catch (const std::bad_alloc&) {

@@ -136,6 +136,13 @@ bool CreateDocument(ProgramState& state) {
   return false;
 }
 
+void SetDocumentState(ProgramState& state, int document, const char* documentState) {
+  DocumentRecord& record = state.Document(document).record;
+  if (record.State == documentState) return;
+  record.State = documentState;
+  state.windows.CaptionChanged(document);
+}
+
 ColumnPropertyRecord& NewColumnRecord(ProgramState& state) {
   ColumnPropertyRecord record;
   record.WordBoundarySymbol = kDefaultWordBoundary;

@@ -91,6 +91,9 @@ Sheet& ActiveSheetHandle(ProgramState& state);  // only while HasActiveLexicon
 // The properties of a lexicon that has none yet, as a new window and a file without them get.
 DocumentRecord NewDocumentRecord();
 bool CreateDocument(ProgramState& state);
+// Sets a lexicon's State (kStateDirty, kStateNotDirty); its window hears of a change, as its title shows
+// whether the lexicon has unsaved changes.
+void SetDocumentState(ProgramState& state, int document, const char* documentState);
 ColumnPropertyRecord& NewColumnRecord(ProgramState& state);
 // The index (1-based) in the column property list of the first record of that document placed at that
 // column; 0 when there is none, and for column 0, which is no column.

@@ -22,6 +22,12 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
+double ChancePercent(std::string middle) {
+  if (!middle.empty() && middle.back() == '%') middle.pop_back();
+  const double percent = LeadingNumber(middle);
+  return percent == 0 && middle.rfind('0', 0) != 0 ? 50 : percent;
+}
+
 bool UsesContextNotation(const std::vector<std::string>& lines) {
   for (const auto& line : lines) {
     const std::string_view text = Trimmed(line);
@@ -35,7 +41,7 @@ bool ContextRuleList::Fail(int line, const std::string& what) {
   return false;
 }
 
-ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const ContextSymbols& symbols,
+ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols,
                                  const Encoder& encode, const JoinTest& joins)
     : symbols_(symbols), encode_(encode), joins_(joins) {
   const std::string phaseText = CodePointText(symbols.phaseMarker);
@@ -204,12 +210,8 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
   const std::vector<std::string> parts = SplitList(Trimmed(core), CodePointText(symbols_.op));
   std::string target = parts.size() == 1 ? std::string() : parts[1];
   if (parts.size() == 3) {
-    std::string chance = parts[1];
-    if (!chance.empty() && chance.back() == '%') chance.pop_back();
     rule.byChance = true;
-    rule.percent = LeadingNumber(chance);
-    // As in every rule list: a middle part that is no number means "sometimes"; a written 0 means never.
-    if (rule.percent == 0 && chance.rfind('0', 0) != 0) rule.percent = 50;
+    rule.percent = ChancePercent(parts[1]);
     target = parts[2];
   }
   target = RemoveAll(target, CodePointText(symbols_.nullSymbol));

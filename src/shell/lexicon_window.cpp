@@ -31,7 +31,7 @@ void NumberUntitledWindow(ProgramState& state, int document) {
 }
 
 void CellEditFinished(ProgramState& state, int document, std::string& text) {
-  state.Document(document).record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
   const std::string lower = ToLower(text);
   if (lower == "true" || lower == "false") text += ' ';
 }

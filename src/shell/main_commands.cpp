@@ -81,7 +81,7 @@ void FormatHeadingCommand(ProgramState& state) {
   if (answer.empty()) return;
   MakeUniqueHeading(state, document, col, answer);
   ReportSheetError(state, SSSetColText(sheet, col, answer));
-  state.Document(document).record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
   int index = FindColumnRecord(state, document, col);
   if (index == 0) {
     ColumnPropertyRecord& record = NewColumnRecord(state);

@@ -135,8 +135,8 @@ class AccessibleNames : public ::testing::Test {
 TEST_F(AccessibleNames, EveryWindowSpeaksItsControlsByTheirLabels) {
   for (const char* command :
        {"mnuLProperties", "mnuLGenerate", "mnuLTransform", "mnuLFormulate", "mnuLAnnotate", "mnuLDocument",
-        "mnuFWebWizard", "FormatHeading", "EditGoto", "DefineName", "Sort", "FormatFont", "FormatAlignment",
-        "FormatBorder", "FormatPattern", "FormatCustomNumber", "FormatColumnWidth", "FormatRowHeight",
+        "mnuLAlphabet", "mnuFWebWizard", "FormatHeading", "EditGoto", "DefineName", "Sort", "FormatFont",
+        "FormatAlignment", "FormatBorder", "FormatPattern", "FormatCustomNumber", "FormatColumnWidth", "FormatRowHeight",
         "FilePageSetup", "FilePrint", "FilePrintSetup", "mnuHAboutLexiforge", "mnuHReadMe"})
     LookAtModal(command);
   // The New Language Wizard's first page, from the shipped script.

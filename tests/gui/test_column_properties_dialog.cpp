@@ -306,7 +306,7 @@ TEST_F(ColumnPropertiesDialogTest, PreviewShowsTheWordsGenerateWritesAndNeverMov
   // The same operation from the same seed without any dialog gives the same words.
   for (int row = 1; row <= 30; ++row) sheet().ClearCell(row, 1);
   state.random.Seed(42);
-  ASSERT_EQ(RunColumnOperation(state, "1", FindColumnRecord(state, 1, 1)), ColumnOperationResult::Done);
+  ASSERT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(1), FindColumnRecord(state, 1, 1)), ColumnOperationResult::Done);
   EXPECT_EQ(words(), withPreview);
 }
 

@@ -36,8 +36,12 @@
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/main_window.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
+#include "platform/sheet/qt/form_dialog.h"
+#include "shell/qt/alphabet_dialog.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/notes_window.h"
 #include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
@@ -93,7 +97,7 @@ const std::vector<Menu> kCatalogue = {
       {"mnuLFormulate", "&Formulate...", "", true}, {"mnuLAnnotate", "&Annotate...", "Ctrl+A", true},
       {"mnuL1", "", "", true}, {"mnuLProperties", "&Properties...", "Ctrl+L", true},
       {"mnuLUpdateAll", "&Update All Columns", "", true}, {"mnuL2", "", "", true},
-      {"mnuLDocument", "&Document...", "Ctrl+M", true}}},
+      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLAlphabet", "&Alphabet...", "", true}}},
     {"Window", "&Window",
      {{"WindowCascade", "&Cascade", "", true}, {"WindowTileHorizontal", "Tile &Horizontal", "", true},
       {"WindowTileVertical", "Tile &Vertical", "", true}, {"WindowArrangeIcons", "&Arrange Icons", "", true}}},
@@ -232,6 +236,21 @@ TEST_F(MainWindowTest, NewLexiconsAreNumberedAndNumbersAreNotReused) {
   EXPECT_EQ(Caption(4), "Lexicon4");
   EXPECT_EQ(t.state.activeDocument, 4);
   EXPECT_EQ(window.WindowOf(4)->windowTitle().toStdString(), "Lexicon4[*]");
+}
+
+// No timer tick between a change and the title: the sheet's notices and the lexicon's state retitle it.
+TEST_F(MainWindowTest, TheChangedMarkFollowsEveryChangeAtOnce) {
+  Run("FileNew");
+  QMdiSubWindow* lexicon = window.WindowOf(1);
+  ASSERT_FALSE(lexicon->isWindowModified());
+  sheet(1).SetText(1, 1, "nashi");
+  EXPECT_TRUE(lexicon->isWindowModified()) << "a cell";
+  sheet(1).SetChanged(false);
+  EXPECT_FALSE(lexicon->isWindowModified()) << "the sheet saved";
+  StoreNotes(t.state, 1, NotesFields{"", "a note", false});
+  EXPECT_TRUE(lexicon->isWindowModified()) << "the notes, outside the sheet";
+  SetDocumentState(t.state, 1, kStateNotDirty);
+  EXPECT_FALSE(lexicon->isWindowModified()) << "the lexicon saved";
 }
 
 TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {
@@ -769,6 +788,16 @@ TEST_F(MainWindowTest, F1OpensTheManualsPageForTheWindowWithTheFocus) {
   });
   Run("mnuLGenerate");
   EXPECT_EQ(pages, (std::vector<std::string>{"generate.html", "transform.html"}));
+
+  std::string alphabetPage;
+  t.ui.ExpectForm<AlphabetForm>("frmAlphabet", [&](AlphabetForm& form) {
+    auto dialog = MakeAlphabetDialog(form, &window);
+    dialog->show();
+    alphabetPage = pressF1(dialog->findChild<QWidget*>(QStringLiteral("txtAlphabet")));
+    form.cmdCancel_Click();
+  });
+  Run("mnuLAlphabet");
+  EXPECT_EQ(alphabetPage, "menus.html#alphabet");
 
   Run("EditFind");
   ASSERT_NE(window.Find(), nullptr);

@@ -431,6 +431,20 @@ void Scenes::Dialogs() {
   Trigger("mnuLDocument");
   modals_.CheckAllMet("Document");
 
+  Active().SetCurrentCell(1, 1);
+  modals_.Expect([this](QWidget* alphabet) {
+    if (auto* letters = Find<QLineEdit>(alphabet, "txtAlphabet")) {
+      // As typed: the preview follows the box's edits, not a text set from outside.
+      letters->setText(QStringLiteral("a b d e g h i k l m n \u014b o p r s \u0283 t u"));
+      Q_EMIT letters->textEdited(letters->text());
+    }
+    Settle();
+    ShootDialog(QStringLiteral("alphabet"), alphabet);
+    Press(Find<QPushButton>(alphabet, "cmdCancel"));
+  });
+  Trigger("mnuLAlphabet");
+  modals_.CheckAllMet("Alphabet");
+
   Trigger("EditFind");
   if (QDialog* find = window_.findChild<QDialog*>(QStringLiteral("FindDlg"))) {
     Fill(Find<QLineEdit>(find, "FindText"), QStringLiteral("ta"));

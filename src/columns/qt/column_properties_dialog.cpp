@@ -419,7 +419,7 @@ QWidget* ColumnPropertiesDialog::BuildFormulateTab() {
 
 void ColumnPropertiesDialog::Close(void (frmColumnProperties::*event)()) {
   (form_.*event)();
-  if (!form_.Visible) done(form_.Tag == "Cancel" ? QDialog::Rejected : QDialog::Accepted);
+  if (!form_.Visible) done(form_.Result().button == ColumnDialogButton::Cancel ? QDialog::Rejected : QDialog::Accepted);
 }
 
 void ColumnPropertiesDialog::OperationClicked() {

@@ -14,14 +14,6 @@ namespace lf {
 
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 const CellFormat kDefaultFormat{};
 
 }  // namespace
@@ -218,48 +210,39 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
     return 0;
   }
   // Exactly the word: a lexicon window keeps the words "true" and "false" as texts by adding a blank.
-  if (EqualsIgnoringCase(entry, "TRUE") || EqualsIgnoringCase(entry, "FALSE")) {
-    SetLogical(row, col, EqualsIgnoringCase(entry, "TRUE"));
+  if (EqualsIgnoringAsciiCase(entry, "TRUE") || EqualsIgnoringAsciiCase(entry, "FALSE")) {
+    SetLogical(row, col, EqualsIgnoringAsciiCase(entry, "TRUE"));
     return 0;
   }
   SetText(row, col, Nfc(entry));
   return 0;
 }
 
-void Sheet::SetText(int row, int col, const std::string& text) {
+template <typename Store>
+void Sheet::SetValue(int row, int col, Store&& store) {
   if (!ValidCell(row, col)) return;
   const std::uint64_t before = impl_->evaluations;
-  impl_->StoreText(row, col, text);
+  store(*impl_);
   impl_->Touch();
   impl_->CellChanged(row, col);
   impl_->NotifyCell(row, col, before);
+}
+
+void Sheet::SetText(int row, int col, const std::string& text) {
+  SetValue(row, col, [&](Impl& impl) { impl.StoreText(row, col, text); });
 }
 
 void Sheet::SetNumber(int row, int col, double value) {
-  if (!ValidCell(row, col)) return;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreNumber(row, col, value);
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  SetValue(row, col, [&](Impl& impl) { impl.StoreNumber(row, col, value); });
 }
 
 void Sheet::SetLogical(int row, int col, bool value) {
-  if (!ValidCell(row, col)) return;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreNumber(row, col, value ? 1 : 0, CellType::Logical);
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  SetValue(row, col, [&](Impl& impl) { impl.StoreNumber(row, col, value ? 1 : 0, CellType::Logical); });
 }
 
 void Sheet::SetError(int row, int col, CellError error) {
-  if (!ValidCell(row, col) || error == CellError::None) return;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreError(row, col, error);
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  if (error == CellError::None) return;
+  SetValue(row, col, [&](Impl& impl) { impl.StoreError(row, col, error); });
 }
 
 int Sheet::SetFormula(int row, int col, const std::string& formula) {
@@ -499,7 +482,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
       range.firstRow > range.lastRow || range.firstCol > range.lastCol)
     return false;
   auto& names = impl_->names;
-  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringCase(n.first, name); });
+  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringAsciiCase(n.first, name); });
   if (it != names.end())
     it->second = range;
   else
@@ -512,7 +495,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
 
 bool Sheet::DeleteName(const std::string& name) {
   auto& names = impl_->names;
-  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringCase(n.first, name); });
+  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringAsciiCase(n.first, name); });
   if (it == names.end()) return false;
   names.erase(it);
   impl_->Touch();
@@ -523,7 +506,7 @@ bool Sheet::DeleteName(const std::string& name) {
 
 std::optional<CellRange> Sheet::Impl::FindName(std::string_view name) const {
   for (const auto& n : names)
-    if (EqualsIgnoringCase(n.first, name)) return n.second;
+    if (EqualsIgnoringAsciiCase(n.first, name)) return n.second;
   return std::nullopt;
 }
 

@@ -77,9 +77,6 @@ class SheetListener {
   virtual void SheetReset() {}
 };
 
-// What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
-enum class CellType : int { Empty = 0, Number = 1, Text = 2, Logical = 3, Error = 4 };
-
 struct CellFont {
   std::string name = "Arial";
   int size = 200;  // twentieths of a point
@@ -370,6 +367,11 @@ class Sheet {
   struct Impl;  // sheet_impl.h; only the files of the spreadsheet component see inside
 
  private:
+  // The one way SetText, SetNumber, SetLogical and SetError reach a cell: store(impl) puts the value in,
+  // then the sheet is changed, what reads the cell is recalculated and the listeners hear of it.
+  template <typename Store>
+  void SetValue(int row, int col, Store&& store);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "util/alphabet_order.h"
 #include "util/text_util.h"
+#include "platform/sheet/formula/value.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 

@@ -26,9 +26,6 @@ inline std::uint32_t CellKey(int row, int col) {
 inline int KeyRow(std::uint32_t key) { return static_cast<int>(key / Sheet::kMaxCols); }
 inline int KeyCol(std::uint32_t key) { return static_cast<int>(key % Sheet::kMaxCols) + 1; }
 
-// A text as formulas and sorts compare it, letter case ignored (a quick path for plain ASCII).
-std::string Fold(std::string_view s);
-
 enum class CalcState : std::uint8_t { Clean, Dirty, Computing, Pending };
 
 // What one formula read when it was last evaluated; the reverse maps in Impl point back at it.

@@ -19,6 +19,7 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
   auto* grid = new SheetGridView(*state_.Document(document_).window->sheet, this);
   grid->setObjectName(QStringLiteral("SS"));
   setWidget(grid);
+  state_.Document(document_).window->sheet->AddListener(this);
   // Qt's close item answers the desktop's close keys, Ctrl+W among them, which the design gives Column
   // Width: the window closes with Ctrl+F4 alone, as document windows do.
   if (QMenu* menu = systemMenu()) {
@@ -31,6 +32,7 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
 
 LexiconSubWindow::~LexiconSubWindow() {
   Sheet& sheet = *state_.Document(document_).window->sheet;
+  sheet.RemoveListener(this);
   if (sheet.Observer() == &events_) sheet.SetObserver(nullptr);
 }
 

@@ -24,7 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <functional>
+#include <type_traits>
 
 #include "columns/column_command.h"
 #include "columns/column_update.h"
@@ -40,6 +40,7 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
@@ -135,7 +136,8 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLProperties", "&Properties...", "Ctrl+L"},
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
-        {"mnuLDocument", "&Document...", "Ctrl+M"}}},
+        {"mnuLDocument", "&Document...", "Ctrl+M"},
+        {"mnuLAlphabet", "&Alphabet..."}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
         {"WindowTileHorizontal", "Tile &Horizontal"},
@@ -173,12 +175,6 @@ struct StripButton {
   const char* tip;
   const char* icon;
 };
-
-// A command that calls one spreadsheet operation on the active lexicon and reports what went wrong.
-void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operation) {
-  if (!HasActiveLexicon(state)) return;
-  ReportSheetError(state, operation(ActiveSheetHandle(state)));
-}
 
 // The screen's font families by the names a cell stores: Qt tells a family that several foundries make as
 // "family [foundry]", a name no file or other program knows, so the foundry goes and the family is listed
@@ -454,77 +450,89 @@ void MainWindow::BuildToolStrips() {
   editBar->addWidget(editBar_);
 }
 
-void MainWindow::On(const char* name, void (*command)(ProgramState&)) {
-  connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] { command(state_); });
+template <typename Command>
+void MainWindow::On(const char* name, Command command) {
+  connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] {
+    if constexpr (std::is_invocable_v<Command, ProgramState&>)
+      command(state_);
+    else
+      command();
+  });
+}
+
+template <typename Operation>
+void MainWindow::Guarded(const char* name, Operation operation) {
+  On(name, [this, operation] {
+    if (!HasActiveLexicon(state_)) return;
+    Sheet& sheet = ActiveSheetHandle(state_);
+    if constexpr (std::is_invocable_v<Operation, Sheet&, Ui&>)
+      ReportSheetError(state_, operation(sheet, state_.ui));
+    else
+      ReportSheetError(state_, operation(sheet));
+  });
 }
 
 void MainWindow::BindCommands() {
-  auto on = [this](const char* name, std::function<void()> command) {
-    connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, std::move(command));
-  };
-  auto guarded = [this, &on](const char* name, SSStatus (*operation)(Sheet&, Ui&)) {
-    on(name, [this, operation] { Guarded(state_, [&](Sheet& sheet) { return operation(sheet, state_.ui); }); });
-  };
-
-  on("FileNew", [this] { NewLanguagePrompt(state_, true, false); });
-  on("imgNew", [this] { NewLanguagePrompt(state_, false, false); });
+  On("FileNew", [this] { NewLanguagePrompt(state_, true, false); });
+  On("imgNew", [this] { NewLanguagePrompt(state_, false, false); });
   On("FileOpen", &OpenCommand);
   On("imgOpen", &OpenCommand);
-  on("FileClose", [this] {
+  On("FileClose", [this] {
     if (HasActiveLexicon(state_)) WindowOf(state_.activeDocument)->close();
   });
   On("FileSave", &SaveCommand);
-  on("imgSave", [this] {
+  On("imgSave", [this] {
     if (HasActiveLexicon(state_)) SaveCommand(state_);
   });
-  on("FileSaveAs", [this] {
+  On("FileSaveAs", [this] {
     if (HasActiveLexicon(state_)) SaveAsCommand(state_);
   });
   for (int item = 1; item <= 4; ++item)
-    on(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
-  on("FileExit", [this] { close(); });
+    On(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
+  On("FileExit", [this] { close(); });
 
-  for (const char* name : {"EditCut", "imgCut"}) guarded(name, &SSEditCut);
-  for (const char* name : {"EditCopy", "imgCopy"}) guarded(name, &SSEditCopy);
-  for (const char* name : {"EditPaste", "imgPaste"}) guarded(name, &SSEditPaste);
-  guarded("mnuEPasteValues", &SSEditPasteValues);
+  for (const char* name : {"EditCut", "imgCut"}) Guarded(name, &SSEditCut);
+  for (const char* name : {"EditCopy", "imgCopy"}) Guarded(name, &SSEditCopy);
+  for (const char* name : {"EditPaste", "imgPaste"}) Guarded(name, &SSEditPaste);
+  Guarded("mnuEPasteValues", &SSEditPasteValues);
   for (const char* name : {"InsertClear", "imgClear"})
-    on(name, [this] { Guarded(state_, [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
+    Guarded(name, [](Sheet& sheet) { return SSEditClear(sheet, 1); });
   On("EditInsert", &EditInsertCommand);
   On("Delete", &EditDeleteCommand);
-  on("EditCopyRight", [this] { Guarded(state_, &SSEditCopyRight); });
-  on("EditCopyDown", [this] { Guarded(state_, &SSEditCopyDown); });
-  on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
+  Guarded("EditCopyRight", &SSEditCopyRight);
+  Guarded("EditCopyDown", &SSEditCopyDown);
+  Guarded("FilePrintArea", &SSSetPrintAreaFromSelection);
   for (const char* name : {"FilePrint", "imgPrint"})
-    on(name, [this] { Guarded(state_, [this](Sheet& sheet) { return SSFilePrint(sheet, state_.ui, true); }); });
-  guarded("FilePageSetup", &SSFilePageSetupDlg);
-  guarded("FilePrintSetup", &SSFilePrintSetupDlg);
-  guarded("EditGoto", &SSGotoDlg);
-  guarded("DefineName", &SSDefinedNameDlg);
+    Guarded(name, [](Sheet& sheet, Ui& ui) { return SSFilePrint(sheet, ui, true); });
+  Guarded("FilePageSetup", &SSFilePageSetupDlg);
+  Guarded("FilePrintSetup", &SSFilePrintSetupDlg);
+  Guarded("EditGoto", &SSGotoDlg);
+  Guarded("DefineName", &SSDefinedNameDlg);
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   On("Sort", &SortCommand);
-  guarded("FormatFont", &SSFormatFontDlg);
-  guarded("FormatAlignment", &SSFormatAlignmentDlg);
-  guarded("FormatBorder", &SSFormatBorderDlg);
-  guarded("FormatPattern", &SSFormatPatternDlg);
-  guarded("FormatCustomNumber", &SSFormatNumberDlg);
-  guarded("FormatColumnWidth", &SSColWidthDlg);
-  guarded("FormatRowHeight", &SSRowHeightDlg);
-  on("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
-  on("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
+  Guarded("FormatFont", &SSFormatFontDlg);
+  Guarded("FormatAlignment", &SSFormatAlignmentDlg);
+  Guarded("FormatBorder", &SSFormatBorderDlg);
+  Guarded("FormatPattern", &SSFormatPatternDlg);
+  Guarded("FormatCustomNumber", &SSFormatNumberDlg);
+  Guarded("FormatColumnWidth", &SSColWidthDlg);
+  Guarded("FormatRowHeight", &SSRowHeightDlg);
+  On("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
+  On("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
-  on("mnuFWebWizard", [this] { RunWebWizardCommand(); });
-  on("mnuLDocument", [this] {
+  On("mnuFWebWizard", [this] { RunWebWizardCommand(); });
+  On("mnuLDocument", [this] {
     if (!HasActiveLexicon(state_)) return;
     DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
     state_.ui.ShowModal(notes);
   });
-  on("EditFind", [this] {
+  On("mnuLAlphabet", &AlphabetCommand);
+  On("EditFind", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!find_) find_ = new FindDialog(dialogs_->findForm, state_, *dialogs_, this);
     find_->Open();
   });
-  on("ViewShow", [this] {
+  On("ViewShow", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!dialogs_->options) dialogs_->options = new ViewOptionsDialog(dialogs_->optionsForm, state_, this);
     dialogs_->options->Open();
@@ -532,22 +540,22 @@ void MainWindow::BindCommands() {
   for (const auto& [name, command] : {std::pair{"mnuLGenerate", kColumnGenerate}, std::pair{"mnuLTransform", kColumnTransform},
                                       std::pair{"mnuLFormulate", kColumnFormulate}, std::pair{"mnuLAnnotate", kColumnAnnotate},
                                       std::pair{"mnuLProperties", kColumnProperties}})
-    on(name, [this, command = command] {
+    On(name, [this, command = command] {
       if (HasActiveLexicon(state_)) RunColumnCommand(state_, command);
     });
   On("FormatHeading", &FormatHeadingCommand);
   On("mnuHReadMe", &ReadMeCommand);
-  on("mnuHAboutLexiforge", [this] {
+  On("mnuHAboutLexiforge", [this] {
     AboutBoxForm about;
     about.Form_Load(state_);
     state_.ui.ShowModal(about);
   });
-  on("mnuLUpdateAll", [this] {
+  On("mnuLUpdateAll", [this] {
     if (HasActiveLexicon(state_)) UpdateAllColumns(state_);
   });
   On("imgAutoSum", &AutoSumCommand);
-  on("imgSortAscending", [this] { QuickSortCommand(state_, false); });
-  on("imgSortDescending", [this] { QuickSortCommand(state_, true); });
+  On("imgSortAscending", [this] { QuickSortCommand(state_, false); });
+  On("imgSortDescending", [this] { QuickSortCommand(state_, true); });
 
   // After a face or size is written the strips show the cell as it now is, so that a style button clicked
   // next does not put the old face or size back into the boxes.
@@ -565,22 +573,22 @@ void MainWindow::BindCommands() {
   for (QComboBox* box : {fontBox_, sizeBox_})
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { RefreshToolbar(); });
   for (int face = 0; face < 3; ++face)
-    on(("imgFace" + std::to_string(face)).c_str(), [this, face] {
+    On(("imgFace" + std::to_string(face)).c_str(), [this, face] {
       ClickFaceButton(state_, face, toolbar_);
       ShowToolbar();
       FocusActiveLexicon();
     });
   for (int align = 0; align < 4; ++align)
-    on(("imgAlign" + std::to_string(align)).c_str(), [this, align] {
+    On(("imgAlign" + std::to_string(align)).c_str(), [this, align] {
       ClickAlignButton(state_, align, toolbar_);
       ShowToolbar();
       FocusActiveLexicon();
     });
 
-  on("WindowCascade", [this] { area_->cascadeSubWindows(); });
-  on("WindowTileHorizontal", [this] { TileWindows(true); });
-  on("WindowTileVertical", [this] { TileWindows(false); });
-  on("WindowArrangeIcons", [this] { ArrangeIcons(); });
+  On("WindowCascade", [this] { area_->cascadeSubWindows(); });
+  On("WindowTileHorizontal", [this] { TileWindows(true); });
+  On("WindowTileVertical", [this] { TileWindows(false); });
+  On("WindowArrangeIcons", [this] { ArrangeIcons(); });
 }
 
 void MainWindow::ShowLexiconWindow(int document) {
@@ -705,7 +713,6 @@ void MainWindow::RefreshWindowTitles() {
 }
 
 void MainWindow::OnTimer() {
-  RefreshWindowTitles();
   ToolbarTick(state_, toolbar_);
   // The tick changes only the buttons; setting the boxes would undo a size the user is typing.
   ShowStyleButtons();

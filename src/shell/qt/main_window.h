@@ -77,7 +77,13 @@ class MainWindow : public QMainWindow {
   void BuildPopup();
   void BindCommands();
   QAction* AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled);
-  void On(const char* name, void (*command)(ProgramState&));
+  // Binds the action of that name to a command: a function of the program state, or any closure.
+  template <typename Command>
+  void On(const char* name, Command command);
+  // Binds it to one spreadsheet operation on the active lexicon (taking the sheet, and the Ui when it asks
+  // the user), whose failure is reported.
+  template <typename Operation>
+  void Guarded(const char* name, Operation operation);
   void OnTimer();
   void FocusActiveLexicon();
   void ShowToolbar();

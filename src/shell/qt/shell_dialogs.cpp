@@ -17,7 +17,10 @@
 #include "platform/ui/qt/center_form.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "document/document_window_form.h"
+#include "platform/sheet/qt/form_dialog.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
+#include "shell/qt/alphabet_dialog.h"
 #include "shell/notes_window.h"
 #include "shell/view_text_form.h"
 #include "util/text_util.h"
@@ -161,6 +164,7 @@ void RegisterShellDialogs(QtUi& ui) {
   ui.RegisterForm<ViewTextForm>(&ShowViewText);
   ui.RegisterForm<AboutBoxForm>(&ShowAbout);
   ui.RegisterForm<DocumentWindowForm>(&ShowNotes);
+  ui.RegisterForm<AlphabetForm>([](AlphabetForm& form, QWidget* parent) { MakeAlphabetDialog(form, parent)->exec(); });
 }
 
 }  // namespace lf

@@ -3,9 +3,9 @@
 // column widths and row heights from the automatic styles.
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -18,6 +18,7 @@
 #include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/ods_styles.h"
 #include "platform/sheet/io/ods_xml.h"
+#include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
@@ -72,10 +73,42 @@ int Count(std::string_view text, int most) {
 
 constexpr int kMostRepeats = std::numeric_limits<int>::max();
 
+// Numbers and the letters between them read in turn as scanf reads them, but with a decimal point under
+// every locale (std::from_chars): each step reads only while every step before it matched.
+class TextScan {
+ public:
+  explicit TextScan(std::string_view text) : rest_(text) {}
+
+  TextScan& Letter(char letter) {
+    matched_ = matched_ && !rest_.empty() && rest_.front() == letter;
+    if (matched_) rest_.remove_prefix(1);
+    return *this;
+  }
+  // A whole or decimal number after any blanks, with its sign; value is left as it was when none is there.
+  template <typename Number>
+  TextScan& Read(Number& value) {
+    if (!matched_) return *this;
+    while (!rest_.empty() && std::isspace(static_cast<unsigned char>(rest_.front()))) rest_.remove_prefix(1);
+    std::string_view digits = rest_;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    Number read{};
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+    matched_ = ec == std::errc() && !(digits.size() < rest_.size() && digits.starts_with('-'));
+    if (!matched_) return *this;
+    value = read;
+    rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+    return *this;
+  }
+
+ private:
+  std::string_view rest_;
+  bool matched_ = true;
+};
+
 double DurationDays(const std::string& text) {
   int h = 0, m = 0;
   double s = 0;
-  std::sscanf(text.c_str(), "PT%dH%dM%lfS", &h, &m, &s);
+  TextScan(text).Letter('P').Letter('T').Read(h).Letter('H').Read(m).Letter('M').Read(s);
   return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
@@ -382,7 +415,8 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
 double IsoDateSerial(const std::string& text) {
   int y = 0, m = 1, d = 1, hh = 0, mm = 0;
   double ss = 0;
-  std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss);
+  TextScan(text).Read(y).Letter('-').Read(m).Letter('-').Read(d).Letter('T').Read(hh).Letter(':').Read(mm).Letter(':')
+      .Read(ss);
   // Far beyond any real date, so that the arithmetic below cannot overflow.
   y = std::clamp(y, -999999, 999999);
   m = std::clamp(m, 1, 12);

@@ -8,6 +8,7 @@
 #include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "platform/sheet/io/ods_xml.h"
+#include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/number_format.h"
 #include "platform/sheet/io/zip_package.h"
@@ -326,32 +327,6 @@ std::string ManifestXml() {
 }
 
 }  // namespace
-
-std::string OpenFormulaText(std::string_view formula, const CompiledFormula& compiled) {
-  std::string out = "of:";
-  std::size_t ref = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < formula.size();) {
-    if (!inString && ref < compiled.refs.size() && compiled.refs[ref].begin == i) {
-      const RefToken& t = compiled.refs[ref++];
-      std::string_view text = formula.substr(t.begin, t.end - t.begin);
-      out += "[.";
-      if (t.isRange) {
-        const std::size_t colon = text.find(':');
-        out += std::string(text.substr(0, colon)) + ":." + std::string(text.substr(colon + 1));
-      } else {
-        out += text;
-      }
-      out += "]";
-      i = t.end;
-      continue;
-    }
-    const char ch = formula[i++];
-    if (ch == '"') inString = !inString;
-    out += !inString && ch == ',' ? ';' : ch;
-  }
-  return out;
-}
 
 bool EncodeOds(const Sheet& sheet, std::string& out) {
   // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.

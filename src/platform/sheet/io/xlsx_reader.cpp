@@ -471,7 +471,8 @@ SSStatus ReadXlsx(const ZipPackage& package, ImportedSheet& out) {
   try {
     return ReadWorkbook(package, out);
   } catch (const std::bad_alloc&) {
-    throw;
+    out = ImportedSheet{};
+    return kSSOutOfMemory;
   } catch (const std::exception&) {
   } catch (const DamagedPart&) {
   } catch (const TooMuchText&) {

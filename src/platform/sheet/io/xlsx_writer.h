@@ -18,7 +18,4 @@ bool EncodeOds(const Sheet& sheet, std::string& out);
 // the system gave one (0 otherwise).
 bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out, int* systemError = nullptr);
 
-// A formula of the sheet's grammar ("=SUM(A1:B2,3)") in OpenFormula ("of:=SUM([.A1:.B2];3)").
-std::string OpenFormulaText(std::string_view formula, const CompiledFormula& compiled);
-
 }  // namespace lf

@@ -46,6 +46,20 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   // row and column shown rather than two per cell.
   bool GridlinesShown() const { return gridlines_; }
 
+  // Device pixels per point at the screen's logical resolution: the scale the cells are painted at.
+  double PixelsPerPoint() const { return logicalDpiY() / 72.0; }
+
+  // What the cell delegate draws and edits with.
+  bool SelectionShown() const;
+  const QColor& SelectionTint() const { return selectionTint_; }
+  // The texts that run over their neighbours in the rows and columns of the paint under way.
+  const TextSpill* SpillAt(int row, int col) const;  // sheet rows and columns, from 1
+  const RunningText* RunAt(int row, int col) const;
+  // Whether the editor opening now replaces the cell's content (typing) rather than editing it (F2).
+  bool ReplacesOnOpen() const { return replaceOnOpen_; }
+  void EditorOpened(QLineEdit* editor);
+  void EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols);
+
   // The cell editor while a cell is being edited, else nullptr.
   QLineEdit* CellEditor() const { return editor_; }
   // Commits the open cell editor's text (as Enter does, without moving); false when none was open.
@@ -69,8 +83,6 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 
  private:
-  friend class SheetCellDelegate;
-
   // SheetListener
   void ColumnWidthsChanged(int firstCol, int lastCol) override;
   void RowHeightsChanged(int firstRow, int lastRow) override;
@@ -86,13 +98,8 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void ApplySelection();
   void SelectionToSheet();
   void MoveCurrent(int rows, int cols);
-  void EditorOpened(QLineEdit* editor);
-  void EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols);
-  bool SelectionShown() const;
   // The texts that run over their neighbours in the rows and columns of a paint, found before it.
   void FindSpills(const QRect& area);
-  const TextSpill* SpillAt(int row, int col) const;  // sheet rows and columns, from 1
-  const RunningText* RunAt(int row, int col) const;
   void PaintGridlines(QPainter& painter, const QRect& area) const;
 
   Sheet& sheet_;

@@ -11,7 +11,7 @@
 
 #include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
-#include "platform/sheet/qt/cell_pattern_brush.h"
+#include "platform/sheet/qt/cell_painter.h"
 #include "platform/sheet/qt/cell_text.h"
 #include "platform/sheet/qt/form_dialog.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
@@ -30,16 +30,6 @@ QPageSize::PageSizeId PageSizeId(const std::string& paper) {
   if (paper == "A3") return QPageSize::A3;
   if (paper == "A5") return QPageSize::A5;
   return QPageSize::A4;
-}
-
-constexpr double kTextPadding = 1.5;  // points between a cell's text and its left and right sides
-
-QPen BorderPen(BorderStyle style, std::uint32_t colour, double unit) {
-  QPen pen(SheetColour(colour));
-  pen.setWidthF(unit * (style == BorderStyle::Medium ? 1.5 : style == BorderStyle::Thick ? 2.5 : 0.6));
-  if (style == BorderStyle::Dashed) pen.setStyle(Qt::DashLine);
-  if (style == BorderStyle::Dotted || style == BorderStyle::Hair) pen.setStyle(Qt::DotLine);
-  return pen;
 }
 
 }  // namespace
@@ -63,6 +53,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     return x;
   };
   const QPen gridPen(QColor(192, 192, 192), 0.5 * unit);
+  const CellPainter cell(painter, unit);
 
   if (headings) {
     QFont font(QStringLiteral("Arial"));
@@ -102,7 +93,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     const auto textOf = [&](int col) { return QString::fromStdString(sheet.DisplayText(row, col)); };
     const std::vector<TextSpill> spills = RowSpills(sheet, row, cells.firstCol, cells.lastCol, columnWidth, [&](int col) {
       return QFontMetricsF(CellQFont(sheet.Format(row, col).font), painter.device()).horizontalAdvance(textOf(col)) +
-             2 * kTextPadding * unit;
+             2 * cell.TextPadding();
     });
     const auto spillAt = [&](int col) -> const TextSpill* {
       for (const TextSpill& spill : spills)
@@ -114,10 +105,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     // the one before across the whole row, as a text may run over its neighbours.
     for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
       const QRectF rect = cellBox(col, col);
-      const CellFormat& format = sheet.Format(row, col);
-      if (rect.width() <= 0 || format.pattern.pattern == 0) continue;
-      painter.fillRect(rect, SheetColour(format.pattern.background));
-      painter.fillRect(rect, QBrush(SheetColour(format.pattern.foreground), PatternBrushStyle(format.pattern.pattern)));
+      if (rect.width() > 0) cell.Fill(rect, sheet.Format(row, col).pattern);
     }
     if (gridlines) {
       painter.setPen(gridPen);
@@ -133,32 +121,20 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     }
     for (const TextSpill& spill : spills) {
       const CellFormat& format = sheet.Format(row, spill.col);
-      painter.setFont(CellQFont(format.font));
-      painter.setPen(SheetColour(format.font.colour));
+      cell.SetTextLook(CellQFont(format.font), format.font.colour, Qt::black);
       const QRectF runOver = cellBox(spill.firstCol, spill.lastCol).intersected(page);
-      DrawCellText(painter, cellBox(spill.col, spill.col), kTextPadding * unit, textOf(spill.col), format.alignment,
-                   CellTextAlignment(format.alignment, sheet.Type(row, spill.col)), &runOver);
+      cell.Text(cellBox(spill.col, spill.col), textOf(spill.col), format.alignment,
+                CellTextAlignment(format.alignment, sheet.Type(row, spill.col)), &runOver);
     }
     for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
       const QRectF rect = cellBox(col, col);
       if (rect.width() <= 0) continue;
       const CellFormat& format = sheet.Format(row, col);
       if (!spillAt(col) && !sheet.IsEmpty(row, col)) {
-        painter.setFont(CellQFont(format.font));
-        painter.setPen(SheetColour(format.font.colour));
-        DrawCellText(painter, rect, kTextPadding * unit, textOf(col), format.alignment,
-                     CellTextAlignment(format.alignment, sheet.Type(row, col)));
+        cell.SetTextLook(CellQFont(format.font), format.font.colour, Qt::black);
+        cell.Text(rect, textOf(col), format.alignment, CellTextAlignment(format.alignment, sheet.Type(row, col)));
       }
-      const CellBorder& b = format.border;
-      const auto side = [&](BorderStyle style, std::uint32_t colour, QPointF from, QPointF to) {
-        if (style == BorderStyle::None) return;
-        painter.setPen(BorderPen(style, colour, unit));
-        painter.drawLine(from, to);
-      };
-      side(b.left, b.leftColour, rect.topLeft(), rect.bottomLeft());
-      side(b.right, b.rightColour, rect.topRight(), rect.bottomRight());
-      side(b.top, b.topColour, rect.topLeft(), rect.topRight());
-      side(b.bottom, b.bottomColour, rect.bottomLeft(), rect.bottomRight());
+      cell.Borders(rect, format.border);
     }
   }
 }

@@ -16,6 +16,7 @@
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/ods_reader.h"
+#include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/io/xlsx_writer.h"
