@@ -5,6 +5,7 @@
 
 #include "platform/sheet/io/ods_styles.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
