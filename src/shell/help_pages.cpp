@@ -16,6 +16,7 @@ HelpPage HelpPageFor(const std::string& window, int tab) {
       {"frmWebWizard", {"web-export.html", ""}},
       {"frmDocument", {"menus.html", "lexicon"}},
       {"frmAlphabet", {"menus.html", "alphabet"}},
+      {"frmIpaChart", {"menus.html", "ipa-chart"}},
       {"FindDlg", {"menus.html", "edit"}},
       {"dlgSort", {"menus.html", "edit"}},
       {"dlgGoto", {"menus.html", "edit"}},

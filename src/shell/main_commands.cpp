@@ -5,6 +5,7 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
+#include "shell/column_moves.h"
 #include "shell/view_text_form.h"
 #include "util/alphabet_order.h"
 #include "util/file_util.h"
@@ -12,13 +13,6 @@
 namespace lf {
 
 namespace {
-
-int16 Shifted(int16 column, int first, int count, bool inserting) {
-  if (column == 0 || column < first) return column;
-  if (inserting) return static_cast<int16>(column + count);
-  if (column < first + count) return 0;
-  return static_cast<int16>(column - count);
-}
 
 // What an insert or delete of the selection works on: 1 cells, 3 whole rows, 4 whole columns.
 int EditKind(const CellRange& selection) {
@@ -30,16 +24,12 @@ int EditKind(const CellRange& selection) {
 }  // namespace
 
 void ShiftColumnReferences(ProgramState& state, int document, int first, int count, bool inserting) {
-  for (auto& record : state.columns) {
-    if (record.OwnerDocument != document) continue;
-    for (int16* column : {&record.LOCATION, &record.XFMSOURCE, &record.FMLFORMULAS, &record.FMLLABELS,
-                          &record.FMLWORDS})
-      *column = Shifted(*column, first, count, inserting);
-  }
-  // The first web page lists no columns; the other five each name up to six.
-  auto& pages = state.Document(document).record.WebSettings.Pages;
-  for (std::size_t page = 1; page < pages.size(); ++page)
-    for (auto& column : pages[page].Contents) column = Shifted(column, first, count, inserting);
+  RemapColumnReferences(state, document, [&](int16 column) -> int16 {
+    if (column < first) return column;
+    if (inserting) return static_cast<int16>(column + count);
+    if (column < first + count) return 0;
+    return static_cast<int16>(column - count);
+  });
 }
 
 void EditInsertCommand(ProgramState& state) {
@@ -48,15 +38,19 @@ void EditInsertCommand(ProgramState& state) {
   const CellRange selection = sheet.Selection();
   const int columns = selection.Cols();
   const int kind = EditKind(selection);
+  std::vector<int> again;  // Formulate columns whose lookup range the new columns split
   if (kind == 4) {
     if (columns == SSMaxCol()) {
       state.ui.MessageBox("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information,
                           MsgButtons::Ok);
       return;
     }
+    again = FormulateColumnsSpanning(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
     ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
   }
-  ReportSheetError(state, SSEditInsert(sheet, kind));
+  const SSStatus status = SSEditInsert(sheet, kind);
+  ReportSheetError(state, status);
+  if (status == kSSOk) FormulateAgain(state, again);
 }
 
 void EditDeleteCommand(ProgramState& state) {
@@ -64,9 +58,30 @@ void EditDeleteCommand(ProgramState& state) {
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange selection = sheet.Selection();
   const int kind = EditKind(selection);
-  if (kind == 4)
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, selection.Cols(), false);
-  ReportSheetError(state, SSEditDelete(sheet, kind));
+  const int document = ActiveDocumentNumber(state);
+  std::vector<int> again;  // Formulate columns whose lookup range loses columns inside it
+  if (kind == 4) {
+    if (!ConfirmColumnDelete(state, document, selection.firstCol, selection.Cols())) return;
+    again = FormulateColumnsSpanning(state, document, selection.firstCol, selection.Cols(), false);
+    ShiftColumnReferences(state, document, selection.firstCol, selection.Cols(), false);
+  }
+  const SSStatus status = SSEditDelete(sheet, kind);
+  ReportSheetError(state, status);
+  if (status == kSSOk) FormulateAgain(state, again);
+}
+
+void PrintCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  const std::string& caption = state.Document(ActiveDocumentNumber(state)).window->caption;
+  ReportSheetError(state, SSFilePrint(ActiveSheetHandle(state), state.ui, true, FileNamePart(caption)));
+}
+
+void PageSetupCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const PageSetup before = sheet.Page();
+  ReportSheetError(state, SSFilePageSetupDlg(sheet, state.ui));
+  if (sheet.Page() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
 }
 
 void FormatHeadingCommand(ProgramState& state) {

@@ -15,6 +15,11 @@ void ShiftColumnReferences(ProgramState& state, int document, int first, int cou
 void EditInsertCommand(ProgramState& state);
 void EditDeleteCommand(ProgramState& state);
 
+// File > Print: the active lexicon through the print dialog, its name in the page header. File > Page
+// Setup: a change is kept with the lexicon, so it marks the lexicon changed.
+void PrintCommand(ProgramState& state);
+void PageSetupCommand(ProgramState& state);
+
 // Format > Heading: asks for the current column's heading, makes it unique among the lexicon's columns and
 // keeps it in the sheet and in the column's record.
 void FormatHeadingCommand(ProgramState& state);

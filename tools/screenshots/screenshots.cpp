@@ -464,6 +464,20 @@ void Scenes::Dialogs() {
   }
   Settle();
 
+  // The IPA chart after a few symbols typed with it into the edit bar, which its recent row then shows.
+  Trigger("mnuLIpaChart");
+  if (IpaChartWindow* chart = window_.ChartWindow()) {
+    chart->SetTarget(window_.findChild<QLineEdit*>(QStringLiteral("SSEdit1")));
+    for (const char* symbol : {"ŋ", "a", "ʃ", "ɛ", "\u0303"})
+      if (const IpaSymbol* found = FindIpaSymbol(symbol)) chart->Insert(*found);
+    Settle();
+    ShootDialog(QStringLiteral("ipa-chart"), chart);
+    chart->close();
+  } else {
+    Fail(QStringLiteral("Lexicon IPA Chart showed no window"));
+  }
+  Settle();
+
   modals_.Expect([this](QWidget* web) {
     Fill(Find<QLineEdit>(web, "txtPath"), QStringLiteral("/home/you/public_html/hills"));
     Fill(Find<QLineEdit>(web, "txtTitle1"), QStringLiteral("The Hill Language"));

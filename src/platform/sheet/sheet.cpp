@@ -218,8 +218,9 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
   return 0;
 }
 
+// Inlined into each setter: a bulk write calls them once a cell.
 template <typename Store>
-void Sheet::SetValue(int row, int col, Store&& store) {
+[[gnu::always_inline]] inline void Sheet::SetValue(int row, int col, Store&& store) {
   if (!ValidCell(row, col)) return;
   const std::uint64_t before = impl_->evaluations;
   store(*impl_);
@@ -417,6 +418,7 @@ int Sheet::AddFormat(const CellFormat& format) {
   for (std::size_t i = 0; i < formats.size(); ++i)
     if (formats[i] == format) return static_cast<int>(i);
   formats.push_back(format);
+  impl_->largestFont = std::max(impl_->largestFont, format.font.size);
   return static_cast<int>(formats.size() - 1);
 }
 
@@ -448,7 +450,19 @@ bool Sheet::HasCustomColumnWidth(int col) const { return impl_->columnWidths.cou
 
 int Sheet::RowHeight(int row) const {
   auto it = impl_->rowHeights.find(row);
-  return it == impl_->rowHeights.end() ? kDefaultRowHeight : it->second;
+  return it == impl_->rowHeights.end() ? FittedRowHeight(row) : it->second;
+}
+
+int Sheet::FittedRowHeight(int row) const {
+  // The default row holds the default font; a larger font needs as much more, so that tall letters and
+  // marks above and below (IPA) are not cut off.
+  constexpr int kDefaultFont = CellFont{}.size;
+  if (impl_->largestFont <= kDefaultFont || row < 1 || row > kMaxRows) return kDefaultRowHeight;
+  int largest = kDefaultFont;
+  for (int col = 1; col <= kMaxCols; ++col)
+    if (const Cell* cell = impl_->Find(row, col); cell && cell->format != 0)
+      largest = std::max(largest, FormatAt(static_cast<int>(cell->format)).font.size);
+  return std::min(409 * 20, (largest * kDefaultRowHeight + kDefaultFont / 2) / kDefaultFont);
 }
 
 void Sheet::SetRowHeight(int row, int height) {
@@ -626,22 +640,6 @@ void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }
 void Sheet::SetScreen(const SheetScreen* screen) { impl_->screen = screen; }
 const SheetScreen* Sheet::Screen() const { return impl_->screen; }
-
-void Sheet::RememberCopy(const CellRange& range, const std::string& text) {
-  impl_->clipText = text;
-  impl_->clipValues = CopyValuesText(range);
-  impl_->clipRow = range.firstRow;
-  impl_->clipCol = range.firstCol;
-}
-
-int Sheet::PasteClipboard(int row, int col, const std::string& text, bool valuesOnly) {
-  // Our own copy: its formulas move by the distance, and its values are the values it showed.
-  const bool ours = text == impl_->clipText;
-  const std::string& pasted = ours && valuesOnly ? impl_->clipValues : text;
-  const int sourceRow = ours ? impl_->clipRow : row;
-  const int sourceCol = ours ? impl_->clipCol : col;
-  return PasteText(row, col, pasted, sourceRow, sourceCol, valuesOnly);
-}
 
 void Sheet::AddListener(SheetListener* listener) {
   auto& listeners = impl_->listeners;

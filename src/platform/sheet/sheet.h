@@ -6,6 +6,7 @@
 // Rows 1..kMaxRows, columns 1..kMaxCols. Cells are stored sparsely in pages of rows per column; reading any
 // cell is constant time.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -114,6 +115,18 @@ struct CellBorder {
   bool operator==(const CellBorder&) const = default;
 };
 
+// One side of a cell's border, named as style sheets name it ("left", "right", "top", "bottom").
+struct BorderSide {
+  const char* name;
+  BorderStyle style;
+  std::uint32_t colour;
+};
+// The four sides in that order.
+inline std::array<BorderSide, 4> BorderSides(const CellBorder& b) {
+  return {{{"left", b.left, b.leftColour}, {"right", b.right, b.rightColour}, {"top", b.top, b.topColour},
+           {"bottom", b.bottom, b.bottomColour}}};
+}
+
 // Pattern 0 none, 1 solid, 2.. the hatches of a worksheet's pattern list.
 struct CellPattern {
   int pattern = 0;
@@ -140,12 +153,14 @@ struct SheetView {
 };
 
 // How the sheet goes onto paper: the paper by name ("A4", "Letter", ...; print_layout.h knows their sizes),
-// margins in twips, and whether gridlines and the row and column headings are printed.
+// margins in twips, whether gridlines and the row and column headings are printed, and whether each page
+// carries a header (the lexicon's name, the date) and a footer (the page number).
 struct PageSetup {
   std::string paper = "A4";
   bool landscape = false;
   int leftMargin = 1080, rightMargin = 1080, topMargin = 1440, bottomMargin = 1440;
   bool gridlines = true, headings = true;
+  bool headerFooter = false;
   bool operator==(const PageSetup&) const = default;
 };
 
@@ -245,9 +260,11 @@ class Sheet {
   int ColumnWidth(int col) const;
   void SetColumnWidth(int col, int width);
   bool HasCustomColumnWidth(int col) const;
+  // A row whose height was never set (HasCustomRowHeight false) is as high as its largest font needs.
   int RowHeight(int row) const;
   void SetRowHeight(int row, int height);
   bool HasCustomRowHeight(int row) const;
+  int FittedRowHeight(int row) const;  // the height the row's fonts need, set height or not
 
   // Column labels (the heading row's text); at most kMaxLabel characters are kept. Empty = no label.
   std::string ColumnLabel(int col) const;
@@ -303,15 +320,12 @@ class Sheet {
   // are copied as formulas.
   std::string CopyText(const CellRange& range) const;
   std::string CopyValuesText(const CellRange& range) const;
+  // What the cells show (numbers in their number formats, formulas' values) for other programs.
+  std::string CopyShownText(const CellRange& range) const;
   // Pastes tab-separated text with its first cell at (row, col). Formulas copied from source (row and col
   // of the copied range's first cell) have their relative references moved by the offset; with values,
   // every piece is an entry without formulas. Returns 0 or a status code; nothing changes on failure.
   int PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly);
-  // The sheet remembers what it last put on the clipboard (text, as CopyText made it from range), so that
-  // pasting that text again moves its formulas by the distance and pasting its values gives the values it
-  // showed. PasteClipboard pastes any clipboard text so, with its first cell at (row, col).
-  void RememberCopy(const CellRange& range, const std::string& text);
-  int PasteClipboard(int row, int col, const std::string& text, bool valuesOnly);
   void ClearRange(const CellRange& range, bool contents, bool formats);
   int InsertCells(const CellRange& range, ShiftKind kind);
   int DeleteCells(const CellRange& range, ShiftKind kind);

@@ -128,6 +128,10 @@ std::string Sheet::CopyValuesText(const CellRange& range) const {
   });
 }
 
+std::string Sheet::CopyShownText(const CellRange& range) const {
+  return ClipText(range, [&](int row, int col) { return DisplayText(row, col); });
+}
+
 int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly) {
   if (!ValidCell(row, col)) return kSSInvalidCell;
   const auto rows = ParseClipText(text);

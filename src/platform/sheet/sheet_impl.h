@@ -200,6 +200,7 @@ struct Sheet::Impl {
   mutable int lastColCache = -1;
 
   std::vector<CellFormat> formats{CellFormat{}};
+  int largestFont = CellFont{}.size;  // of any format in the table: rows need more room only above the default
   std::unordered_map<int, int> columnWidths;
   std::unordered_map<int, int> rowHeights;
   std::array<std::string, Sheet::kMaxCols + 1> labels;
@@ -219,11 +220,6 @@ struct Sheet::Impl {
   SheetObserver* observer = nullptr;
   const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;
-
-  // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values
-  // gives the values rather than the formulas.
-  std::string clipText, clipValues;
-  int clipRow = 0, clipCol = 0;
 
   // Calculation state.
   std::unordered_map<std::uint32_t, FormulaKeys> cellDependents;

@@ -21,9 +21,11 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <memory>
 #include <type_traits>
 
 #include "columns/column_command.h"
@@ -41,16 +43,20 @@
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
 #include "shell/alphabet_form.h"
+#include "shell/column_moves.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
 #include "shell/help_pages.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/qt/ipa_chart_window.h"
 #include "shell/qt/view_options_dialog.h"
 #include "shell/view_options_form.h"
 #include "util/file_util.h"
 #include "shell/qt/lexicon_subwindow.h"
+#include "shell/qt/modal_shortcut_guard.h"
 #include "shell/qt/shell_dialogs.h"
+#include "shell/window_place.h"
 
 // The tool strips' pictures live in this static library, whose resources the linker would otherwise drop.
 static void LoadShellIcons() { Q_INIT_RESOURCE(shell_icons); }
@@ -137,7 +143,8 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
         {"mnuLDocument", "&Document...", "Ctrl+M"},
-        {"mnuLAlphabet", "&Alphabet..."}}},
+        {"mnuLAlphabet", "&Alphabet..."},
+        {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I"}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
         {"WindowTileHorizontal", "Tile &Horizontal"},
@@ -175,6 +182,24 @@ struct StripButton {
   const char* tip;
   const char* icon;
 };
+
+// Where the user left the window, or its usual size centred, always within the screen's available area; room
+// is left for the frame, which the window system adds around the size set.
+void PlaceWithinScreen(QMainWindow& window, ProgramState& state) {
+  const QRect screen = window.screen()->availableGeometry();
+  const QSize frame(16, 40);
+  const WindowPlace place =
+      FitWindowPlace(ReadMainWindowPlace(state),
+                     {screen.x(), screen.y(), screen.width() - frame.width(), screen.height() - frame.height()}, 900, 640);
+  window.resize(place.width, place.height);
+  window.move(place.x, place.y);
+  if (place.maximized) window.setWindowState(Qt::WindowMaximized);
+}
+
+void RememberPlace(const QMainWindow& window, ProgramState& state) {
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : QRect(window.pos(), window.size());
+  WriteMainWindowPlace(state, {normal.x(), normal.y(), normal.width(), normal.height(), window.isMaximized()});
+}
 
 // The screen's font families by the names a cell stores: Qt tells a family that several foundries make as
 // "family [foundry]", a name no file or other program knows, so the foundry goes and the family is listed
@@ -274,7 +299,23 @@ struct MainWindow::Dialogs : FindWindows {
     main.RefreshToolbar();
   }
   void FocusDialog() override {
-    if (main.find_) main.find_->activateWindow();
+    if (!main.find_) return;
+    MoveOffTheMatch();
+    main.find_->activateWindow();
+  }
+  // The find dialog steps off the cell it found, below it or else above it, so as not to hide it.
+  void MoveOffTheMatch() {
+    QMdiSubWindow* lexicon = HasActiveLexicon(main.state_) ? main.WindowOf(main.state_.activeDocument) : nullptr;
+    auto* grid = lexicon ? qobject_cast<SheetGridView*>(lexicon->widget()) : nullptr;
+    if (!grid || !main.find_->isVisible()) return;
+    const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                     grid->visualRect(grid->currentIndex()).size());
+    const QRect frame = main.find_->frameGeometry();
+    if (!frame.intersects(cell)) return;
+    const QRect screen = main.find_->screen()->availableGeometry();
+    int y = cell.bottom() + 8;
+    if (y + frame.height() > screen.bottom()) y = cell.top() - 8 - frame.height();
+    main.find_->move(frame.x(), std::max(screen.top(), y));
   }
 
   MainWindow& main;
@@ -290,7 +331,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
   setWindowTitle(QString::fromStdString(state.AppTitle));
   // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
-  resize(900, 640);
+  PlaceWithinScreen(*this, state_);
 
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("MDIClient"));
@@ -316,6 +357,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     RefreshToolbar();
   });
 
+  new ModalShortcutGuard(this);
   qApp->installEventFilter(new ContextHelp(state_, this));
 
   timer_ = new QTimer(this);
@@ -448,6 +490,29 @@ void MainWindow::BuildToolStrips() {
   editBar_ = new SheetEditBar(editBar);
   editBar_->setObjectName(QStringLiteral("SSEdit1"));
   editBar->addWidget(editBar_);
+  // The chart for the bar (and whatever else had the focus); a click on it leaves the focus in the bar.
+  auto* chart = new QToolButton(editBar);
+  chart->setObjectName(QStringLiteral("cmdIpaChart"));
+  chart->setText(QStringLiteral("IPA"));
+  chart->setToolTip(QStringLiteral("IPA Chart (Ctrl+Shift+I)"));
+  chart->setAccessibleName(QStringLiteral("IPA Chart"));
+  chart->setFocusPolicy(Qt::NoFocus);
+  connect(chart, &QToolButton::clicked, this, [this] { ShowIpaChart(); });
+  editBar->addWidget(chart);
+}
+
+void MainWindow::ShowIpaChart() {
+  // A modal dialog blocks every window but its own: the chart then belongs to the dialog, and goes with it.
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+  // The box with the focus in that window, or the one that will have it again when the window is active.
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != owner) focus = owner->focusWidget();
+  if (chart_ && chart_->parentWidget() != owner) delete chart_;
+  if (!chart_) chart_ = new IpaChartWindow(ipaChart_, state_, owner);
+  chart_->SetTarget(focus);
+  chart_->show();
+  chart_->raise();
+  chart_->activateWindow();
 }
 
 template <typename Command>
@@ -491,9 +556,11 @@ void MainWindow::BindCommands() {
     On(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
   On("FileExit", [this] { close(); });
 
-  for (const char* name : {"EditCut", "imgCut"}) Guarded(name, &SSEditCut);
+  // Whole columns cut and pasted in the same lexicon move with their headings and records.
+  auto cut = std::make_shared<ColumnCut>();
+  for (const char* name : {"EditCut", "imgCut"}) On(name, [this, cut] { EditCutCommand(state_, *cut); });
   for (const char* name : {"EditCopy", "imgCopy"}) Guarded(name, &SSEditCopy);
-  for (const char* name : {"EditPaste", "imgPaste"}) Guarded(name, &SSEditPaste);
+  for (const char* name : {"EditPaste", "imgPaste"}) On(name, [this, cut] { EditPasteCommand(state_, *cut); });
   Guarded("mnuEPasteValues", &SSEditPasteValues);
   for (const char* name : {"InsertClear", "imgClear"})
     Guarded(name, [](Sheet& sheet) { return SSEditClear(sheet, 1); });
@@ -502,16 +569,20 @@ void MainWindow::BindCommands() {
   Guarded("EditCopyRight", &SSEditCopyRight);
   Guarded("EditCopyDown", &SSEditCopyDown);
   Guarded("FilePrintArea", &SSSetPrintAreaFromSelection);
-  for (const char* name : {"FilePrint", "imgPrint"})
-    Guarded(name, [](Sheet& sheet, Ui& ui) { return SSFilePrint(sheet, ui, true); });
-  Guarded("FilePageSetup", &SSFilePageSetupDlg);
+  for (const char* name : {"FilePrint", "imgPrint"}) On(name, &PrintCommand);
+  On("FilePageSetup", &PageSetupCommand);
   Guarded("FilePrintSetup", &SSFilePrintSetupDlg);
   Guarded("EditGoto", &SSGotoDlg);
   Guarded("DefineName", &SSDefinedNameDlg);
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   On("Sort", &SortCommand);
-  Guarded("FormatFont", &SSFormatFontDlg);
-  Guarded("FormatAlignment", &SSFormatAlignmentDlg);
+  // The tool strips show the font and alignment just chosen, not only once the selection moves.
+  for (auto [name, dialog] : {std::pair{"FormatFont", &SSFormatFontDlg}, std::pair{"FormatAlignment", &SSFormatAlignmentDlg}})
+    On(name, [this, dialog] {
+      if (!HasActiveLexicon(state_)) return;
+      ReportSheetError(state_, dialog(ActiveSheetHandle(state_), state_.ui));
+      RefreshToolbar();
+    });
   Guarded("FormatBorder", &SSFormatBorderDlg);
   Guarded("FormatPattern", &SSFormatPatternDlg);
   Guarded("FormatCustomNumber", &SSFormatNumberDlg);
@@ -521,6 +592,7 @@ void MainWindow::BindCommands() {
   On("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
   On("mnuFWebWizard", [this] { RunWebWizardCommand(); });
+  On("mnuLIpaChart", [this] { ShowIpaChart(); });
   On("mnuLDocument", [this] {
     if (!HasActiveLexicon(state_)) return;
     DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
@@ -674,6 +746,7 @@ bool MainWindow::CloseAll() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (find_) find_->hide();
   if (CloseAll()) {
+    RememberPlace(*this, state_);
     event->accept();
   } else {
     event->ignore();

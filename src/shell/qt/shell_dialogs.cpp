@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -50,6 +51,25 @@ void ShowAbout(AboutBoxForm& form, QWidget* parent) {
   dialog->exec();
 }
 
+// In the notes box Tab moves on to the next control, as everywhere in a dialog; Ctrl+Tab types a tab.
+class TabTyper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* text = qobject_cast<QPlainTextEdit*>(watched);
+    if (text && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+        text->insertPlainText(QStringLiteral("\t"));
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   NotesFields fields = LoadNotes(form.state, form.document);
   QDialog dialog(parent);
@@ -61,6 +81,8 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
                                   &dialog);
   text->setObjectName(QStringLiteral("Text1"));
   text->setAccessibleName(QStringLiteral("Notes"));
+  text->setTabChangesFocus(true);
+  text->installEventFilter(new TabTyper(text));
   layout->addWidget(text);
   auto* showFirst = new QCheckBox(QStringLiteral("&Show First After Opening File"), &dialog);
   showFirst->setObjectName(QStringLiteral("chkShowFirst"));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,9 @@ struct ImportedSheet {
       if (named == what) return;
     leftOut.emplace_back(what);
   }
+  // How the file prints the sheet, where it says (paper, orientation, margins, gridlines, headings).
+  std::optional<PageSetup> page;
+
   // Cells with content past the sheet's last row or column, which a reader of a format that has room for
   // them leaves out (counted up to the largest number).
   std::uint64_t cellsLeftOut = 0;

@@ -22,6 +22,7 @@
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
@@ -431,6 +432,63 @@ double IsoDateSerial(const std::string& text) {
 
 namespace {
 
+// The page setup in styles.xml: the page layout of the master page "Default" (which a table without a
+// master page of its own prints with), else of the first master page.
+class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, NamespaceOf> {
+ public:
+  void Open(Ns ns, std::string_view name) {
+    if (ns != Ns::Style) return;
+    if (name == "page-layout") {
+      layout_ = std::string(Attribute(Ns::Style, "name"));
+    } else if (name == "page-layout-properties" && !layout_.empty()) {
+      layouts_[layout_] = Properties();
+    } else if (name == "master-page") {
+      const std::string master(Attribute(Ns::Style, "name"));
+      if (master == "Default" || used_.empty()) used_ = std::string(Attribute(Ns::Style, "page-layout-name"));
+    }
+  }
+  void Close(Ns ns, std::string_view name) {
+    if (ns == Ns::Style && name == "page-layout") layout_.clear();
+  }
+
+  std::optional<PageSetup> Page() const {
+    const auto found = layouts_.find(used_);
+    if (found == layouts_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  PageSetup Properties() const {
+    PageSetup page{.gridlines = false, .headings = false};
+    const auto width = LengthInches(Attribute(Ns::Fo, "page-width"));
+    const auto height = LengthInches(Attribute(Ns::Fo, "page-height"));
+    if (width && height) {
+      if (const std::string paper = PaperOfSize(*width * 72, *height * 72); !paper.empty()) page.paper = paper;
+    }
+    page.landscape = Attribute(Ns::Style, "print-orientation") == "landscape";
+    const std::pair<const char*, int*> margins[] = {{"margin-left", &page.leftMargin},
+                                                    {"margin-right", &page.rightMargin},
+                                                    {"margin-top", &page.topMargin},
+                                                    {"margin-bottom", &page.bottomMargin}};
+    for (const auto& [attribute, twips] : margins)
+      if (const auto inches = LengthInches(Attribute(Ns::Fo, attribute)))
+        *twips = static_cast<int>(std::min(*inches, 10.0) * 1440 + 0.5);
+    // A list of what prints; without it the format prints neither gridlines nor headers.
+    std::string_view printed = Attribute(Ns::Style, "print");
+    while (!printed.empty()) {
+      const std::size_t blank = printed.find(' ');
+      const std::string_view word = printed.substr(0, blank);
+      page.gridlines = page.gridlines || word == "grid";
+      page.headings = page.headings || word == "headers";
+      printed = blank == std::string_view::npos ? std::string_view() : printed.substr(blank + 1);
+    }
+    return page;
+  }
+
+  std::string layout_, used_;
+  std::map<std::string, PageSetup> layouts_;
+};
+
 // The content parsed by parse (given the handler) into out: out is complete only on success.
 template <typename Parse>
 SSStatus ReadContent(Parse parse, ImportedSheet& out) {
@@ -482,8 +540,19 @@ SSStatus ReadOds(std::string_view bytes, ImportedSheet& out) {
 }
 
 SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
-  return ReadContent([&package](ContentHandler& handler) { return ParsePackagePart(package, "content.xml", handler); },
-                     out);
+  const SSStatus status = ReadContent(
+      [&package](ContentHandler& handler) { return ParsePackagePart(package, "content.xml", handler); }, out);
+  if (status != kSSOk) return status;
+  // The page setup is a part of its own; a package without it, or with one that does not read, prints as a
+  // new sheet does.
+  PageLayoutHandler layout;
+  try {
+    if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
+  } catch (const DamagedPart&) {
+  } catch (const std::bad_alloc&) {
+    return kSSOutOfMemory;
+  }
+  return kSSOk;
 }
 
 }  // namespace lf

@@ -11,6 +11,7 @@
 #include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/number_format.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/io/zip_package.h"
 
 namespace lf {
@@ -89,14 +90,9 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
   if (f.pattern.pattern > 0) out += " fo:background-color=\"" + OdsColour(f.pattern.foreground) + "\"";
   if (!f.locked || f.hidden)
     out += std::string(" style:cell-protect=\"") + (!f.locked ? (f.hidden ? "formula-hidden" : "none") : "protected formula-hidden") + "\"";
-  const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
-      {"left", {f.border.left, f.border.leftColour}},
-      {"right", {f.border.right, f.border.rightColour}},
-      {"top", {f.border.top, f.border.topColour}},
-      {"bottom", {f.border.bottom, f.border.bottomColour}}};
-  for (const auto& [side, border] : sides)
-    if (border.first != BorderStyle::None)
-      out += std::string(" fo:border-") + side + "=\"" + BorderText(border.first, border.second) + "\"";
+  for (const BorderSide& side : BorderSides(f.border))
+    if (side.style != BorderStyle::None)
+      out += std::string(" fo:border-") + side.name + "=\"" + BorderText(side.style, side.colour) + "\"";
   out += "/>";
   const auto h = f.alignment.horizontal;
   if (h == HorizontalAlignment::Left || h == HorizontalAlignment::Centre || h == HorizontalAlignment::Right ||
@@ -305,12 +301,32 @@ std::string ContentXml(const Sheet& sheet) {
   return out;
 }
 
-std::string StylesXml() {
+// The default style, and the page setup as the page layout of the master page every table prints with.
+std::string StylesXml(const PageSetup& page) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles";
   out += kNamespaces;
   out += "><office:styles><style:default-style style:family=\"table-cell\"><style:text-properties "
          "style:font-name=\"Arial\" fo:font-family=\"Arial\" fo:font-size=\"10pt\"/></style:default-style>"
-         "</office:styles></office:document-styles>";
+         "</office:styles>";
+  PaperSize paper = PaperSizeOf(page.paper);
+  if (page.landscape) std::swap(paper.width, paper.height);
+  const auto inches = [](double value) { return OdsNumber(value) + "in"; };
+  out += "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties";
+  out += " fo:page-width=\"" + inches(paper.width / 72) + "\" fo:page-height=\"" + inches(paper.height / 72) + "\"";
+  out += std::string(" style:print-orientation=\"") + (page.landscape ? "landscape" : "portrait") + "\"";
+  const std::pair<const char*, int> margins[] = {{"left", page.leftMargin},
+                                                 {"right", page.rightMargin},
+                                                 {"top", page.topMargin},
+                                                 {"bottom", page.bottomMargin}};
+  for (const auto& [side, twips] : margins)
+    out += std::string(" fo:margin-") + side + "=\"" + inches(twips / 1440.0) + "\"";
+  std::string printed = page.gridlines ? "grid" : "";
+  if (page.headings) printed += printed.empty() ? "headers" : " headers";
+  out += " style:print=\"" + printed + "\"/></style:page-layout></office:automatic-styles>";
+  // No header or footer, which another program would otherwise give the page (taking room from the margin).
+  out += "<office:master-styles><style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\">"
+         "<style:header style:display=\"false\"/><style:footer style:display=\"false\"/></style:master-page>"
+         "</office:master-styles></office:document-styles>";
   return out;
 }
 
@@ -335,7 +351,7 @@ bool EncodeOds(const Sheet& sheet, std::string& out) {
   parts.push_back({"mimetype", std::string(kOdsMimeType), 0});
   parts.push_back({"META-INF/manifest.xml", ManifestXml(), 1});
   parts.push_back({"content.xml", ContentXml(sheet), 1});
-  parts.push_back({"styles.xml", StylesXml(), 1});
+  parts.push_back({"styles.xml", StylesXml(sheet.Page()), 1});
   return PackParts(parts, out);
 }
 

@@ -136,6 +136,7 @@ int ApplyImportedSheet(ImportedSheet& in, Sheet& sheet, ImportedLosses* losses) 
     if (col >= 1 && col <= Sheet::kMaxCols) fresh.SetColumnWidth(col, static_cast<int>(width * 256 + 0.5));
   for (const auto& [row, height] : in.rowHeights)
     if (row >= 1 && row <= Sheet::kMaxRows) fresh.SetRowHeight(row, height);
+  if (in.page) fresh.SetPage(*in.page);
   fresh.SetAutoRecalc(sheet.AutoRecalc());
   fresh.Recalculate();
   sheet.SwapContents(fresh);

@@ -20,6 +20,7 @@
 #include "platform/sheet/io/xlsx_styles.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
 #include "util/text_util.h"
@@ -204,6 +205,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     if (!inData_) {
       if (name == "sheetData") inData_ = true;
       if (name == "col") Column();
+      if (name == "pageMargins" || name == "pageSetup" || name == "printOptions") PageSetupPart(name);
       NoteLeftOut(name);
       return;
     }
@@ -266,6 +268,28 @@ class SheetHandler final : public PartHandler<SheetHandler> {
   }
 
  private:
+  // The sheet's page setup, from the three elements that carry it. Without printOptions a worksheet prints
+  // neither gridlines nor headings.
+  void PageSetupPart(std::string_view name) {
+    if (!out_.page) out_.page = PageSetup{.gridlines = false, .headings = false};
+    PageSetup& page = *out_.page;
+    if (name == "pageMargins") {
+      const std::pair<const char*, int*> margins[] = {{"left", &page.leftMargin},
+                                                      {"right", &page.rightMargin},
+                                                      {"top", &page.topMargin},
+                                                      {"bottom", &page.bottomMargin}};
+      for (const auto& [attribute, twips] : margins)
+        if (const auto inches = ReadDecimal(Attribute(attribute)))
+          *twips = static_cast<int>(std::clamp(*inches, 0.0, 10.0) * 1440 + 0.5);
+    } else if (name == "pageSetup") {
+      if (const std::string paper = PaperOfCode(Whole(Attribute("paperSize"), 0)); !paper.empty()) page.paper = paper;
+      page.landscape = Attribute("orientation") == "landscape";
+    } else {
+      page.gridlines = True(Attribute("gridLines"));
+      page.headings = True(Attribute("headings"));
+    }
+  }
+
   void Column() {
     const int first = Whole(Attribute("min"), 0), last = Whole(Attribute("max"), 0);
     const bool hidden = True(Attribute("hidden"));

@@ -21,6 +21,7 @@
 #include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/ss_status.h"
 #include "util/file_util.h"
 
@@ -218,6 +219,15 @@ bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out,
     workbook_close(book);
     return fail(error);
   }
+  // How the sheet prints, and whether its gridlines show on screen.
+  const PageSetup& page = sheet.Page();
+  if (page.landscape) worksheet_set_landscape(ws);
+  worksheet_set_paper(ws, static_cast<std::uint8_t>(PaperCode(page.paper)));
+  worksheet_set_margins(ws, page.leftMargin / 1440.0, page.rightMargin / 1440.0, page.topMargin / 1440.0,
+                        page.bottomMargin / 1440.0);
+  worksheet_gridlines(ws, static_cast<std::uint8_t>((sheet.View().gridlines ? LXW_SHOW_SCREEN_GRIDLINES : 0) |
+                                                    (page.gridlines ? LXW_SHOW_PRINT_GRIDLINES : 0)));
+  if (page.headings) worksheet_print_row_col_headers(ws);
   std::map<int, lxw_format*> formats;
   auto formatOf = [&](int index) -> lxw_format* {
     if (index <= 0) return nullptr;

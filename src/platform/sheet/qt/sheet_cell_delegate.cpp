@@ -1,5 +1,6 @@
 #include "platform/sheet/qt/sheet_cell_delegate.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -67,6 +68,10 @@ void SheetCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
 
 bool SheetCellDelegate::eventFilter(QObject* object, QEvent* event) {
   auto* editor = qobject_cast<QLineEdit*>(object);
+  if (editor && event->type() == QEvent::FocusOut) {
+    const QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget()->window() : QApplication::activeWindow();
+    if (now && now->property(kTypesIntoCellEditorProperty).toBool()) return false;
+  }
   if (editor && event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
     int rows = 0, cols = 0;

@@ -99,7 +99,10 @@ SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
           [this](const QPoint& pos) { sheet_.RaiseRightClick(verticalHeader()->logicalIndexAt(pos) + 1, 0); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionToSheet(); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { SelectionToSheet(); });
-  connect(model_, &SheetTableModel::EntryRefused, this, &SheetGridView::EntryRefused);
+  connect(model_, &SheetTableModel::EntryRefused, this, [this](int status) {
+    ++refusals_;
+    emit EntryRefused(status);
+  });
 
   ApplyColumnWidths(1, Sheet::kMaxCols);
   ApplyRowHeights(1, Sheet::kMaxRows);
@@ -141,7 +144,8 @@ ScreenRect SheetGridView::RangeToTwips(const CellRange& range) const {
   const int right = columnViewportPosition(range.lastCol - 1) + columnWidth(range.lastCol - 1);
   const int bottom = rowViewportPosition(range.lastRow - 1) + rowHeight(range.lastRow - 1);
   const QRect area(x, y, right - x, bottom - y);
-  const QRect shown = viewport()->rect();
+  // What the user can see of the cells: a window larger than the workspace it lies in shows only a part.
+  const QRect shown = isVisible() ? viewport()->visibleRegion().boundingRect() : viewport()->rect();
   ScreenRect result;
   result.x = x * 1440 / logicalDpiX();
   result.y = y * 1440 / logicalDpiY();
@@ -175,8 +179,10 @@ void SheetGridView::ApplyRowHeights(int firstRow, int lastRow) {
   const int standard = header->defaultSectionSize();
   for (int row = firstRow; row <= lastRow; ++row) {
     // Rows of the standard height are left alone: touching all 16,384 sections would split the header's
-    // one span of default sections into thousands.
-    const int pixels = sheet_.HasCustomRowHeight(row) ? RowPixels(sheet_.RowHeight(row)) : standard;
+    // one span of default sections into thousands. A row not set by hand may be higher for its fonts.
+    const int height = sheet_.RowHeight(row);
+    const bool usual = !sheet_.HasCustomRowHeight(row) && height == Sheet::kDefaultRowHeight;
+    const int pixels = usual ? standard : RowPixels(height);
     if (pixels == 0) {
       if (!header->isSectionHidden(row - 1)) header->hideSection(row - 1);
       continue;
@@ -224,6 +230,7 @@ void SheetGridView::ApplySelection() {
 
 void SheetGridView::ColumnWidthsChanged(int firstCol, int lastCol) { ApplyColumnWidths(firstCol, lastCol); }
 void SheetGridView::RowHeightsChanged(int firstRow, int lastRow) { ApplyRowHeights(firstRow, lastRow); }
+void SheetGridView::FormatsChanged(const CellRange& range) { ApplyRowHeights(range.firstRow, range.lastRow); }
 void SheetGridView::ViewChanged() { ApplyView(); }
 void SheetGridView::TopLeftChanged() {
   if (syncing_ == 0) ApplyTopLeft();
@@ -394,11 +401,61 @@ void SheetGridView::EditorOpened(QLineEdit* editor) {
 }
 
 void SheetGridView::EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols) {
-  if (committed) emit delegate_->commitData(editor);
+  if (committed) {
+    refusedText_ = QString();  // the user's own Enter or Tab: a text refused before is reported again
+    emit delegate_->commitData(editor);
+    if (refusedEditor_ == editor) {
+      KeepRefusedEditor();
+      return;
+    }
+  }
   emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
   editor_ = nullptr;
   emit CellEditorChanged(nullptr);
   if (moveRows != 0 || moveCols != 0) MoveCurrent(moveRows, moveCols);
+}
+
+void SheetGridView::commitData(QWidget* editor) {
+  if (keepingEditor_) return;
+  // The same refused text again (focus and current cell leaving together) is refused once, not reported twice.
+  if (editor == editor_ && !refusedText_.isNull() && editor_->text() == refusedText_) {
+    refusedEditor_ = editor;
+    return;
+  }
+  const int before = refusals_;
+  QTableView::commitData(editor);
+  refusedEditor_ = refusals_ != before ? editor : nullptr;
+  refusedText_ = refusedEditor_ && editor == editor_ ? editor_->text() : QString();
+}
+
+void SheetGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (keepingEditor_) return;
+  if (editor == refusedEditor_) {
+    KeepRefusedEditor();
+    return;
+  }
+  if (editor == editor_) refusedText_ = QString();
+  QTableView::closeEditor(editor, hint);
+}
+
+void SheetGridView::KeepRefusedEditor() {
+  refusedEditor_ = nullptr;
+  keepingEditor_ = true;
+  if (editIndex_.isValid() && currentIndex() != editIndex_)
+    selectionModel()->setCurrentIndex(editIndex_, QItemSelectionModel::ClearAndSelect);
+  keepingEditor_ = false;
+  if (editor_) editor_->setFocus();
+}
+
+bool SheetGridView::eventFilter(QObject* object, QEvent* event) {
+  if (editor_ && object == editor_ && event->type() == QEvent::FocusOut) {
+    // A message box, a menu or another window taking the focus leaves the edit open, as in a worksheet:
+    // the typed text is committed only by the user.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || QApplication::activeModalWidget())
+      return true;
+  }
+  return QTableView::eventFilter(object, event);
 }
 
 bool SheetGridView::CommitCellEditor() {
@@ -417,7 +474,11 @@ void SheetGridView::MoveCurrent(int rows, int cols) {
 bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (!QTableView::edit(index, trigger, event)) return false;
   // Editing a cell's content starts behind it, nothing selected, as in a worksheet.
-  if (editor_) editor_->end(false);
+  if (editor_) {
+    editIndex_ = index;
+    editor_->end(false);
+    editor_->installEventFilter(this);  // after the delegate's, so that it sees the editor's events first
+  }
   return true;
 }
 

@@ -24,6 +24,10 @@ namespace lf {
 class SheetTableModel;
 class SheetCellDelegate;
 
+// A window that types into the cell being edited (a chart of symbols to click) carries this property as
+// true: the focus moving into it leaves the cell editor open, where it would otherwise commit and close.
+inline constexpr const char* kTypesIntoCellEditorProperty = "typesIntoCellEditor";
+
 class SheetGridView : public QTableView, private SheetListener, private SheetScreen {
   Q_OBJECT
 
@@ -81,11 +85,18 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void scrollContentsBy(int dx, int dy) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ protected slots:
+  // An entry the sheet refuses is not thrown away: its editor stays open on its cell with the typed text.
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
   // SheetListener
   void ColumnWidthsChanged(int firstCol, int lastCol) override;
   void RowHeightsChanged(int firstRow, int lastRow) override;
+  void FormatsChanged(const CellRange& range) override;  // a larger font makes its rows higher
   void ViewChanged() override;
   void TopLeftChanged() override;
   void SelectionMoved() override;
@@ -98,6 +109,7 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void ApplySelection();
   void SelectionToSheet();
   void MoveCurrent(int rows, int cols);
+  void KeepRefusedEditor();
   // The texts that run over their neighbours in the rows and columns of a paint, found before it.
   void FindSpills(const QRect& area);
   void PaintGridlines(QPainter& painter, const QRect& area) const;
@@ -106,6 +118,11 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   SheetTableModel* model_;
   SheetCellDelegate* delegate_;
   QPointer<QLineEdit> editor_;
+  QPersistentModelIndex editIndex_;  // the cell the editor edits
+  int refusals_ = 0;                 // entries the sheet refused, counted
+  QWidget* refusedEditor_ = nullptr; // the editor whose text was just refused
+  QString refusedText_;              // what the open editor held when it was last refused
+  bool keepingEditor_ = false;       // while the refused editor is put back on its cell
   bool replaceOnOpen_ = false;
   int syncing_ = 0;  // >0 while the view takes the sheet's state, so that it is not written back
   int digitWidth_ = 7;

@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QDate>
+#include <QLocale>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -149,6 +152,8 @@ std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* pa
   dialog->Text(QStringLiteral("&Bottom margin (inches):"), QStringLiteral("BottomMargin"), form.BottomMargin);
   dialog->Check(QStringLiteral("Print &gridlines"), QStringLiteral("Gridlines"), form.Gridlines);
   dialog->Check(QStringLiteral("Print &headings"), QStringLiteral("Headings"), form.Headings);
+  dialog->Check(QStringLiteral("Header and &footer (name, date, page number)"), QStringLiteral("HeaderFooter"),
+                form.HeaderFooter);
   return dialog;
 }
 
@@ -157,7 +162,29 @@ QPrinter& SheetPrinter() {
   return printer;
 }
 
-bool PrintSheet(const Sheet& sheet, QPrinter& printer) {
+namespace {
+
+// The header (the lexicon's name at the left, the date at the right) and the footer (the page number,
+// centred) of one page, in the bands above and below the cells; width and height of the printable area.
+void PaintPageBands(QPainter& painter, const std::string& title, int number, int count, const PaperSize& room,
+                    const PrintMetrics& metrics, double unit) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(9);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const double band = metrics.bandHeight * unit;
+  const QRectF header(0, 0, room.width * unit, band);
+  const QRectF footer(0, (room.height - metrics.bandHeight) * unit, room.width * unit, band);
+  const int flags = Qt::TextSingleLine | Qt::AlignTop;
+  painter.drawText(header, flags | Qt::AlignLeft, QString::fromStdString(title));
+  painter.drawText(header, flags | Qt::AlignRight, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+  painter.drawText(footer, Qt::TextSingleLine | Qt::AlignBottom | Qt::AlignHCenter,
+                   QStringLiteral("Page %1 of %2").arg(number).arg(count));
+}
+
+}  // namespace
+
+bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title) {
   const PageSetup& page = sheet.Page();
   printer.setFullPage(false);
   printer.setPageLayout(QPageLayout(QPageSize(PageSizeId(page.paper)),
@@ -176,9 +203,22 @@ bool PrintSheet(const Sheet& sheet, QPrinter& printer) {
   metrics.headingWidth = (measure.horizontalAdvance(QStringLiteral("16384")) + 8 * unit) / unit;
   metrics.headingHeight = Sheet::kDefaultRowHeight / 20.0;
   const std::vector<CellRange> pages = LayoutPages(sheet, page, metrics);
+  const PaperSize room = PrintableSize(page);
+  // The pages the print dialog chose ("from 2 to 2"); all of them when it chose none.
+  const QPageRanges chosen = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+  bool first = true;
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0 && !printer.newPage()) return false;
+    const int number = static_cast<int>(i) + 1;
+    if (!chosen.isEmpty() && !chosen.contains(number)) continue;
+    if (!first && !printer.newPage()) return false;
+    first = false;
+    painter.save();
+    if (page.headerFooter) {
+      PaintPageBands(painter, title, number, static_cast<int>(pages.size()), room, metrics, unit);
+      painter.translate(0, metrics.bandHeight * unit);
+    }
     PaintSheetPage(painter, sheet, pages[i], metrics, page.headings, page.gridlines, unit);
+    painter.restore();
   }
   return painter.end();
 }
@@ -206,7 +246,7 @@ void RegisterSheetPrinting(QtUi& ui) {
         return;
       }
     }
-    form.Status = PrintSheet(form.sheet, printer) ? 0 : kSSPrintFailed;
+    form.Status = PrintSheet(form.sheet, printer, form.title) ? 0 : kSSPrintFailed;
     form.Accepted = form.Status == 0;
     form.Closed = true;
   });

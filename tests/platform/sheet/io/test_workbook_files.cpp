@@ -497,3 +497,54 @@ TEST(WorkbookFile, LibreOfficeShowsOdsNumbersInTheirFormats) {
 
 }  // namespace
 }  // namespace lf
+
+namespace lf {
+namespace {
+
+// A page setup the defaults would not give: Letter, landscape, other margins, no gridlines, headings.
+PageSetup LetterLandscape() {
+  PageSetup page;
+  page.paper = "Letter";
+  page.landscape = true;
+  page.leftMargin = 720;
+  page.rightMargin = 1440;
+  page.topMargin = 2160;
+  page.bottomMargin = 360;
+  page.gridlines = false;
+  page.headings = true;
+  return page;
+}
+
+TEST(WorkbookFile, ThePageSetupSurvivesTheWorksheetFormats) {
+  Sheet sheet;
+  sheet.SetText(1, 1, "kata");
+  sheet.SetPage(LetterLandscape());
+  test::TempFolder folder;
+  ASSERT_EQ(SSWriteExcel4(sheet, folder.File("excel4.xls")), kSSOk);
+  ASSERT_EQ(SSWriteXlsx(sheet, folder.File("workbook.xlsx")), kSSOk);
+  ASSERT_EQ(SSWriteOds(sheet, folder.File("open.ods")), kSSOk);
+  for (const char* name : {"excel4.xls", "workbook.xlsx", "open.ods"}) {
+    SCOPED_TRACE(name);
+    Sheet back;
+    ASSERT_EQ(SSReadFile(back, folder.File(name)), kSSOk);
+    EXPECT_EQ(back.Page(), LetterLandscape());
+  }
+  // Another spreadsheet program reads our page setup and writes it into its own workbook.
+  if (!test::HasLibreOffice()) GTEST_SKIP() << "soffice is not installed; the other program's reading is not checked";
+  for (const char* name : {"excel4.xls", "open.ods"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(test::ConvertWithLibreOffice(folder, name, "xlsx"));
+    Sheet converted;
+    ASSERT_EQ(SSReadFile(converted, folder.File("out/" + StripExtension(name) + ".xlsx")), kSSOk);
+    const PageSetup page = converted.Page();
+    EXPECT_EQ(page.paper, "Letter");
+    EXPECT_TRUE(page.landscape);
+    EXPECT_EQ(page.leftMargin, 720);
+    EXPECT_EQ(page.topMargin, 2160);
+    EXPECT_FALSE(page.gridlines);
+    EXPECT_TRUE(page.headings);
+  }
+}
+
+}  // namespace
+}  // namespace lf
