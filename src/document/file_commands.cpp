@@ -101,6 +101,11 @@ std::string ReadLossesNote(const Sheet& sheet) {
   if (const std::uint64_t out = SSLastReadCellsLeftOut(sheet); out > 0)
     sentences.push_back(Counted(out, "cell lies", "cells lie") + " beyond the sheet's 16,384 rows and 256 columns; " +
                         (out == 1 ? "it was" : "they were") + " left out.");
+  if (const std::vector<std::string>& leftOut = SSLastReadLeftOut(sheet); !leftOut.empty()) {
+    std::string list;
+    for (std::size_t k = 0; k < leftOut.size(); ++k) list += (k == 0 ? "" : k + 1 == leftOut.size() ? " and " : ", ") + leftOut[k];
+    sentences.push_back("its " + list + " could not be read; they were left out.");
+  }
   std::string note;
   for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "  Also, " : "") + sentences[i];
   return note;

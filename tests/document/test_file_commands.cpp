@@ -436,6 +436,8 @@ TEST_F(FileCommands, AnOpenTellsOfWhatItCouldNotKeep) {
     if (farCells > 0)
       cells += "<table:table-cell table:number-columns-repeated=\"300\"/><table:table-cell table:number-columns-repeated=\"" +
                std::to_string(farCells) + "\" office:value-type=\"float\" office:value=\"1\"/>";
+    // What the sheet does not take is named too.
+    if (foreignFormulas == 3) cells += "<table:table-cell table:number-columns-spanned=\"2\"/>";
     const std::string content =
         "<?xml version=\"1.0\"?><office:document-content"
         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
@@ -461,6 +463,9 @@ TEST_F(FileCommands, AnOpenTellsOfWhatItCouldNotKeep) {
        "2 cells' texts were longer than the 32,767 characters a cell holds; they were cut there.  Also, "
        "1 cell lies beyond the sheet's 16,384 rows and 256 columns; it was left out."},
       {0, 0, 3, "3 cells lie beyond the sheet's 16,384 rows and 256 columns; they were left out."},
+      {3, 0, 0,
+       "3 formulas in it could not be read as formulas; their cells hold the values the file had stored for them.  "
+       "Also, its merged cells could not be read; they were left out."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.note);

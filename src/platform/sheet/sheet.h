@@ -221,6 +221,8 @@ struct ReadLosses {
   int formulasAsValues = 0;        // formula cells that hold their cached values
   int textsCut = 0;                // texts cut after the characters a cell keeps
   std::uint64_t cellsLeftOut = 0;  // cells past the sheet's last row or column
+  // What the file holds that the sheet does not take ("merged cells", "comments"), each named once.
+  std::vector<std::string> leftOut;
 };
 
 class Sheet {

@@ -14,7 +14,7 @@
 namespace lf {
 
 struct ImportedCell {
-  enum class Kind { Text, Number, Boolean, Error, Formula };
+  enum class Kind { Text, Number, Boolean, Error, Formula, Blank };  // Blank: a format without a value
   int row = 1, col = 1;  // 1-based
   Kind kind = Kind::Text;
   std::string text;  // the text, or for an error its text ("#N/A")
@@ -51,6 +51,14 @@ struct ImportedSheet {
   std::vector<std::pair<int, int>> rowHeights;
   // The cell formats (fonts and alignment) the file's XF records give, by XF index.
   std::vector<CellFormat> formats;
+  // What the file holds that the sheet does not read ("merged cells", "comments"), each named once, for
+  // the note that follows the opening.
+  std::vector<std::string> leftOut;
+  void LeaveOut(const char* what) {
+    for (const std::string& named : leftOut)
+      if (named == what) return;
+    leftOut.emplace_back(what);
+  }
   // How the file prints the sheet, where it says (paper, orientation, margins, gridlines, headings).
   std::optional<PageSetup> page;
 

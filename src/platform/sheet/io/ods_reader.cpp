@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/sheet/io/ods_reader.h"
+#include "platform/sheet/io/ods_styles.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/package_reader.h"
@@ -48,7 +49,7 @@ void CountLeftOut(std::uint64_t& total, std::uint64_t cells, std::uint64_t times
 }
 
 // The namespaces read here, whatever prefixes a file binds them to.
-enum class Ns { Other, Office, Table, Text, Style, Fo };
+enum class Ns { Other, Office, Table, Text, Style, Fo, Number };
 
 Ns NamespaceOf(std::string_view uri) {
   constexpr std::string_view kPrefix = "urn:oasis:names:tc:opendocument:xmlns:";
@@ -59,6 +60,7 @@ Ns NamespaceOf(std::string_view uri) {
   if (uri == "text:1.0") return Ns::Text;
   if (uri == "style:1.0") return Ns::Style;
   if (uri == "xsl-fo-compatible:1.0") return Ns::Fo;
+  if (uri == "datastyle:1.0") return Ns::Number;
   return Ns::Other;
 }
 
@@ -139,6 +141,8 @@ struct PendingCell {
   bool cut = false;  // more text came than a cell keeps
   int paragraphs = 0;
   int repeat = 1;
+  int xf = 0;              // the cell's format, by its style
+  bool keepBlank = false;  // an empty cell that carries a format and is not repeated
 };
 
 // The cell as read, or nothing for an empty one.
@@ -147,12 +151,18 @@ std::optional<ImportedCell> MakeCell(PendingCell& p) {
   ImportedCell::Kind kind = p.kind;
   if (kind == ImportedCell::Kind::Text) {
     c.text = p.stringValue ? std::move(*p.stringValue) : std::move(p.text);
-    if (!p.formula && !p.typed && p.paragraphs == 0) return std::nullopt;
+    if (!p.formula && !p.typed && p.paragraphs == 0) {
+      if (!p.keepBlank || p.xf <= 0) return std::nullopt;
+      c.kind = ImportedCell::Kind::Blank;
+      c.xf = p.xf;
+      return c;
+    }
     if (p.formula && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
       kind = ImportedCell::Kind::Error;
   } else {
     c.number = p.number;
   }
+  c.xf = p.xf > 0 ? p.xf : -1;  // a plain cell carries no format, which spares the reading of a large sheet
   c.textCut = p.cut && !p.stringValue;
   if (p.formula) {
     c.formula = FormulaFromOpenFormula(*p.formula);
@@ -178,6 +188,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     if (!inTable_) {
       if (ns == Ns::Table && name == "table") OpenTable();
       else if (ns == Ns::Style) OpenStyle(name);
+      if (ns == Ns::Style || ns == Ns::Number) styles_.Open(StyleNs(ns), name, styleAttribute_);
       return;
     }
     if (ns == Ns::Table) {
@@ -212,6 +223,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void Close(Ns ns, std::string_view name) {
     if (!inTable_) {
       if (ns == Ns::Style && name == "style") styleName_.clear();
+      if (ns == Ns::Style || ns == Ns::Number) styles_.Close(StyleNs(ns), name);
       return;
     }
     if (ns == Ns::Table) {
@@ -232,6 +244,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
 
   void characters(std::string_view text, bool) {
     if (cell_ && paragraph_ > 0 && annotation_ == 0) AddText(text);
+    else if (!inTable_) styles_.Characters(text);
   }
 
   bool TableSeen() const { return tableSeen_; }
@@ -297,6 +310,10 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     cell_.emplace();
     PendingCell& c = *cell_;
     c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), kMostRepeats);
+    c.xf = styles_.FormatIndex(Attribute(Ns::Table, "style-name"), out_.formats);
+    // Only a formatted empty cell of its own within the sheet, never a repeated run of them.
+    c.keepBlank = c.repeat == 1 && rowRepeat_ == 1 && row_ < Sheet::kMaxRows && col_ < Sheet::kMaxCols;
+    if (!Attribute(Ns::Table, "number-columns-spanned").empty()) out_.LeaveOut("merged cells");
     const std::string_view type = Attribute(Ns::Office, "value-type");
     c.typed = !type.empty();
     if (type == "float" || type == "percentage" || type == "currency") {
@@ -359,6 +376,8 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   // Widths for the columns read. The part past the last cell of a run that reaches the sheet's edge is
   // the rest of the sheet at the file's standard width, not one the user set.
   void FinishTable() {
+    if (styles_.NumberFormatsLost()) out_.LeaveOut("number formats");
+    if (styles_.NamedStylesUsed()) out_.LeaveOut("named cell styles");
     for (const ColumnRun& run : columns_) {
       if (!run.hidden && !run.inches) continue;
       const double characters = run.hidden ? 0 : CharactersOfInches(*run.inches);
@@ -368,7 +387,17 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     }
   }
 
+  static OdsStyleNs StyleNs(Ns ns) {
+    return ns == Ns::Style ? OdsStyleNs::Style : ns == Ns::Fo ? OdsStyleNs::Fo : ns == Ns::Number ? OdsStyleNs::Number : OdsStyleNs::Other;
+  }
+  static Ns ReaderNs(OdsStyleNs ns) {
+    return ns == OdsStyleNs::Style ? Ns::Style : ns == OdsStyleNs::Fo ? Ns::Fo : ns == OdsStyleNs::Number ? Ns::Number : Ns::Other;
+  }
+
   ImportedSheet& out_;
+  // The cell styles of the automatic styles before the body, and how they ask for an attribute.
+  OdsCellStyles styles_;
+  const OdsAttribute styleAttribute_ = [this](OdsStyleNs ns, std::string_view name) { return Attribute(ReaderNs(ns), name); };
   bool inTable_ = false, tableSeen_ = false;
   std::string styleName_;
   std::map<std::string, double, std::less<>> columnStyles_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sheet/formula/formula.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "platform/sheet/io/ods_xml.h"
 #include "platform/sheet/io/open_formula.h"
@@ -87,6 +88,8 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
   if (f.alignment.orientation == TextOrientation::Downward) out += " style:rotation-angle=\"270\"";
   if (f.alignment.orientation == TextOrientation::VerticalLetters) out += " style:direction=\"ttb\"";
   if (f.pattern.pattern > 0) out += " fo:background-color=\"" + OdsColour(f.pattern.foreground) + "\"";
+  if (!f.locked || f.hidden)
+    out += std::string(" style:cell-protect=\"") + (!f.locked ? (f.hidden ? "formula-hidden" : "none") : "protected formula-hidden") + "\"";
   for (const BorderSide& side : BorderSides(f.border))
     if (side.style != BorderStyle::None)
       out += std::string(" fo:border-") + side.name + "=\"" + BorderText(side.style, side.colour) + "\"";
@@ -128,7 +131,7 @@ void AppendCell(std::string& out, const CellView& c, const Sheet& sheet, const s
            std::to_string(c.formatIndex) + "\"";
   if (!c.formula.empty() && c.compiled) {
     out += " table:formula=\"";
-    AppendXmlEscaped(out, OpenFormulaText(c.formula, *c.compiled));
+    AppendXmlEscaped(out, WithExactLookupArgument(OpenFormulaText(c.formula, *c.compiled), ';', "0", true));
     out += "\"";
   }
   switch (c.type) {
@@ -217,7 +220,11 @@ std::string ContentXml(const Sheet& sheet) {
     dataStyled[static_cast<std::size_t>(k)] = 1;
     AppendCellStyle(out, "cl" + std::to_string(k), f, {});
   }
-  out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Sheet1\">";
+  // Texts compare as the sheet compares them, letter case ignored and without regular expressions; a
+  // lookup's key has its wildcards escaped.
+  out += "</office:automatic-styles><office:body><office:spreadsheet><table:calculation-settings "
+         "table:case-sensitive=\"false\" table:use-regular-expressions=\"false\" table:use-wildcards=\"true\"/>"
+         "<table:table table:name=\"Sheet1\">";
   for (int col = 1; col <= lastCol; ++col) {
     const bool custom = sheet.HasCustomColumnWidth(col);
     const bool hidden = custom && sheet.ColumnWidth(col) == 0;

@@ -13,6 +13,7 @@
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/sheet_block.h"
 #include "platform/sheet/io/text_sheet_reader.h"
@@ -85,7 +86,8 @@ struct ImportedSheet::Staged {
           sheet.SetError(c.row, c.col, e == CellError::None ? CellError::NA : e);
           break;
         }
-        case ImportedCell::Kind::Formula: break;
+        case ImportedCell::Kind::Formula:
+        case ImportedCell::Kind::Blank: break;
       }
     };
     for (ImportedCell& c : cells) {
@@ -94,7 +96,7 @@ struct ImportedSheet::Staged {
       const bool cut = CutCellText(c.text) || c.textCut;
       if (c.kind == ImportedCell::Kind::Formula) {
         // A formula the sheet cannot parse keeps the value the file had cached for it.
-        if (sheet.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) {
+        if (sheet.SetFormula(c.row, c.col, Nfc(WithoutExactLookupArgument(c.formula))) != 0) {
           setValue(c, c.cachedKind);
           ++losses.formulasAsValues;
           if (cut) ++losses.textsCut;
@@ -206,7 +208,7 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
     if (status == kSSOk) {
       ImportedLosses losses;
       ApplyImportedSheet(imported, sheet, &losses);
-      lost = {losses.formulasAsValues, losses.textsCut, imported.cellsLeftOut};
+      lost = {losses.formulasAsValues, losses.textsCut, imported.cellsLeftOut, std::move(imported.leftOut)};
     }
   }
   if (status != kSSOk) return status;
@@ -254,6 +256,8 @@ int SSLastReadFormulasAsValues(const Sheet& sheet) { return sheet.LastReadLosses
 int SSLastReadTextsCut(const Sheet& sheet) { return sheet.LastReadLosses().textsCut; }
 
 std::uint64_t SSLastReadCellsLeftOut(const Sheet& sheet) { return sheet.LastReadLosses().cellsLeftOut; }
+
+const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet) { return sheet.LastReadLosses().leftOut; }
 
 int SSLongTextCells(const Sheet& sheet) {
   int count = 0;

@@ -17,6 +17,7 @@
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xlsx_reader.h"
+#include "platform/sheet/io/xlsx_styles.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/print_layout.h"
@@ -205,6 +206,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       if (name == "sheetData") inData_ = true;
       if (name == "col") Column();
       if (name == "pageMargins" || name == "pageSetup" || name == "printOptions") PageSetupPart(name);
+      NoteLeftOut(name);
       return;
     }
     if (name == "row") {
@@ -221,6 +223,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
         throw DamagedPart{};
       }
       inCell_ = true;
+      xf_ = Whole(Attribute("s"), 0);
       type_.assign(Attribute("t"));
       value_.clear();
       formula_.clear();
@@ -308,6 +311,7 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     ImportedCell c;
     c.row = row_;
     c.col = col_;
+    c.xf = xf_ > 0 ? xf_ : -1;  // a plain cell carries no format, which spares the reading of a large sheet
     using Kind = ImportedCell::Kind;
     Kind kind = Kind::Text;
     bool hasValue = !value_.empty();
@@ -348,12 +352,14 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     } else if (hasValue) {
       c.kind = kind;
       c.formulaKeptAsValue = sawFormula_;
+    } else if (xf_ > 0) {
+      c.kind = Kind::Blank;  // a blank that only carries a format
     } else {
-      return;  // a blank that only carries a format
+      return;
     }
     // A cell past the sheet's edge, which the format has room for, is counted for the user.
     if (!Sheet::ValidCell(c.row, c.col)) {
-      ++out_.cellsLeftOut;
+      if (c.kind != Kind::Blank) ++out_.cellsLeftOut;
       return;
     }
     c.textCut = c.textCut || cut_;
@@ -362,11 +368,19 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     HandOnCells(out_);
   }
 
+  // The sheet's parts beside its cells that the sheet does not take.
+  void NoteLeftOut(std::string_view name) {
+    if (name == "mergeCell") out_.LeaveOut("merged cells");
+    else if (name == "conditionalFormatting") out_.LeaveOut("conditional formats");
+    else if (name == "legacyDrawing") out_.LeaveOut("comments");
+    else if (name == "drawing") out_.LeaveOut("pictures and charts");
+  }
+
   const std::vector<SharedText>& strings_;
   ImportedSheet& out_;
   std::size_t textBytes_ = 0;
   bool inData_ = false, inCell_ = false, inInline_ = false, sawFormula_ = false, cut_ = false;
-  int row_ = 0, col_ = 0, phonetic_ = 0;
+  int row_ = 0, col_ = 0, phonetic_ = 0, xf_ = 0;
   std::string type_, value_, formula_, inline_;
   std::string* text_ = nullptr;
 };
@@ -408,6 +422,26 @@ SSStatus ReadRelationships(const ZipPackage& package, const std::string& part, R
   return kSSOk;
 }
 
+// The cell formats. A styles part that cannot be read costs the look only, which the note then says.
+void ReadStyles(const ZipPackage& package, const std::string& bookPart, const RelationshipsHandler& relations,
+                ImportedSheet& out) {
+  const Relationship* styles = relations.OfType("styles");
+  if (!styles) return;
+  std::string xml;
+  try {
+    if (package.Read(PartName(Folder(bookPart), styles->target), xml) == kSSOk) {
+      out.formats = ReadXlsxStyles(xml);
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+  } catch (const DamagedPart&) {
+  }
+  out.formats.clear();
+  out.LeaveOut("cell formats");
+}
+
 SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   RelationshipsHandler root;
   if (!package.Has("_rels/.rels")) return kSSFileUnknownFormat;
@@ -445,6 +479,7 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
 
   ImportedSheet sheet;
   sheet.name = first->name;
+  ReadStyles(package, bookPart, bookRelations, sheet);
   SheetHandler cells(strings.list, sheet);
   if (const SSStatus read = ParsePackagePart(package, PartName(Folder(bookPart), sheetRelation->target), cells);
       read != kSSOk)

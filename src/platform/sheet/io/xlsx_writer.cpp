@@ -19,6 +19,7 @@
 
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/print_layout.h"
 #include "platform/sheet/ss_status.h"
@@ -36,7 +37,8 @@ lxw_color_t Rgb(std::uint32_t bgr) {
 lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
   lxw_format* x = workbook_add_format(book);
   const CellFormat plain;
-  if (f.font.name != plain.font.name) format_set_font_name(x, f.font.name.c_str());
+  // The name always, as the library's own default is another font than the sheet's.
+  format_set_font_name(x, f.font.name.c_str());
   format_set_font_size(x, f.font.size / 20.0);
   if (f.font.bold) format_set_bold(x);
   if (f.font.italic) format_set_italic(x);
@@ -76,8 +78,11 @@ lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
   }
   if (f.pattern.pattern > 0) {
     format_set_pattern(x, static_cast<std::uint8_t>(std::clamp(f.pattern.pattern, 1, 18)));
-    format_set_fg_color(x, Rgb(f.pattern.foreground));
-    format_set_bg_color(x, Rgb(f.pattern.background));
+    // For a solid fill the library writes its two colours the other way round (its background colour is
+    // the fill's), so that the cell shows the sheet's foreground.
+    const bool solid = f.pattern.pattern == 1;
+    format_set_fg_color(x, Rgb(solid ? f.pattern.background : f.pattern.foreground));
+    format_set_bg_color(x, Rgb(solid ? f.pattern.foreground : f.pattern.background));
   }
   if (f.numberFormat != plain.numberFormat) format_set_num_format(x, f.numberFormat.c_str());
   if (!f.locked) format_set_unlocked(x);
@@ -267,7 +272,7 @@ bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out,
     const auto k = static_cast<lxw_col_t>(c.col - 1);
     lxw_format* fmt = formatOf(c.formatIndex);
     if (!c.formula.empty()) {
-      const std::string text(c.formula);
+      const std::string text = WithExactLookupArgument(c.formula, ',', "FALSE", true);
       switch (c.type) {
         case CellType::Number:
         case CellType::Logical: worksheet_write_formula_num(ws, r, k, text.c_str(), fmt, c.number); break;

@@ -264,6 +264,55 @@ TEST(OdsReader, WidthsInAnyUnitAndTheRestOfTheSheetLeftStandard) {
   EXPECT_FALSE(back.HasCustomRowHeight(Sheet::kMaxRows));
 }
 
+// Styles as another program writes them, its namespaces declared on the styles: a cell style over the
+// program's default one, a truth value's data style (which says nothing the sheet keeps), and what the
+// sheet cannot say: a date with its quarter, a style over a named style of the document's, repeated
+// formatted blanks (a formatted column, never made into cells).
+TEST(OdsReader, StylesOfAnotherProgramAndWhatTheyCannotSay) {
+  const std::string ns = " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                         " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"";
+  auto styles = [&](const std::string& extra) {
+    return "<number:boolean-style style:name=\"N99\"" + ns + "><number:boolean/></number:boolean-style>"
+           "<number:number-style style:name=\"N1\"" + ns + "><number:number number:decimal-places=\"1\" "
+           "number:min-decimal-places=\"1\" number:min-integer-digits=\"1\" number:grouping=\"true\"/>"
+           "</number:number-style>"
+           "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\" "
+           "style:data-style-name=\"N1\"" + ns + "><style:table-cell-properties fo:border=\"0.06pt solid #000000\"/>"
+           "<style:text-properties fo:font-weight=\"bold\" style:font-name=\"Liberation Sans\" fo:font-size=\"12pt\"/></style:style>"
+           "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N99\"/>" + extra;
+  };
+  const std::string cells =
+      "<table:table-row><table:table-cell table:style-name=\"ce1\" office:value-type=\"float\" office:value=\"1234.5\"/>"
+      "<table:table-cell table:style-name=\"ce2\" office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+      "<table:table-cell table:style-name=\"ce1\" table:number-columns-repeated=\"200\"/></table:table-row>";
+  ImportedSheet sheet;
+  ASSERT_EQ(ReadOdsContent(Content(cells, styles("")), sheet), kSSOk);
+  EXPECT_TRUE(sheet.leftOut.empty());
+  ASSERT_EQ(sheet.cells.size(), 2u) << "no cells for a run of formatted blanks";
+  Sheet s;
+  ApplyImportedSheet(sheet, s);
+  CellFormat bold;
+  bold.font.name = "Liberation Sans";
+  bold.font.bold = true;
+  bold.font.size = 240;
+  bold.border = {BorderStyle::Thin, BorderStyle::Thin, BorderStyle::Thin, BorderStyle::Thin, 0, 0, 0, 0};
+  bold.numberFormat = "#,##0.0";
+  EXPECT_EQ(s.Format(1, 1), bold);
+  EXPECT_EQ(s.Format(1, 2), CellFormat{});
+  EXPECT_TRUE(s.IsEmpty(1, 3));
+
+  const std::string more =
+      "<number:date-style style:name=\"N2\"" + ns + "><number:quarter/><number:text> </number:text><number:year/>"
+      "</number:date-style><style:style style:name=\"ce3\" style:family=\"table-cell\" style:data-style-name=\"N2\" "
+      "style:parent-style-name=\"Heading\"/>";
+  ASSERT_EQ(ReadOdsContent(Content("<table:table-row><table:table-cell table:style-name=\"ce3\" office:value-type=\"float\" "
+                                   "office:value=\"45000\"/></table:table-row>",
+                                   styles(more)),
+                           sheet),
+            kSSOk);
+  EXPECT_EQ(sheet.leftOut, (std::vector<std::string>{"number formats", "named cell styles"}));
+}
+
 TEST(OdsReader, MalformedContentIsRefused) {
   const std::string good = Content("<table:table-row><table:table-cell/></table:table-row>");
   const std::string cases[] = {

@@ -14,6 +14,7 @@
 
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/package_reader.h"
@@ -39,7 +40,8 @@ void FillIpaLexicon(Sheet& s) {
   s.SetNumber(2, 3, 1e-7);
   s.SetNumber(3, 3, 123456789012.0);
   s.SetLogical(5, 3, true);
-  ASSERT_EQ(s.SetFormula(6, 1, "=VLOOKUP(\"w2\",$A$1:$B$4,2,FALSE)&\"!\""), 0);
+  // The sheet's exact lookup, its key in another letter case; the other program must find it too.
+  ASSERT_EQ(s.SetFormula(6, 1, "=VLOOKUP(\"W2\",$A$1:$B$4,2)&\"!\""), 0);
   ASSERT_EQ(s.SetFormula(7, 1, "=SUM(C1:C3)*2"), 0);
   ASSERT_EQ(s.SetFormula(8, 1, "=IF(C1>1,\"big, really\",\"small\")"), 0);
   ASSERT_EQ(s.SetFormula(9, 1, "=LEN(B1)>2"), 0);
@@ -75,6 +77,13 @@ struct Format {
   SSStatus (*write)(const Sheet&, const std::string&, int*);
 };
 const Format kFormats[] = {{"xlsx", SSWriteXlsx}, {"ods", SSWriteOds}};
+
+// The sheet written in the format and read back into back; false when either failed.
+bool ThroughFile(const Sheet& sheet, const Format& format, Sheet& back) {
+  test::TempFolder folder;
+  const std::string path = folder.File(std::string("sheet.") + format.extension);
+  return format.write(sheet, path, nullptr) == kSSOk && SSReadFile(back, path) == kSSOk;
+}
 
 TEST(WorkbookFile, EveryTextNumberAndFormulaReadsBack) {
   Sheet sheet;
@@ -196,11 +205,8 @@ TEST(WorkbookFile, ATextLongerThanACellHoldsIsCutNotLost) {
   const std::string cut = longText.substr(0, 2 * kMaxCellCharacters);
   for (const Format& format : kFormats) {
     SCOPED_TRACE(format.extension);
-    test::TempFolder folder;
-    const std::string path = folder.File(std::string("long.") + format.extension);
-    ASSERT_EQ(format.write(sheet, path, nullptr), kSSOk);
     Sheet back;
-    ASSERT_EQ(SSReadFile(back, path), kSSOk);
+    ASSERT_TRUE(ThroughFile(sheet, format, back));
     EXPECT_TRUE(back.Text(1, 1) == cut) << back.Text(1, 1).size() << " bytes";
     EXPECT_EQ(back.Text(2, 1), sheet.Text(2, 1));
     EXPECT_EQ(SSLastReadTextsCut(back), std::string(format.extension) == "ods" ? 1 : 0);
@@ -269,6 +275,115 @@ TEST(WorkbookFile, OpenFormulaBothWays) {
   EXPECT_EQ(FormulaFromOpenFormula("of:=IF(TRUE();\"FALSE()\";ISTRUE())"), "=IF(TRUE,\"FALSE()\",ISTRUE())");
 }
 
+// Three arguments mean the exact lookup here and the sorted one in the workbook formats: the files get
+// the fourth argument that says exact, a text key its wildcards escaped, and read back as written.
+TEST(WorkbookFile, LookupsAreWrittenAsTheSheetEvaluatesThem) {
+  struct Case {
+    const char* ours;
+    const char* xlsx;
+  };
+  const Case cases[] = {
+      {"=VLOOKUP(\"big\",$B$1:$D$16384,3) & VLOOKUP(\"ness\",$B$1:$D$16384,3)",
+       "=VLOOKUP(\"big\",$B$1:$D$16384,3,FALSE) & VLOOKUP(\"ness\",$B$1:$D$16384,3,FALSE)"},
+      {"=hlookup(A1,A1:C3,2)", "=hlookup(A1,A1:C3,2,FALSE)"},
+      {"=VLOOKUP(VLOOKUP(\"a\",A1:B2,2),A1:B2,LEN(\",\"))", "=VLOOKUP(VLOOKUP(\"a\",A1:B2,2,FALSE),A1:B2,LEN(\",\"),FALSE)"},
+      {"=VLOOKUP(\"a*b?~\",A1:B2,2)", "=VLOOKUP(\"a~*b~?~~\",A1:B2,2,FALSE)"},
+      {"=VLOOKUP(\"VLOOKUP(x,y,z)\",A1:B2,2)&\"\"\"\"", "=VLOOKUP(\"VLOOKUP(x,y,z)\",A1:B2,2,FALSE)&\"\"\"\""},
+      {"=VLOOKUP(1,A1:B2,2,TRUE)", "=VLOOKUP(1,A1:B2,2,TRUE)"},
+      {"=MYVLOOKUP(1,A1:B2,2)+SUM(A1:A2)", "=MYVLOOKUP(1,A1:B2,2)+SUM(A1:A2)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ours);
+    EXPECT_EQ(WithExactLookupArgument(c.ours, ',', "FALSE", true), c.xlsx);
+    EXPECT_EQ(WithoutExactLookupArgument(c.xlsx), c.ours);
+  }
+  EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(\"k~x\",A1:B2,2, 0 )"), "=VLOOKUP(\"k~x\",A1:B2,2)");
+  EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(A1,A1:B2,2,FALSE())"), "=VLOOKUP(A1,A1:B2,2)");
+  EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(A1,A1:B2,2,A3)"), "=VLOOKUP(A1,A1:B2,2,A3)");
+
+  // Through the files, as the other programs read them.
+  Sheet sheet;
+  sheet.SetText(1, 1, "a*b");
+  sheet.SetText(1, 2, "found");
+  ASSERT_EQ(sheet.SetFormula(3, 1, "=VLOOKUP(\"A*B\",A1:B2,2)"), 0);
+  test::TempFolder folder;
+  auto part = [&](SSStatus (*write)(const Sheet&, const std::string&, int*), const char* file, const char* name) {
+    std::string xml;
+    ZipPackage package;
+    if (write(sheet, folder.File(file), nullptr) != kSSOk || package.Open(test::ReadBytes(folder.File(file))) != kSSOk ||
+        package.Read(name, xml) != kSSOk)
+      return std::string();
+    return xml;
+  };
+  EXPECT_NE(part(SSWriteXlsx, "keys.xlsx", "xl/worksheets/sheet1.xml").find("VLOOKUP(\"A~*B\",A1:B2,2,FALSE)"),
+            std::string::npos);
+  const std::string content = part(SSWriteOds, "keys.ods", "content.xml");
+  EXPECT_NE(content.find("of:=VLOOKUP(&quot;A~*B&quot;;[.A1:.B2];2;0)"), std::string::npos);
+  EXPECT_NE(content.find("table:case-sensitive=\"false\""), std::string::npos);
+}
+
+// A formatted lexicon keeps its look through the file: fonts, alignment, borders, fills, protection and
+// number formats, a formatted blank cell included.
+TEST(WorkbookFile, CellFormatsReadBack) {
+  std::vector<CellFormat> looks(6);
+  looks[0].font = {"DejaVu Serif", 240, true, true, true, true, 0x0000C0};
+  looks[1].alignment = {HorizontalAlignment::Centre, true, VerticalAlignment::Top, TextOrientation::Upward};
+  looks[1].numberFormat = "0.00%";
+  looks[2].border.left = BorderStyle::Thin;
+  looks[2].border.leftColour = 0x0000FF;
+  looks[2].border.bottom = BorderStyle::Double;
+  looks[2].pattern = {1, 0xCCFFFF, 0xFFFFFF};
+  looks[2].numberFormat = "#,##0.00";
+  looks[3].alignment.horizontal = HorizontalAlignment::Right;
+  looks[3].alignment.orientation = TextOrientation::Downward;
+  looks[3].font.italic = true;
+  looks[3].numberFormat = "yyyy-mm-dd";
+  looks[4].numberFormat = "@";
+  looks[4].locked = false;
+  looks[5].font.bold = true;  // on a blank cell
+  Sheet sheet;
+  for (std::size_t k = 0; k < looks.size(); ++k) {
+    const int row = static_cast<int>(k) + 1;
+    if (k < 5) sheet.SetNumber(row, 1, 45366.25);
+    sheet.SetText(row, 2, "plain");
+    sheet.SetFormat(row, 1, looks[k]);
+  }
+  for (const Format& format : kFormats) {
+    SCOPED_TRACE(format.extension);
+    Sheet back;
+    ASSERT_TRUE(ThroughFile(sheet, format, back));
+    EXPECT_TRUE(SSLastReadLeftOut(back).empty());
+    for (int row = 1; row <= static_cast<int>(looks.size()); ++row) {
+      SCOPED_TRACE(row);
+      EXPECT_EQ(back.Format(row, 1), sheet.Format(row, 1));
+      EXPECT_EQ(back.Format(row, 2), CellFormat{});
+      EXPECT_EQ(back.Text(row, 1), sheet.Text(row, 1));
+    }
+  }
+}
+
+// A number format goes into an OpenDocument file as a data style and comes back as the same format code.
+TEST(WorkbookFile, OdsNumberFormatsReadBackAsTheirCodes) {
+  const char* formats[] = {"0.00", "0.0%", "#,##0.00", "$#,##0.00;($#,##0.00)", "0.00E+00", "yyyy-mm-dd",
+                           "d mmm yyyy h:mm", "[$-407]d. mmmm yyyy", "h:mm AM/PM", "[h]:mm", "# ?/?",
+                           "000-00-0000", "0;-0;\"none\"", "[>=100]\"big \"0;0.0", "@", "[Red]0.0;[Blue]-0.0",
+                           "#,##0,", "mmmm d, yyyy", "hh:mm:ss.00"};
+  Sheet sheet;
+  int row = 1;
+  for (const char* code : formats) {
+    CellFormat f;
+    f.numberFormat = code;
+    sheet.SetNumber(row, 1, 1.5);
+    sheet.SetFormat(row++, 1, f);
+  }
+  test::TempFolder folder;
+  ASSERT_EQ(SSWriteOds(sheet, folder.File("codes.ods")), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, folder.File("codes.ods")), kSSOk);
+  EXPECT_TRUE(SSLastReadLeftOut(back).empty());
+  for (int k = 1; k < row; ++k) EXPECT_EQ(back.Format(k, 1).numberFormat, formats[k - 1]);
+}
+
 TEST(WorkbookFile, DamagedFileIsRefusedAndTheSheetKept) {
   Sheet sheet;
   FillIpaLexicon(sheet);
@@ -313,6 +428,11 @@ TEST(WorkbookFile, LibreOfficeConvertsOurFilesWithTheSameCells) {
     Sheet back;
     ASSERT_EQ(SSReadFile(back, folder.File(std::string("out/ours.") + target)), kSSOk);
     ExpectSameCells(back, sheet, false);
+    // Its files keep our look as it writes it.
+    EXPECT_TRUE(back.Format(1, 1).font.bold);
+    EXPECT_EQ(back.Format(1, 1).alignment.horizontal, HorizontalAlignment::Centre);
+    EXPECT_EQ(back.Format(3, 3).numberFormat, "#,##0.00");
+    EXPECT_EQ(back.Format(2, 2).font, back.Format(12, 5).font) << "plain cells share one font";
     if (std::string_view(target) != "ods") continue;
     // The other program measures a width in its own font, but keeps the wide column wide, the tall row
     // tall, and no width past the last cell.

@@ -147,6 +147,66 @@ TEST(XlsxReader, CellsOutOfOrderAreSortedAndTheLastOfTwinsKept) {
   EXPECT_DOUBLE_EQ(s.Number(1, 1), 4);
 }
 
+// Another program's styles: fonts, fills and number formats listed once and combined by index, flags
+// that say "off", built-in number formats by number; what the sheet does not take is named, and a
+// styles part that cannot be read costs the look only.
+TEST(XlsxReader, StylesAsOtherProgramsWriteThemAndWhatIsLeftOut) {
+  const std::string styles = std::string("<styleSheet xmlns=\"") + kMain + "\">"
+      "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.000\"/></numFmts>"
+      "<fonts><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/></font>"
+      "<font><b/><i val=\"0\"/><u/><sz val=\"14\"/><color rgb=\"FFFF0000\"/><name val=\"Liberation Serif\"/></font></fonts>"
+      "<fills><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+      "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF00FF00\"/><bgColor indexed=\"64\"/></patternFill></fill></fills>"
+      "<borders><border/><border><left style=\"medium\"><color rgb=\"FF0000FF\"/></left></border></borders>"
+      "<cellStyleXfs><xf fontId=\"1\"/></cellStyleXfs>"
+      "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/>"
+      "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"2\" borderId=\"1\"><alignment horizontal=\"right\" wrapText=\"1\"/></xf>"
+      "<xf numFmtId=\"10\" fontId=\"0\"><protection locked=\"0\"/></xf></cellXfs>"
+      "<dxfs><dxf><font><b/></font></dxf></dxfs></styleSheet>";
+  const std::string sheet = Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>2.5</v></c><c r=\"B1\" s=\"2\"><v>0.5</v></c>"
+      "<c r=\"C1\" s=\"0\"><v>1</v></c><c r=\"D1\" s=\"1\"/></row></sheetData>"
+      "<mergeCells count=\"1\"><mergeCell ref=\"E1:F1\"/></mergeCells>"
+      "<conditionalFormatting sqref=\"A1\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\"/></conditionalFormatting>");
+  auto package = [&](const std::string& stylesPart) {
+    std::string bytes;
+    EXPECT_TRUE(PackParts({{"_rels/.rels", Relationships({{"officeDocument", "/xl/workbook.xml"}})},
+                           {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+                                                   "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                           {"xl/_rels/workbook.xml.rels",
+                            Relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
+                           {"xl/styles.xml", stylesPart},
+                           {"xl/worksheets/sheet1.xml", sheet}},
+                          bytes));
+    return bytes;
+  };
+  ImportedSheet imported;
+  ASSERT_EQ(ReadPackageSheet(package(styles), imported), kSSOk);
+  EXPECT_EQ(imported.leftOut, (std::vector<std::string>{"merged cells", "conditional formats"}));
+  Sheet s;
+  ApplyImportedSheet(imported, s);
+  CellFormat a;
+  a.font = {"Liberation Serif", 280, true, false, true, false, 0x0000FF};
+  a.pattern = {1, 0x00FF00, 0xFFFFFF};
+  a.border.left = BorderStyle::Medium;
+  a.border.leftColour = 0xFF0000;
+  a.alignment.horizontal = HorizontalAlignment::Right;
+  a.alignment.wordWrap = true;
+  a.numberFormat = "0.000";
+  EXPECT_EQ(s.Format(1, 1), a);
+  EXPECT_EQ(s.Format(1, 4), a) << "a blank cell keeps its format";
+  EXPECT_TRUE(s.IsEmpty(1, 4));
+  EXPECT_EQ(s.Format(1, 2).numberFormat, "0.00%");
+  EXPECT_FALSE(s.Format(1, 2).locked);
+  EXPECT_EQ(s.Format(1, 2).font, CellFont{}) << "the workbook's default font is the sheet's";
+  EXPECT_EQ(s.Format(1, 3), CellFormat{});
+
+  ASSERT_EQ(ReadPackageSheet(package("<styleSheet><fonts>"), imported), kSSOk);
+  EXPECT_TRUE(imported.formats.empty());
+  EXPECT_EQ(imported.leftOut.front(), "cell formats");
+  EXPECT_EQ(imported.cells.size(), 4u);
+}
+
 TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
   const std::string good = Worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>");
   struct Case {
