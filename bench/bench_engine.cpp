@@ -12,6 +12,7 @@
 #include "columns/formulate_column.h"
 #include "columns/generate_column.h"
 #include "columns/transform_column.h"
+#include "bench_lexicon.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"
 #include "engine/sound_changes.h"
@@ -23,33 +24,6 @@ namespace lf {
 namespace {
 
 constexpr int kRows = Sheet::kMaxRows;
-
-// A program state with one active lexicon and its own settings folder.
-class Bench {
- public:
-  Bench() : folder_(std::filesystem::temp_directory_path() / ("lexiforge-bench-" + std::to_string(::getpid()))) {
-    std::filesystem::create_directories(folder_);
-    ProgramFolders folders;
-    folders.data = folders.userData = folders.config = folders.temp = folder_.string();
-    state_ = std::make_unique<ProgramState>(ui_, windows_, folders);
-    state_->random.Seed(1);
-    CreateDocument(*state_);
-    state_->activeDocument = 1;
-  }
-  ~Bench() {
-    state_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
-  ProgramState& state() { return *state_; }
-  Sheet& sheet() { return ActiveSheetHandle(*state_); }
-
- private:
-  std::filesystem::path folder_;
-  ScriptedUi ui_{[](const std::string&) {}};
-  HeadlessWindows windows_;
-  std::unique_ptr<ProgramState> state_;
-};
 
 // Ten weighted patterns and six variables of twelve weighted members each. Every pattern has five or six
 // variable slots, so the words are spread over millions of forms and few draws collide.
@@ -88,6 +62,22 @@ void GenerateBench(benchmark::State& run, bool excludeDuplicates) {
 void BM_GenerateColumn(benchmark::State& run) { GenerateBench(run, false); }
 void BM_GenerateColumnExcludingDuplicates(benchmark::State& run) { GenerateBench(run, true); }
 
+// Transforms column 1 into the current column with the rules, as often as the benchmark asks.
+void RunTransform(benchmark::State& run, Bench& bench, const std::string& rules) {
+  ColumnPropertyRecord record;
+  record.XFMSOURCE = 1;
+  record.XFMITEMS = rules;
+  record.WordBoundarySymbol = kDefaultWordBoundary;
+  record.NullSymbol = kDefaultNull;
+  record.OperatorSymbol = kDefaultOperator;
+  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
+  for (auto _ : run) {
+    const auto status = TransformColumn(bench.state(), record);
+    if (!status.ok()) run.SkipWithError(status.text.c_str());
+  }
+  run.SetItemsProcessed(run.iterations() * kRows);
+}
+
 // 100 rules of every form over a column of generated-looking words.
 std::string HundredRules() {
   std::string rules;
@@ -103,18 +93,7 @@ void BM_TransformColumn(benchmark::State& run) {
   const char* words[] = {"pakatas", "kaitunh", "saanka", "tupaki", "hasunk", "mihatas", "aataku", "pinkus"};
   for (int row = 1; row <= kRows; ++row) sheet.SetText(row, 1, words[row % 8]);
   sheet.SetCurrentCell(1, 2);
-  ColumnPropertyRecord record;
-  record.XFMSOURCE = 1;
-  record.XFMITEMS = HundredRules();
-  record.WordBoundarySymbol = kDefaultWordBoundary;
-  record.NullSymbol = kDefaultNull;
-  record.OperatorSymbol = kDefaultOperator;
-  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-  for (auto _ : run) {
-    const auto status = TransformColumn(bench.state(), record);
-    if (!status.ok()) run.SkipWithError(status.text.c_str());
-  }
-  run.SetItemsProcessed(run.iterations() * kRows);
+  RunTransform(run, bench, HundredRules());
 }
 
 // 100 rules of two or three letters over 16,384 different words of four to six letters from the same 22
@@ -145,18 +124,7 @@ void BM_TransformSparseRules(benchmark::State& run) {
     rules += source + ">" + letters[next(letters.size())] + "\r\n";
   }
   sheet.SetCurrentCell(1, 2);
-  ColumnPropertyRecord record;
-  record.XFMSOURCE = 1;
-  record.XFMITEMS = rules;
-  record.WordBoundarySymbol = kDefaultWordBoundary;
-  record.NullSymbol = kDefaultNull;
-  record.OperatorSymbol = kDefaultOperator;
-  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-  for (auto _ : run) {
-    const auto status = TransformColumn(bench.state(), record);
-    if (!status.ok()) run.SkipWithError(status.text.c_str());
-  }
-  run.SetItemsProcessed(run.iterations() * kRows);
+  RunTransform(run, bench, rules);
 }
 
 // The same 16,384 words through 100 rules in the context notation, with categories and environments
@@ -173,18 +141,7 @@ void ContextBench(benchmark::State& run, bool context) {
   const char* literalForms[] = {"k>g", "p>b", "s>z", "h>", "u>o", "a>e", "n>m", "t>d", "i>j", "au>o"};
   for (int round = 0; round < 10; ++round)
     for (int k = 0; k < 10; ++k) rules += std::string(context ? contextForms[k] : literalForms[k]) + "\r\n";
-  ColumnPropertyRecord record;
-  record.XFMSOURCE = 1;
-  record.XFMITEMS = rules;
-  record.WordBoundarySymbol = kDefaultWordBoundary;
-  record.NullSymbol = kDefaultNull;
-  record.OperatorSymbol = kDefaultOperator;
-  record.PhaseMarkerSymbol = kDefaultPhaseMarker;
-  for (auto _ : run) {
-    const auto status = TransformColumn(bench.state(), record);
-    if (!status.ok()) run.SkipWithError(status.text.c_str());
-  }
-  run.SetItemsProcessed(run.iterations() * kRows);
+  RunTransform(run, bench, rules);
 }
 void BM_TransformLiteralRules(benchmark::State& run) { ContextBench(run, false); }
 void BM_TransformContextRules(benchmark::State& run) { ContextBench(run, true); }

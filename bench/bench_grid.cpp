@@ -1,5 +1,5 @@
 // The grid on a lexicon of 16,384 rows and 8 columns of short texts, in a 1280 x 800 view on the offscreen
-// platform: the first paint, a page down, a jump to the last row, a column of new words arriving, a
+// platform: the first paint (also with a heading row in a larger font), a page down, a jump to the last row, a column of new words arriving, a
 // whole column cleared, and the memory the model and view add. And a page down through long glosses in
 // column D that run over the empty columns beside them.
 
@@ -66,10 +66,8 @@ struct Shown {
   }
 };
 
-void BM_GridFirstPaint(benchmark::State& run) {
-  App();
-  Sheet sheet;
-  FillLexicon(sheet);
+// A new view of the sheet shown and painted once, each time round.
+void FirstPaints(benchmark::State& run, Sheet& sheet) {
   QImage image(1280, 800, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : run) {
     SheetGridView view(sheet);
@@ -78,7 +76,26 @@ void BM_GridFirstPaint(benchmark::State& run) {
     Paint(view, image);
   }
 }
+
+void BM_GridFirstPaint(benchmark::State& run) {
+  App();
+  Sheet sheet;
+  FillLexicon(sheet);
+  FirstPaints(run, sheet);
+}
 BENCHMARK(BM_GridFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The same with a heading row in a larger font: every row not set by hand is then measured for its fonts.
+void BM_GridFirstPaintWithALargerFont(benchmark::State& run) {
+  App();
+  Sheet sheet;
+  FillLexicon(sheet);
+  CellFormat large;
+  large.font.size = 18 * 20;
+  for (int col = 1; col <= 8; ++col) sheet.SetFormat(1, col, large);
+  FirstPaints(run, sheet);
+}
+BENCHMARK(BM_GridFirstPaintWithALargerFont)->Unit(benchmark::kMillisecond);
 
 void BM_GridPageDown(benchmark::State& run) {
   Shown shown;

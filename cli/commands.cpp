@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "columns/column_description.h"
 #include "columns/column_operation.h"
 #include "columns/generate_column.h"
 #include "console_ui.h"
@@ -10,7 +11,6 @@
 #include "document/file_commands.h"
 #include "document/errors.h"
 #include "document/program_state.h"
-#include "engine/language_description.h"
 #include "engine/sound_changes.h"
 #include "util/file_util.h"
 #include "util/text_util.h"
@@ -76,7 +76,7 @@ int RunCommand(ProgramState& state, CommandStreams io, const std::string& file, 
 
   ActiveSheetHandle(state).SetCurrentCell(1, column);
   const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(recordIndex - 1)];
-  const ColumnOperationResult result = RunColumnOperation(state, std::to_string(record.ACTIVETAB), recordIndex);
+  const ColumnOperationResult result = RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), recordIndex);
   // A cancelled or failed operation may have written part of the column: the file keeps what it held.
   if (result != ColumnOperationResult::Done) return kExitFailed;
   return SaveRunResult(state, io, output);
@@ -119,7 +119,7 @@ int GenerateCommand(ProgramState& state, CommandStreams io, const GenerateOption
   if (options.excludeDuplicates) duplicateLimit = ReadDuplicateLimit(state);
   // Trimmed as the column dialog stores them: a trailing "|" adds no empty pattern.
   const std::string patterns = TrimText(TypedLines(options.patterns));
-  GenerateWords(state, words, patterns, letterTable, memberTexts, duplicateLimit, errorText);
+  GenerateWords(state.random, words, patterns, letterTable, memberTexts, duplicateLimit, errorText);
   if (!errorText.empty()) {
     ReportGenerateCanceled(state, errorText);
     return kExitFailed;

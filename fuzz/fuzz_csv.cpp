@@ -2,8 +2,6 @@
 // exactly the commas outside quotes into tabs. (The sheet's reading of what it made has a target of its
 // own, the text sheet reader's.)
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,12 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_scratch.h"
 #include "util/file_util.h"
 
 namespace {
 
 std::string Scratch(const char* extension) {
-  return "/tmp/fuzz-csv-" + std::to_string(::getpid()) + extension;
+  return lf::fuzz::Scratch().File(std::string("import") + extension);
 }
 
 // Lines end in LF, CR LF or a lone CR; the last line needs no end.

@@ -3,8 +3,6 @@
 // early must read as damaged. The whole file path
 // (sheet block, records, messages) runs through ReadLex on a scratch file.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,13 +11,14 @@
 #include <string>
 
 #include "document/lex_file.h"
+#include "fuzz_scratch.h"
 #include "document/program_state.h"
 #include "platform/ui/scripted_ui.h"
 
 namespace {
 
 std::string ScratchFile() {
-  static const std::string path = "/tmp/fuzz-lex-" + std::to_string(::getpid()) + ".lex";
+  static const std::string path = lf::fuzz::Scratch().File("lexicon.lex");
   return path;
 }
 
@@ -66,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   lf::ScriptedUi ui;  // every message is answered and recorded, none stops the run
   lf::HeadlessWindows windows;
-  lf::ProgramState state(ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  const std::string scratch = lf::fuzz::Scratch().Path();
+  lf::ProgramState state(ui, windows, lf::ProgramFolders{scratch, scratch, scratch, scratch});
   if (!lf::CreateDocument(state)) std::abort();
   state.activeDocument = 1;
   bool read = lf::ReadLex(state, ScratchFile());

@@ -9,6 +9,7 @@
 
 #include "document/program_state.h"
 #include "document/template_file.h"
+#include "fuzz_scratch.h"
 #include "platform/ui/scripted_ui.h"
 
 namespace {
@@ -25,7 +26,8 @@ std::vector<const lf::ColumnPropertyRecord*> RecordsOf(const lf::ProgramState& s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lf::ScriptedUi ui;
   lf::HeadlessWindows windows;
-  lf::ProgramState state(ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  const std::string scratch = lf::fuzz::Scratch().Path();
+  lf::ProgramState state(ui, windows, lf::ProgramFolders{scratch, scratch, scratch, scratch});
   if (!lf::CreateDocument(state) || !lf::CreateDocument(state)) std::abort();
 
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));

@@ -1,8 +1,6 @@
 // Wizard scripts on hostile text: no crash; a script the wizard accepts is walked until its last question
 // or until a jump brings it back to a question it showed, and Finish on the last question writes its output.
 
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,16 +10,18 @@
 
 #include "document/program_state.h"
 #include "document/program_windows.h"
+#include "fuzz_scratch.h"
 #include "platform/ui/scripted_ui.h"
 #include "wizards/wizard_form.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string script = "/tmp/fuzz_wizard_" + std::to_string(::getpid()) + ".wzd";
+  static const std::string script = lf::fuzz::Scratch().File("script.wzd");
   std::ofstream(script, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
   lf::ScriptedUi ui;
   lf::HeadlessWindows windows;
-  lf::ProgramState state(ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"});
+  const std::string scratch = lf::fuzz::Scratch().Path();
+  lf::ProgramState state(ui, windows, lf::ProgramFolders{scratch, scratch, scratch, scratch});
   lf::WizardForm form(state, script, "");
   if (!form.Load()) return 0;
 
@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::set<int> shown{form.CurrentQuestion()};
   std::size_t pick = 0;
   while (form.cmdNextEnabled) {
-    if (form.lstAnswer.Visible && !form.lstAnswer.Items.empty())
-      form.lstAnswer.ListIndex = static_cast<int>(data[pick++ % size] % form.lstAnswer.Items.size());
+    if (form.lstAnswer.Visible && !form.lstAnswer.items.empty())
+      form.lstAnswer.ListIndex = static_cast<int>(data[pick++ % size] % form.lstAnswer.items.size());
     form.txtOneAnswer.Text = "$A$B";
     form.cmdNext_Click();
     if (!shown.insert(form.CurrentQuestion()).second) break;  // a jump back: a user would answer again

@@ -8,7 +8,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl1-mesa-dev libutf8proc-dev
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev help2man
-  libxlsxwriter-dev liborcus-dev libzip-dev libxml2-dev libfontconfig-dev)
+  libxlsxwriter-dev libzip-dev libxml2-dev fonts-sil-charis libfontconfig-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libreoffice-calc-nogui locales chromium desktop-file-utils shared-mime-info xvfb poppler-utils)
 fi

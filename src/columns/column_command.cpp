@@ -120,8 +120,9 @@ void ReadRecordFromForm(const ProgramState& state, int document, int column, con
   record.FMLPASTERESULTS = Position(form.cboFmlPasteWhat);
 }
 
-void EditColumnProperties(ProgramState& state, int requestedTab, std::string& result, int& recordIndex) {
-  result.clear();
+void EditColumnProperties(ProgramState& state, int requestedTab, std::optional<ColumnDialogResult>& result,
+                          int& recordIndex) {
+  result.reset();
   try {
     frmColumnProperties form;
     form.Form_Load(state);
@@ -149,9 +150,9 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
 
     form.Visible = true;
     state.ui.ShowModal(form);
-    const std::string tag = form.Tag.empty() ? std::string("Cancel") : form.Tag;  // closed by the window
-    if (tag == "Cancel") {
-      result = tag;
+    const ColumnDialogResult closed = form.Result();
+    if (closed.button == ColumnDialogButton::Cancel) {
+      result = closed;
       return;
     }
 
@@ -178,32 +179,39 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::string& re
     } else {
       state.columns[static_cast<std::size_t>(recordIndex - 1)] = std::move(record);
     }
-    result = tag;
+    result = closed;
     // What was entered is kept; the operation, which could not find its column, does not run.
-    if (tag == std::to_string(form.SSIndexTab1)) {
+    if (closed.button == ColumnDialogButton::Operation) {
       if (const std::string missing = MissingHeadingMessage(state, document, column, form); !missing.empty()) {
         state.ui.MessageBox(missing, state.AppTitle, MsgIcon::Information, MsgButtons::Ok);
-        result = "Save";
+        result = ColumnDialogResult{ColumnDialogButton::Save};
       }
     }
   } catch (...) {
-    result.clear();
+    result.reset();
     ReportFailure(state, kEditColumnPropertiesAction);
   }
 }
 
 void RunColumnCommand(ProgramState& state, int command) {
-  std::string result;
-  int recordIndex = 0;
-  EditColumnProperties(state, command, result, recordIndex);
-  // Nothing was entered after a failure, so nothing runs and the lexicon is not marked changed.
-  if (result.empty()) return;
-  try {
-    // The operation holds the busy pointer itself, on every way out, and marks the lexicon changed.
-    RunColumnOperation(state, result, recordIndex);
-  } catch (...) {
-    ReportFailure(state, kColumnOperationAction);
-  }
+  // The saved properties and what the operation wrote into the column are one step.
+  const int column = HasActiveLexicon(state) ? ActiveSheetHandle(state).CurrentCol() : 1;
+  RecordStep(state, "Column Properties", ColumnScope(column, column), [&] {
+    std::optional<ColumnDialogResult> result;
+    int recordIndex = 0;
+    EditColumnProperties(state, command, result, recordIndex);
+    // Nothing was entered after a failure, so nothing runs and the lexicon is not marked changed.
+    if (!result) return;
+    static const char* const kOperations[] = {"Annotate", "Generate", "Transform", "Formulate"};
+    if (result->button == ColumnDialogButton::Operation && result->tab >= 0 && result->tab <= 3)
+      if (LexiconHistory* history = ActiveHistory(state)) history->Rename(kOperations[result->tab]);
+    try {
+      // The operation holds the busy pointer itself, on every way out, and marks the lexicon changed.
+      RunColumnOperation(state, *result, recordIndex);
+    } catch (...) {
+      ReportFailure(state, kColumnOperationAction);
+    }
+  });
 }
 
 }  // namespace lf

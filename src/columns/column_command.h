@@ -5,8 +5,10 @@
 // and heading, and runs the operation the user asked for. The column lists it fills and reads back are
 // those of document/column_lists.h, which the web export shares.
 
+#include <optional>
 #include <string>
 
+#include "columns/column_dialog_result.h"
 #include "columns/column_headings.h"
 #include "document/column_lists.h"
 
@@ -37,9 +39,10 @@ void RunColumnCommand(ProgramState& state, int command);
 
 // Opens the dialog on the tab of requestedTab (a command code), filled from the column's record; on Save
 // or the operation button writes the heading and the whole record (creating it for a new column).
-// result gets the dialog's result ("Cancel", "Save", "0" to "3"; empty after a failure); recordIndex the
-// column's record, 0 when a column without one was cancelled.
-void EditColumnProperties(ProgramState& state, int requestedTab, std::string& result, int& recordIndex);
+// result gets how the dialog was closed (nothing after a failure); recordIndex the column's record, 0 when
+// a column without one was cancelled.
+void EditColumnProperties(ProgramState& state, int requestedTab, std::optional<ColumnDialogResult>& result,
+                          int& recordIndex);
 
 // The word count a text gives: a whole number 1 to 32767, blanks around it allowed; 0 for anything else.
 int WordCountOf(const std::string& text);

@@ -36,33 +36,34 @@ int ReadDuplicateLimit(ProgramState& state) {
   return limit;
 }
 
-ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string& dialogResult, int recordIndex) {
-  if (dialogResult == "Cancel") return ColumnOperationResult::Done;
+ColumnOperationResult RunColumnOperation(ProgramState& state, const ColumnDialogResult& dialogResult, int recordIndex) {
+  if (dialogResult.button == ColumnDialogButton::Cancel) return ColumnOperationResult::Done;
   if (!HasActiveLexicon(state) || recordIndex < 1 || recordIndex > state.ColumnRecordCount())
     return Report(state, OperationStatus::Failure(kErrSubscript));
 
   BusyPointer busy(state.ui);
-  state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
+  SetDocumentState(state, ActiveDocumentNumber(state), kStateDirty);
 
   // A copy, so that nothing an operation does to the list can move the record under it.
   const ColumnPropertyRecord record = state.columns[static_cast<std::size_t>(recordIndex - 1)];
-  if (dialogResult == "1") {
+  const int tab = dialogResult.button == ColumnDialogButton::Operation ? dialogResult.tab : -1;
+  if (tab == 1) {
     const OperationStatus status = GenerateColumn(state, record, 1, record.GENWORDCNT,
                                                   record.ExcludeDuplicates == 1 ? ReadDuplicateLimit(state)
                                                                                 : kDefaultDuplicateLimit);
     if (!status.ok()) return Report(state, status);
     return status.canceled ? ColumnOperationResult::Cancelled : ColumnOperationResult::Done;
   }
-  if (dialogResult == "2") {
+  if (tab == 2) {
     const OperationStatus status = TransformColumn(state, record);
     if (!status.ok()) return Report(state, status);
     return ColumnOperationResult::Done;
   }
-  if (dialogResult == "3") {
+  if (tab == 3) {
     // Formulate reports its own failures.
     return FormulateColumn(state, record) ? ColumnOperationResult::Done : ColumnOperationResult::Failed;
   }
-  return ColumnOperationResult::Done;  // "0" (Annotate) and "Save" run nothing
+  return ColumnOperationResult::Done;  // Annotate's button and Save run nothing
 }
 
 }  // namespace lf

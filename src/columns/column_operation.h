@@ -3,7 +3,7 @@
 // when the operation button was pressed, run that tab's operation over the active column. The desktop
 // program's column command and the command line both come here, so an operation runs the same way in both.
 
-#include <string>
+#include "columns/column_dialog_result.h"
 
 namespace lf {
 
@@ -22,9 +22,10 @@ enum class ColumnOperationResult {
 // The "Exclude Duplicates Limit" setting, rounded, and written back to the settings file.
 int ReadDuplicateLimit(ProgramState& state);
 
-// dialogResult is the properties dialog's result: "Cancel", "Save", or the tab index "0" to "3" of the
-// operation button. recordIndex (1-based) names the column's record in the column property list. The
+// dialogResult is how the properties dialog was closed: Cancel runs nothing and changes nothing, Save and
+// the operation buttons mark the lexicon changed, and the buttons of Generate, Transform and Formulate run
+// their operation. recordIndex (1-based) names the column's record in the column property list. The
 // active lexicon's current column must be that record's column: the operations write into it.
-ColumnOperationResult RunColumnOperation(ProgramState& state, const std::string& dialogResult, int recordIndex);
+ColumnOperationResult RunColumnOperation(ProgramState& state, const ColumnDialogResult& dialogResult, int recordIndex);
 
 }  // namespace lf

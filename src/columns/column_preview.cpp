@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "columns/column_command.h"
+#include "columns/column_description.h"
 #include "columns/column_properties_form.h"
 #include "columns/column_scan.h"
 #include "document/program_state.h"
 #include "engine/formulate.h"
-#include "engine/language_description.h"
 #include "engine/pattern_definitions.h"
 #include "engine/sound_changes.h"
 #include "engine/word_generator.h"

@@ -105,6 +105,8 @@ void frmColumnProperties::cmdCancel_Click() {
   Visible = false;
 }
 
+ColumnDialogResult frmColumnProperties::Result() const { return ColumnDialogResult::FromTag(Tag); }
+
 void frmColumnProperties::InsertIntoAnnotation(const std::string& text) {
   const std::size_t start = std::min(txtAnnotateSelStart, txtAnnotate.size());
   const std::size_t length = std::min(txtAnnotateSelLength, txtAnnotate.size() - start);

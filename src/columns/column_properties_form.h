@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "columns/column_dialog_result.h"
 #include "platform/ui/form_controls.h"
 #include "platform/ui/ui.h"
 
@@ -48,6 +49,8 @@ class frmColumnProperties : public Form {
   void cmdOK_Click(Ui& ui);
   void cmdSave_Click();
   void cmdCancel_Click();
+  // How the dialog was closed, read from Tag: an empty Tag (the window was closed) is Cancel.
+  ColumnDialogResult Result() const;
   // A choice of the Template or Field menu: replaces the selection of txtAnnotate, or goes in at the caret.
   void InsertIntoAnnotation(const std::string& text);
 

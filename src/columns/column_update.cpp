@@ -15,15 +15,6 @@ namespace lf {
 
 namespace {
 
-// The columns a derived column reads; its own column is no dependency.
-std::vector<int> InputColumns(const ColumnPropertyRecord& record) {
-  std::vector<int> inputs;
-  if (record.ACTIVETAB == kTransform) inputs = {record.XFMSOURCE};
-  if (record.ACTIVETAB == kFormulate) inputs = {record.FMLFORMULAS, record.FMLLABELS, record.FMLWORDS};
-  std::erase_if(inputs, [&](int col) { return col <= 0 || col == record.LOCATION; });
-  return inputs;
-}
-
 bool IsDerived(const ColumnPropertyRecord& record) {
   return record.ACTIVETAB == kTransform || record.ACTIVETAB == kFormulate;
 }
@@ -53,6 +44,14 @@ std::vector<int> FindCycle(const std::set<int>& left, const std::map<int, std::v
 
 }  // namespace
 
+std::vector<int> DerivedInputColumns(const ColumnPropertyRecord& record) {
+  std::vector<int> inputs;
+  if (record.ACTIVETAB == kTransform) inputs = {record.XFMSOURCE};
+  if (record.ACTIVETAB == kFormulate) inputs = {record.FMLFORMULAS, record.FMLLABELS, record.FMLWORDS};
+  std::erase_if(inputs, [&](int col) { return col <= 0 || col == record.LOCATION; });
+  return inputs;
+}
+
 UpdateOrder DerivedColumnOrder(const ProgramState& state, int document) {
   // A column's properties are its first record, as everywhere else.
   std::map<int, DerivedColumn> derived;
@@ -62,7 +61,7 @@ UpdateOrder DerivedColumnOrder(const ProgramState& state, int document) {
     if (record.OwnerDocument != document || record.LOCATION < 1) continue;
     if (FindColumnRecord(state, document, record.LOCATION) != index || !IsDerived(record)) continue;
     derived[record.LOCATION] = DerivedColumn{record.LOCATION, index, record.HEADING};
-    reads[record.LOCATION] = InputColumns(record);
+    reads[record.LOCATION] = DerivedInputColumns(record);
   }
 
   // Kahn's order over the derived columns only; reading a typed or generated column orders nothing.
@@ -133,7 +132,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
   sheet.BulkWrite([&] {
     for (const DerivedColumn& column : order.columns) {
       const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(column.recordIndex - 1)];
-      for (int input : InputColumns(record)) {
+      for (int input : DerivedInputColumns(record)) {
         if (sheet.ColumnHasFormulas(input)) {
           sheet.Recalculate();
           break;
@@ -141,7 +140,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
       }
       // The operations write into the current column.
       sheet.SetCurrentCell(1, column.column);
-      if (RunColumnOperation(state, std::to_string(record.ACTIVETAB), column.recordIndex) !=
+      if (RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), column.recordIndex) !=
           ColumnOperationResult::Done) {
         failed = &column;
         return;
@@ -158,7 +157,7 @@ UpdateResult UpdateAllColumns(ProgramState& state) {
     return result;
   }
   sheet.SetCurrentCell(row, col);
-  state.Document(document).record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
   result.completed = true;
   ShowStatus(state, UpdatedStatusText(result.updated));
   return result;
@@ -192,7 +191,7 @@ bool OfferToFillLexicon(ProgramState& state) {
   for (const int index : empty) {
     // The operation writes into the current column.
     sheet.SetCurrentCell(1, state.columns[static_cast<std::size_t>(index - 1)].LOCATION);
-    if (RunColumnOperation(state, std::to_string(kGenerate), index) != ColumnOperationResult::Done) {
+    if (RunColumnOperation(state, ColumnDialogResult::Operation(kGenerate), index) != ColumnOperationResult::Done) {
       sheet.SetCurrentCell(row, col);
       return false;
     }

@@ -10,6 +10,7 @@
 namespace lf {
 
 class ProgramState;
+struct ColumnPropertyRecord;
 
 inline constexpr const char* kUpdateAllTitle = "Update All Columns";
 inline constexpr const char* kFillLexiconTitle = "New Language";
@@ -30,6 +31,9 @@ struct UpdateOrder {
   // order in which each reads the one before it. Then columns is empty and nothing may run.
   std::vector<DerivedColumn> cycle;
 };
+
+// The columns a Transform or Formulate column reads (its own column is none of them); none for the others.
+std::vector<int> DerivedInputColumns(const ColumnPropertyRecord& record);
 
 // The order for the lexicon of that document number, from its column records: a Transform column reads
 // its source column, a Formulate column its recipes, labels and words columns. Among columns free to go,

@@ -31,7 +31,7 @@ OperationStatus GenerateColumn(ProgramState& state, const ColumnPropertyRecord& 
   std::string errorText;
   std::optional<int> limit;
   if (record.ExcludeDuplicates == 1) limit = duplicateLimit;
-  GenerateWords(state, words, record.GENPATTERNS, letterTable, memberTexts, limit, errorText);
+  GenerateWords(state.random, words, record.GENPATTERNS, letterTable, memberTexts, limit, errorText);
   if (!errorText.empty()) {
     ReportGenerateCanceled(state, errorText);
     OperationStatus canceled;

@@ -43,4 +43,10 @@ int FindColumnRecordByHeading(const ProgramState& state, int document, const std
   return 0;
 }
 
+std::optional<std::string> SourceHeading(const ProgramState& state, const ColumnPropertyRecord& record) {
+  const int source = FindColumnRecord(state, ActiveDocumentNumber(state), record.XFMSOURCE);
+  if (source == 0) return std::nullopt;
+  return state.columns[static_cast<std::size_t>(source - 1)].HEADING;
+}
+
 }  // namespace lf

@@ -2,12 +2,14 @@
 // Column lists: the entries that stand for the active lexicon's columns in a drop-down list, and the way
 // back from a chosen entry to a column. The column properties dialog and the web export share them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace lf {
 
 class ProgramState;
+struct ColumnPropertyRecord;
 
 // "(this column)" for the active column when markThisColumn; else the heading of the column's record when
 // it has one that is not empty; else "column " + n.
@@ -22,5 +24,8 @@ int ColumnListIndex(const ProgramState& state, int document, int column);
 int ResolveColumnChoice(const ProgramState& state, int document, const std::string& choiceText);
 // The index (1-based) of the document's first record whose HEADING equals heading exactly; 0 when none.
 int FindColumnRecordByHeading(const ProgramState& state, int document, const std::string& heading);
+// The HEADING of the active lexicon's record for the record's source column XFMSOURCE; nothing when that
+// column has no record.
+std::optional<std::string> SourceHeading(const ProgramState& state, const ColumnPropertyRecord& record);
 
 }  // namespace lf

@@ -76,15 +76,54 @@ std::string BackUpAfterOpening(const std::string& path) {
          WithFinalPoint(std::strerror(errorNumber)) + "  The backups are as they were.";
 }
 
-std::string Counted(int count, const std::string& one, const std::string& many) {
+std::string Counted(std::uint64_t count, const std::string& one, const std::string& many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
-// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"); only an Excel 4.0
-// worksheet loses characters and formulas, the workbooks keep both.
-std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind, bool excel4) {
+std::string Counted(int count, const std::string& one, const std::string& many) {
+  return Counted(static_cast<std::uint64_t>(count), one, many);
+}
+
+// What the file just read into sheet could not keep as the file had it, as the sentences of the note
+// after the open; empty when it kept everything.
+std::string ReadLossesNote(const Sheet& sheet) {
   std::vector<std::string> sentences;
+  if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0)
+    sentences.push_back(asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds the value "
+                                                    "the file had stored for it.")
+                                      : std::to_string(asValues) +
+                                            " formulas in it could not be read as formulas; their cells hold the values "
+                                            "the file had stored for them.");
+  if (const int cut = SSLastReadTextsCut(sheet); cut > 0)
+    sentences.push_back(Counted(cut, "cell's text was", "cells' texts were") +
+                        " longer than the 32,767 characters a cell holds; " + (cut == 1 ? "it was" : "they were") +
+                        " cut there.");
+  if (const std::uint64_t out = SSLastReadCellsLeftOut(sheet); out > 0)
+    sentences.push_back(Counted(out, "cell lies", "cells lie") + " beyond the sheet's 16,384 rows and 256 columns; " +
+                        (out == 1 ? "it was" : "they were") + " left out.");
+  if (const std::vector<std::string>& leftOut = SSLastReadLeftOut(sheet); !leftOut.empty()) {
+    std::string list;
+    for (std::size_t k = 0; k < leftOut.size(); ++k) list += (k == 0 ? "" : k + 1 == leftOut.size() ? " and " : ", ") + leftOut[k];
+    sentences.push_back("its " + list + " could not be read; they were left out.");
+  }
+  std::string note;
+  for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "  Also, " : "") + sentences[i];
+  return note;
+}
+
+// What a worksheet file just written could not keep of lexicon d, as the sentences of the note after the
+// save; empty when it kept everything. kind names the format ("an Excel 4.0 worksheet"), ext is its
+// extension; only an Excel 4.0 worksheet loses characters and formulas, the workbooks keep both, and an
+// Excel workbook cuts the texts longer than its cells hold.
+std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, const std::string& kind,
+                            const std::string& ext) {
+  const bool excel4 = ext == "XLS";
+  std::vector<std::string> sentences;
+  if (const int cut = ext == "XLSX" ? SSLongTextCells(sheet) : 0; cut > 0) {
+    sentences.push_back(Counted(cut, "cell holds a text", "cells hold texts") +
+                        " longer than the 32,767 characters a cell of an Excel workbook holds; " +
+                        (cut == 1 ? "it was" : "they were") + " cut there.  ");
+  }
   if (const int lossy = excel4 ? SSLastExcelLossyCells(sheet) : 0; lossy > 0) {
     sentences.push_back(Counted(lossy, "cell holds", "cells hold") +
                         " characters that an Excel 4.0 worksheet cannot store; they were written there as \"?\".  ");
@@ -197,6 +236,8 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     LexiconWindow& window = *state.Document(d).window;
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
+    // What was read is the state an undo comes back to unchanged; reading it was no step.
+    if (window.history) window.history->Clear();
     window.sheetVisible = true;
     state.windows.ShowLexiconWindow(d);
     if (titled) state.windows.CaptionChanged(d);
@@ -206,8 +247,11 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     busy.Off();
     // The lexicon is read and shown by now: a notes window that fails is reported and leaves it open.
     try {
-      DocumentWindowForm form(state, d);
-      state.ui.ShowModal(form);
+      // What the user changes in the notes now is the first step after the opening.
+      RecordStep(state, "Notes", DocumentScope(), [&] {
+        DocumentWindowForm form(state, d);
+        state.ui.ShowModal(form);
+      });
     } catch (const std::exception& failure) {
       ReportError(state, kErrInvalidArgument, failure.what(), action);
     }
@@ -264,15 +308,9 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     shown(true);
     if (options.addToRecentFiles) AddRecentFile(state, path);
     document.Keep();
-    if (const int asValues = SSLastReadFormulasAsValues(sheet); asValues > 0) {
+    if (const std::string note = ReadLossesNote(sheet); !note.empty()) {
       busy.Off();
-      state.ui.MessageBox("The file " + path + " was opened, but " +
-                              (asValues == 1 ? std::string("1 formula in it could not be read as a formula; its cell holds "
-                                                           "the value the file had stored for it.")
-                                             : std::to_string(asValues) +
-                                                   " formulas in it could not be read as formulas; their cells hold "
-                                                   "the values the file had stored for them."),
-                          "Open", MsgIcon::Information, MsgButtons::Ok);
+      state.ui.MessageBox("The file " + path + " was opened, but " + note, "Open", MsgIcon::Information, MsgButtons::Ok);
     }
     return true;
   } catch (const std::bad_alloc&) {
@@ -315,7 +353,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       const std::string kind = ext == "XLS"    ? "an Excel 4.0 worksheet"
                                : ext == "XLSX" ? "an Excel workbook"
                                                : "an OpenDocument spreadsheet";
-      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext == "XLS");
+      const std::string lost = SheetFileLosses(state, sheet, d, kind, ext);
       AddRecentFile(state, path);
       if (!lost.empty()) {
         // What the file could not hold is still only in the lexicon: it stays changed, so that closing it
@@ -355,8 +393,9 @@ bool SaveFile(ProgramState& state, const std::string& path) {
       return false;
     }
     ShowStatus(state, "Saved file " + path);
-    state.Document(d).record.State = kStateNotDirty;
+    SetDocumentState(state, d, kStateNotDirty);
     state.Document(d).window->sheet->SetChanged(false);  // what is on screen is on disk
+    if (LexiconHistory* history = state.Document(d).window->history.get()) history->MarkSaved();
     return true;
   } catch (const std::bad_alloc&) {
     ReportError(state, kErrOutOfMemory, ErrorText(kErrOutOfMemory), action);

@@ -125,6 +125,8 @@ bool CreateDocument(ProgramState& state) {
     DocumentSlot slot;
     slot.window = std::make_unique<LexiconWindow>();
     slot.window->tag = std::to_string(state.documents.size() + 1);
+    slot.window->history =
+        std::make_unique<LexiconHistory>(state, static_cast<int>(state.documents.size() + 1), *slot.window->sheet);
     slot.record = NewDocumentRecord();
     state.documents.push_back(std::move(slot));
     return true;
@@ -134,6 +136,13 @@ bool CreateDocument(ProgramState& state) {
     ReportError(state, kErrInvalidArgument, failure.what(), kAction);
   }
   return false;
+}
+
+void SetDocumentState(ProgramState& state, int document, const char* documentState) {
+  DocumentRecord& record = state.Document(document).record;
+  if (record.State == documentState) return;
+  record.State = documentState;
+  state.windows.CaptionChanged(document);
 }
 
 ColumnPropertyRecord& NewColumnRecord(ProgramState& state) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/lexicon_history.h"
 #include "document/program_windows.h"
 #include "document/records.h"
 #include "util/random_source.h"
@@ -23,6 +24,8 @@ struct LexiconWindow {
   std::string tag;              // the document number as decimal text
   std::string caption = "Lexicon";
   std::unique_ptr<Sheet> sheet = std::make_unique<Sheet>();
+  // The sheet's changes for Undo and Redo; after the sheet, so that it goes first.
+  std::unique_ptr<LexiconHistory> history;
   std::string text1;            // the plain text area shown instead of the sheet
   bool sheetVisible = false;
   bool open = true;             // false once the window was closed
@@ -91,6 +94,9 @@ Sheet& ActiveSheetHandle(ProgramState& state);  // only while HasActiveLexicon
 // The properties of a lexicon that has none yet, as a new window and a file without them get.
 DocumentRecord NewDocumentRecord();
 bool CreateDocument(ProgramState& state);
+// Sets a lexicon's State (kStateDirty, kStateNotDirty); its window hears of a change, as its title shows
+// whether the lexicon has unsaved changes.
+void SetDocumentState(ProgramState& state, int document, const char* documentState);
 ColumnPropertyRecord& NewColumnRecord(ProgramState& state);
 // The index (1-based) in the column property list of the first record of that document placed at that
 // column; 0 when there is none, and for column 0, which is no column.

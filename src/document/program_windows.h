@@ -26,7 +26,8 @@ class ProgramWindows {
   virtual void ShowLexiconWindow(int documentNumber) = 0;
   // The document's window is to go away: its close was allowed.
   virtual void CloseLexiconWindow(int documentNumber) = 0;
-  // The document's caption changed (a file was opened or saved under a path): retitle its window.
+  // The document's caption changed (a file was opened or saved under a path), or whether it has unsaved
+  // changes: retitle its window.
   virtual void CaptionChanged(int documentNumber) = 0;
   // The recent-file list or its menus changed: the main window rebinds its menu items.
   virtual void RecentFilesChanged() = 0;

@@ -140,7 +140,11 @@ class TemplateReader {
     if (key == "XFMITEMS") r.XFMITEMS = ReplaceAll(line.text, "|", kCrLf);
     if (key == "GENSYM") return Gensym(r, line.text);
     if (key == "ROWS") return Rows(r, line.text);
-    if (key == "ALPHABET") state_.Document(d_).record.Alphabet = AlphabetOrder::Normalized(line.text);
+    // Several lines add up, in order, so that a wizard script can build the alphabet from several answers.
+    if (key == "ALPHABET") {
+      std::string& alphabet = state_.Document(d_).record.Alphabet;
+      alphabet = AlphabetOrder::Normalized(alphabet + " " + line.text);
+    }
     return true;  // a key of a later version, or a comment
   }
 

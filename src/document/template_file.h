@@ -6,7 +6,8 @@
 //   1: GENPATTERNS, GENWORDCNT and 18 GENSYM lines (the second index fastest: (0,1) (0,2) (0,3) (1,1) ...)
 //   2: XFMSOURCE, XFMITEMS      3: FMLFORMULAS, FMLLABELS, FMLWORDS, FMLPASTERESULTS
 // and one empty line. After the last column, ALPHABET (the lexicon's letters in order, between blanks) when
-// the lexicon has one; it is read wherever it stands after a NEWCOL. Numbers are written with a blank before a number that is not negative and one blank
+// the lexicon has one; it is read wherever it stands after a NEWCOL, and several ALPHABET lines add their
+// letters in order. Numbers are written with a blank before a number that is not negative and one blank
 // after it ("LOCATION= 3 "); a line break inside a text is written as "|". ROWS ("ROWS=a|b|c", the cells of
 // rows 1, 2, ... of the column) is only ever read. The texts are UTF-8; a line that is not is read as
 // Windows-1252.

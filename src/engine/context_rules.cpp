@@ -1,6 +1,8 @@
 #include "engine/context_rules.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "util/letters.h"
 #include "util/text_util.h"
@@ -20,6 +22,12 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
+double ChancePercent(std::string middle) {
+  if (!middle.empty() && middle.back() == '%') middle.pop_back();
+  const double percent = LeadingNumber(middle);
+  return percent == 0 && middle.rfind('0', 0) != 0 ? 50 : percent;
+}
+
 bool UsesContextNotation(const std::vector<std::string>& lines) {
   for (const auto& line : lines) {
     const std::string_view text = Trimmed(line);
@@ -33,7 +41,7 @@ bool ContextRuleList::Fail(int line, const std::string& what) {
   return false;
 }
 
-ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const ContextSymbols& symbols,
+ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols,
                                  const Encoder& encode, const JoinTest& joins)
     : symbols_(symbols), encode_(encode), joins_(joins) {
   const std::string phaseText = CodePointText(symbols.phaseMarker);
@@ -202,12 +210,8 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
   const std::vector<std::string> parts = SplitList(Trimmed(core), CodePointText(symbols_.op));
   std::string target = parts.size() == 1 ? std::string() : parts[1];
   if (parts.size() == 3) {
-    std::string chance = parts[1];
-    if (!chance.empty() && chance.back() == '%') chance.pop_back();
     rule.byChance = true;
-    rule.percent = LeadingNumber(chance);
-    // As in every rule list: a middle part that is no number means "sometimes"; a written 0 means never.
-    if (rule.percent == 0 && chance.rfind('0', 0) != 0) rule.percent = 50;
+    rule.percent = ChancePercent(parts[1]);
     target = parts[2];
   }
   target = RemoveAll(target, CodePointText(symbols_.nullSymbol));
@@ -220,6 +224,7 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
   if (!environmentText.empty() && !ParseEnvironments(line, environmentText, named, rule.environments)) return false;
   if (!exceptionText.empty() && !ParseEnvironments(line, exceptionText, named, rule.exceptions)) return false;
 
+  rule.oneLetter = rule.source.size() == 1 && rule.source[0].kind == Kind::Letter;
   if (!rule.source.empty()) {
     const Element& first = rule.source.front();
     if (first.kind == Kind::Letter) rule.firstLetterBits = LetterBit(first.letter);
@@ -333,40 +338,42 @@ bool ContextRuleList::IsMember(const Category& category, char32_t letter) const 
   return false;
 }
 
-bool ContextRuleList::MatchSimply(const Environment& environment, const Letters& word, std::size_t begin,
-                                  std::size_t end) const {
-  const auto one = [&](const Element& element, std::size_t at) {
-    return element.kind == Kind::Letter ? word[at] == element.letter : IsMember(categories_[element.category], word[at]);
-  };
-  const Sequence& left = environment.left;
-  std::size_t at = begin;
-  for (std::size_t k = left.size(); k-- > 0;) {
-    if (left[k].kind == Kind::Boundary) {
-      if (at != 0) return false;
-      continue;
-    }
-    if (at == 0 || !one(left[k], at - 1)) return false;
-    --at;
-  }
-  at = end;
-  for (const Element& element : environment.right) {
-    if (element.kind == Kind::Boundary) {
-      if (at != word.size()) return false;
-      continue;
-    }
-    if (at >= word.size() || !one(element, at)) return false;
-    ++at;
-  }
-  return true;
-}
-
 bool ContextRuleList::Holds(const std::vector<Environment>& environments, const Letters& word, std::size_t begin,
                             std::size_t end) const {
+  const std::size_t size = word.size();
+  const auto isLetter = [&](const Element& element, std::size_t at) {
+    return element.kind == Kind::Letter ? word[at] == element.letter : IsMember(categories_[element.category], word[at]);
+  };
   for (const Environment& environment : environments) {
-    if (environment.simple ? MatchSimply(environment, word, begin, end)
-                           : MatchBefore(environment.left, environment.left.size(), word, begin) &&
-                                 MatchAfter(environment.right, 0, word, end))
-      return true;
+    if (!environment.simple) {
+      if (MatchBefore(environment.left, environment.left.size(), word, begin) &&
+          MatchAfter(environment.right, 0, word, end))
+        return true;
+      continue;
+    }
+    // One letter for each element: the left side read backwards from the match, the right side forwards.
+    bool holds = true;
+    std::size_t at = begin;
+    for (std::size_t k = environment.left.size(); holds && k-- > 0;) {
+      const Element& element = environment.left[k];
+      if (element.kind == Kind::Boundary) {
+        holds = at == 0;
+      } else {
+        holds = at > 0 && isLetter(element, at - 1);
+        --at;
+      }
+    }
+    at = end;
+    for (std::size_t k = 0; holds && k < environment.right.size(); ++k) {
+      const Element& element = environment.right[k];
+      if (element.kind == Kind::Boundary) {
+        holds = at == size;
+      } else {
+        holds = at < size && isLetter(element, at);
+        ++at;
+      }
+    }
+    if (holds) return true;
   }
   return false;
 }
@@ -374,13 +381,20 @@ bool ContextRuleList::Holds(const std::vector<Environment>& environments, const 
 void ContextRuleList::Apply(Letters& word, RandomSource& random, const std::function<void(Letters&)>& recompose,
                             const std::function<void(int line, const Letters& word)>* trace) const {
   const auto removeNulls = [&] { word.erase(std::remove(word.begin(), word.end(), symbols_.nullSymbol), word.end()); };
-  // The word's summary and each letter's bit, found anew only when a rule changed the word.
+  // The word's summary, and for each letter bit the places (the first 64) of the letters that have it; found
+  // anew only when a rule changed the word. A rule then visits only the places its source can begin.
   std::uint64_t summary = 0;
-  std::vector<std::uint64_t> bits;
+  std::array<std::uint64_t, 64> places{};
+  constexpr std::size_t kPlaces = 64;
   const auto summarize = [&] {
-    bits.resize(word.size());
+    // Only the entries of the bits the word had can be set.
+    for (std::uint64_t had = summary; had != 0; had &= had - 1) places[static_cast<std::size_t>(std::countr_zero(had))] = 0;
     summary = 0;
-    for (std::size_t k = 0; k < word.size(); ++k) summary |= bits[k] = LetterBit(word[k]);
+    for (std::size_t k = 0; k < word.size(); ++k) {
+      const std::uint64_t bit = LetterBit(word[k]);
+      summary |= bit;
+      if (k < kPlaces) places[static_cast<std::size_t>(std::countr_zero(bit))] |= std::uint64_t{1} << k;
+    }
   };
   summarize();
   Letters changed;
@@ -395,19 +409,16 @@ void ContextRuleList::Apply(Letters& word, RandomSource& random, const std::func
     if (rule.byChance && !(RandomInt(random, 100) <= rule.percent)) continue;
     if ((summary & rule.sourceLetterBits) != rule.sourceLetterBits || (summary & rule.firstLetterBits) == 0) continue;
     bool any = false;
-    std::size_t at = 0;
-    std::size_t copied = 0;  // the word up to here is in changed
+    std::size_t copied = 0;  // the word up to here is in changed, or needs no change
     const std::size_t size = word.size();
-    for (;;) {
-      // Most places cannot begin the source: they are passed over, and copied only once a match was made.
-      while (at < size && (rule.firstLetterBits & bits[at]) == 0) ++at;
-      if (at >= size) break;
-      const auto end = MatchSource(rule, word, at, chosen);
+    // Replaces the match at `at`, if the rule applies there; the place to go on from.
+    const auto tryAt = [&](std::size_t at) {
+      // A source of one letter, the commonest, needs no walk through its elements.
+      const auto end = rule.oneLetter ? (word[at] == rule.source[0].letter ? std::optional<std::size_t>(at + 1) : std::nullopt)
+                                 : MatchSource(rule, word, at, chosen);
       if (!end || (!rule.environments.empty() && !Holds(rule.environments, word, at, *end)) ||
-          Holds(rule.exceptions, word, at, *end)) {
-        ++at;
-        continue;
-      }
+          (!rule.exceptions.empty() && Holds(rule.exceptions, word, at, *end)))
+        return at + 1;
       if (!any) changed.clear();
       changed.append(word, copied, at - copied);
       std::size_t place = 0;
@@ -419,11 +430,25 @@ void ContextRuleList::Apply(Letters& word, RandomSource& random, const std::func
         }
       }
       any = true;
-      at = copied = *end;
+      copied = *end;
+      return *end;
+    };
+    std::size_t next = 0;  // matches never overlap: nothing before here can begin one
+    if (size <= kPlaces) {
+      std::uint64_t candidates = 0;
+      for (std::uint64_t first = rule.firstLetterBits; first != 0; first &= first - 1)
+        candidates |= places[static_cast<std::size_t>(std::countr_zero(first))];
+      for (; candidates != 0; candidates &= candidates - 1) {
+        const auto at = static_cast<std::size_t>(std::countr_zero(candidates));
+        if (at >= next) next = tryAt(at);
+      }
+    } else {
+      for (std::size_t at = 0; at < size; ++at)
+        if (at >= next && (rule.firstLetterBits & LetterBit(word[at])) != 0) next = tryAt(at);
     }
     if (!any) continue;
     changed.append(word, copied, size - copied);
-    if (!any || changed == word) continue;
+    if (changed == word) continue;
     word.swap(changed);
     // A mark put in alone belongs to the letter before it: the word's letters are found anew.
     if (rule.targetJoins) recompose(word);

@@ -29,12 +29,17 @@ class RandomSource;
 
 inline constexpr std::string_view kContextSwitch = "@context";
 
-struct ContextSymbols {
+// The four marks of a rule list, in either notation.
+struct TransformSymbols {
   char32_t nullSymbol = U'0';
   char32_t boundary = U'#';
   char32_t op = U'>';
   char32_t phaseMarker = U'/';
 };
+
+// The chance in percent of a rule's middle part ("50", "50%"): a part that is no number means "sometimes"
+// (50); a written 0 means never.
+double ChancePercent(std::string middle);
 
 // A rule list in the notation, compiled once for many words.
 class ContextRuleList {
@@ -45,7 +50,7 @@ class ContextRuleList {
   // Whether a letter code attaches to the letter before it (a mark alone).
   using JoinTest = std::function<bool(char32_t code)>;
   // The rule lines as the list holds them, its first line (after empty ones) "@context".
-  ContextRuleList(const std::vector<std::string>& lines, const ContextSymbols& symbols, const Encoder& encode,
+  ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols, const Encoder& encode,
                   const JoinTest& joins);
 
   // Empty, or what is wrong and on which line; a list with an error changes no word.
@@ -91,6 +96,7 @@ class ContextRuleList {
     std::uint64_t sourceLetterBits = 0;  // of the source's plain letters: a word lacking one is not searched
     std::uint64_t firstLetterBits = 0;   // of every letter the source can begin with
     bool targetJoins = false;            // the target may put in a mark alone
+    bool oneLetter = false;              // the source is one plain letter, the commonest
   };
 
   bool Fail(int line, const std::string& what);
@@ -106,11 +112,10 @@ class ContextRuleList {
   bool MatchBefore(const Sequence& left, std::size_t count, const Letters& word, std::size_t end) const;
   bool MatchAfter(const Sequence& right, std::size_t from, const Letters& word, std::size_t at) const;
   bool IsMember(const Category& category, char32_t letter) const;
-  bool MatchSimply(const Environment& environment, const Letters& word, std::size_t begin, std::size_t end) const;
   bool Holds(const std::vector<Environment>& environments, const Letters& word, std::size_t begin,
              std::size_t end) const;
 
-  ContextSymbols symbols_;
+  TransformSymbols symbols_;
   Encoder encode_;
   JoinTest joins_;
   std::vector<Category> categories_;

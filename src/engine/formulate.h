@@ -10,8 +10,6 @@
 
 namespace lf {
 
-class ProgramState;
-
 enum class FormulateMode { Results = 0, Etymologies = 1 };
 
 // What one run's formulas share.

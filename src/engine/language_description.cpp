@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "document/program_state.h"
 #include "engine/engine_status.h"
 #include "engine/pattern_definitions.h"
 #include "util/text_util.h"
@@ -37,22 +36,16 @@ std::optional<std::string> LegendText(const ColumnPropertyRecord& record) {
 
 }  // namespace
 
-std::string ExpandAnnotation(const ProgramState& state, const ColumnPropertyRecord& record) {
+std::string ExpandAnnotationText(const ColumnPropertyRecord& record, const std::optional<std::string>& sourceHeading) {
   const auto variables = VariablesText(record);
   const auto legend = LegendText(record);
   if (!variables || !legend) return record.ANNOTATION;
   std::string text = ReplaceAll(record.ANNOTATION, kPlaceholderColumn, record.HEADING);
   text = ReplaceAll(text, kPlaceholderPatterns, record.GENPATTERNS);
   text = ReplaceAll(text, kPlaceholderVariables, *variables);
-  if (const int source = FindColumnRecord(state, ActiveDocumentNumber(state), record.XFMSOURCE))
-    text = ReplaceAll(text, kPlaceholderSource, state.columns[static_cast<std::size_t>(source - 1)].HEADING);
+  if (sourceHeading) text = ReplaceAll(text, kPlaceholderSource, *sourceHeading);
   text = ReplaceAll(text, kPlaceholderTransformations, record.XFMITEMS);
   return ReplaceAll(text, kPlaceholderLegend, *legend);
-}
-
-std::string ExpandAnnotation(const ProgramState& state, int recordIndex) {
-  if (recordIndex < 1 || recordIndex > state.ColumnRecordCount()) return {};
-  return ExpandAnnotation(state, state.columns[static_cast<std::size_t>(recordIndex - 1)]);
 }
 
 }  // namespace lf

@@ -137,7 +137,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     if (mark < 0x80) symbolText_.push_back(static_cast<char>(mark));
   if (UsesContextNotation(ruleLines)) {
     context_ = std::make_shared<const ContextRuleList>(
-        ruleLines, ContextSymbols{symbols.nullSymbol, symbols.boundary, symbols.op, symbols.phaseMarker},
+        ruleLines, symbols,
         [this](std::string_view text) { return InternAll(text); },
         [this](char32_t code) { return JoinsPrevious(TextOf(code, {})); });
     return;
@@ -153,12 +153,8 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     }
     std::string target = parts.size() == 1 ? nullText : parts[1];
     if (parts.size() == 3) {
-      std::string chance = parts[1];
-      if (!chance.empty() && chance.back() == '%') chance.pop_back();
       rule.byChance = true;
-      rule.percent = LeadingNumber(chance);
-      // A middle part that is no number at all means "sometimes"; a written 0 means never.
-      if (rule.percent == 0 && chance.rfind('0', 0) != 0) rule.percent = 50;
+      rule.percent = ChancePercent(parts[1]);
       target = parts[2];
     }
     if (IsMarksOnly(parts[0])) {

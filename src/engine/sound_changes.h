@@ -17,18 +17,10 @@
 
 namespace lf {
 
-class ProgramState;
 class RandomSource;
 
 inline constexpr const char* kTransformTitle = "Transform";
 inline constexpr const char* kTransformCanceled = "The Transform command has been canceled.";
-
-struct TransformSymbols {
-  char32_t nullSymbol = U'0';
-  char32_t boundary = U'#';
-  char32_t op = U'>';
-  char32_t phaseMarker = U'/';
-};
 
 // A rule list split at its operators once, for applying to many words. Applying it draws from the random
 // source exactly as applying the rule lines one by one does. Rules count, pad, match and overwrite

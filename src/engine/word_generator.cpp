@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "document/program_state.h"
 #include "util/random_source.h"
 #include "util/text_util.h"
 
@@ -95,13 +94,13 @@ void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, co
   }
 }
 
-void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::string_view patternText,
+void GenerateWords(RandomSource& random, std::vector<std::string>& words, std::string_view patternText,
                    const LetterTable& letterTable, const MemberTexts& memberTexts, std::optional<int> duplicateLimit,
                    std::string& errorText) {
   WeightedList patterns;
   VariableLists variables;
   errorText = ParseGenerateLists(patternText, letterTable, memberTexts, patterns, variables);
-  DrawWords(words, patterns, letterTable, variables, duplicateLimit, state.random);
+  DrawWords(words, patterns, letterTable, variables, duplicateLimit, random);
 }
 
 }  // namespace lf

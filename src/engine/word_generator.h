@@ -13,7 +13,6 @@
 
 namespace lf {
 
-class ProgramState;
 class RandomSource;
 
 inline constexpr const char* kGenerateTitle = "Generate";
@@ -37,10 +36,10 @@ std::string ParseGenerateLists(std::string_view patternText, const LetterTable& 
 void DrawWords(std::vector<std::string>& words, const WeightedList& patterns, const LetterTable& letterTable,
                const VariableLists& variables, std::optional<int> duplicateLimit, RandomSource& random);
 
-// Fills words (sized by the caller) from the pattern text and member texts with the program's random
-// source, all different within duplicateLimit attempts each when a limit is given; errorText receives the
+// Fills words (sized by the caller) from the pattern text and member texts with the random source, all
+// different within duplicateLimit attempts each when a limit is given; errorText receives the
 // combined messages of the invalid lists (the words are then of no use).
-void GenerateWords(ProgramState& state, std::vector<std::string>& words, std::string_view patternText,
+void GenerateWords(RandomSource& random, std::vector<std::string>& words, std::string_view patternText,
                    const LetterTable& letterTable, const MemberTexts& memberTexts, std::optional<int> duplicateLimit,
                    std::string& errorText);
 

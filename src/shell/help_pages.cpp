@@ -15,6 +15,8 @@ HelpPage HelpPageFor(const std::string& window, int tab) {
       {"frmWizard", {"wizard.html", ""}},
       {"frmWebWizard", {"web-export.html", ""}},
       {"frmDocument", {"menus.html", "lexicon"}},
+      {"frmAlphabet", {"menus.html", "alphabet"}},
+      {"frmIpaChart", {"menus.html", "ipa-chart"}},
       {"FindDlg", {"menus.html", "edit"}},
       {"dlgSort", {"menus.html", "edit"}},
       {"dlgGoto", {"menus.html", "edit"}},

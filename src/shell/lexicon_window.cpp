@@ -13,7 +13,16 @@ void LexiconEvents::SelectionChanged() {
   ShowStatus(state_, "");
 }
 
-void LexiconEvents::EditFinished(int, int, std::string& text) { CellEditFinished(state_, document_, text); }
+void LexiconEvents::EditFinished(int row, int col, std::string& text) {
+  // The edit is one step, from before the lexicon is marked changed until the sheet stored it.
+  if (LexiconHistory* history = state_.Document(document_).window->history.get())
+    history->Begin("Typing in " + Sheet::CellReference(row, col), CellsScope(CellRange{row, col, row, col}));
+  CellEditFinished(state_, document_, text);
+}
+
+void LexiconEvents::EditStored(int, int, int) {
+  if (LexiconHistory* history = state_.Document(document_).window->history.get()) history->Commit();
+}
 
 void LexiconEvents::DoubleClick(int row, int) {
   if (row == 0 && main_.columnProperties) main_.columnProperties();
@@ -31,7 +40,7 @@ void NumberUntitledWindow(ProgramState& state, int document) {
 }
 
 void CellEditFinished(ProgramState& state, int document, std::string& text) {
-  state.Document(document).record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
   const std::string lower = ToLower(text);
   if (lower == "true" || lower == "false") text += ' ';
 }

@@ -25,6 +25,7 @@ class LexiconEvents : public SheetObserver {
 
   void SelectionChanged() override;
   void EditFinished(int row, int col, std::string& text) override;
+  void EditStored(int row, int col, int status) override;
   void DoubleClick(int row, int col) override;
   void RightClick(int row, int col) override;
 

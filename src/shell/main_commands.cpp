@@ -1,10 +1,18 @@
 #include "shell/main_commands.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "columns/column_headings.h"
+#include "columns/column_update.h"
+#include "document/document_window_form.h"
 #include "document/errors.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
+#include "shell/column_moves.h"
 #include "shell/view_text_form.h"
 #include "util/alphabet_order.h"
 #include "util/file_util.h"
@@ -13,13 +21,6 @@ namespace lf {
 
 namespace {
 
-int16 Shifted(int16 column, int first, int count, bool inserting) {
-  if (column == 0 || column < first) return column;
-  if (inserting) return static_cast<int16>(column + count);
-  if (column < first + count) return 0;
-  return static_cast<int16>(column - count);
-}
-
 // What an insert or delete of the selection works on: 1 cells, 3 whole rows, 4 whole columns.
 int EditKind(const CellRange& selection) {
   if (selection.Rows() == SSMaxRow()) return 4;
@@ -27,19 +28,69 @@ int EditKind(const CellRange& selection) {
   return 1;
 }
 
+// What inserting or deleting on the selection moves: the lines from the selection on, with their sizes (and,
+// for columns, labels and the records and web settings naming them), every formula (its references follow),
+// the names, and the Formulate columns formulated again afterwards.
+StepScope ShiftScope(const ProgramState& state, const CellRange& selection, int kind, const std::vector<int>& again) {
+  StepScope scope;
+  scope.sheet.formulasElsewhere = true;
+  scope.sheet.namesAndPrintArea = true;
+  if (kind == 4) {
+    int first = selection.firstCol;
+    for (int index : again) {
+      const int16 location = state.columns[static_cast<std::size_t>(index - 1)].LOCATION;
+      if (location >= 1) first = std::min<int>(first, location);
+    }
+    scope = ColumnScope(first, Sheet::kMaxCols);
+    scope.sheet.formulasElsewhere = true;
+    scope.sheet.namesAndPrintArea = true;
+    scope.document = true;
+  } else if (kind == 3) {
+    scope.sheet.cells = CellRange{selection.firstRow, 1, Sheet::kMaxRows, Sheet::kMaxCols};
+    scope.sheet.rowLines = true;
+  } else {
+    scope.sheet.cells = CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols};
+  }
+  return scope;
+}
+
+// The sum over rows r + 1 to r0 - 1 of the selection's first column, in the selection's first cell and
+// copied across its first row.
+void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
+  sheet.SetSelection({r + 1, selection.firstCol, r0 - 1, selection.firstCol});
+  const std::string formula = "Sum(" + sheet.SelectionReference() + ")";
+  sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
+  sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
+
+  sheet.SetCurrentCell(r0, c0);
+  sheet.SetSelection(selection);
+  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
+}
+
+// Where a paste of text at the selection writes: as many rows and columns as the text has.
+CellRange PasteReach(const CellRange& selection, std::string_view text) {
+  int rows = 1, cols = 1, fields = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\t') {
+      cols = std::max(cols, ++fields);
+    } else if (text[i] == '\n' && i + 1 < text.size()) {
+      ++rows;
+      fields = 1;
+    }
+  }
+  return CellRange{selection.firstRow, selection.firstCol, std::min(selection.firstRow + rows - 1, Sheet::kMaxRows),
+                   std::min(selection.firstCol + cols - 1, Sheet::kMaxCols)};
+}
+
 }  // namespace
 
 void ShiftColumnReferences(ProgramState& state, int document, int first, int count, bool inserting) {
-  for (auto& record : state.columns) {
-    if (record.OwnerDocument != document) continue;
-    for (int16* column : {&record.LOCATION, &record.XFMSOURCE, &record.FMLFORMULAS, &record.FMLLABELS,
-                          &record.FMLWORDS})
-      *column = Shifted(*column, first, count, inserting);
-  }
-  // The first web page lists no columns; the other five each name up to six.
-  auto& pages = state.Document(document).record.WebSettings.Pages;
-  for (std::size_t page = 1; page < pages.size(); ++page)
-    for (auto& column : pages[page].Contents) column = Shifted(column, first, count, inserting);
+  RemapColumnReferences(state, document, [&](int16 column) -> int16 {
+    if (column < first) return column;
+    if (inserting) return static_cast<int16>(column + count);
+    if (column < first + count) return 0;
+    return static_cast<int16>(column - count);
+  });
 }
 
 void EditInsertCommand(ProgramState& state) {
@@ -48,15 +99,21 @@ void EditInsertCommand(ProgramState& state) {
   const CellRange selection = sheet.Selection();
   const int columns = selection.Cols();
   const int kind = EditKind(selection);
+  std::vector<int> again;  // Formulate columns whose lookup range the new columns split
   if (kind == 4) {
     if (columns == SSMaxCol()) {
       state.ui.MessageBox("Unable to insert when entire sheet is selected", "Insert", MsgIcon::Information,
                           MsgButtons::Ok);
       return;
     }
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
+    again = FormulateColumnsSpanning(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
   }
-  ReportSheetError(state, SSEditInsert(sheet, kind));
+  RecordStep(state, "Insert", ShiftScope(state, selection, kind, again), [&] {
+    if (kind == 4) ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, columns, true);
+    const SSStatus status = SSEditInsert(sheet, kind);
+    ReportSheetError(state, status);
+    if (status == kSSOk) FormulateAgain(state, again);
+  });
 }
 
 void EditDeleteCommand(ProgramState& state) {
@@ -64,9 +121,32 @@ void EditDeleteCommand(ProgramState& state) {
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange selection = sheet.Selection();
   const int kind = EditKind(selection);
-  if (kind == 4)
-    ShiftColumnReferences(state, ActiveDocumentNumber(state), selection.firstCol, selection.Cols(), false);
-  ReportSheetError(state, SSEditDelete(sheet, kind));
+  const int document = ActiveDocumentNumber(state);
+  std::vector<int> again;  // Formulate columns whose lookup range loses columns inside it
+  if (kind == 4) {
+    if (!ConfirmColumnDelete(state, document, selection.firstCol, selection.Cols())) return;
+    again = FormulateColumnsSpanning(state, document, selection.firstCol, selection.Cols(), false);
+  }
+  RecordStep(state, "Delete", ShiftScope(state, selection, kind, again), [&] {
+    if (kind == 4) ShiftColumnReferences(state, document, selection.firstCol, selection.Cols(), false);
+    const SSStatus status = SSEditDelete(sheet, kind);
+    ReportSheetError(state, status);
+    if (status == kSSOk) FormulateAgain(state, again);
+  });
+}
+
+void PrintCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  const std::string& caption = state.Document(ActiveDocumentNumber(state)).window->caption;
+  ReportSheetError(state, SSFilePrint(ActiveSheetHandle(state), state.ui, true, FileNamePart(caption)));
+}
+
+void PageSetupCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  const PageSetup before = sheet.Page();
+  ReportSheetError(state, SSFilePageSetupDlg(sheet, state.ui));
+  if (sheet.Page() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
 }
 
 void FormatHeadingCommand(ProgramState& state) {
@@ -79,17 +159,23 @@ void FormatHeadingCommand(ProgramState& state) {
   std::string answer = state.ui.LineInputBox("Please enter the caption to use for the heading for this column:",
                                              "Format Heading", heading.empty() ? "Unnamed" : heading);
   if (answer.empty()) return;
-  MakeUniqueHeading(state, document, col, answer);
-  ReportSheetError(state, SSSetColText(sheet, col, answer));
-  state.Document(document).record.State = kStateDirty;
-  int index = FindColumnRecord(state, document, col);
-  if (index == 0) {
-    ColumnPropertyRecord& record = NewColumnRecord(state);
-    record.LOCATION = static_cast<int16>(col);
-    record.OwnerDocument = static_cast<int16>(document);
-    index = state.ColumnRecordCount();
-  }
-  state.columns[static_cast<std::size_t>(index - 1)].HEADING = answer;
+  StepScope scope;
+  scope.sheet.cells = CellRange{1, col, 1, col};
+  scope.sheet.columnLines = true;
+  scope.records = true;
+  RecordStep(state, "Heading", scope, [&] {
+    MakeUniqueHeading(state, document, col, answer);
+    ReportSheetError(state, SSSetColText(sheet, col, answer));
+    SetDocumentState(state, document, kStateDirty);
+    int index = FindColumnRecord(state, document, col);
+    if (index == 0) {
+      ColumnPropertyRecord& record = NewColumnRecord(state);
+      record.LOCATION = static_cast<int16>(col);
+      record.OwnerDocument = static_cast<int16>(document);
+      index = state.ColumnRecordCount();
+    }
+    state.columns[static_cast<std::size_t>(index - 1)].HEADING = answer;
+  });
 }
 
 void ReadMeCommand(ProgramState& state) {
@@ -135,14 +221,10 @@ void AutoSumCommand(ProgramState& state) {
   }
   while (r > 0 && typeAt(r) == 1) --r;
 
-  sheet.SetSelection({r + 1, selection.firstCol, r0 - 1, selection.firstCol});
-  const std::string formula = "Sum(" + sheet.SelectionReference() + ")";
-  sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
-  sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
-
-  sheet.SetCurrentCell(r0, c0);
-  sheet.SetSelection(selection);
-  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
+  // The sum goes into the selection's first row (and the active cell, should it lie outside).
+  const CellRange reach{std::min(selection.firstRow, r0), std::min(selection.firstCol, c0),
+                        std::max(selection.firstRow, r0), std::max(selection.lastCol, c0)};
+  RecordStep(state, "AutoSum", CellsScope(reach), [&] { WriteSum(sheet, selection, r, r0, c0); });
 }
 
 void QuickSortCommand(ProgramState& state, bool descending) {
@@ -157,14 +239,84 @@ void QuickSortCommand(ProgramState& state, bool descending) {
     k3 = -k3;
   }
   const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
-  ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
-                                  alphabet.empty() ? nullptr : &alphabet));
+  RecordStep(state, descending ? "Sort Descending" : "Sort Ascending", CellsScope(s), [&] {
+    ReportSheetError(state, SSSort3(sheet, s.firstRow, s.firstCol, s.lastRow, s.lastCol, true, k1, k2, k3,
+                                    alphabet.empty() ? nullptr : &alphabet));
+  });
 }
 
 void SortCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
   const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
-  ReportSheetError(state, SSSortDlg(ActiveSheetHandle(state), state.ui, alphabet.empty() ? nullptr : &alphabet));
+  RecordStep(state, "Sort", CellsScope(sheet.Selection()), [&] {
+    ReportSheetError(state, SSSortDlg(sheet, state.ui, alphabet.empty() ? nullptr : &alphabet));
+  });
+}
+
+StepScope PasteScope(ProgramState& state) {
+  const CellRange selection = ActiveSheetHandle(state).Selection();
+  // The clipboard's text has the rows and columns of what the paste writes, whoever copied it.
+  const std::optional<ClipboardCells> cells = state.ui.ReadClipboardCells();
+  if (!cells || cells->text.empty())
+    return CellsScope(CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols});
+  return CellsScope(PasteReach(selection, cells->text));
+}
+
+void PasteValuesCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  RecordStep(state, "Paste Values", PasteScope(state),
+             [&] { ReportSheetError(state, SSEditPasteValues(ActiveSheetHandle(state), state.ui)); });
+}
+
+void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  RecordStep(state, step, CellsScope(sheet.Selection()), [&] { ReportSheetError(state, operation(sheet)); });
+}
+
+void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog) {
+  if (!HasActiveLexicon(state)) return;
+  Sheet& sheet = ActiveSheetHandle(state);
+  RecordStep(state, step, FormatScope(sheet.Selection()), [&] { ReportSheetError(state, dialog(sheet, state.ui)); });
+}
+
+void NamesCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog) {
+  if (!HasActiveLexicon(state)) return;
+  StepScope scope;
+  scope.sheet.namesAndPrintArea = true;
+  RecordStep(state, step, scope, [&] { ReportSheetError(state, dialog(ActiveSheetHandle(state), state.ui)); });
+}
+
+void UpdateAllColumnsCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  // Every column with properties may be rewritten.
+  const int document = ActiveDocumentNumber(state);
+  int first = Sheet::kMaxCols, last = 0;
+  for (const ColumnPropertyRecord& record : state.columns) {
+    if (record.OwnerDocument != document || record.LOCATION < 1) continue;
+    first = std::min<int>(first, record.LOCATION);
+    last = std::max<int>(last, record.LOCATION);
+  }
+  if (last == 0) first = last = 1;
+  StepScope scope = ColumnScope(first, last);
+  RecordStep(state, "Update All Columns", scope, [&] { UpdateAllColumns(state); });
+}
+
+void DocumentCommand(ProgramState& state) {
+  if (!HasActiveLexicon(state)) return;
+  RecordStep(state, "Notes", DocumentScope(), [&] {
+    DocumentWindowForm notes(state, ActiveDocumentNumber(state));
+    state.ui.ShowModal(notes);
+  });
+}
+
+void UndoCommand(ProgramState& state) {
+  if (LexiconHistory* history = ActiveHistory(state)) history->Undo();
+}
+
+void RedoCommand(ProgramState& state) {
+  if (LexiconHistory* history = ActiveHistory(state)) history->Redo();
 }
 
 }  // namespace lf

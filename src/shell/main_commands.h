@@ -3,7 +3,11 @@
 // references, the automatic sum and the quick sorts. They work on the active lexicon and report through the
 // program's Ui, so the desktop program and the tests run the same code.
 
+#include <functional>
+#include <string>
+
 #include "document/program_state.h"
+#include "platform/sheet/ss_api.h"
 
 namespace lf {
 
@@ -14,6 +18,11 @@ void ShiftColumnReferences(ProgramState& state, int document, int first, int cou
 // Edit > Insert and Edit > Delete on the active lexicon's selection: whole columns, whole rows or cells.
 void EditInsertCommand(ProgramState& state);
 void EditDeleteCommand(ProgramState& state);
+
+// File > Print: the active lexicon through the print dialog, its name in the page header. File > Page
+// Setup: a change is kept with the lexicon, so it marks the lexicon changed.
+void PrintCommand(ProgramState& state);
+void PageSetupCommand(ProgramState& state);
 
 // Format > Heading: asks for the current column's heading, makes it unique among the lexicon's columns and
 // keeps it in the sheet and in the column's record.
@@ -29,5 +38,24 @@ void AutoSumCommand(ProgramState& state);
 // The quick sorts and the Sort dialog sort texts in the lexicon's alphabet when it has one.
 void QuickSortCommand(ProgramState& state, bool descending);
 void SortCommand(ProgramState& state);
+
+// The commands that change the lexicon through the sheet, each one step of its history named as Edit >
+// Undo shows it: Paste Values at the selection; an operation on the selection's cells (Clear, Copy Down...);
+// a format dialog on the selection, its rows and columns.
+void PasteValuesCommand(ProgramState& state);
+// What a paste at the active lexicon's selection writes: the cells the clipboard's text covers.
+StepScope PasteScope(ProgramState& state);
+void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation);
+void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
+// A command on the sheet's names or print area (Name Cells, Print Area).
+void NamesCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
+// Lexicon > Update All Columns, one step.
+void UpdateAllColumnsCommand(ProgramState& state);
+// Lexicon > Document: the notes window, its changes one step.
+void DocumentCommand(ProgramState& state);
+
+// Edit > Undo and Edit > Redo on the active lexicon.
+void UndoCommand(ProgramState& state);
+void RedoCommand(ProgramState& state);
 
 }  // namespace lf

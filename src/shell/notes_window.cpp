@@ -19,7 +19,7 @@ void StoreNotes(ProgramState& state, int document, const NotesFields& fields) {
   if (record.Notes == text && record.ShowFirst == showFirst) return;
   record.Notes = text;
   record.ShowFirst = showFirst;
-  record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
 }
 
 }  // namespace lf

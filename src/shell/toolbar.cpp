@@ -70,72 +70,84 @@ void ToolbarTick(const ProgramState& state, ToolbarState& toolbar) {
   toolbar.alignDown = {};
 }
 
+// The steps the style and alignment buttons make, as Edit > Undo names them.
+constexpr const char* kFaceSteps[] = {"Bold", "Italic", "Underline"};
+constexpr const char* kAlignSteps[] = {"Align Left", "Centre", "Align Right", "Centre Across Selection"};
+
 void ApplyFontName(ProgramState& state, const std::string& name) {
   if (!HasActiveLexicon(state)) return;
-  Sheet& sheet = ActiveSheetHandle(state);
-  SSFont font;
-  ReportSheetError(state, SSGetFont(sheet, font));
-  if (!name.empty()) ReportSheetError(state, WriteFont(sheet, font, name, Points(font)));
+  RecordStep(state, "Font", FormatScope(ActiveSheetHandle(state).Selection()), [&] {
+    Sheet& sheet = ActiveSheetHandle(state);
+    SSFont font;
+    ReportSheetError(state, SSGetFont(sheet, font));
+    if (!name.empty()) ReportSheetError(state, WriteFont(sheet, font, name, Points(font)));
+  });
 }
 
 void ApplyFontSize(ProgramState& state, const std::string& sizeText) {
   if (!HasActiveLexicon(state)) return;
-  Sheet& sheet = ActiveSheetHandle(state);
-  SSFont font;
-  ReportSheetError(state, SSGetFont(sheet, font));
-  // The box's numeric value: its leading digits, 0 when it starts with none.
-  int points = 0;
-  const std::string text = sizeText.substr(std::min(sizeText.find_first_not_of(' '), sizeText.size()));
-  std::from_chars(text.data(), text.data() + text.size(), points);
-  const SSStatus status = WriteFont(sheet, font, font.name, points);
-  if (status != kSSOk)
-    state.ui.MessageBox("VTI Error #" + std::to_string(status), state.AppTitle, MsgIcon::None, MsgButtons::Ok);
+  RecordStep(state, "Font Size", FormatScope(ActiveSheetHandle(state).Selection()), [&] {
+    Sheet& sheet = ActiveSheetHandle(state);
+    SSFont font;
+    ReportSheetError(state, SSGetFont(sheet, font));
+    // The box's numeric value: its leading digits, 0 when it starts with none.
+    int points = 0;
+    const std::string text = sizeText.substr(std::min(sizeText.find_first_not_of(' '), sizeText.size()));
+    std::from_chars(text.data(), text.data() + text.size(), points);
+    const SSStatus status = WriteFont(sheet, font, font.name, points);
+    if (status != kSSOk)
+      state.ui.MessageBox("VTI Error #" + std::to_string(status), state.AppTitle, MsgIcon::None, MsgButtons::Ok);
+  });
 }
 
 void ClickFaceButton(ProgramState& state, int face, ToolbarState& toolbar) {
   if (!HasActiveLexicon(state)) return;
-  Sheet& sheet = ActiveSheetHandle(state);
-  const bool pressed = toolbar.faceDown[static_cast<std::size_t>(face)];
-  SSFont font;
-  SSStatus status = SSGetFont(sheet, font);
-  if (status != kSSOk) {
-    if (pressed) {
-      ReportSheetError(state, status);
-    } else {
-      Inform(state, "Spreadsheet Error #" + std::to_string(status) + "SSGetFont Failed.", "Format Font");
+  RecordStep(state, kFaceSteps[face], FormatScope(ActiveSheetHandle(state).Selection()), [&] {
+    Sheet& sheet = ActiveSheetHandle(state);
+    const bool pressed = toolbar.faceDown[static_cast<std::size_t>(face)];
+    SSFont font;
+    SSStatus status = SSGetFont(sheet, font);
+    if (status != kSSOk) {
+      if (pressed) {
+        ReportSheetError(state, status);
+      } else {
+        Inform(state, "Spreadsheet Error #" + std::to_string(status) + "SSGetFont Failed.", "Format Font");
+      }
     }
-  }
-  FaceOf(font, face) = !pressed;
-  status = WriteFont(sheet, font, font.name, Points(font));
-  if (status != kSSOk) {
-    if (pressed) {
-      ReportSheetError(state, status);
-    } else {
-      Inform(state, "Spreadsheet Error #" + std::to_string(status) + "SSSetFont Failed.", "Format Font");
+    FaceOf(font, face) = !pressed;
+    status = WriteFont(sheet, font, font.name, Points(font));
+    if (status != kSSOk) {
+      if (pressed) {
+        ReportSheetError(state, status);
+      } else {
+        Inform(state, "Spreadsheet Error #" + std::to_string(status) + "SSSetFont Failed.", "Format Font");
+      }
+      return;
     }
-    return;
-  }
-  toolbar.faceDown[static_cast<std::size_t>(face)] = !pressed;
+    toolbar.faceDown[static_cast<std::size_t>(face)] = !pressed;
+  });
 }
 
 void ClickAlignButton(ProgramState& state, int align, ToolbarState& toolbar) {
   if (!HasActiveLexicon(state)) return;
-  Sheet& sheet = ActiveSheetHandle(state);
-  const bool pressed = toolbar.alignDown[static_cast<std::size_t>(align)];
-  // The raised button's messages have two dashes, the pressed one's one dash, as they always had.
-  const std::string getPrefix = pressed ? "Spreadsheet Error - " : "Spreadsheet Error --";
-  const std::string setPrefix = pressed ? "Spreadsheet Error - " : "Spreadsheet Error -- ";
-  if (!pressed) toolbar.alignDown = {};
-  SSAlignment alignment;
-  SSStatus status = SSGetAlignment(sheet, alignment);
-  const bool read = status == kSSOk;
-  if (!read) Inform(state, getPrefix + std::to_string(status) + "\nCan't Get Alignment.", "Alignment");
-  if (read || pressed) {
-    alignment.horizontal = pressed ? kAlignGeneral : kAlignCodes[align];
-    status = SSSetAlignment(sheet, alignment);
-    if (status != kSSOk) Inform(state, setPrefix + std::to_string(status) + "\nAlignment Failed.", "Alignment");
-  }
-  toolbar.alignDown[static_cast<std::size_t>(align)] = !pressed;
+  RecordStep(state, kAlignSteps[align], FormatScope(ActiveSheetHandle(state).Selection()), [&] {
+    Sheet& sheet = ActiveSheetHandle(state);
+    const bool pressed = toolbar.alignDown[static_cast<std::size_t>(align)];
+    // The raised button's messages have two dashes, the pressed one's one dash, as they always had.
+    const std::string getPrefix = pressed ? "Spreadsheet Error - " : "Spreadsheet Error --";
+    const std::string setPrefix = pressed ? "Spreadsheet Error - " : "Spreadsheet Error -- ";
+    if (!pressed) toolbar.alignDown = {};
+    SSAlignment alignment;
+    SSStatus status = SSGetAlignment(sheet, alignment);
+    const bool read = status == kSSOk;
+    if (!read) Inform(state, getPrefix + std::to_string(status) + "\nCan't Get Alignment.", "Alignment");
+    if (read || pressed) {
+      alignment.horizontal = pressed ? kAlignGeneral : kAlignCodes[align];
+      status = SSSetAlignment(sheet, alignment);
+      if (status != kSSOk) Inform(state, setPrefix + std::to_string(status) + "\nAlignment Failed.", "Alignment");
+    }
+    toolbar.alignDown[static_cast<std::size_t>(align)] = !pressed;
+  });
 }
 
 }  // namespace lf

@@ -35,15 +35,23 @@ void ShowOptions::Form_Load(ProgramState& state) {
   Loaded = true;
 }
 
+void ShowOptions::Command2_Click(ProgramState& state) {
+  RowHeadings = ColHeadings = Gridlines = false;
+  Form_Load(state);
+  Visible = false;
+}
+
 void ShowOptions::Command1_Click(ProgramState& state) {
   if (HasActiveLexicon(state)) {
     Sheet& sheet = ActiveSheetHandle(state);
+    const SheetView before = sheet.View();
     SSSetShowGridlines(sheet, Gridlines);
     SSSetShowColHeadings(sheet, ColHeadings);
     SSSetShowRowHeadings(sheet, RowHeadings);
     SSSetShowSelections(sheet, Selections.ListIndex);
     SSSetShowHScrollBar(sheet, HScrollBar.ListIndex);
     SSSetShowVScrollBar(sheet, VScrollBar.ListIndex);
+    if (sheet.View() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
   }
   Visible = false;
 }

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <chrono>
@@ -402,9 +405,10 @@ void WaitSeconds(int n) {
 
 ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) {
   std::string pattern = (folder.empty() ? std::string("/tmp") : folder) + "/" + prefix + "-XXXXXX";
-  const int fd = ::mkstemp(pattern.data());
-  if (fd >= 0) {
-    ::close(fd);
+  fd_ = ::mkstemp(pattern.data());
+  if (fd_ >= 0) {
+    // The lock goes with the open file, whoever else writes the file by its name.
+    ::flock(fd_, LOCK_EX | LOCK_NB);
     path_ = pattern;
   } else {
     error_ = errno;
@@ -413,6 +417,28 @@ ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) {
 
 ScratchFile::~ScratchFile() {
   if (!path_.empty()) ::unlink(path_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void RemoveLeftoverScratchFiles(const std::string& folder, const std::string& prefix) {
+  std::error_code ec;
+  const std::string start = prefix + "-";
+  for (fs::directory_iterator it(folder.empty() ? std::string("/tmp") : folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    // mkstemp's six characters are letters and digits.
+    if (name.size() != start.size() + 6 || !name.starts_with(start) ||
+        !std::all_of(name.end() - 6, name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+      continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only a plain file of ours that nobody holds locked any more.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(it->path().c_str());
+    ::close(fd);
+  }
 }
 
 }  // namespace lf

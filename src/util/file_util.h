@@ -21,7 +21,9 @@ bool FileExists(const std::string& path);
 std::string AbsolutePath(const std::string& path);
 
 // An empty file of a name no other has, made in folder ("/tmp" when empty) with the name's beginning
-// prefix, and removed when this goes. path() is empty, and error() holds errno, when it could not be made.
+// prefix (prefix + "-" + six characters), and removed when this goes. It stays locked while it lives, so
+// that a leftover one (of a program that was killed) can be told from one in use. path() is empty, and
+// error() holds errno, when it could not be made.
 class ScratchFile {
  public:
   ScratchFile(const std::string& folder, const std::string& prefix);
@@ -34,8 +36,12 @@ class ScratchFile {
 
  private:
   std::string path_;
+  int fd_ = -1;
   int error_ = 0;
 };
+// Removes the scratch files of that prefix in folder that no living ScratchFile holds: those a killed
+// program left behind. Files of other names, and other kinds of files, are left alone.
+void RemoveLeftoverScratchFiles(const std::string& folder, const std::string& prefix);
 std::string ReadWholeFile(const std::string& path);
 bool CanWriteDirectory(const std::string& directory);
 // The k-th numbered backup of file (prefix "LX", k 1: name.lx1), the prefix in the letter case of the

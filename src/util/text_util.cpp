@@ -136,6 +136,14 @@ int RandomInt(RandomSource& random, int n) {
   return static_cast<int>(random.Next() * n) + 1;
 }
 
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 void SortStrings(std::vector<std::string>& list) {
   // Byte order of UTF-8 is code point order, so the upper-cased texts compare as characters.
   std::vector<std::string> keys;

@@ -30,6 +30,9 @@ void SplitAt(std::string_view text, std::string_view separator, std::string& hea
 std::string Capitalize(std::string_view text);
 std::string ToUpper(std::string_view text);
 std::string ToLower(std::string_view text);
+// Whether the texts are equal with A to Z and a to z taken alike, every other byte as it is: for the
+// words of a fixed, ASCII vocabulary (TRUE, error literals, defined names), whatever the locale.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // 1..n, each equally likely: integer part of (u * n) + 1.
 int RandomInt(RandomSource& random, int n);
 // Ascending, ignoring case, by the design's exchange sort.

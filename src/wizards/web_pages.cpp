@@ -8,6 +8,7 @@
 #include "engine/language_description.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
+#include "util/alphabet_order.h"
 #include "util/file_util.h"
 #include "util/letters.h"
 #include "util/text_util.h"
@@ -43,9 +44,35 @@ std::string EscapedText(std::string_view text) {
   return escaped;
 }
 
-std::string Anchor(char digit, char letter) {
-  return "<A NAME=" + Quoted(std::string("T") + digit + letter) + "></A>";
-}
+// The letters a table's index jumps to: the lexicon's alphabet in its order, or A to Z without one. An
+// anchor of the alphabet is named by the letter's place ("T2L12"), since a letter may be any text, "ch" or
+// "ŋ"; "T2A" to "T2Z" stay as they were, and the table's digit keeps the names of a page apart.
+class IndexLetters {
+ public:
+  IndexLetters(const std::string& alphabet, char digit) : alphabet_(alphabet), digit_(digit) {}
+
+  int Count() const { return alphabet_.empty() ? 26 : static_cast<int>(alphabet_.Letters().size()); }
+  std::string Shown(int place) const {
+    return alphabet_.empty() ? std::string(1, static_cast<char>('A' + place))
+                             : EscapedText(alphabet_.Letters()[static_cast<std::size_t>(place)]);
+  }
+  std::string Name(int place) const {
+    std::string name = std::string("T") + digit_;
+    return alphabet_.empty() ? name + static_cast<char>('A' + place) : name + "L" + std::to_string(place + 1);
+  }
+  // The place of the letter a word begins with; -1 for a word that begins with none of them.
+  int PlaceOf(const std::string& word) const {
+    if (!alphabet_.empty()) return alphabet_.FirstLetter(word);
+    // The first letter as the user sees it: a with a mark that has no precomposed form is not A.
+    const std::string letter = ToUpper(FirstLetters(word, 1));
+    return letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' ? letter[0] - 'A' : -1;
+  }
+  std::string Anchor(int place) const { return "<A NAME=" + Quoted(Name(place)) + "></A>"; }
+
+ private:
+  AlphabetOrder alphabet_;
+  char digit_;
+};
 
 // The page files as they are being written: each finished page waits beside its target, and only when the
 // last is finished are they all put in place, so a failed export leaves the pages of the one before whole.
@@ -161,12 +188,13 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
     const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(column.record - 1)];
     if (record.ANNOTATION.empty()) continue;
     page.Line("<H2>" + EscapedText(record.HEADING) + "</H2>");
-    page.Line(NotesAsHtml(ExpandAnnotation(state, column.record)) + "<P>");
+    page.Line(NotesAsHtml(ExpandAnnotationText(record, SourceHeading(state, record))) + "<P>");
   }
   page.Line("<P>");
+  const IndexLetters letters(state.Document(document).record.Alphabet, digit);
   std::string index;
-  for (char letter = 'A'; letter <= 'Z'; ++letter)
-    index += "<A HREF=" + Quoted(std::string("#T") + digit + letter) + ">" + letter + "</A> ";
+  for (int place = 0; place < letters.Count(); ++place)
+    index += "<A HREF=" + Quoted("#" + letters.Name(place)) + ">" + letters.Shown(place) + "</A> ";
   page.Line(index + "<P>");
   page.Line("<P>");
   page.Line("<TABLE>");
@@ -177,14 +205,14 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
   int step = 1, upper = kUnlimitedRows;
   RowSteps(sheet, chosen[0].column, pages.maxRows, step, upper);
   // Each letter's anchor is written once: an unsorted column comes back to letters it has passed.
-  char lastAnchored = 'A' - 1;
-  std::array<bool, 26> anchored{};
-  auto anchorsUpTo = [&](char last) {
+  int lastAnchored = -1;
+  std::vector<bool> anchored(static_cast<std::size_t>(letters.Count()));
+  auto anchorsUpTo = [&](int last) {
     std::string anchors;
-    for (char a = static_cast<char>(lastAnchored + 1); a <= last; ++a) {
-      if (anchored[static_cast<std::size_t>(a - 'A')]) continue;
-      anchored[static_cast<std::size_t>(a - 'A')] = true;
-      anchors += Anchor(digit, a);
+    for (int a = lastAnchored + 1; a <= last; ++a) {
+      if (anchored[static_cast<std::size_t>(a)]) continue;
+      anchored[static_cast<std::size_t>(a)] = true;
+      anchors += letters.Anchor(a);
     }
     return anchors;
   };
@@ -196,19 +224,16 @@ void WriteTable(ProgramState& state, int document, const Sheet& sheet, const Web
       const std::string text = c == 0 ? first : sheet.DisplayText(r, chosen[c].column);
       line += "<TD>";
       if (c == 0) {
-        // The first letter as the user sees it: a with a mark that has no precomposed form is not A.
-        const std::string letter = ToUpper(FirstLetters(text, 1));
-        if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z') {
-          const char l = letter[0];
-          line += anchorsUpTo(l);
-          lastAnchored = l;
+        if (const int place = letters.PlaceOf(text); place >= 0) {
+          line += anchorsUpTo(place);
+          lastAnchored = place;
         }
       }
       line += EscapedText(text) + "</TD>";
     }
     page.Line(line + "</TR>");
   }
-  const std::string rest = anchorsUpTo('Z');
+  const std::string rest = anchorsUpTo(letters.Count() - 1);
   page.Line(rest + "</TABLE>");
   if (row.New) {
     page.Line("<P>");

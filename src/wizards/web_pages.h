@@ -1,6 +1,7 @@
 #pragma once
 // The web pages of a lexicon: a main page with the notes, a credit line and links, and up to three tables
-// of up to four columns each, with an A-to-Z index into the rows. Each table stays on the page before it
+// of up to four columns each, with an index into the rows by the letters of the lexicon's alphabet (A to Z
+// when it has none). Each table stays on the page before it
 // or starts a page of its own.
 //
 // The pages are UTF-8 and say so in their head. A cell's text and a column heading are written with "<",

@@ -90,8 +90,10 @@ void WebWizardForm::cmdCancel_Click() {
 }
 
 void WebWizardForm::cmdDocument_Click() {
-  DocumentWindowForm notes(state_, document_);
-  state_.ui.ShowModal(notes);
+  RecordStep(state_, "Notes", DocumentScope(), [&] {
+    DocumentWindowForm notes(state_, document_);
+    state_.ui.ShowModal(notes);
+  });
 }
 
 bool CheckWebFolder(ProgramState& state, const std::string& folder) {

@@ -7,6 +7,7 @@
 #include "cli_runner.h"
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
+#include "support/libreoffice.h"
 
 namespace lf::cli_test {
 namespace {
@@ -183,6 +184,46 @@ TEST_F(CliDump, IpaLexiconSurvivesTheWorkbookFormats) {
       ASSERT_EQ(Run({"convert", workbook, back}).status, 0);
       EXPECT_EQ(Parsed(Run({"dump", back}))["sheet"]["cells"], before["sheet"]["cells"]);
     }
+  }
+}
+
+// A formulated lexicon as a workbook and as an OpenDocument spreadsheet, recalculated by another
+// spreadsheet program, shows in every cell what the lexicon shows here: its lookups find the exact label
+// (letter case ignored, wildcard characters taken as they are) in an unsorted column, and a missing one
+// gives #N/A. An Excel 4 worksheet too, as far as the format can say it.
+TEST_F(CliDump, FormulatedLexiconComputesTheSameInAnotherProgram) {
+  if (!test::HasLibreOffice())
+    GTEST_SKIP() << "soffice is not installed (package libreoffice-calc-nogui); the check is skipped";
+  WriteBytes(Path("compounds.lmt"),
+             "NEWCOL\nLOCATION=1\nHEADING=Label\nROWS=zeta|big|alpha|ness|small|Big one|axxb|a*b|e~f\n\n"
+             "NEWCOL\nLOCATION=2\nHEADING=Word\nROWS=zu|mor|al|eth|tin||wrong|right|tilde\n\n"
+             "NEWCOL\nLOCATION=3\nHEADING=Recipe\nROWS=big+ness|ness+ZETA|?+ness|small + alpha+big|zeta|nothing+big|"
+             "a*b|e~f+a*b\n\n"
+             "NEWCOL\nLOCATION=4\nHEADING=Compound\nACTIVETAB=3\nFMLFORMULAS=3\nFMLLABELS=1\nFMLWORDS=2\n"
+             "FMLPASTERESULTS=0\n\n"
+             "NEWCOL\nLOCATION=5\nHEADING=Etymology\nACTIVETAB=3\nFMLFORMULAS=3\nFMLLABELS=1\nFMLWORDS=2\n"
+             "FMLPASTERESULTS=1\n");
+  const std::string lex = Path("compounds.lex").string();
+  ASSERT_EQ(Run({"run", Path("compounds.lmt").string(), "--all", "-o", lex}).status, 0);
+  const Json dump = Parsed(Run({"dump", lex}));
+  for (const char* extension : {"xlsx", "ods", "xls"}) {
+    SCOPED_TRACE(extension);
+    const std::filesystem::path folder = Path(extension);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(Run({"convert", lex, (folder / (std::string("compounds.") + extension)).string()}).status, 0);
+    ASSERT_TRUE(test::ConvertWithLibreOffice(folder, std::string("compounds.") + extension, test::kLibreOfficeTabText));
+    const std::vector<std::string> lines = Lines(ReadBytes(folder / "out" / "compounds.csv"));
+    ASSERT_EQ(lines.size(), 9u);
+    int formulas = 0;
+    for (const auto& cell : dump["sheet"]["cells"]) {
+      const int row = cell["row"], col = cell["col"];
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+      const std::vector<std::string> shown = test::SplitDelimited(lines[static_cast<std::size_t>(row - 1)], '\t');
+      ASSERT_GE(shown.size(), static_cast<std::size_t>(col));
+      EXPECT_EQ(shown[static_cast<std::size_t>(col - 1)], cell.contains("formula") ? cell["value"] : cell["text"]);
+      formulas += cell.contains("formula") ? 1 : 0;
+    }
+    EXPECT_EQ(formulas, 16);
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "columns/annotate_templates.h"
+#include "columns/column_description.h"
 #include "engine/engine_test_support.h"
-#include "engine/language_description.h"
 
 namespace lf {
 namespace {

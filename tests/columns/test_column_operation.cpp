@@ -71,7 +71,7 @@ TEST_F(ColumnOperation, ResultsWithoutAnOperationOnlyMarkTheLexiconChanged) {
     const int index = AddRecord(2, kGenerate);
     Record(index).GENPATTERNS = "a";
     Record(index).GENWORDCNT = 2;
-    EXPECT_EQ(RunColumnOperation(state, c.result, index), ColumnOperationResult::Done);
+    EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::FromTag(c.result), index), ColumnOperationResult::Done);
     EXPECT_EQ(DocumentState(), c.state);
     EXPECT_EQ(sheet.LastRow(), 0);
   }
@@ -85,7 +85,7 @@ TEST_F(ColumnOperation, GenerateFillsRowsOneToTheWordCountOfTheCurrentColumn) {
   Record(index).GENSYM[0] = {"2", "consonants", "p"};
   Record(index).GENSYM[1] = {"21", "vowels", "a"};
   Record(index).GENWORDCNT = 4;
-  EXPECT_EQ(RunColumnOperation(state, "1", index), ColumnOperationResult::Done);
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(1), index), ColumnOperationResult::Done);
   EXPECT_EQ(DocumentState(), kStateDirty);
   for (int row = 1; row <= 4; ++row) EXPECT_EQ(sheet.Text(row, 3), "pa") << row;
   EXPECT_EQ(sheet.Text(5, 3), "");
@@ -99,7 +99,7 @@ TEST_F(ColumnOperation, GenerateWithInvalidWeightsIsCancelledAfterItsMessage) {
   Record(index).GENPATTERNS = "a 60%\r\nb 60%";
   Record(index).GENWORDCNT = 3;
   ui.ExpectMessageText(HasSubstr(kGenerateCanceled));
-  EXPECT_EQ(RunColumnOperation(state, "1", index), ColumnOperationResult::Cancelled);
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(1), index), ColumnOperationResult::Cancelled);
   EXPECT_EQ(sheet.LastRow(), 0);
   EXPECT_FALSE(ui.busy);
 }
@@ -118,11 +118,11 @@ TEST_F(ColumnOperation, TransformAndFormulateWriteIntoTheCurrentColumn) {
   Record(formulate).FMLWORDS = 3;
 
   sheet.SetCurrentCell(1, 2);
-  EXPECT_EQ(RunColumnOperation(state, "2", transform), ColumnOperationResult::Done);
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(2), transform), ColumnOperationResult::Done);
   EXPECT_EQ(sheet.Text(1, 2), "bata");
 
   sheet.SetCurrentCell(1, 5);
-  EXPECT_EQ(RunColumnOperation(state, "3", formulate), ColumnOperationResult::Done);
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(3), formulate), ColumnOperationResult::Done);
   EXPECT_THAT(sheet.Formula(1, 5), StartsWith("=VLOOKUP(\"big\""));
 }
 
@@ -135,11 +135,11 @@ TEST_F(ColumnOperation, AFailedOperationIsReportedAsAColumnOperation) {
   ui.ExpectMessageText(StartsWith("An error occurred while performing a column operation.  This action could not "
                                   "be completed.\r\rERROR 9: Row 1: the rules leave no word boundary in pata (rule "
                                   "line 2: #>0)."));
-  EXPECT_EQ(RunColumnOperation(state, "2", index), ColumnOperationResult::Failed);
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(2), index), ColumnOperationResult::Failed);
   EXPECT_FALSE(ui.busy);
 
   ui.ExpectMessageText(StartsWith("An error occurred while performing a column operation."));
-  EXPECT_EQ(RunColumnOperation(state, "2", 99), ColumnOperationResult::Failed);
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(2), 99), ColumnOperationResult::Failed);
 }
 
 }  // namespace

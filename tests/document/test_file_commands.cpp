@@ -422,17 +422,27 @@ TEST_F(FileCommands, SavedFilesOpenAgain) {
   }
 }
 
-TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
-  // An OpenDocument spreadsheet whose first cells refer to another sheet, which a lexicon's formulas cannot.
-  auto spreadsheet = [&](const std::string& name, int foreignFormulas) {
+TEST_F(FileCommands, AnOpenTellsOfWhatItCouldNotKeep) {
+  // An OpenDocument spreadsheet whose first cells refer to another sheet, which a lexicon's formulas cannot;
+  // with texts longer than a cell holds and cells past the sheet's last column, where asked.
+  auto spreadsheet = [&](const std::string& name, int foreignFormulas, int longTexts = 0, int farCells = 0) {
     std::string cells = "<table:table-cell table:formula=\"of:=1+1\" office:value-type=\"float\" office:value=\"2\"/>";
     for (int k = 0; k < foreignFormulas; ++k)
       cells += "<table:table-cell table:formula=\"of:=[$Other.A1]\" office:value-type=\"float\" office:value=\"" +
                std::to_string(k + 7) + "\"/>";
+    if (longTexts > 0)
+      cells += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(longTexts) +
+               "\" office:value-type=\"string\"><text:p>" + std::string(40000, 'a') + "</text:p></table:table-cell>";
+    if (farCells > 0)
+      cells += "<table:table-cell table:number-columns-repeated=\"300\"/><table:table-cell table:number-columns-repeated=\"" +
+               std::to_string(farCells) + "\" office:value-type=\"float\" office:value=\"1\"/>";
+    // What the sheet does not take is named too.
+    if (foreignFormulas == 3) cells += "<table:table-cell table:number-columns-spanned=\"2\"/>";
     const std::string content =
         "<?xml version=\"1.0\"?><office:document-content"
         " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
-        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body><office:spreadsheet>"
+        " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+        " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
         "<table:table table:name=\"Lex\"><table:table-row>" + cells +
         "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
     std::string bytes;
@@ -441,16 +451,27 @@ TEST_F(FileCommands, AnOpenTellsOfFormulasKeptAsTheirValues) {
     return t.root.Write(name, bytes);
   };
   const struct {
-    int foreign;
+    int foreign, longTexts, farCells;
     std::string note;  // after "The file <path> was opened, but "; empty: no note
   } cases[] = {
-      {0, ""},
-      {1, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
-      {2, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
+      {0, 0, 0, ""},
+      {1, 0, 0, "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it."},
+      {2, 0, 0, "2 formulas in it could not be read as formulas; their cells hold the values the file had stored for them."},
+      {0, 1, 0, "1 cell's text was longer than the 32,767 characters a cell holds; it was cut there."},
+      {1, 2, 1,
+       "1 formula in it could not be read as a formula; its cell holds the value the file had stored for it.  Also, "
+       "2 cells' texts were longer than the 32,767 characters a cell holds; they were cut there.  Also, "
+       "1 cell lies beyond the sheet's 16,384 rows and 256 columns; it was left out."},
+      {0, 0, 3, "3 cells lie beyond the sheet's 16,384 rows and 256 columns; they were left out."},
+      {3, 0, 0,
+       "3 formulas in it could not be read as formulas; their cells hold the values the file had stored for them.  "
+       "Also, its merged cells could not be read; they were left out."},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.foreign);
-    const std::string path = spreadsheet("foreign" + std::to_string(c.foreign) + ".ods", c.foreign);
+    SCOPED_TRACE(c.note);
+    const std::string path = spreadsheet("foreign" + std::to_string(c.foreign) + "-" + std::to_string(c.longTexts) +
+                                             "-" + std::to_string(c.farCells) + ".ods",
+                                         c.foreign, c.longTexts, c.farCells);
     if (!c.note.empty()) t.ui.ExpectMessageText("The file " + path + " was opened, but " + c.note);
     ASSERT_TRUE(OpenFile(state, path));
     const Sheet& sheet = *state.Document(state.activeDocument).window->sheet;
@@ -535,6 +556,22 @@ TEST_F(FileCommands, ExcelTellsOfWhatItCouldNotKeep) {
   int d = NewWindow();
   SheetOf(d).SetText(1, 1, "plain");
   EXPECT_TRUE(SaveFile(state, t.root / "other.xls"));
+}
+
+TEST_F(FileCommands, AWorkbookTellsOfTextsCutToWhatItsCellsHold) {
+  int d = NewWindow();
+  SheetOf(d).SetText(1, 1, std::string(40000, 'a'));
+  SheetOf(d).SetText(2, 1, std::string(40000, 'b'));
+  const std::string path = t.root / "long.xlsx";
+  t.ui.ExpectMessage("The file " + path + " was saved, but 2 cells hold texts longer than the 32,767 characters a "
+                     "cell of an Excel workbook holds; they were cut there.  The lexicon's own file was not written; save it "
+                     "as a LEX file to keep everything.",
+                     "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_TRUE(SaveFile(state, path));
+  EXPECT_TRUE(t.ui.Unmet().empty());
+  EXPECT_EQ(SheetOf(d).Text(1, 1).size(), 40000u) << "the lexicon keeps its text";
+  // An OpenDocument spreadsheet keeps the texts whole.
+  EXPECT_TRUE(SaveFile(state, t.root / "long.ods"));
 }
 
 TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {

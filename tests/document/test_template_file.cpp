@@ -249,7 +249,8 @@ TEST_F(TemplateFile, TextTheFormatCannotKeepIsWrittenAndTheUserTold) {
 }
 
 // The alphabet is the template's last line, after the last column, where a reader that does not know it
-// passes over it; ours reads it wherever it stands after a NEWCOL, and refuses it before one as any key.
+// passes over it; ours reads it wherever it stands after a NEWCOL, adds up several, and refuses it before a
+// NEWCOL as any key.
 TEST_F(TemplateFile, TheAlphabetIsTheLastLine) {
   int d = NewWindow();
   Add(d, 1, "Gloss", kAnnotate);
@@ -269,6 +270,7 @@ TEST_F(TemplateFile, TheAlphabetIsTheLastLine) {
   } cases[] = {
       {"NEWCOL\r\nALPHABET=  t  a k \r\nLOCATION=1\r\n", true, "t a k"},
       {"ALPHABET=t a k\r\nNEWCOL\r\n", false, ""},
+      {"NEWCOL\r\nALPHABET=p t\r\nLOCATION=1\r\nALPHABET=\r\nALPHABET= a i\r\n", true, "p t a i"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);

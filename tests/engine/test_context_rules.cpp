@@ -132,5 +132,153 @@ TEST(ContextRules, TheTraceNamesEachRuleThatChangedTheWord) {
   }
 }
 
+// The notation read as written, for rules of one-letter members, one- or two-element sources and sides of at
+// most two elements: every place of the word tried, no shortcut. The transformer skips rules and places a
+// word cannot match; on any such list it must give what this gives.
+struct WrittenRule {
+  std::vector<std::string> source, target;  // each element a letter, or "*" and a category's members
+  std::vector<std::string> left, right;     // "#" for the word's edge
+  std::vector<std::string> exceptLeft, exceptRight;
+  bool hasException = false;
+};
+
+std::string ApplyAsWritten(std::string word, const std::vector<WrittenRule>& rules) {
+  const auto is = [](const std::string& element, char c) {
+    return element != "#" && c != '*' && element.find(c) != std::string::npos;
+  };
+  const auto sideHolds = [&](const std::vector<std::string>& left, const std::vector<std::string>& right,
+                             const std::string& w, std::size_t begin, std::size_t end) {
+    std::size_t at = begin;
+    for (std::size_t k = left.size(); k-- > 0;) {
+      if (left[k] == "#") {
+        if (at != 0) return false;
+      } else if (at == 0 || !is(left[k], w[at - 1])) {
+        return false;
+      } else {
+        --at;
+      }
+    }
+    at = end;
+    for (const auto& element : right) {
+      if (element == "#") {
+        if (at != w.size()) return false;
+      } else if (at >= w.size() || !is(element, w[at])) {
+        return false;
+      } else {
+        ++at;
+      }
+    }
+    return true;
+  };
+  for (const auto& rule : rules) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < word.size()) {
+      std::size_t end = at;
+      std::vector<std::size_t> chosen;
+      bool matched = true;
+      for (const auto& element : rule.source) {
+        if (end >= word.size() || !is(element, word[end])) {
+          matched = false;
+          break;
+        }
+        if (element[0] == '*') chosen.push_back(element.find(word[end]) - 1);
+        ++end;
+      }
+      if (matched && sideHolds(rule.left, rule.right, word, at, end) &&
+          !(rule.hasException && sideHolds(rule.exceptLeft, rule.exceptRight, word, at, end))) {
+        std::size_t category = 0;
+        for (const auto& element : rule.target)
+          out += element[0] == '*' ? element[1 + chosen[category++]] : element[0];
+        at = end;
+      } else {
+        out += word[at++];
+      }
+    }
+    word = out;
+  }
+  return word;
+}
+
+TEST(ContextRules, GiveWhatTheRulesAsWrittenGiveOnRandomListsAndWords) {
+  std::uint64_t seed = 7;
+  const auto next = [&](std::size_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  const std::string letters = "ptkaeio";
+  for (int list = 0; list < 400; ++list) {
+    // Two categories of letters, C and V, taken at random; a plain letter is its own element.
+    std::string c, v;
+    for (const char l : std::string("ptk")) if (next(3) != 0) c += l;
+    for (const char l : std::string("aeio")) if (next(3) != 0) v += l;
+    if (c.empty()) c = "p";
+    if (v.empty()) v = "a";
+    std::vector<std::string> lines = {"@context", "C=" + c, "V=" + v};
+    std::vector<WrittenRule> written;
+    const auto element = [&](std::string& text) {
+      switch (next(4)) {
+        case 0: text += 'C'; return "*" + c;
+        case 1: text += 'V'; return "*" + v;
+        default: {
+          const char l = letters[next(letters.size())];
+          text += l;
+          return std::string(1, l);
+        }
+      }
+    };
+    const auto side = [&](std::string& text, std::vector<std::string>& out, bool left) {
+      const std::size_t count = next(3);
+      if (left && next(4) == 0) { text += '#'; out.push_back("#"); }
+      for (std::size_t k = 0; k < count; ++k) out.push_back(element(text));
+      if (!left && next(4) == 0) { text += '#'; out.push_back("#"); }
+    };
+    for (int r = 0; r < 8; ++r) {
+      WrittenRule rule;
+      std::string text;
+      const std::size_t sourceSize = 1 + next(2);
+      for (std::size_t k = 0; k < sourceSize; ++k) rule.source.push_back(element(text));
+      text += '>';
+      // The target: letters, and the first source category itself (paired with itself) when there is one.
+      const bool sourceHasCategory = text.find_first_of("CV") != std::string::npos;
+      const std::size_t targetSize = next(3);
+      for (std::size_t k = 0; k < targetSize; ++k) {
+        if (sourceHasCategory && k == 0 && next(2) == 0) {
+          const char name = text[text.find_first_of("CV")];
+          text += name;
+          rule.target.push_back("*" + (name == 'C' ? c : v));
+        } else {
+          const char l = letters[next(letters.size())];
+          text += l;
+          rule.target.push_back(std::string(1, l));
+        }
+      }
+      text += '/';
+      side(text, rule.left, true);
+      text += '_';
+      side(text, rule.right, false);
+      if (next(3) == 0) {
+        rule.hasException = true;
+        text += "//";
+        side(text, rule.exceptLeft, true);
+        text += '_';
+        side(text, rule.exceptRight, false);
+      }
+      lines.push_back(text);
+      written.push_back(rule);
+    }
+    const SoundChangeRules rules(lines, TransformSymbols{});
+    ASSERT_EQ(rules.Error(), "") << lines.back();
+    for (int w = 0; w < 10; ++w) {
+      std::string word;
+      for (std::size_t k = 0, length = 1 + next(8); k < length; ++k) word += letters[next(letters.size())];
+      RandomSource random(1);
+      std::string shown;
+      for (const auto& line : lines) shown += line + " | ";
+      ASSERT_EQ(rules.Apply(word, random), ApplyAsWritten(word, written)) << "word " << word << ", rules " << shown;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lf

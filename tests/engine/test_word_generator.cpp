@@ -137,7 +137,7 @@ TEST(DrawWords, ExclusionGivesTheWordsOfComparingWithEveryEarlierWord) {
 TEST_F(EngineTest, TheLimitBoundsTheAttempts) {
   std::vector<std::string> words(3);
   std::string error;
-  GenerateWords(state, words, "C", U"C\r\r\r\r\r", {"p"}, 5, error);
+  GenerateWords(state.random, words, "C", U"C\r\r\r\r\r", {"p"}, 5, error);
   EXPECT_EQ(error, "");
   EXPECT_EQ(words, (std::vector<std::string>{"p", CouldNotGenerateText(5), ""}));
 }

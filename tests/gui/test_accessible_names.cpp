@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -25,7 +26,9 @@
 #include "document/startup.h"
 #include "gui/gui_test_support.h"
 #include "shell/qt/desktop_program.h"
+#include "shell/ipa_chart.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/qt/ipa_chart_window.h"
 #include "support/temp_folder.h"
 #include "support/test_state.h"
 
@@ -58,8 +61,11 @@ QString Spoken(QString caption) {
 
 // The text that names a control on screen: its own caption, or the label whose buddy it is.
 QString LabelOf(QWidget& window, QWidget* control) {
-  if (auto* button = qobject_cast<QAbstractButton*>(control); button && !button->text().isEmpty())
+  if (auto* button = qobject_cast<QAbstractButton*>(control); button && !button->text().isEmpty()) {
+    // A button that shows a symbol (the IPA chart's) is spoken by the name its tip gives.
+    if (!button->toolTip().isEmpty() && button->toolTip() == button->accessibleName()) return {};
     return Spoken(button->text());
+  }
   for (QLabel* label : window.findChildren<QLabel*>())
     if (label->buddy() == control) return Spoken(label->text());
   return {};
@@ -135,8 +141,8 @@ class AccessibleNames : public ::testing::Test {
 TEST_F(AccessibleNames, EveryWindowSpeaksItsControlsByTheirLabels) {
   for (const char* command :
        {"mnuLProperties", "mnuLGenerate", "mnuLTransform", "mnuLFormulate", "mnuLAnnotate", "mnuLDocument",
-        "mnuFWebWizard", "FormatHeading", "EditGoto", "DefineName", "Sort", "FormatFont", "FormatAlignment",
-        "FormatBorder", "FormatPattern", "FormatCustomNumber", "FormatColumnWidth", "FormatRowHeight",
+        "mnuLAlphabet", "mnuFWebWizard", "FormatHeading", "EditGoto", "DefineName", "Sort", "FormatFont",
+        "FormatAlignment", "FormatBorder", "FormatPattern", "FormatCustomNumber", "FormatColumnWidth", "FormatRowHeight",
         "FilePageSetup", "FilePrint", "FilePrintSetup", "mnuHAboutLexiforge", "mnuHReadMe"})
     LookAtModal(command);
   // The New Language Wizard's first page, from the shipped script.
@@ -152,6 +158,23 @@ TEST_F(AccessibleNames, EveryWindowSpeaksItsControlsByTheirLabels) {
   auto* options = program.window.findChild<QDialog*>(QStringLiteral("ShowOptions"));
   ASSERT_NE(options, nullptr);
   ExpectSpokenNames(*options, "ViewShow");
+  // The IPA chart, a page at a time, with a symbol in its recent row.
+  program.window.Action(QStringLiteral("mnuLIpaChart"))->trigger();
+  IpaChartWindow* chart = program.window.ChartWindow();
+  ASSERT_NE(chart, nullptr);
+  chart->SetTarget(program.window.findChild<QLineEdit*>(QStringLiteral("SSEdit1")));
+  chart->Insert(IpaChart()[0].symbols.front());
+  auto* sections = chart->findChild<QTabWidget*>(QStringLiteral("tabSections"));
+  ASSERT_NE(sections, nullptr);
+  for (int tab = 0; tab < sections->count(); ++tab) {
+    sections->setCurrentIndex(tab);
+    ExpectSpokenNames(*chart, "mnuLIpaChart " + sections->tabText(tab).toStdString());
+  }
+  QStringList spoken;
+  for (QAbstractButton* button : chart->findChildren<QAbstractButton*>())
+    if (button->text() == QString::fromUtf8("ʃ"))
+      spoken << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+  EXPECT_EQ(spoken, QStringList{QStringLiteral("voiceless postalveolar fricative")});
   ExpectSpokenNames(program.window, "frmMain");
 }
 

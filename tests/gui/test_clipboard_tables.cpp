@@ -34,7 +34,7 @@ TEST(ClipboardTables, AnHtmlTableFromAnotherProgramPastesAsCells) {
   data.setHtml(html);
   EXPECT_EQ(CellsFromMime(data), QString::fromUtf8("word\t1\tx\r\nʃi mo\t\t3\r\n"));
   Sheet sheet;
-  ASSERT_EQ(sheet.PasteClipboard(1, 1, CellsFromMime(data).toStdString(), false), 0);
+  ASSERT_EQ(sheet.PasteText(1, 1, CellsFromMime(data).toStdString(), 1, 1, false), 0);
   EXPECT_EQ(sheet.Text(2, 1), "ʃi mo");
   EXPECT_EQ(sheet.Number(2, 3), 3);
 
@@ -54,6 +54,30 @@ TEST(ClipboardTables, TheProgramsClipboardOffersTextAndTable) {
   ASSERT_NE(offered, nullptr);
   ASSERT_TRUE(offered->hasHtml());
   EXPECT_EQ(HtmlTableToTabText(offered->html()), QStringLiteral("a\tb\r\nc\td\r\n"));
+}
+
+TEST(ClipboardTables, CopiedCellsOfferTheirShownTextHtmlAndTheOwnCopy) {
+  App();
+  QtUi ui;
+  const ClipboardCells cells{"3.14\tkalo\r\n", "<table><tr><td style=\"font-weight:bold\">3.14</td></tr></table>",
+                             std::string("LXCELLS1\n\0binary", 15)};
+  ASSERT_TRUE(ui.SetClipboardCells(cells));
+  const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(offered, nullptr);
+  EXPECT_EQ(offered->text(), QStringLiteral("3.14\tkalo\r\n"));
+  EXPECT_TRUE(offered->html().contains(QStringLiteral("font-weight:bold")));
+  EXPECT_EQ(offered->data(kOwnCellsMime).size(), 15);
+  const auto back = ui.ReadClipboardCells();
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->text, cells.text);
+  EXPECT_EQ(back->own, cells.own);
+
+  // Text put there by another program comes without an own copy.
+  QGuiApplication::clipboard()->setText(QStringLiteral("word"));
+  const auto foreign = ui.ReadClipboardCells();
+  ASSERT_TRUE(foreign.has_value());
+  EXPECT_EQ(foreign->text, "word");
+  EXPECT_TRUE(foreign->own.empty());
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -33,6 +35,7 @@
 #include "document/lex_file.h"
 #include "document/program_state.h"
 #include "gui/gui_test_support.h"
+#include "util/settings.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "support/temp_folder.h"
 #include "support/test_state.h"
@@ -318,7 +321,7 @@ TEST_F(ColumnPropertiesDialogTest, PreviewShowsTheWordsGenerateWritesAndNeverMov
   // The same operation from the same seed without any dialog gives the same words.
   for (int row = 1; row <= 30; ++row) sheet().ClearCell(row, 1);
   state.random.Seed(42);
-  ASSERT_EQ(RunColumnOperation(state, "1", FindColumnRecord(state, 1, 1)), ColumnOperationResult::Done);
+  ASSERT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(1), FindColumnRecord(state, 1, 1)), ColumnOperationResult::Done);
   EXPECT_EQ(words(), withPreview);
 }
 
@@ -327,14 +330,35 @@ TEST_F(ColumnPropertiesDialogTest, EscCancelsAndTheUsersSizeIsKept) {
   Run(kColumnProperties, [](QDialog* dialog) {
     EXPECT_LE(dialog->width(), 1280);
     EXPECT_LE(dialog->height(), 800);
-    dialog->resize(1000, 650);
+    dialog->resize(700, 520);
     QTest::keyClick(dialog, Qt::Key_Escape);
     EXPECT_FALSE(dialog->isVisible());
   });
   EXPECT_TRUE(state.columns.empty());
   EXPECT_EQ(state.Document(1).record.State, "");
   Run(kColumnProperties, [](QDialog* dialog) {
-    EXPECT_EQ(dialog->size(), QSize(1000, 650));
+    EXPECT_EQ(dialog->size(), QSize(700, 520));
+    Find<QPushButton>(dialog, "cmdCancel")->click();
+  });
+}
+
+TEST_F(ColumnPropertiesDialogTest, ItFitsAnEightHundredBySixHundredScreen) {
+  // A size stored on a larger screen is brought within the screen the dialog opens on.
+  WriteIniKeys(state.folders.config, state.SettingsFile, "Column Properties", {{"Width", "1400"}, {"Height", "1000"}});
+  sheet().SetCurrentCell(1, 3);
+  Run(kColumnProperties, [](QDialog* dialog) {
+    const QRect screen = dialog->screen()->availableGeometry();
+    ASSERT_LE(screen.width(), 800) << "the test platform's screen is 800 by 600";
+    for (int tab = 0; tab < 4; ++tab) {
+      SCOPED_TRACE(tab);
+      Find<QTabWidget>(dialog, "SSIndexTab1")->setCurrentIndex(tab);
+      // Room is left for the window's frame and the desktop's panels.
+      EXPECT_LE(dialog->minimumSizeHint().width(), 780);
+      EXPECT_LE(dialog->minimumSizeHint().height(), 540);
+    }
+    EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+    EXPECT_LE(dialog->frameGeometry().height(), screen.height());
+    EXPECT_TRUE(screen.contains(dialog->frameGeometry().topLeft()));
     Find<QPushButton>(dialog, "cmdCancel")->click();
   });
 }

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include "shell/qt/desktop_program.h"
 #include "support/temp_folder.h"
 #include "support/test_state.h"
+#include "util/alphabet_order.h"
 
 namespace lf {
 namespace {
@@ -229,6 +232,73 @@ TEST(DesktopProgram, NotesKeepTheirLineBreaksAndAnUntouchedOkChangesNothing) {
   pressOk(QStringLiteral("Sung at dusk."));
   EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere.\r\nSung at dusk.");
   EXPECT_TRUE(HasUnsavedChanges(program.state, 1));
+}
+
+// Lexicon > Alphabet on a real lexicon window, from the keyboard: the letters typed reorder the preview at
+// once, OK is refused with a word while a letter is given twice, and the letters OK takes are the lexicon's,
+// which is then marked changed.
+TEST(DesktopProgram, TheAlphabetDialogSortsItsPreviewAsTypedAndStoresTheLettersOnOk) {
+  App();
+  TempFolder root("lexiforge-gui");
+  DesktopProgram program(FoldersIn(root.path()));
+  program.window.show();
+  NewLanguagePrompt(program.state, false, false);
+  Sheet& sheet = *program.state.Document(1).window->sheet;
+  for (const char* word : {"\u014ba", "xa", "cha", "ca", "na"}) sheet.SetText(sheet.LastRow() + 1, 1, word);
+  sheet.SetCurrentCell(1, 1);
+  DocumentRecord& record = program.state.Document(1).record;
+  EXPECT_NE(record.State, kStateDirty);
+
+  std::vector<QStringList> previews;
+  QString refusal;
+  QTimer::singleShot(0, &program.window, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName().toStdString(), "frmAlphabet");
+    auto* letters = Child<QLineEdit>(*dialog, "txtAlphabet");
+    auto* preview = Child<QListWidget>(*dialog, "lstPreview");
+    auto* repeated = Child<QLabel>(*dialog, "lblRepeated");
+    ASSERT_TRUE(letters && preview && repeated);
+    EXPECT_EQ(dialog->focusWidget(), letters);
+    const auto items = [preview] {
+      QStringList out;
+      for (int i = 0; i < preview->count(); ++i) out << preview->item(i)->text();
+      return out;
+    };
+    previews.push_back(items());
+    QTest::keyClicks(letters, QStringLiteral("a c ch n "));
+    QTest::sendKeyEvent(QTest::Click, letters, Qt::Key_unknown, QStringLiteral("\u014b"), Qt::NoModifier);
+    QTest::keyClicks(letters, QStringLiteral(" c"));
+    previews.push_back(items());
+    EXPECT_EQ(repeated->text().toStdString(), "c");
+    Shot(*dialog, "alphabet_given_twice");
+    // Refused: the word comes in a message box, and the dialog stays.
+    QTimer::singleShot(0, dialog, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      refusal = box->text();
+      box->accept();
+    });
+    QTest::keyClick(letters, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::keyClick(letters, Qt::Key_Backspace);
+    QTest::keyClick(letters, Qt::Key_Backspace);
+    EXPECT_EQ(repeated->text().toStdString(), "none");
+    // Tab reaches the preview, then OK.
+    QTest::keyClick(letters, Qt::Key_Tab);
+    EXPECT_EQ(dialog->focusWidget(), preview);
+    QTest::keyClick(preview, Qt::Key_Tab);
+    auto* ok = Child<QPushButton>(*dialog, "cmdOK");
+    EXPECT_EQ(dialog->focusWidget(), ok);
+    QTest::keyClick(ok, Qt::Key_Space);
+  });
+  program.window.Action(QStringLiteral("mnuLAlphabet"))->trigger();
+  ASSERT_EQ(previews.size(), 2u);
+  EXPECT_EQ(previews[0], (QStringList{"ca", "cha", "na", "xa", "\u014ba"}));
+  EXPECT_EQ(previews[1], (QStringList{"ca", "cha", "na", "\u014ba", "xa"}));
+  EXPECT_EQ(refusal.toStdString(), "Each letter may be given only once.  Given twice: c.");
+  EXPECT_EQ(record.Alphabet, "a c ch n \u014b");
+  EXPECT_EQ(record.State, kStateDirty);
 }
 
 }  // namespace

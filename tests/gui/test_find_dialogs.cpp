@@ -67,6 +67,12 @@ TEST(FindDialog, EnterAndFindNextWalkThroughTheMatches) {
   findNext->click();
   EXPECT_EQ(std::make_pair(sheet.CurrentRow(), sheet.CurrentCol()), std::make_pair(1, 1));
   EXPECT_GT(windows.sheetFocus, 0);
+  // Enter is Find Next wherever the keyboard is, one step each time.
+  search->setFocus();
+  QTest::keyClick(search, Qt::Key_Return);
+  EXPECT_EQ(std::make_pair(sheet.CurrentRow(), sheet.CurrentCol()), std::make_pair(2, 2));
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_EQ(std::make_pair(sheet.CurrentRow(), sheet.CurrentCol()), std::make_pair(1, 1));
 
   matchCase->setChecked(true);
   QTest::keyClicks(text, "fall");
@@ -85,7 +91,7 @@ TEST(FindDialog, EnterAndFindNextWalkThroughTheMatches) {
   EXPECT_EQ(form.SearchCombo.items.size(), 2u);
 }
 
-TEST(ViewOptionsDialog, OkWritesTheSheetAndCancelKeepsTheBoxes) {
+TEST(ViewOptionsDialog, OkWritesTheSheetCancelShowsTheSettingsInForceAndEnterIsOk) {
   App();
   TestState t;
   ASSERT_TRUE(CreateDocument(t.state));
@@ -124,7 +130,17 @@ TEST(ViewOptionsDialog, OkWritesTheSheetAndCancelKeepsTheBoxes) {
   SSGetShowRowHeadings(sheet, shown);
   EXPECT_FALSE(shown);
   dialog.Open();
-  EXPECT_TRUE(rows->isChecked());  // as left, not as the sheet has it
+  EXPECT_FALSE(rows->isChecked()) << "after a Cancel the settings in force";
+
+  // Enter is OK wherever the keyboard is.
+  dialog.show();
+  rows->setFocus();
+  rows->setChecked(true);
+  QTest::keyClick(rows, Qt::Key_Return);
+  EXPECT_FALSE(dialog.isVisible());
+  SSGetShowRowHeadings(sheet, shown);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(t.state.Document(1).record.State, kStateDirty) << "the view options are saved with the lexicon";
 }
 
 }  // namespace

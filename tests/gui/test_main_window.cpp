@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -36,16 +38,22 @@
 #include "document/document_window_form.h"
 #include "shell/view_text_form.h"
 #include "document/program_state.h"
+#include "platform/sheet/qt/sheet_grid_view.h"
 #include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "shell/qt/main_window.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
+#include "platform/sheet/qt/form_dialog.h"
+#include "shell/qt/alphabet_dialog.h"
 #include "shell/qt/desktop_windows.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/notes_window.h"
 #include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
 #include "gui/main_window_fixture.h"
+#include "util/settings.h"
 
 namespace lf {
 namespace {
@@ -76,7 +84,7 @@ const std::vector<Menu> kCatalogue = {
       {"mnuFRecent3", "&3 Recent File", "", false}, {"mnuFRecent4", "&4 Recent File", "", false},
       {"mnuF4", "", "", true}, {"FileExit", "E&xit", "", true}}},
     {"mnuE", "&Edit",
-     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"sep4", "", "", true},
+     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"EditRedo", "R&edo", "Ctrl+Y", false}, {"sep4", "", "", true},
       {"EditCut", "Cu&t", "Ctrl+X", true}, {"EditCopy", "&Copy", "Ctrl+C", true},
       {"EditPaste", "&Paste", "Ctrl+V", true}, {"mnuEPasteValues", "Paste &Values", "Ctrl+E", true},
       {"InsertClear", "C&lear", "Del", true}, {"sep5", "", "", true},
@@ -98,7 +106,8 @@ const std::vector<Menu> kCatalogue = {
       {"mnuLFormulate", "&Formulate...", "", true}, {"mnuLAnnotate", "&Annotate...", "Ctrl+A", true},
       {"mnuL1", "", "", true}, {"mnuLProperties", "&Properties...", "Ctrl+L", true},
       {"mnuLUpdateAll", "&Update All Columns", "", true}, {"mnuL2", "", "", true},
-      {"mnuLDocument", "&Document...", "Ctrl+M", true}}},
+      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLAlphabet", "A&lphabet...", "", true},
+      {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I", true}}},
     {"Window", "&Window",
      {{"WindowCascade", "&Cascade", "", true}, {"WindowTileHorizontal", "Tile &Horizontal", "", true},
       {"WindowTileVertical", "Tile &Vertical", "", true}, {"WindowArrangeIcons", "&Arrange Icons", "", true}}},
@@ -222,7 +231,7 @@ TEST_F(MainWindowTest, EveryItemRunsACommandEachKeyIsBoundOnceAndEachMenusAccess
     ASSERT_NE(menu, nullptr);
     ExpectOwnAccessKeys(title, menu->actions());
     for (QAction* action : menu->actions()) {
-      if (action->isSeparator() || action->objectName() == QLatin1String("EditUndo")) continue;  // Undo: none
+      if (action->isSeparator()) continue;
       EXPECT_GT(CommandsOf(action), 0) << action->objectName().toStdString() << " runs nothing";
     }
   }
@@ -302,6 +311,21 @@ TEST_F(MainWindowTest, NewLexiconsAreNumberedAndNumbersAreNotReused) {
   EXPECT_EQ(window.WindowOf(4)->windowTitle().toStdString(), "Lexicon4[*]");
 }
 
+// No timer tick between a change and the title: the sheet's notices and the lexicon's state retitle it.
+TEST_F(MainWindowTest, TheChangedMarkFollowsEveryChangeAtOnce) {
+  Run("FileNew");
+  QMdiSubWindow* lexicon = window.WindowOf(1);
+  ASSERT_FALSE(lexicon->isWindowModified());
+  sheet(1).SetText(1, 1, "nashi");
+  EXPECT_TRUE(lexicon->isWindowModified()) << "a cell";
+  sheet(1).SetChanged(false);
+  EXPECT_FALSE(lexicon->isWindowModified()) << "the sheet saved";
+  StoreNotes(t.state, 1, NotesFields{"", "a note", false});
+  EXPECT_TRUE(lexicon->isWindowModified()) << "the notes, outside the sheet";
+  SetDocumentState(t.state, 1, kStateNotDirty);
+  EXPECT_FALSE(lexicon->isWindowModified()) << "the lexicon saved";
+}
+
 TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {
   Run("FileNew");
   auto* lexicon = qobject_cast<LexiconSubWindow*>(window.WindowOf(1));
@@ -351,6 +375,79 @@ TEST_F(MainWindowTest, InsertThroughTheMenuShiftsRecordsAndRefusesTheWholeSheet)
   sheet(1).SetSelection({1, 3, SSMaxRow(), 4});
   Run("EditInsert");
   EXPECT_EQ(t.state.columns[0].LOCATION, 7);
+}
+
+TEST_F(MainWindowTest, PasteValuesInAnotherLexiconPastesWhatTheFormulasGave) {
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "ka");
+  sheet(1).SetText(1, 2, "stone");
+  ASSERT_EQ(sheet(1).SetFormula(2, 1, "=VLOOKUP(\"ka\",A1:B1,2)"), 0);
+  sheet(1).SetCurrentCell(2, 1);
+  Run("EditCopy");
+  Run("FileNew");
+  ASSERT_EQ(t.state.activeDocument, 2);
+  sheet(2).SetCurrentCell(3, 3);
+  Run("mnuEPasteValues");
+  EXPECT_FALSE(sheet(2).IsFormula(3, 3));
+  EXPECT_EQ(sheet(2).Text(3, 3), "stone");
+  sheet(2).SetCurrentCell(4, 1);
+  Run("EditPaste");
+  EXPECT_EQ(sheet(2).Formula(4, 1), "=VLOOKUP(\"ka\",A3:B3,2)") << "a paste keeps the formula, moved";
+}
+
+TEST_F(MainWindowTest, NoShortcutOfTheMainWindowRunsWhileADialogIsOpen) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  // A modal dialog of the program, as the Font dialog is shown, with the keyboard in one of its lists and
+  // that list's drop-down open (Qt lets application shortcuts through to an open drop-down).
+  QDialog dialog(&window);
+  dialog.setModal(true);
+  auto* list = new QComboBox(&dialog);
+  list->addItems({QStringLiteral("Arial"), QStringLiteral("Courier")});
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  list->setFocus();
+  QSignalSpy annotate(window.Action(QStringLiteral("mnuLAnnotate")), &QAction::triggered);
+  QSignalSpy properties(window.Action(QStringLiteral("mnuLProperties")), &QAction::triggered);
+  QSignalSpy save(window.Action(QStringLiteral("FileSave")), &QAction::triggered);
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped);
+    if (dropped) list->showPopup();
+    QWidget* keys = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    for (const QKeySequence& sequence : {QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_L),
+                                         QKeySequence(Qt::CTRL | Qt::Key_S)})
+      QTest::keySequence(keys, sequence);
+    EXPECT_EQ(annotate.count() + properties.count() + save.count(), 0);
+  }
+  list->hidePopup();
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.close();
+  t.ui.ExpectForm("frmColumnProperties", [](Form&) {});
+  QTest::keySequence(window.WindowOf(1)->widget(), QKeySequence(Qt::CTRL | Qt::Key_L));
+  EXPECT_EQ(properties.count(), 1) << "the shortcut works again once the dialog is closed";
+}
+
+TEST_F(MainWindowTest, TheWindowOpensWithinTheScreenAndComesBackWhereItWasLeft) {
+  const QRect screen = window.screen()->availableGeometry();
+  ASSERT_LE(screen.width(), 800) << "the test platform's screen is 800 by 600 or so";
+  EXPECT_TRUE(screen.contains(window.frameGeometry())) << "its usual size is larger than this screen";
+  window.show();
+  window.setGeometry(40, 30, 600, 400);
+  const QPoint left = window.pos();  // where its frame is
+  window.close();
+  {
+    MainWindow again{t.state};
+    EXPECT_EQ(again.pos(), left);
+    EXPECT_EQ(again.size(), QSize(600, 400));
+  }
+  // A place kept from a larger screen, or another screen left of this one, comes back within this one.
+  WriteIniKeys(t.state.folders.config, t.state.SettingsFile, "Main Window",
+               {{"Left", "-900"}, {"Top", "2000"}, {"Width", "1600"}, {"Height", "1200"}, {"Maximized", "0"}});
+  MainWindow moved{t.state};
+  EXPECT_TRUE(screen.contains(moved.frameGeometry())) << moved.frameGeometry().x() << "," << moved.frameGeometry().y();
 }
 
 TEST_F(MainWindowTest, TheDesignsShortcutsReachTheirCommands) {
@@ -604,6 +701,45 @@ TEST_F(MainWindowTest, TheFindDialogStaysOpenAndMovesToTheNextMatch) {
   EXPECT_EQ(find->findChild<QLineEdit*>(QStringLiteral("FindText"))->text().toStdString(), "kala");
 }
 
+TEST_F(MainWindowTest, FindShowsTheMatchInTheVisiblePartOfItsWindowAndStepsOffIt) {
+  window.setGeometry(0, 0, 760, 560);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  Run("FileNew");
+  // A lexicon window taller than the workspace: its lower rows lie below what the user can see.
+  QMdiSubWindow* lexicon = window.WindowOf(1);
+  lexicon->setGeometry(0, 0, 600, 1400);
+  auto* grid = qobject_cast<SheetGridView*>(lexicon->widget());
+  ASSERT_NE(grid, nullptr);
+  QApplication::processEvents();
+  const QRect workspace(window.Area()->viewport()->mapToGlobal(QPoint(0, 0)), window.Area()->viewport()->size());
+  int row = 1;  // the first row whose cell is in the grid but out of the workspace
+  while (workspace.contains(grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(row - 1, 1)).bottomLeft())))
+    ++row;
+  ASSERT_LT(grid->rowViewportPosition(row - 1) + 40, grid->viewport()->height()) << "the cell lies inside the grid";
+  sheet(1).SetText(row, 2, "kala");
+  sheet(1).SetCurrentCell(1, 1);
+  Run("EditFind");
+  FindDialog* find = window.Find();
+  ASSERT_NE(find, nullptr);
+  find->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("kala"));
+  find->findChild<QPushButton*>(QStringLiteral("FindButton"))->click();
+  ASSERT_EQ(std::make_pair(sheet(1).CurrentRow(), sheet(1).CurrentCol()), std::make_pair(row, 2));
+  QApplication::processEvents();
+  const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                   grid->visualRect(grid->currentIndex()).size());
+  EXPECT_TRUE(workspace.contains(cell)) << "row " << row;
+
+  // With the dialog over the cell, the next match moves it aside.
+  sheet(1).SetText(row + 1, 2, "kala");
+  find->move(cell.topLeft() + QPoint(0, grid->rowHeight(row - 1)) - QPoint(10, 10));
+  find->findChild<QPushButton*>(QStringLiteral("FindButton"))->click();
+  QApplication::processEvents();
+  const QRect next(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                   grid->visualRect(grid->currentIndex()).size());
+  EXPECT_FALSE(find->frameGeometry().intersects(next));
+}
+
 TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
   Run("FileNew");
   window.show();
@@ -617,6 +753,26 @@ TEST_F(MainWindowTest, TrueTypedIntoACellStaysTextAndMarksTheLexiconChanged) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(sheet(1).Text(2, 2), "TRUE ");
   EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
+}
+
+TEST_F(MainWindowTest, AMistypedFormulaStaysInItsEditorAndTheMessageSaysWhatIsWrong) {
+  Run("FileNew");
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  auto* grid = qobject_cast<SheetGridView*>(window.WindowOf(1)->widget());
+  ASSERT_NE(grid, nullptr);
+  grid->setFocus();
+  sheet(1).SetCurrentCell(3, 1);
+  QTest::keyClick(grid, '=');
+  QTest::keyClicks(grid->CellEditor(), QStringLiteral("A3&"));
+  t.ui.ExpectMessage("Spreadsheet Error -- The formula contains an error", "Lexiforge", MsgIcon::Information,
+                     MsgButtons::Ok, MsgAnswer::Ok);
+  QTest::keyClick(grid->CellEditor(), Qt::Key_Return);
+  EXPECT_TRUE(t.ui.Unmet().empty());
+  ASSERT_NE(grid->CellEditor(), nullptr);
+  EXPECT_EQ(grid->CellEditor()->text().toStdString(), "=A3&");
+  EXPECT_TRUE(sheet(1).IsEmpty(3, 1));
 }
 
 TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsChosen) {
@@ -672,6 +828,31 @@ TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsC
   ASSERT_EQ(SSGetFont(sheet(1), font), kSSOk);
   EXPECT_EQ(font.name, chosen.toStdString());
   EXPECT_EQ(fonts->currentText().toStdString(), chosen.toStdString());
+}
+
+TEST_F(MainWindowTest, TheToolStripShowsAFontChosenInTheFontDialogAtOnce) {
+  Run("FileNew");
+  sheet(1).SetText(1, 1, "kata");
+  sheet(1).SetCurrentCell(1, 1);
+  window.RefreshToolbar();
+  auto* bold = window.findChild<QToolButton*>(QStringLiteral("imgFace0"));
+  auto* sizes = window.findChild<QComboBox*>(QStringLiteral("cboSize"));
+  ASSERT_TRUE(bold && sizes);
+  EXPECT_FALSE(bold->isChecked());
+  t.ui.ExpectForm<FontForm>("dlgFont", [](FontForm& form) {
+    form.Bold = true;
+    form.Size = "18";
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  Run("FormatFont");
+  EXPECT_TRUE(bold->isChecked());
+  EXPECT_EQ(sizes->currentText().toStdString(), "18");
+  t.ui.ExpectForm<AlignmentForm>("dlgAlignment", [](AlignmentForm& form) {
+    form.Horizontal.ListIndex = 2;  // centre
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  Run("FormatAlignment");
+  EXPECT_TRUE(window.findChild<QToolButton*>(QStringLiteral("imgAlign1"))->isChecked());
 }
 
 TEST_F(MainWindowTest, TheStripsButtonsAndSizeListActOnTheSelection) {
@@ -837,6 +1018,16 @@ TEST_F(MainWindowTest, F1OpensTheManualsPageForTheWindowWithTheFocus) {
   });
   Run("mnuLGenerate");
   EXPECT_EQ(pages, (std::vector<std::string>{"generate.html", "transform.html"}));
+
+  std::string alphabetPage;
+  t.ui.ExpectForm<AlphabetForm>("frmAlphabet", [&](AlphabetForm& form) {
+    auto dialog = MakeAlphabetDialog(form, &window);
+    dialog->show();
+    alphabetPage = pressF1(dialog->findChild<QWidget*>(QStringLiteral("txtAlphabet")));
+    form.cmdCancel_Click();
+  });
+  Run("mnuLAlphabet");
+  EXPECT_EQ(alphabetPage, "menus.html#alphabet");
 
   Run("EditFind");
   ASSERT_NE(window.Find(), nullptr);

@@ -24,7 +24,8 @@ const char* const kMenus[] = {"menu-quick-open", "menu-file",   "menu-window", "
 const char* const kDialogs[] = {"main-window",      "about",          "column-generate", "column-transform",
                                 "column-formulate", "column-annotate", "wizard",         "new-language-question",
                                 "web-export",       "find",           "view-options",    "notes",
-                                "fill-lexicon-question"};
+                                "fill-lexicon-question", "alphabet",
+                                "ipa-chart"};
 
 int DistinctColours(const QImage& image) {
   QSet<QRgb> colours;

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +92,8 @@ TEST(SheetQtDialogs, EachDialogRendersWithNamedControlsAndDistinctAccessKeys) {
     std::map<QChar, QString> keys;
     for (QWidget* control : dialog->findChildren<QWidget*>()) {
       if (!(control->focusPolicy() & Qt::TabFocus) || qobject_cast<QDialog*>(control)) continue;
+      // The text part of a list one types into (the list takes its focus) and a list's closed drop-down.
+      if (control->focusProxy() || !control->isVisibleTo(dialog.get())) continue;
       auto* button = qobject_cast<QAbstractButton*>(control);
       const bool okOrCancel = button && (control->objectName() == "cmdOK" || control->objectName() == "cmdCancel");
       if (okOrCancel) continue;  // Enter and Esc reach them
@@ -201,6 +207,111 @@ TEST(SheetQtDialogs, RegisteredDialogsServeTheSheetsDialogFunctions) {
   ASSERT_EQ(SSColWidthDlg(sheet, ui), kSSOk);
   EXPECT_EQ(sheet.ColumnWidth(2), 20 * 256);
   EXPECT_EQ(sheet.ColumnWidth(3), 20 * 256);
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+// What the keyboard alone does in the dialogs: Enter is OK, also after a colour was picked; Go To starts in
+// its reference; typing in the font list finds the family.
+TEST(SheetQtDialogs, TheKeyboardAloneGetsThroughTheDialogs) {
+  App();
+  PatternForm pattern;
+  pattern.Form_Load(CellPattern{});
+  auto patterns = MakePatternDialog(pattern, nullptr);
+  patterns->show();
+  auto* background = Child<QPushButton>(*patterns, "Background");
+  ASSERT_NE(background, nullptr);
+  // A colour picked: the colour dialog takes the keyboard; here its button keeps the focus afterwards.
+  background->setFocus();
+  // Should Enter open the colour dialog again, it is closed at once, so the test goes on to fail.
+  QTimer::singleShot(0, [] {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->objectName() != "dlgPattern") modal->close();
+  });
+  QTest::keyClick(background, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(patterns->result(), QDialog::Accepted) << "Enter is OK, not another colour";
+  EXPECT_FALSE(patterns->isVisible());
+
+  GotoForm go;
+  go.Form_Load({"Roots"});
+  auto gotoDialog = MakeGotoDialog(go, nullptr);
+  gotoDialog->show();
+  ASSERT_NE(gotoDialog->focusWidget(), nullptr);
+  EXPECT_EQ(gotoDialog->focusWidget()->objectName().toStdString(), "Reference");
+
+  FontForm font;
+  font.SetFont(CellFont{});
+  auto fontDialog = MakeFontDialog(font, nullptr);
+  fontDialog->show();
+  auto* face = Child<QComboBox>(*fontDialog, "Face");
+  ASSERT_NE(face, nullptr);
+  ASSERT_GT(face->count(), 1);
+  // The family with the most words, typed in full (a blank among the letters): the list shows it.
+  int wantedIndex = face->count() - 1;
+  for (int i = 0; i < face->count(); ++i)
+    if (face->itemText(i).count(QLatin1Char(' ')) > face->itemText(wantedIndex).count(QLatin1Char(' '))) wantedIndex = i;
+  const QString wanted = face->itemText(wantedIndex);
+  face->setCurrentIndex(0);
+  face->setFocus();
+  QTest::keyClicks(face, wanted);
+  EXPECT_EQ(face->currentText().toStdString(), wanted.toStdString());
+  EXPECT_FALSE(face->view()->isVisible()) << "a blank in the name opened the drop-down";
+  QTest::keyClick(face, Qt::Key_Return);
+  EXPECT_EQ(font.Face.ListIndex, wantedIndex);
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+// Picks colour in the colour dialog that the button opens.
+void PickColour(QPushButton* button, const QColor& colour) {
+  QTimer::singleShot(0, [colour] {
+    if (auto* picker = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+      picker->setCurrentColor(colour);
+      picker->accept();
+    }
+  });
+  button->click();
+}
+
+TEST(SheetQtDialogs, PatternsShowsASampleAndSolidFillsWithTheColourChosen) {
+  App();
+  PatternForm form;
+  form.Form_Load(CellPattern{});
+  auto dialog = MakePatternDialog(form, nullptr);
+  dialog->show();
+  auto* patterns = Child<QComboBox>(*dialog, "Patterns");
+  auto* sample = Child<QWidget>(*dialog, "Sample");
+  ASSERT_TRUE(patterns && sample);
+  patterns->setCurrentIndex(1);  // Solid
+  PickColour(Child<QPushButton>(*dialog, "Background"), QColor(255, 255, 0));
+  const QImage shown = sample->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(255, 255, 0)) << "the sample is yellow";
+  Child<QPushButton>(*dialog, "cmdOK")->click();
+  EXPECT_EQ(form.Pattern(), (CellPattern{1, 0x00FFFF, 0x00FFFF})) << "solid yellow, as chosen";
+
+  // A hatch keeps both colours; the sample shows the foreground's lines over the background.
+  form.Form_Load(CellPattern{});
+  auto hatched = MakePatternDialog(form, nullptr);
+  hatched->show();
+  Child<QComboBox>(*hatched, "Patterns")->setCurrentIndex(2);
+  PickColour(Child<QPushButton>(*hatched, "Foreground"), QColor(255, 0, 0));
+  const QImage lines = Child<QWidget>(*hatched, "Sample")->grab().toImage();
+  bool red = false, white = false;
+  for (int x = 5; x < 25; ++x) {
+    red = red || lines.pixelColor(x, lines.height() / 2) == QColor(255, 0, 0);
+    white = white || lines.pixelColor(x, lines.height() / 2) == QColor(255, 255, 255);
+  }
+  EXPECT_TRUE(red && white);
+  Child<QPushButton>(*hatched, "cmdOK")->click();
+  EXPECT_EQ(form.Pattern(), (CellPattern{2, 0x0000FF, 0xFFFFFF}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -114,10 +115,24 @@ TEST_F(SheetGridViewTest, TheWindowMayChangeTheTextAndARefusedFormulaIsReported)
   observer.append.clear();
   QSignalSpy refused(view.get(), &SheetGridView::EntryRefused);
   sheet.SetCurrentCell(3, 2);
-  Type("=SUM(");
+  Type("=A3&");
   QTest::keyClick(view->CellEditor(), Qt::Key_Enter);
   EXPECT_EQ(refused.count(), 1);
   EXPECT_EQ(sheet.Text(3, 2), "true ");
+  // The typed text stays in the open editor on its cell, to be corrected.
+  ASSERT_NE(view->CellEditor(), nullptr);
+  EXPECT_EQ(view->CellEditor()->text().toStdString(), "=A3&");
+  EXPECT_EQ(sheet.CurrentRow(), 3);
+  // Nor does clicking another cell throw it away (and the same text is not reported again).
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, CellCentre(6, 1));
+  EXPECT_EQ(refused.count(), 1);
+  ASSERT_NE(view->CellEditor(), nullptr);
+  EXPECT_EQ(view->CellEditor()->text().toStdString(), "=A3&");
+  EXPECT_EQ(std::make_pair(sheet.CurrentRow(), sheet.CurrentCol()), std::make_pair(3, 2));
+  Type("1");
+  QTest::keyClick(view->CellEditor(), Qt::Key_Enter);
+  EXPECT_EQ(view->CellEditor(), nullptr);
+  EXPECT_EQ(sheet.Formula(3, 2), "=A3&1");
 }
 
 TEST_F(SheetGridViewTest, DeleteAndTheWindowsShortcutsAreLeftToTheWindow) {
@@ -163,6 +178,27 @@ TEST_F(SheetGridViewTest, SelectionIsTheSheetsBothWaysIncludingHeaders) {
   sheet.SetCurrentCell(9000, 20);
   EXPECT_EQ(view->currentIndex(), view->model()->index(8999, 19));
   EXPECT_EQ(view->selectionModel()->selectedIndexes().size(), 1);
+}
+
+TEST_F(SheetGridViewTest, ALargerFontGrowsRowsWhoseHeightWasNotSet) {
+  sheet.SetRowHeight(4, 300);  // set by hand
+  const int usual = view->rowHeight(2);
+  sheet.SetSelection({3, 1, 4, 2});
+  ASSERT_EQ(SSSetFont(sheet, "DejaVu Sans", 24, false, false, false, false, 0, false, false), kSSOk);
+  EXPECT_EQ(sheet.RowHeight(3), 24 * 20 * Sheet::kDefaultRowHeight / 200);
+  EXPECT_FALSE(sheet.HasCustomRowHeight(3));
+  EXPECT_GT(view->rowHeight(2), usual * 2) << "the grid shows the taller row at once";
+  // A 24-point line fits the row with its marks above and below.
+  sheet.SetText(3, 1, "\xC5\x8B\xCC\x8A\xC9\x99\xCC\xA5");  // ŋ̊ə̥
+  const QFontMetrics metrics(view->sheetModel()->FontFor(sheet.FormatIndex(3, 1)));
+  EXPECT_GE(view->rowHeight(2), metrics.height());
+  EXPECT_EQ(sheet.RowHeight(4), 300) << "a height set by hand stays";
+  EXPECT_EQ(view->rowHeight(1), usual);
+
+  sheet.SetSelection({3, 1, 3, 2});
+  ASSERT_EQ(SSSetFont(sheet, "DejaVu Sans", 10, false, false, false, false, 0, false, false), kSSOk);
+  EXPECT_EQ(sheet.RowHeight(3), Sheet::kDefaultRowHeight);
+  EXPECT_EQ(view->rowHeight(2), usual);
 }
 
 TEST_F(SheetGridViewTest, SizesComeFromTheSheetAndADraggedEdgeGoesBack) {

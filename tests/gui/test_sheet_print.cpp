@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
+#include <QLocale>
+#include <QPageRanges>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -26,6 +29,23 @@ QString PdfText(const QString& path) {
   if (!process.waitForFinished(30000) || process.exitCode() != 0) return {};
   return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// The run's printer writing a PDF file into a folder of its own, and a Ui that prints on it.
+struct PdfPrinter {
+  explicit PdfPrinter(const char* name) : path(folder.filePath(QString::fromLatin1(name))) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    RegisterSheetDialogs(ui);
+  }
+  ~PdfPrinter() {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setOutputFileName(QString());
+  }
+  QTemporaryDir folder;
+  QString path;
+  QPrinter& printer = SheetPrinter();
+  QtUi ui;
+};
 
 TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
@@ -50,14 +70,11 @@ TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
   sheet.SetColumnWidth(2, 20 * 256);
   sheet.SetText(80, 1, "lastword");  // beyond one A4 page of default rows
 
-  QTemporaryDir folder;
-  ASSERT_TRUE(folder.isValid());
-  const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
-  QPrinter& printer = SheetPrinter();
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(path);
-  QtUi ui;
-  RegisterSheetDialogs(ui);
+  PdfPrinter pdf("sheet.pdf");
+  ASSERT_TRUE(pdf.folder.isValid());
+  const QString& path = pdf.path;
+  QPrinter& printer = pdf.printer;
+  QtUi& ui = pdf.ui;
   ASSERT_EQ(SSFilePrint(sheet, ui, false), 0);
 
   const QString text = PdfText(path);
@@ -87,9 +104,67 @@ TEST(SheetPrint, FormattedSheetPrintsToPdfWithItsTextsOnWholeRowPages) {
     EXPECT_FALSE(area.contains(QString::fromUtf8(left))) << left;
 
   // A printer that cannot start is reported, not taken for a print.
-  printer.setOutputFileName(folder.filePath(QStringLiteral("no such folder/sheet.pdf")));
+  printer.setOutputFileName(pdf.folder.filePath(QStringLiteral("no such folder/sheet.pdf")));
   EXPECT_EQ(SSFilePrint(sheet, ui, false), kSSPrintFailed);
-  printer.setOutputFileName(QString());
+}
+
+// The number of pages pdfinfo counts; 0 when it failed.
+int PdfPages(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdfinfo"), {path});
+  if (!process.waitForFinished(30000) || process.exitCode() != 0) return 0;
+  for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (line.startsWith(QStringLiteral("Pages:"))) return line.mid(6).trimmed().toInt();
+  return 0;
+}
+
+TEST(SheetPrint, ThePageRangeChosenIsPrintedAndPagesMayCarryAHeaderAndFooter) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+      QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+    GTEST_SKIP() << "pdftotext or pdfinfo is missing (poppler-utils; ./scripts/setup.sh --tests installs it)";
+  App();
+  Sheet sheet;
+  // Three pages of rows, each page's first word telling which it is.
+  sheet.SetText(1, 1, "firstpage");
+  sheet.SetText(80, 1, "secondpage");
+  sheet.SetText(150, 1, "thirdpage");
+  PdfPrinter pdf("range.pdf");
+  ASSERT_TRUE(pdf.folder.isValid());
+  const QString& path = pdf.path;
+  QPrinter& printer = pdf.printer;
+  QtUi& ui = pdf.ui;
+
+  ASSERT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), 0);
+  ASSERT_EQ(PdfPages(path), 3);
+  EXPECT_FALSE(PdfText(path).contains(QStringLiteral("elvish.lex"))) << "no header unless chosen";
+
+  // "Pages from 2 to 2", as the print dialog leaves it.
+  printer.setPrintRange(QPrinter::PageRange);
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2")));
+  ASSERT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), 0);
+  EXPECT_EQ(PdfPages(path), 1);
+  QString text = PdfText(path);
+  EXPECT_TRUE(text.contains(QStringLiteral("secondpage")));
+  EXPECT_FALSE(text.contains(QStringLiteral("firstpage")) || text.contains(QStringLiteral("thirdpage")));
+
+  PageSetup page = sheet.Page();
+  page.headerFooter = true;
+  sheet.SetPage(page);
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
+  ASSERT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), 0);
+  const QString copy = QCoreApplication::applicationDirPath() + QStringLiteral("/sheet_print_header.pdf");
+  QFile::remove(copy);
+  QFile::copy(path, copy);  // beside the tests, to look at
+  text = PdfText(path);
+  const QStringList pages = text.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 2) << text.toStdString();
+  const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("elvish.lex")));
+    EXPECT_TRUE(pages[i].contains(today)) << today.toStdString();
+    EXPECT_TRUE(pages[i].contains(QStringLiteral("Page %1 of 3").arg(i + 2))) << pages[i].toStdString();
+  }
 }
 
 }  // namespace

@@ -2,17 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
 
+#include "document/document_window_form.h"
+#include "document/program_state.h"
 #include "gui/gui_test_support.h"
+#include "platform/ui/qt/qt_ui.h"
+#include "shell/notes_window.h"
 #include "shell/qt/shell_dialogs.h"
+#include "support/test_state.h"
 #include "shell/view_text_form.h"
 
 namespace lf {
@@ -71,6 +78,51 @@ TEST_F(ViewTextDialogTest, OkClosesOnEnterAndOnEsc) {
     QTest::keyClick(QApplication::focusWidget(), key);
     EXPECT_FALSE(dialog->isVisible());
   }
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+// Types into the notes box and moves on with Tab, then OK.
+void TypeNotesAndTabOut(QDialog& dialog) {
+  auto* text = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
+  ASSERT_NE(text, nullptr);
+  text->setFocus();
+  QTest::keyClicks(text, QStringLiteral("ab"));
+  QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+  QTest::keyClicks(text, QStringLiteral("c"));
+  EXPECT_EQ(text->toPlainText().toStdString(), "ab\tc");
+  QTest::keyClick(text, Qt::Key_Tab);
+  ASSERT_NE(dialog.focusWidget(), nullptr);
+  EXPECT_EQ(dialog.focusWidget()->objectName().toStdString(), "chkShowFirst");
+  dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+}
+
+TEST(NotesDialog, TabLeavesTheNotesAndCtrlTabTypesATab) {
+  App();
+  TempFolder root{"lexiforge-gui"};
+  QtUi ui;
+  TestWindows windows;
+  ProgramState state{ui, windows, FoldersIn(root.path())};
+  RegisterShellDialogs(ui);
+  ASSERT_TRUE(CreateDocument(state));
+  state.activeDocument = 1;
+  bool seen = false;
+  // The user's part runs once the modal dialog's loop has started; a failed check still closes it.
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    seen = true;
+    TypeNotesAndTabOut(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  DocumentWindowForm form(state, 1);
+  ui.ShowModal(form);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(LoadNotes(state, 1).text, "ab\tc");
 }
 
 }  // namespace

@@ -125,9 +125,8 @@ TEST_F(UserPaths, TheClipboardCarriesCellsBetweenTwoLexiconWindows) {
   EXPECT_EQ(sheet(2).Formula(7, 1), "");
 }
 
+// A formula copied in one lexicon arrives in the other as the word it makes.
 TEST_F(UserPaths, PasteValuesBetweenWindowsPastesTheFormulasResults) {
-  GTEST_SKIP() << "Paste Values of a copied formula pastes the formula's text, not its result: the editing "
-                  "issue's third item mends it";
   Run("FileNew");
   Run("FileNew");
   sheet(1).SetText(1, 1, "kala");

@@ -5,6 +5,7 @@
 
 #include "document/program_state.h"
 #include "platform/sheet/sheet.h"
+#include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "columns/column_headings.h"
 #include "platform/sheet/sheet_forms.h"
@@ -264,6 +265,37 @@ TEST_F(MainCommandsTest, SortsFollowTheLexiconsAlphabet) {
   });
   SortCommand(t.state);
   EXPECT_EQ(column(), "ca cha da Na ŋa xa ");
+}
+
+}  // namespace
+}  // namespace lf
+
+namespace lf {
+namespace {
+
+TEST_F(MainCommandsTest, APageSetupChangeMarksTheLexiconChangedAndPrintingNamesIt) {
+  sheet().SetText(1, 1, "kata");
+  t.ui.ExpectForm<PageSetupForm>("dlgPageSetup", [](PageSetupForm& form) { form.cmdCancel_Click(); });
+  PageSetupCommand(t.state);
+  t.ui.ExpectForm<PageSetupForm>("dlgPageSetup", [](PageSetupForm& form) { EXPECT_TRUE(form.cmdOK_Click()); });
+  PageSetupCommand(t.state);
+  EXPECT_NE(t.state.Document(1).record.State, kStateDirty) << "nothing was changed";
+  t.ui.ExpectForm<PageSetupForm>("dlgPageSetup", [](PageSetupForm& form) {
+    form.HeaderFooter = true;
+    EXPECT_TRUE(form.cmdOK_Click());
+  });
+  PageSetupCommand(t.state);
+  EXPECT_TRUE(sheet().Page().headerFooter);
+  EXPECT_EQ(t.state.Document(1).record.State, kStateDirty);
+
+  t.state.Document(1).window->caption = "/home/me/elvish.lex";
+  t.ui.ExpectForm<PrintJobForm>("dlgPrint", [](PrintJobForm& form) {
+    EXPECT_EQ(form.title, "elvish.lex");
+    EXPECT_TRUE(form.showDialog);
+    form.cmdCancel_Click();
+  });
+  PrintCommand(t.state);
+  EXPECT_TRUE(t.ui.Unmet().empty());
 }
 
 }  // namespace

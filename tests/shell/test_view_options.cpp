@@ -62,21 +62,30 @@ TEST_F(ViewOptionsTest, OkWritesAllSixToTheLexiconActiveNow) {
   EXPECT_EQ(mode, 0);
   SSGetShowVScrollBar(sheet(2), mode);
   EXPECT_EQ(mode, 2);
-  // The first lexicon keeps its own settings.
+  // The first lexicon keeps its own settings; the second is changed, as its settings are saved with it.
   EXPECT_EQ(sheet(1).View().vScrollBar, SheetView().vScrollBar);
+  EXPECT_EQ(t.state.Document(2).record.State, kStateDirty);
+  EXPECT_NE(t.state.Document(1).record.State, kStateDirty);
+  // OK without a change leaves the lexicon as it was.
+  t.state.activeDocument = 1;
+  dialog.Form_Load(t.state);
+  dialog.Command1_Click(t.state);
+  EXPECT_NE(t.state.Document(1).record.State, kStateDirty);
 }
 
-TEST_F(ViewOptionsTest, CancelWritesNothingButKeepsTheBoxesForTheNextOpening) {
+TEST_F(ViewOptionsTest, CancelWritesNothingAndTheNextOpeningShowsTheSettingsInForce) {
+  SSSetShowVScrollBar(sheet(1), 1);
   dialog.Form_Load(t.state);
   const SheetView before = sheet(1).View();
   dialog.Gridlines = !dialog.Gridlines;
   dialog.VScrollBar.ListIndex = 2;
-  dialog.Command2_Click();
+  dialog.Command2_Click(t.state);
   bool shown = false;
   SSGetShowGridlines(sheet(1), shown);
   EXPECT_EQ(shown, before.gridlines);
-  EXPECT_EQ(dialog.VScrollBar.ListIndex, 2);
-  EXPECT_EQ(dialog.Gridlines, !before.gridlines);
+  EXPECT_EQ(dialog.VScrollBar.ListIndex, 1);
+  EXPECT_EQ(dialog.Gridlines, before.gridlines);
+  EXPECT_NE(t.state.Document(1).record.State, kStateDirty);
   // OK with no lexicon active only hides.
   t.state.activeDocument = 0;
   dialog.Visible = true;

@@ -119,6 +119,16 @@ TEST(LetterCase, CapitalizeMakesTheFirstLetterACapitalWithItsMarks) {
   EXPECT_EQ(Capitalize("\u0303a"), "\u0303a");
 }
 
+TEST(LetterCase, AsciiWordsCompareWithoutCaseAndOtherBytesAsTheyAre) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {{"TRUE", "true", true}, {"#N/A", "#n/a", true}, {"Name_1.x", "NAME_1.X", true},
+               {"TRUE", "TRUE ", false}, {"É", "é", false}, {"[", "{", false}, {"", "", true}};
+  for (const auto& c : cases) EXPECT_EQ(EqualsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+}
+
 TEST(RandomInt, CoversOneToNEvenly) {
   RandomSource random(7);
   std::map<int, int> seen;

@@ -6,14 +6,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "columns/column_description.h"
 #include "columns/column_operation.h"
 #include "columns/column_update.h"
 #include "document/program_state.h"
 #include "document/template_file.h"
-#include "engine/language_description.h"
 #include "support/test_state.h"
+#include "util/alphabet_order.h"
 #include "util/text_util.h"
 #include "wizards/wizard_form.h"
 
@@ -27,6 +29,7 @@ struct Path {
   int shapes, consonants, vowels, spelling;  // choice numbers from 1
   std::string customPatterns, customConsonants, customVowels;
   std::string expectedPatterns;              // GENPATTERNS as read back, lines joined by "|"
+  std::string expectedAlphabet;
 };
 
 class NewLanguageScriptTest : public ::testing::TestWithParam<Path> {};
@@ -87,6 +90,7 @@ TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
   const ColumnPropertyRecord* root = Column(state, "Root");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(ReplaceAll(root->GENPATTERNS, "\r\n", "|"), p.expectedPatterns);
+  EXPECT_EQ(state.Document(state.activeDocument).record.Alphabet, p.expectedAlphabet);
   EXPECT_EQ(sheet.Text(100, 1), "mountain");
   EXPECT_EQ(sheet.Text(101, 1), "tear");
 
@@ -94,7 +98,7 @@ TEST_P(NewLanguageScriptTest, WritesATemplateThatOpensAndFillsCleanly) {
   for (std::size_t i = 0; i < state.columns.size(); ++i) {
     const ColumnPropertyRecord& record = state.columns[i];
     sheet.SetCurrentCell(1, record.LOCATION);
-    EXPECT_EQ(RunColumnOperation(state, std::to_string(record.ACTIVETAB), static_cast<int>(i) + 1),
+    EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(record.ACTIVETAB), static_cast<int>(i) + 1),
               ColumnOperationResult::Done)
         << record.HEADING;
     const std::string description = ExpandAnnotation(state, static_cast<int>(i) + 1);
@@ -139,7 +143,17 @@ TEST_P(NewLanguageScriptTest, TheOfferToFillMakesEveryColumnAndNoWordBeginsWithT
   t.ui.ExpectMessage(kFillLexiconQuestion, kFillLexiconTitle, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes);
   EXPECT_TRUE(OfferToFillLexicon(state));
   const std::u32string sonorants = U"lrmnɲŋwj";
+  // The chosen sounds are the alphabet's letters: a root spells in them without a letter left over.
+  const AlphabetOrder alphabet(state.Document(state.activeDocument).record.Alphabet);
+  const bool chosenSounds = p.consonants < 4 && p.vowels < 4;
   for (int row = 1; row <= 100; ++row) {
+    if (chosenSounds) {
+      const std::string word = sheet.Text(row, 2);
+      std::string_view rest = word;
+      std::size_t length = 0;
+      while (!rest.empty() && alphabet.FirstLetter(rest, &length) >= 0) rest.remove_prefix(length);
+      EXPECT_EQ(rest, "") << "row " << row << ": " << word;
+    }
     const std::u32string root = ToCodePoints(sheet.Text(row, 2));
     ASSERT_FALSE(root.empty()) << "root of row " << row;
     EXPECT_FALSE(root.size() > 1 && sonorants.find(root[0]) != std::u32string::npos && (root[1] == U'l' || root[1] == U'r'))
@@ -156,12 +170,19 @@ TEST_P(NewLanguageScriptTest, TheOfferToFillMakesEveryColumnAndNoWordBeginsWithT
 INSTANTIATE_TEST_SUITE_P(
     Paths, NewLanguageScriptTest,
     ::testing::Values(
-        Path{"SimpleFewThreeSpelt", 1, 1, 1, 1, "", "", "", "CV 20%|CVCV|CVCVCV 20%"},
-        Path{"SoftSomeFive", 2, 2, 2, 2, "", "", "", "V 10%|CV 20%|CVCV|CVN 15%|CVCVN 15%"},
-        Path{"ClosedManyElevenSpelt", 3, 3, 3, 1, "", "", "", "CV 15%|CVC 30%|CVCV 15%|CVCVC"},
-        Path{"ComplexCustomSounds", 4, 4, 4, 2, "", "p|t|k 20%|s|ʃ", "a 30%|e|i", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV"},
-        Path{"ComplexManyFiveSpelt", 4, 3, 2, 1, "", "", "", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV"},
-        Path{"CustomPatternsSpelt", 5, 1, 2, 1, "CV|CVC 30%|CVNCV 10%", "", "", "CV|CVC 30%|CVNCV 10%"}),
+        Path{"SimpleFewThreeSpelt", 1, 1, 1, 1, "", "", "", "CV 20%|CVCV|CVCVCV 20%", "p t k m n s l r w j a i u"},
+        Path{"SoftSomeFive", 2, 2, 2, 2, "", "", "", "V 10%|CV 20%|CVCV|CVN 15%|CVCVN 15%",
+             "p t k b d g m n ŋ s ʃ h l r w j a e i o u"},
+        Path{"ClosedManyElevenSpelt", 3, 3, 3, 1, "", "", "", "CV 15%|CVC 30%|CVCV 15%|CVCVC",
+             "p t k q b d g f s ʃ x h v z ʒ m n ɲ ŋ l r w j tʃ ts a e i o u ə ɛ ɔ aː iː uː"},
+        Path{"ComplexCustomSounds", 4, 4, 4, 2, "", "p|t|k 20%|s|ʃ", "a 30%|e|i", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV", ""},
+        Path{"ComplexFewElevenSpelt", 4, 1, 3, 1, "", "", "", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV",
+             "p t k m n s l r w j a e i o u ə ɛ ɔ aː iː uː"},
+        Path{"ComplexManyFiveSpelt", 4, 3, 2, 1, "", "", "", "CVC 25%|OLVC 20%|CVCC 15%|OLVCV 10%|CVOLV",
+             "p t k q b d g f s ʃ x h v z ʒ m n ɲ ŋ l r w j tʃ ts a e i o u"},
+        Path{"CustomPatternsSpelt", 5, 1, 2, 1, "CV|CVC 30%|CVNCV 10%", "", "", "CV|CVC 30%|CVNCV 10%",
+             "p t k m n s l r w j a e i o u"},
+        Path{"CustomVowels", 1, 2, 4, 2, "", "", "a|e|o", "CV 20%|CVCV|CVCVCV 20%", "p t k b d g m n ŋ s ʃ h l r w j"}),
     [](const ::testing::TestParamInfo<Path>& c) { return std::string(c.param.name); });
 
 }  // namespace

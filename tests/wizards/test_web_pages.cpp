@@ -114,6 +114,41 @@ TEST_F(WebPagesTest, TheIndexGoesByLettersAsTheUserSeesThem) {
   EXPECT_NE(page.find("<TR><TD><A NAME=\"T2A\"></A><A NAME=\"T2B\"></A>bat</TD></TR>"), std::string::npos) << page;
 }
 
+TEST_F(WebPagesTest, WithAnAlphabetTheIndexGoesByItsLettersInItsOrder) {
+  // ã typed as a with a combining tilde, "ch" one letter after c, ŋ and ʃ beyond A to Z; Ŋ is ŋ's capital.
+  state.Document(d).record.Alphabet = "a a\u0303 c ch e n \u014b \u0283";
+  const std::vector<std::string> words{"\u00e3ka", "cat", "chu\u014b", "\u014aoma", "\u0283i", "xylo", "9"};
+  for (std::size_t r = 0; r < words.size(); ++r) sheet().SetText(static_cast<int>(r) + 1, 1, words[r]);
+  WebExport pages = Pages();
+  pages.columns[0] = {"Word", "", "", ""};
+  pages.columns[1] = {"Word", "", "", ""};  // on the same page: its anchors must not take the first table's names
+  Write(pages);
+  const std::string page = Page("elvish.htm");
+  EXPECT_NE(page.find("<A HREF=\"#T2L1\">a</A> <A HREF=\"#T2L2\">\u00e3</A> <A HREF=\"#T2L3\">c</A> "
+                      "<A HREF=\"#T2L4\">ch</A> <A HREF=\"#T2L5\">e</A> <A HREF=\"#T2L6\">n</A> "
+                      "<A HREF=\"#T2L7\">\u014b</A> <A HREF=\"#T2L8\">\u0283</A> <P>"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("#T2A"), std::string::npos) << page;
+  for (const char* row : {"<TR><TD><A NAME=\"T2L1\"></A><A NAME=\"T2L2\"></A>\u00e3ka</TD></TR>",
+                          "<TR><TD><A NAME=\"T2L3\"></A>cat</TD></TR>", "<TR><TD><A NAME=\"T2L4\"></A>chu\u014b</TD></TR>",
+                          "<TR><TD><A NAME=\"T2L5\"></A><A NAME=\"T2L6\"></A><A NAME=\"T2L7\"></A>\u014aoma</TD></TR>",
+                          "<TR><TD><A NAME=\"T2L8\"></A>\u0283i</TD></TR>", "<TR><TD>xylo</TD></TR>", "<TR><TD>9</TD></TR>\r\n</TABLE>",
+                          "<TR><TD><A NAME=\"T3L1\"></A><A NAME=\"T3L2\"></A>\u00e3ka</TD></TR>"})
+    EXPECT_NE(page.find(row), std::string::npos) << row << " not in\n" << page;
+  // Every link has its one target on the page.
+  std::vector<std::string> names;
+  for (std::size_t at = page.find("NAME=\""); at != std::string::npos; at = page.find("NAME=\"", at + 1))
+    names.push_back(page.substr(at + 6, page.find('"', at + 6) - at - 6));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << page;
+  for (std::size_t at = page.find("HREF=\"#"); at != std::string::npos; at = page.find("HREF=\"#", at + 1)) {
+    const std::string name = page.substr(at + 7, page.find('"', at + 7) - at - 7);
+    EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
+  }
+  EXPECT_EQ(names.size(), 16u);
+}
+
 TEST_F(WebPagesTest, UnlimitedShowsEveryRowUpToTheFirstEmptyOne) {
   for (int r = 1; r <= 30; ++r) sheet().SetText(r, 1, (r < 10 ? "w0" : "w") + std::to_string(r));
   sheet().SetText(32, 1, "after the gap");

@@ -431,6 +431,20 @@ void Scenes::Dialogs() {
   Trigger("mnuLDocument");
   modals_.CheckAllMet("Document");
 
+  Active().SetCurrentCell(1, 1);
+  modals_.Expect([this](QWidget* alphabet) {
+    if (auto* letters = Find<QLineEdit>(alphabet, "txtAlphabet")) {
+      // As typed: the preview follows the box's edits, not a text set from outside.
+      letters->setText(QStringLiteral("a b d e g h i k l m n \u014b o p r s \u0283 t u"));
+      Q_EMIT letters->textEdited(letters->text());
+    }
+    Settle();
+    ShootDialog(QStringLiteral("alphabet"), alphabet);
+    Press(Find<QPushButton>(alphabet, "cmdCancel"));
+  });
+  Trigger("mnuLAlphabet");
+  modals_.CheckAllMet("Alphabet");
+
   Trigger("EditFind");
   if (QDialog* find = window_.findChild<QDialog*>(QStringLiteral("FindDlg"))) {
     Fill(Find<QLineEdit>(find, "FindText"), QStringLiteral("ta"));
@@ -447,6 +461,20 @@ void Scenes::Dialogs() {
     options->reject();
   } else {
     Fail(QStringLiteral("Format Options showed no dialog"));
+  }
+  Settle();
+
+  // The IPA chart after a few symbols typed with it into the edit bar, which its recent row then shows.
+  Trigger("mnuLIpaChart");
+  if (IpaChartWindow* chart = window_.ChartWindow()) {
+    chart->SetTarget(window_.findChild<QLineEdit*>(QStringLiteral("SSEdit1")));
+    for (const char* symbol : {"ŋ", "a", "ʃ", "ɛ", "\u0303"})
+      if (const IpaSymbol* found = FindIpaSymbol(symbol)) chart->Insert(*found);
+    Settle();
+    ShootDialog(QStringLiteral("ipa-chart"), chart);
+    chart->close();
+  } else {
+    Fail(QStringLiteral("Lexicon IPA Chart showed no window"));
   }
   Settle();
 

@@ -12,6 +12,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -21,6 +24,7 @@
 #include "columns/column_preview.h"
 #include "columns/column_properties_form.h"
 #include "document/program_state.h"
+#include "platform/sheet/qt/cell_text.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "util/settings.h"
 #include "util/text_util.h"
@@ -68,7 +72,8 @@ int StoredSize(const ProgramState& state, const char* key, int fallback) {
 
 }  // namespace
 
-ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent)
+ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent,
+                                               std::function<void()> openIpaChart)
     : QDialog(parent), form_(form), state_(state) {
   setObjectName(QString::fromUtf8(kColumnPropertiesFormName));
   setWindowTitle(QString::fromUtf8(kColumnPropertiesCaption));
@@ -147,6 +152,17 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
   connect(cmdSave, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdSave_Click); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { Close(&frmColumnProperties::cmdCancel_Click); });
   auto* buttons = new QHBoxLayout;
+  if (openIpaChart) {
+    auto* cmdIpaChart = new QPushButton(QStringLiteral("IPA Chart..."));
+    cmdIpaChart->setObjectName(QStringLiteral("cmdIpaChart"));
+    cmdIpaChart->setToolTip(QStringLiteral("IPA Chart (Ctrl+Shift+I)"));
+    cmdIpaChart->setAutoDefault(false);
+    cmdIpaChart->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the box the symbols go into
+    connect(cmdIpaChart, &QPushButton::clicked, this, openIpaChart);
+    auto* shortcut = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+I")), this);
+    connect(shortcut, &QShortcut::activated, this, openIpaChart);
+    buttons->addWidget(cmdIpaChart);
+  }
   buttons->addStretch(1);
   buttons->addWidget(cmdOK_);
   buttons->addWidget(cmdSave);
@@ -164,7 +180,11 @@ ColumnPropertiesDialog::ColumnPropertiesDialog(frmColumnProperties& form, Progra
     UpdatePreview();
   });
 
-  resize(StoredSize(state_, "Width", kDefaultWidth), StoredSize(state_, "Height", kDefaultHeight));
+  // The size the user left, within the screen the dialog opens on (a size kept from a larger screen would
+  // put its buttons out of reach).
+  const QSize room = screen()->availableGeometry().size() - QSize(16, 40);
+  resize(std::min(StoredSize(state_, "Width", kDefaultWidth), room.width()),
+         std::min(StoredSize(state_, "Height", kDefaultHeight), room.height()));
   UpdatePreview();
 }
 
@@ -192,6 +212,7 @@ QComboBox* ColumnPropertiesDialog::AddList(const char* name, ListControl& list) 
 QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string& field) {
   auto* box = new QPlainTextEdit(ToQt(ReplaceAll(field, kCrLf, "\n")));
   box->setObjectName(QString::fromUtf8(name));
+  box->setFont(WithStandInFamily(box->font()));  // IPA with its marks in one font
   box->setTabChangesFocus(true);
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
   box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -206,6 +227,7 @@ QPlainTextEdit* ColumnPropertiesDialog::AddTextBox(const char* name, std::string
 QLineEdit* ColumnPropertiesDialog::AddLine(const char* name, std::string& field) {
   auto* box = new QLineEdit(ToQt(field));
   box->setObjectName(QString::fromUtf8(name));
+  box->setFont(WithStandInFamily(box->font()));
   connect(box, &QLineEdit::textChanged, this, [this, &field](const QString& text) {
     field = FromQt(text);
     SchedulePreview();
@@ -284,7 +306,8 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("picGenerate"));
   auto* txtPatterns = AddTextBox("txtPatterns", form_.txtPatterns);
-  // The label "Variables" stands over the six columns of variables and leads to the first of them.
+  // The label "Variables" stands over the six columns of variables and leads to the first of them. On a
+  // narrow screen their area scrolls sideways rather than widen the dialog past the screen.
   auto* picVariables = new QWidget;
   picVariables->setObjectName(QStringLiteral("picVariables"));
   auto* variables = new QGridLayout(picVariables);
@@ -296,7 +319,7 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
     auto* letter = AddList(("cboSymbol" + suffix).c_str(), form_.cboSymbol[k]);
     auto* name = AddLine(("txtSymbolName" + suffix).c_str(), form_.txtSymbolName[k]);
     auto* members = AddTextBox(("txtSymbol" + suffix).c_str(), form_.txtSymbol[k]);
-    members->setMinimumWidth(110);
+    members->setMinimumWidth(90);
     // The six variables stand in columns under one label; each control says which variable it is.
     const QString variable = QStringLiteral("Variable %1 ").arg(i + 1);
     letter->setAccessibleName(variable + QStringLiteral("letter"));
@@ -332,7 +355,14 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* lblVariables = new QLabel(QStringLiteral("&Variables"));
   lblVariables->setBuddy(picVariables);
   layout->addWidget(lblVariables);
-  layout->addWidget(picVariables, 3);
+  auto* variablesScroll = new QScrollArea;
+  variablesScroll->setWidget(picVariables);
+  variablesScroll->setWidgetResizable(true);
+  variablesScroll->setFrameShape(QFrame::NoFrame);
+  variablesScroll->setFocusPolicy(Qt::NoFocus);
+  variablesScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  variablesScroll->setMinimumWidth(300);
+  layout->addWidget(variablesScroll, 3);
   layout->addLayout(countRow);
   return page;
 }
@@ -419,7 +449,7 @@ QWidget* ColumnPropertiesDialog::BuildFormulateTab() {
 
 void ColumnPropertiesDialog::Close(void (frmColumnProperties::*event)()) {
   (form_.*event)();
-  if (!form_.Visible) done(form_.Tag == "Cancel" ? QDialog::Rejected : QDialog::Accepted);
+  if (!form_.Visible) done(form_.Result().button == ColumnDialogButton::Cancel ? QDialog::Rejected : QDialog::Accepted);
 }
 
 void ColumnPropertiesDialog::OperationClicked() {
@@ -478,9 +508,9 @@ void ColumnPropertiesDialog::ShowTrace(int row) {
   previewTrace_->setText(text);
 }
 
-void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state) {
-  ui.RegisterForm<frmColumnProperties>([&state](frmColumnProperties& form, QWidget* parent) {
-    ColumnPropertiesDialog dialog(form, state, parent);
+void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state, std::function<void()> openIpaChart) {
+  ui.RegisterForm<frmColumnProperties>([&state, openIpaChart](frmColumnProperties& form, QWidget* parent) {
+    ColumnPropertiesDialog dialog(form, state, parent, openIpaChart);
     dialog.exec();
   });
 }

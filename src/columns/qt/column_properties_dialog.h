@@ -6,6 +6,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,9 @@ inline constexpr int kPreviewDelayMs = 250;
 
 class ColumnPropertiesDialog : public QDialog {
  public:
-  ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent = nullptr);
+  // openIpaChart, where given, shows the IPA chart for the dialog's boxes (a button and Ctrl+Shift+I).
+  ColumnPropertiesDialog(frmColumnProperties& form, ProgramState& state, QWidget* parent = nullptr,
+                         std::function<void()> openIpaChart = {});
   ~ColumnPropertiesDialog() override;
 
   // Esc and the window's close box answer Cancel.
@@ -79,6 +82,6 @@ class ColumnPropertiesDialog : public QDialog {
 };
 
 // Makes ui show frmColumnProperties with this dialog.
-void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state);
+void RegisterColumnPropertiesDialog(QtUi& ui, ProgramState& state, std::function<void()> openIpaChart = {});
 
 }  // namespace lf

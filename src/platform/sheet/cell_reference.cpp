@@ -20,14 +20,6 @@ constexpr ErrorName kErrorNames[] = {
     {CellError::NA, "#N/A"},
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 bool IsAsciiLetter(char c) { return static_cast<unsigned>((static_cast<unsigned char>(c) | 0x20) - 'a') < 26u; }
 bool IsDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10u; }
 
@@ -41,13 +33,13 @@ std::string_view CellErrorText(CellError error) {
 
 CellError CellErrorFromText(std::string_view text) {
   for (const auto& e : kErrorNames)
-    if (EqualsIgnoringCase(e.text, text)) return e.error;
+    if (EqualsIgnoringAsciiCase(e.text, text)) return e.error;
   return CellError::None;
 }
 
 CellError ReadErrorLiteral(std::string_view text, std::size_t& length) {
   for (const auto& e : kErrorNames) {
-    if (text.size() >= e.text.size() && EqualsIgnoringCase(text.substr(0, e.text.size()), e.text)) {
+    if (text.size() >= e.text.size() && EqualsIgnoringAsciiCase(text.substr(0, e.text.size()), e.text)) {
       length = e.text.size();
       return e.error;
     }
@@ -196,7 +188,7 @@ bool ValidName(std::string_view name) {
       if (!std::isdigit(static_cast<unsigned char>(name[i]))) digits = false;
     if (digits) return false;
   }
-  if (EqualsIgnoringCase(name, "TRUE") || EqualsIgnoringCase(name, "FALSE")) return false;
+  if (EqualsIgnoringAsciiCase(name, "TRUE") || EqualsIgnoringAsciiCase(name, "FALSE")) return false;
   return true;
 }
 

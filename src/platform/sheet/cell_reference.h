@@ -1,7 +1,8 @@
 #pragma once
 // Cell references, the one home for them: a cell and a range, column letters both ways, "A1" and
-// "A1:C5" read and written, the check of a defined name, and the error values with their literals. The
-// formula language, the model, the file readers and the façade all read and write references here.
+// "A1:C5" read and written, the check of a defined name; with them the kinds of value a cell holds and the
+// error values with their literals. The formula language, the model, the file readers and the façade all
+// read and write references here.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,9 @@ struct CellRange {
   int Rows() const { return lastRow - firstRow + 1; }
   int Cols() const { return lastCol - firstCol + 1; }
 };
+
+// What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
+enum class CellType : int { Empty = 0, Number = 1, Text = 2, Logical = 3, Error = 4 };
 
 // Error values. The numbers are the ones Excel files store for them.
 enum class CellError : std::uint8_t {

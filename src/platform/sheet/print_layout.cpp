@@ -1,6 +1,7 @@
 #include "platform/sheet/print_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace lf {
@@ -12,9 +13,10 @@ constexpr double kPointsPerTwip = 1.0 / 20;
 struct Paper {
   const char* name;
   PaperSize size;
+  int code;  // in worksheet files
 };
-constexpr Paper kPapers[] = {{"A4", {595.28, 841.89}},    {"Letter", {612, 792}}, {"Legal", {612, 1008}},
-                             {"A3", {841.89, 1190.55}}, {"A5", {419.53, 595.28}}};
+constexpr Paper kPapers[] = {{"A4", {595.28, 841.89}, 9},    {"Letter", {612, 792}, 1}, {"Legal", {612, 1008}, 5},
+                             {"A3", {841.89, 1190.55}, 8}, {"A5", {419.53, 595.28}, 11}};
 
 // Consecutive runs of lines (rows or columns) first..last whose sizes fit into room; a line of size 0 is
 // hidden and takes none.
@@ -53,6 +55,25 @@ PaperSize PaperSizeOf(const std::string& name) {
   return kPapers[0].size;
 }
 
+int PaperCode(const std::string& name) {
+  for (const Paper& paper : kPapers)
+    if (name == paper.name) return paper.code;
+  return kPapers[0].code;
+}
+
+std::string PaperOfSize(double width, double height) {
+  if (width > height) std::swap(width, height);
+  for (const Paper& paper : kPapers)
+    if (std::abs(paper.size.width - width) < 1 && std::abs(paper.size.height - height) < 1) return paper.name;
+  return {};
+}
+
+std::string PaperOfCode(int code) {
+  for (const Paper& paper : kPapers)
+    if (code == paper.code) return paper.name;
+  return {};
+}
+
 std::optional<CellRange> PrintRange(const Sheet& sheet) {
   if (auto area = sheet.PrintArea()) return area;
   if (sheet.LastRow() == 0 || sheet.LastCol() == 0) return std::nullopt;
@@ -80,6 +101,7 @@ std::vector<CellRange> LayoutPages(const Sheet& sheet, const PageSetup& page, co
     room.width -= metrics.headingWidth;
     room.height -= metrics.headingHeight;
   }
+  if (page.headerFooter) room.height -= 2 * metrics.bandHeight;
   const auto rows = Breaks(range->firstRow, range->lastRow, room.height, [&](int row) { return RowPoints(sheet, row); });
   const auto cols =
       Breaks(range->firstCol, range->lastCol, room.width, [&](int col) { return ColumnPoints(sheet, col, metrics); });

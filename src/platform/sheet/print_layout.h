@@ -18,6 +18,12 @@ struct PaperSize {
 const std::vector<std::string>& PaperNames();
 // Unknown names are A4.
 PaperSize PaperSizeOf(const std::string& name);
+// The paper's number in worksheet files (1 Letter, 5 Legal, 8 A3, 9 A4, 11 A5; unknown names A4's), and
+// the paper of such a number: empty for a paper the page setup does not offer.
+int PaperCode(const std::string& name);
+std::string PaperOfCode(int code);
+// The paper of that size in points, either way up (within a point); empty for a paper not offered.
+std::string PaperOfSize(double width, double height);
 
 // What the printer measures: the width of a digit in the sheet's default font (a column width counts
 // such digits), and the room the row and column headings take when they are printed.
@@ -25,6 +31,7 @@ struct PrintMetrics {
   double digitWidth = 5.25;
   double headingWidth = 36;
   double headingHeight = 12.75;
+  double bandHeight = 18;  // the header line above the cells and the footer line below, when printed
 };
 
 // The print area, else A1 to the last used row and column; nothing for an empty sheet without one.

@@ -14,14 +14,6 @@ namespace lf {
 
 namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 const CellFormat kDefaultFormat{};
 
 }  // namespace
@@ -218,48 +210,40 @@ int Sheet::SetEntry(int row, int col, const std::string& entry) {
     return 0;
   }
   // Exactly the word: a lexicon window keeps the words "true" and "false" as texts by adding a blank.
-  if (EqualsIgnoringCase(entry, "TRUE") || EqualsIgnoringCase(entry, "FALSE")) {
-    SetLogical(row, col, EqualsIgnoringCase(entry, "TRUE"));
+  if (EqualsIgnoringAsciiCase(entry, "TRUE") || EqualsIgnoringAsciiCase(entry, "FALSE")) {
+    SetLogical(row, col, EqualsIgnoringAsciiCase(entry, "TRUE"));
     return 0;
   }
   SetText(row, col, Nfc(entry));
   return 0;
 }
 
-void Sheet::SetText(int row, int col, const std::string& text) {
+// Inlined into each setter: a bulk write calls them once a cell.
+template <typename Store>
+[[gnu::always_inline]] inline void Sheet::SetValue(int row, int col, Store&& store) {
   if (!ValidCell(row, col)) return;
   const std::uint64_t before = impl_->evaluations;
-  impl_->StoreText(row, col, text);
+  store(*impl_);
   impl_->Touch();
   impl_->CellChanged(row, col);
   impl_->NotifyCell(row, col, before);
+}
+
+void Sheet::SetText(int row, int col, const std::string& text) {
+  SetValue(row, col, [&](Impl& impl) { impl.StoreText(row, col, text); });
 }
 
 void Sheet::SetNumber(int row, int col, double value) {
-  if (!ValidCell(row, col)) return;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreNumber(row, col, value);
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  SetValue(row, col, [&](Impl& impl) { impl.StoreNumber(row, col, value); });
 }
 
 void Sheet::SetLogical(int row, int col, bool value) {
-  if (!ValidCell(row, col)) return;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreNumber(row, col, value ? 1 : 0, CellType::Logical);
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  SetValue(row, col, [&](Impl& impl) { impl.StoreNumber(row, col, value ? 1 : 0, CellType::Logical); });
 }
 
 void Sheet::SetError(int row, int col, CellError error) {
-  if (!ValidCell(row, col) || error == CellError::None) return;
-  const std::uint64_t before = impl_->evaluations;
-  impl_->StoreError(row, col, error);
-  impl_->Touch();
-  impl_->CellChanged(row, col);
-  impl_->NotifyCell(row, col, before);
+  if (error == CellError::None) return;
+  SetValue(row, col, [&](Impl& impl) { impl.StoreError(row, col, error); });
 }
 
 int Sheet::SetFormula(int row, int col, const std::string& formula) {
@@ -434,6 +418,7 @@ int Sheet::AddFormat(const CellFormat& format) {
   for (std::size_t i = 0; i < formats.size(); ++i)
     if (formats[i] == format) return static_cast<int>(i);
   formats.push_back(format);
+  impl_->largestFont = std::max(impl_->largestFont, format.font.size);
   return static_cast<int>(formats.size() - 1);
 }
 
@@ -465,7 +450,19 @@ bool Sheet::HasCustomColumnWidth(int col) const { return impl_->columnWidths.cou
 
 int Sheet::RowHeight(int row) const {
   auto it = impl_->rowHeights.find(row);
-  return it == impl_->rowHeights.end() ? kDefaultRowHeight : it->second;
+  return it == impl_->rowHeights.end() ? FittedRowHeight(row) : it->second;
+}
+
+int Sheet::FittedRowHeight(int row) const {
+  // The default row holds the default font; a larger font needs as much more, so that tall letters and
+  // marks above and below (IPA) are not cut off.
+  constexpr int kDefaultFont = CellFont{}.size;
+  if (impl_->largestFont <= kDefaultFont || row < 1 || row > kMaxRows) return kDefaultRowHeight;
+  int largest = kDefaultFont;
+  for (int col = 1; col <= kMaxCols; ++col)
+    if (const Cell* cell = impl_->Find(row, col); cell && cell->format != 0)
+      largest = std::max(largest, FormatAt(static_cast<int>(cell->format)).font.size);
+  return std::min(409 * 20, (largest * kDefaultRowHeight + kDefaultFont / 2) / kDefaultFont);
 }
 
 void Sheet::SetRowHeight(int row, int height) {
@@ -499,7 +496,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
       range.firstRow > range.lastRow || range.firstCol > range.lastCol)
     return false;
   auto& names = impl_->names;
-  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringCase(n.first, name); });
+  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringAsciiCase(n.first, name); });
   if (it != names.end())
     it->second = range;
   else
@@ -512,7 +509,7 @@ bool Sheet::DefineName(const std::string& name, const CellRange& range) {
 
 bool Sheet::DeleteName(const std::string& name) {
   auto& names = impl_->names;
-  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringCase(n.first, name); });
+  auto it = std::find_if(names.begin(), names.end(), [&](const auto& n) { return EqualsIgnoringAsciiCase(n.first, name); });
   if (it == names.end()) return false;
   names.erase(it);
   impl_->Touch();
@@ -523,7 +520,7 @@ bool Sheet::DeleteName(const std::string& name) {
 
 std::optional<CellRange> Sheet::Impl::FindName(std::string_view name) const {
   for (const auto& n : names)
-    if (EqualsIgnoringCase(n.first, name)) return n.second;
+    if (EqualsIgnoringAsciiCase(n.first, name)) return n.second;
   return std::nullopt;
 }
 
@@ -636,29 +633,13 @@ void Sheet::SetFileName(const std::string& path) {
 }
 const ExcelSaveLosses& Sheet::LastExcelLosses() const { return impl_->lastExcelLosses; }
 void Sheet::SetLastExcelLosses(const ExcelSaveLosses& losses) { impl_->lastExcelLosses = losses; }
-int Sheet::LastReadFormulasAsValues() const { return impl_->lastReadFormulasAsValues; }
-void Sheet::SetLastReadFormulasAsValues(int count) { impl_->lastReadFormulasAsValues = count; }
+const ReadLosses& Sheet::LastReadLosses() const { return impl_->lastReadLosses; }
+void Sheet::SetLastReadLosses(const ReadLosses& losses) { impl_->lastReadLosses = losses; }
 
 void Sheet::SetObserver(SheetObserver* observer) { impl_->observer = observer; }
 SheetObserver* Sheet::Observer() const { return impl_->observer; }
 void Sheet::SetScreen(const SheetScreen* screen) { impl_->screen = screen; }
 const SheetScreen* Sheet::Screen() const { return impl_->screen; }
-
-void Sheet::RememberCopy(const CellRange& range, const std::string& text) {
-  impl_->clipText = text;
-  impl_->clipValues = CopyValuesText(range);
-  impl_->clipRow = range.firstRow;
-  impl_->clipCol = range.firstCol;
-}
-
-int Sheet::PasteClipboard(int row, int col, const std::string& text, bool valuesOnly) {
-  // Our own copy: its formulas move by the distance, and its values are the values it showed.
-  const bool ours = text == impl_->clipText;
-  const std::string& pasted = ours && valuesOnly ? impl_->clipValues : text;
-  const int sourceRow = ours ? impl_->clipRow : row;
-  const int sourceCol = ours ? impl_->clipCol : col;
-  return PasteText(row, col, pasted, sourceRow, sourceCol, valuesOnly);
-}
 
 void Sheet::AddListener(SheetListener* listener) {
   auto& listeners = impl_->listeners;
@@ -689,7 +670,9 @@ void Sheet::BulkWrite(const std::function<void()>& write) {
 int Sheet::CommitEdit(int row, int col, const std::string& typed) {
   std::string text = typed;
   if (impl_->observer) impl_->observer->EditFinished(row, col, text);
-  return SetEntry(row, col, text);
+  const int status = SetEntry(row, col, text);
+  if (impl_->observer) impl_->observer->EditStored(row, col, status);
+  return status;
 }
 
 void Sheet::RaiseDoubleClick(int row, int col) {

@@ -6,6 +6,7 @@
 // Rows 1..kMaxRows, columns 1..kMaxCols. Cells are stored sparsely in pages of rows per column; reading any
 // cell is constant time.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -30,6 +31,8 @@ class SheetObserver {
   virtual void SelectionChanged() {}
   // After the user finished editing a cell; the observer may change the text before it is stored.
   virtual void EditFinished(int /*row*/, int /*col*/, std::string& /*text*/) {}
+  // After the edit was stored (or refused: status is then the sheet's status for it).
+  virtual void EditStored(int /*row*/, int /*col*/, int /*status*/) {}
   virtual void DoubleClick(int /*row*/, int /*col*/) {}  // row 0 is the heading row
   virtual void RightClick(int /*row*/, int /*col*/) {}
 };
@@ -77,9 +80,6 @@ class SheetListener {
   virtual void SheetReset() {}
 };
 
-// What a cell holds, as SSGetTypeRC reports it (a formula cell reports its result's type, negated).
-enum class CellType : int { Empty = 0, Number = 1, Text = 2, Logical = 3, Error = 4 };
-
 struct CellFont {
   std::string name = "Arial";
   int size = 200;  // twentieths of a point
@@ -117,6 +117,18 @@ struct CellBorder {
   bool operator==(const CellBorder&) const = default;
 };
 
+// One side of a cell's border, named as style sheets name it ("left", "right", "top", "bottom").
+struct BorderSide {
+  const char* name;
+  BorderStyle style;
+  std::uint32_t colour;
+};
+// The four sides in that order.
+inline std::array<BorderSide, 4> BorderSides(const CellBorder& b) {
+  return {{{"left", b.left, b.leftColour}, {"right", b.right, b.rightColour}, {"top", b.top, b.topColour},
+           {"bottom", b.bottom, b.bottomColour}}};
+}
+
 // Pattern 0 none, 1 solid, 2.. the hatches of a worksheet's pattern list.
 struct CellPattern {
   int pattern = 0;
@@ -143,12 +155,14 @@ struct SheetView {
 };
 
 // How the sheet goes onto paper: the paper by name ("A4", "Letter", ...; print_layout.h knows their sizes),
-// margins in twips, and whether gridlines and the row and column headings are printed.
+// margins in twips, whether gridlines and the row and column headings are printed, and whether each page
+// carries a header (the lexicon's name, the date) and a footer (the page number).
 struct PageSetup {
   std::string paper = "A4";
   bool landscape = false;
   int leftMargin = 1080, rightMargin = 1080, topMargin = 1440, bottomMargin = 1440;
   bool gridlines = true, headings = true;
+  bool headerFooter = false;
   bool operator==(const PageSetup&) const = default;
 };
 
@@ -168,6 +182,47 @@ struct CellView {
 struct ExcelSaveLosses {
   int lossyCells = 0;        // cells whose text was written with "?"
   int formulasAsValues = 0;  // formula cells written as their values
+};
+
+// What Sheet::CapturePart keeps of a sheet: the cells of a range (values, formulas, formats) and, when
+// asked, more around them. An undo keeps such parts of what a change touched, never the whole sheet.
+struct SheetPartScope {
+  std::optional<CellRange> cells;
+  bool formulasElsewhere = false;  // every formula outside the range too: inserts and deletes rewrite them
+  bool columnLines = false;        // the widths and labels of the range's columns
+  bool rowLines = false;           // the heights of the range's rows
+  bool namesAndPrintArea = false;
+};
+
+// Part of a sheet as it was at one moment, to be put back later (Sheet::RestorePart).
+class SheetPart {
+ public:
+  SheetPart();
+  ~SheetPart();
+  SheetPart(SheetPart&&) noexcept;
+  SheetPart& operator=(SheetPart&&) noexcept;
+  // The memory the part holds, roughly, in bytes.
+  std::size_t Bytes() const;
+  std::size_t CellCount() const;
+  // Makes the part say that a column of its reach had that width (a row that height; none: the default),
+  // for a part of a change the sheet heard of only afterwards.
+  void SetColumnWidth(int col, std::optional<int> width);
+  void SetRowHeight(int row, std::optional<int> height);
+
+  struct Data;  // sheet_part.cpp
+
+ private:
+  friend class Sheet;
+  std::unique_ptr<Data> data_;
+};
+
+// What the last file read could not keep as the file had it.
+struct ReadLosses {
+  int formulasAsValues = 0;        // formula cells that hold their cached values
+  int textsCut = 0;                // texts cut after the characters a cell keeps
+  std::uint64_t cellsLeftOut = 0;  // cells past the sheet's last row or column
+  // What the file holds that the sheet does not take ("merged cells", "comments"), each named once.
+  std::vector<std::string> leftOut;
 };
 
 class Sheet {
@@ -239,9 +294,11 @@ class Sheet {
   int ColumnWidth(int col) const;
   void SetColumnWidth(int col, int width);
   bool HasCustomColumnWidth(int col) const;
+  // A row whose height was never set (HasCustomRowHeight false) is as high as its largest font needs.
   int RowHeight(int row) const;
   void SetRowHeight(int row, int height);
   bool HasCustomRowHeight(int row) const;
+  int FittedRowHeight(int row) const;  // the height the row's fonts need, set height or not
 
   // Column labels (the heading row's text); at most kMaxLabel characters are kept. Empty = no label.
   std::string ColumnLabel(int col) const;
@@ -297,15 +354,12 @@ class Sheet {
   // are copied as formulas.
   std::string CopyText(const CellRange& range) const;
   std::string CopyValuesText(const CellRange& range) const;
+  // What the cells show (numbers in their number formats, formulas' values) for other programs.
+  std::string CopyShownText(const CellRange& range) const;
   // Pastes tab-separated text with its first cell at (row, col). Formulas copied from source (row and col
   // of the copied range's first cell) have their relative references moved by the offset; with values,
   // every piece is an entry without formulas. Returns 0 or a status code; nothing changes on failure.
   int PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly);
-  // The sheet remembers what it last put on the clipboard (text, as CopyText made it from range), so that
-  // pasting that text again moves its formulas by the distance and pasting its values gives the values it
-  // showed. PasteClipboard pastes any clipboard text so, with its first cell at (row, col).
-  void RememberCopy(const CellRange& range, const std::string& text);
-  int PasteClipboard(int row, int col, const std::string& text, bool valuesOnly);
   void ClearRange(const CellRange& range, bool contents, bool formats);
   int InsertCells(const CellRange& range, ShiftKind kind);
   int DeleteCells(const CellRange& range, ShiftKind kind);
@@ -325,9 +379,9 @@ class Sheet {
   void SetFileName(const std::string& path);
   const ExcelSaveLosses& LastExcelLosses() const;
   void SetLastExcelLosses(const ExcelSaveLosses& losses);
-  // Formula cells the last file read kept as their cached values; SSReadFile sets it.
-  int LastReadFormulasAsValues() const;
-  void SetLastReadFormulasAsValues(int count);
+  // What the last file read lost; SSReadFile sets it.
+  const ReadLosses& LastReadLosses() const;
+  void SetLastReadLosses(const ReadLosses& losses);
 
   void SetObserver(SheetObserver* observer);
   SheetObserver* Observer() const;
@@ -352,6 +406,15 @@ class Sheet {
   void RaiseDoubleClick(int row, int col);
   void RaiseRightClick(int row, int col);
 
+  // What the scope covers, as it is now.
+  SheetPart CapturePart(const SheetPartScope& scope) const;
+  // Given the parts of one scope taken before and after a change: drops the cells the change left as they
+  // were from both, and keeps in `after` the formats the change added.
+  void FinishParts(SheetPart& before, SheetPart& after) const;
+  // Puts `part` back where the sheet holds `now` (parts finished together, `now` the sheet's present
+  // state): cells, formats, lines, names; the formulas are recalculated and the views hear of it.
+  void RestorePart(const SheetPart& part, const SheetPart& now);
+
   // Empties every cell, format, label and name, as a new sheet.
   void Reset();
   // Exchanges everything the two sheets hold but their observers: a reader fills a new sheet and swaps it
@@ -361,6 +424,11 @@ class Sheet {
   struct Impl;  // sheet_impl.h; only the files of the spreadsheet component see inside
 
  private:
+  // The one way SetText, SetNumber, SetLogical and SetError reach a cell: store(impl) puts the value in,
+  // then the sheet is changed, what reads the cell is recalculated and the listeners hear of it.
+  template <typename Store>
+  void SetValue(int row, int col, Store&& store);
+
   std::unique_ptr<Impl> impl_;
 };
 

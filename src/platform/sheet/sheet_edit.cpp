@@ -5,6 +5,7 @@
 
 #include "util/alphabet_order.h"
 #include "util/text_util.h"
+#include "platform/sheet/formula/value.h"
 #include "platform/sheet/sheet_impl.h"
 #include "platform/sheet/ss_status.h"
 
@@ -125,6 +126,10 @@ std::string Sheet::CopyValuesText(const CellRange& range) const {
   return ClipText(range, [&](int row, int col) {
     return Type(row, col) == CellType::Text ? MarkedText(Text(row, col)) : Text(row, col);
   });
+}
+
+std::string Sheet::CopyShownText(const CellRange& range) const {
+  return ClipText(range, [&](int row, int col) { return DisplayText(row, col); });
 }
 
 int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly) {

@@ -240,6 +240,13 @@ void PatternForm::Form_Load(const CellPattern& current) {
        current.pattern);
   Foreground = current.foreground;
   Background = current.background;
+  lastChosen_ = nullptr;
+}
+
+CellPattern PatternForm::Pattern() const {
+  CellPattern pattern{Patterns.ListIndex, Foreground, Background};
+  if (pattern.pattern == 1 && lastChosen_) pattern.foreground = *lastChosen_;
+  return pattern;
 }
 
 bool PatternForm::cmdOK_Click() {
@@ -262,6 +269,7 @@ void PageSetupForm::Form_Load(const PageSetup& page) {
   BottomMargin = ShortNumber(page.bottomMargin / 1440.0);
   Gridlines = page.gridlines;
   Headings = page.headings;
+  HeaderFooter = page.headerFooter;
 }
 
 bool PageSetupForm::cmdOK_Click() {
@@ -280,6 +288,7 @@ bool PageSetupForm::cmdOK_Click() {
   }
   page.gridlines = Gridlines;
   page.headings = Headings;
+  page.headerFooter = HeaderFooter;
   // At least an inch of paper must be left between the margins.
   const PaperSize room = PrintableSize(page);
   if (room.width < 72 || room.height < 72) return Finish("The margins leave no room on the paper to print on.");

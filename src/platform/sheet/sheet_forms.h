@@ -180,11 +180,18 @@ class PatternForm : public SheetDialogForm {
 
   void Form_Load(const CellPattern& current);
   bool cmdOK_Click();
-  CellPattern Pattern() const { return CellPattern{Patterns.ListIndex, Foreground, Background}; }
+  // After the user picked a colour.
+  void Foreground_Change() { lastChosen_ = &Foreground; }
+  void Background_Change() { lastChosen_ = &Background; }
+  // Solid fills with the colour the user picked last, whichever box it was picked in.
+  CellPattern Pattern() const;
 
   ListControl Patterns;  // indexed by the pattern number, 0 none, 1 solid, 2..18 hatches
   std::uint32_t Foreground = 0x000000;
   std::uint32_t Background = 0xFFFFFF;
+
+ private:
+  const std::uint32_t* lastChosen_ = nullptr;
 };
 
 // The number format: one of the sheet's formats or a code typed by the user, previewed on the current cell.
@@ -222,6 +229,7 @@ class PageSetupForm : public SheetDialogForm {
   ListControl Orientation;  // 0 portrait, 1 landscape
   std::string LeftMargin, RightMargin, TopMargin, BottomMargin;
   bool Gridlines = true, Headings = true;
+  bool HeaderFooter = false;
 
  private:
   PageSetup result_;
@@ -244,6 +252,7 @@ class PrintJobForm : public SheetDialogForm {
 
   const Sheet& sheet;
   bool showDialog;
+  std::string title;  // the lexicon's name, for the page header
   std::int16_t Status = 23;  // until someone printed
 };
 

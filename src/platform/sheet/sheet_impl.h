@@ -26,9 +26,6 @@ inline std::uint32_t CellKey(int row, int col) {
 inline int KeyRow(std::uint32_t key) { return static_cast<int>(key / Sheet::kMaxCols); }
 inline int KeyCol(std::uint32_t key) { return static_cast<int>(key % Sheet::kMaxCols) + 1; }
 
-// A text as formulas and sorts compare it, letter case ignored (a quick path for plain ASCII).
-std::string Fold(std::string_view s);
-
 enum class CalcState : std::uint8_t { Clean, Dirty, Computing, Pending };
 
 // What one formula read when it was last evaluated; the reverse maps in Impl point back at it.
@@ -203,6 +200,7 @@ struct Sheet::Impl {
   mutable int lastColCache = -1;
 
   std::vector<CellFormat> formats{CellFormat{}};
+  int largestFont = CellFont{}.size;  // of any format in the table: rows need more room only above the default
   std::unordered_map<int, int> columnWidths;
   std::unordered_map<int, int> rowHeights;
   std::array<std::string, Sheet::kMaxCols + 1> labels;
@@ -218,15 +216,10 @@ struct Sheet::Impl {
   bool changed = false;
   std::string fileName;
   ExcelSaveLosses lastExcelLosses;
-  int lastReadFormulasAsValues = 0;
+  ReadLosses lastReadLosses;
   SheetObserver* observer = nullptr;
   const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;
-
-  // What the last copy put on the clipboard, so that pasting it moves its formulas and pasting its values
-  // gives the values rather than the formulas.
-  std::string clipText, clipValues;
-  int clipRow = 0, clipCol = 0;
 
   // Calculation state.
   std::unordered_map<std::uint32_t, FormulaKeys> cellDependents;

@@ -267,34 +267,6 @@ SSStatus SSRangeToTwips(const Sheet& sheet, int top, int left, int bottom, int r
   return kSSOk;
 }
 
-SSStatus SSEditCopy(Sheet& sheet, Ui& ui) {
-  const CellRange range = FormatTarget(sheet);
-  const std::string text = sheet.CopyText(range);
-  if (!ui.SetClipboardText(text)) return kSSClipboardUnavailable;
-  sheet.RememberCopy(range, text);
-  return kSSOk;
-}
-
-SSStatus SSEditCut(Sheet& sheet, Ui& ui) {
-  const SSStatus status = SSEditCopy(sheet, ui);
-  if (status != kSSOk) return status;
-  sheet.ClearRange(sheet.Selection(), true, false);
-  return kSSOk;
-}
-
-namespace {
-SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
-  auto text = ui.ClipboardText();
-  if (!text) return kSSClipboardUnavailable;
-  if (text->empty()) return kSSClipboardEmpty;
-  const CellRange target = sheet.Selection();
-  return Status(sheet.PasteClipboard(target.firstRow, target.firstCol, *text, valuesOnly));
-}
-}  // namespace
-
-SSStatus SSEditPaste(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, false); }
-SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, true); }
-
 SSStatus SSEditClear(Sheet& sheet, int kind) {
   if (kind < 1 || kind > 3) return kSSInvalidRange;
   sheet.ClearRange(sheet.Selection(), kind != 2, kind != 1);

@@ -151,9 +151,10 @@ SSStatus SSFilePrintSetupDlg(Sheet& /*sheet*/, Ui& ui) {
   return Run(ui, form) ? kSSOk : kSSCancelled;
 }
 
-SSStatus SSFilePrint(Sheet& sheet, Ui& ui, bool showDialog) {
+SSStatus SSFilePrint(Sheet& sheet, Ui& ui, bool showDialog, const std::string& title) {
   if (!PrintRange(sheet)) return kSSNothingToPrint;
   PrintJobForm form(sheet, showDialog);
+  form.title = title;
   ui.ShowModal(form);
   return form.Status;
 }

@@ -21,9 +21,9 @@ SSStatus SSFormatNumberDlg(Sheet& sheet, Ui& ui);
 
 // Printing: the page setup is kept with the sheet; the printer for the whole run. SSFilePrint prints the
 // print area (else the used cells) on the chosen printer, through the print dialog when showDialog is set;
-// an empty sheet gives kSSNothingToPrint without asking.
+// an empty sheet gives kSSNothingToPrint without asking. title names the lexicon in the page header.
 SSStatus SSFilePageSetupDlg(Sheet& sheet, Ui& ui);
 SSStatus SSFilePrintSetupDlg(Sheet& sheet, Ui& ui);
-SSStatus SSFilePrint(Sheet& sheet, Ui& ui, bool showDialog);
+SSStatus SSFilePrint(Sheet& sheet, Ui& ui, bool showDialog, const std::string& title = {});
 
 }  // namespace lf

@@ -185,13 +185,25 @@ bool ScriptedUi::SetClipboardText(const std::string& text) {
   log.push_back("clipboard " + Quoted(text) + (clipboardHeld_ ? " (held by another program)" : ""));
   clipboardWrites.push_back(text);
   if (clipboardHeld_) return false;
-  clipboard_ = text;
+  SetClipboardContent(text);
   return true;
 }
 
 std::optional<std::string> ScriptedUi::ClipboardText() {
   if (clipboardHeld_) return std::nullopt;
   return clipboard_;
+}
+
+bool ScriptedUi::SetClipboardCells(const ClipboardCells& cells) {
+  if (!SetClipboardText(cells.text)) return false;
+  clipboardHtml_ = cells.html;
+  clipboardOwn_ = cells.own;
+  return true;
+}
+
+std::optional<ClipboardCells> ScriptedUi::ReadClipboardCells() {
+  if (clipboardHeld_ || !clipboard_) return std::nullopt;
+  return ClipboardCells{*clipboard_, clipboardHtml_, clipboardOwn_};
 }
 
 void ScriptedUi::ProcessEvents() { ++processEventsCalls; }

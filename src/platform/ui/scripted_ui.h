@@ -59,9 +59,16 @@ class ScriptedUi : public Ui {
   std::vector<std::string> Unmet() const;
 
   // The simulated clipboard. While held by another program, SetClipboardText fails and ClipboardText is empty.
+  // SetClipboardContent puts text there as another program would (no HTML, no own copy).
   void SetClipboardHeld(bool held) { clipboardHeld_ = held; }
-  void SetClipboardContent(std::optional<std::string> text) { clipboard_ = std::move(text); }
+  void SetClipboardContent(std::optional<std::string> text) {
+    clipboard_ = std::move(text);
+    clipboardHtml_.clear();
+    clipboardOwn_.clear();
+  }
   const std::optional<std::string>& ClipboardContent() const { return clipboard_; }
+  const std::string& ClipboardHtml() const { return clipboardHtml_; }
+  const std::string& ClipboardOwn() const { return clipboardOwn_; }
 
   // What was called, in order.
   std::vector<MessageCall> messages;
@@ -89,6 +96,8 @@ class ScriptedUi : public Ui {
   void Beep() override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> ClipboardText() override;
+  bool SetClipboardCells(const ClipboardCells& cells) override;
+  std::optional<ClipboardCells> ReadClipboardCells() override;
   void ProcessEvents() override;
   void SetStatusText(const std::string& text) override;
 
@@ -124,6 +133,7 @@ class ScriptedUi : public Ui {
   std::deque<Step> script_;
   std::optional<Step> taken_;
   std::optional<std::string> clipboard_;
+  std::string clipboardHtml_, clipboardOwn_;
   bool clipboardHeld_ = false;
 };
 

@@ -50,4 +50,10 @@ MsgAnswer CautiousAnswer(MsgButtons buttons) {
   return MsgAnswer::Cancel;
 }
 
+std::optional<ClipboardCells> Ui::ReadClipboardCells() {
+  auto text = ClipboardText();
+  if (!text) return std::nullopt;
+  return ClipboardCells{std::move(*text), {}, {}};
+}
+
 }  // namespace lf

@@ -38,6 +38,15 @@ struct FileDialogAnswer {
   int filterIndex = 1;
 };
 
+// Cells on the clipboard: what they show, as tab-separated text (rows ending in CR LF) for every program and
+// as an HTML table with their look for programs that take tables, and the program's own copy (formulas,
+// values and formats, in a form only this program reads) so that a paste here keeps everything.
+struct ClipboardCells {
+  std::string text;
+  std::string html;
+  std::string own;
+};
+
 // A dialog's behaviour as a plain object. The Qt dialog binds widgets to it; the test double hands it to a
 // script step. `FormName` is the design's window name ("frmColumnProperties").
 class Form {
@@ -65,6 +74,10 @@ class Ui {
   // False when the clipboard could not be opened.
   virtual bool SetClipboardText(const std::string& text) = 0;
   virtual std::optional<std::string> ClipboardText() = 0;
+  // Cells for the clipboard, and what a paste reads back: the own copy when the clipboard holds one, and
+  // the text (plain, or taken from an HTML table). A Ui without a clipboard of kinds keeps the text only.
+  virtual bool SetClipboardCells(const ClipboardCells& cells) { return SetClipboardText(cells.text); }
+  virtual std::optional<ClipboardCells> ReadClipboardCells();
   virtual void ProcessEvents() = 0;
   // The main window's status bar label; ignored while there is none.
   virtual void SetStatusText(const std::string& text) = 0;

@@ -12,6 +12,11 @@
 
 namespace lf {
 
+// The settings that name the font cells and text boxes draw with where the font they name is not installed.
+inline constexpr const char* kDisplayFontSection = "Fonts";
+inline constexpr const char* kStandInFontKey = "Stand-In Font";
+inline constexpr const char* kStandInFontDefault = "Charis SIL";
+
 class DesktopProgram {
  public:
   explicit DesktopProgram(ProgramFolders folders);

@@ -37,8 +37,9 @@ FindDialog::FindDialog(FindDlg& form, ProgramState& state, FindWindows& windows,
   checks->addWidget(matchCase_);
   checks->addWidget(entireCell_);
 
-  // Enter in the text searches; no button may also take it as the default.
+  // Enter searches wherever the focus is: Find Next is the default button.
   auto* findButton = NamedButton("FindButton", "&Find Next", this);
+  findButton->setDefault(true);
   auto* closeButton = NamedButton("CloseButton", "Close", this);
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(findButton);
@@ -58,10 +59,6 @@ FindDialog::FindDialog(FindDlg& form, ProgramState& state, FindWindows& windows,
   setTabOrder(entireCell_, findButton);
   setTabOrder(findButton, closeButton);
 
-  connect(findText_, &QLineEdit::returnPressed, this, [this] {
-    ReadForm();
-    form_.FindText_KeyPress(state_, windows_, '\r');
-  });
   connect(findButton, &QPushButton::clicked, this, [this] { FindNext(); });
   connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
 }

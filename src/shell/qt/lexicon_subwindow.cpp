@@ -6,6 +6,7 @@
 
 #include "platform/sheet/qt/sheet_grid_view.h"
 
+#include "document/errors.h"
 #include "document/program_state.h"
 
 namespace lf {
@@ -18,7 +19,11 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
   setAttribute(Qt::WA_DeleteOnClose);
   auto* grid = new SheetGridView(*state_.Document(document_).window->sheet, this);
   grid->setObjectName(QStringLiteral("SS"));
+  // A refused entry (a mistyped formula) stays in the cell's editor; the message says what is wrong.
+  connect(grid, &SheetGridView::EntryRefused, this,
+          [this](int status) { ReportSheetError(state_, static_cast<std::int16_t>(status)); });
   setWidget(grid);
+  state_.Document(document_).window->sheet->AddListener(this);
   // Qt's close item answers the desktop's close keys, Ctrl+W among them, which the design gives Column
   // Width: the window closes with Ctrl+F4 alone, as document windows do.
   if (QMenu* menu = systemMenu()) {
@@ -31,6 +36,7 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
 
 LexiconSubWindow::~LexiconSubWindow() {
   Sheet& sheet = *state_.Document(document_).window->sheet;
+  sheet.RemoveListener(this);
   if (sheet.Observer() == &events_) sheet.SetObserver(nullptr);
 }
 

@@ -4,13 +4,14 @@
 
 #include <QMdiSubWindow>
 
+#include "platform/sheet/sheet.h"
 #include "shell/lexicon_window.h"
 
 namespace lf {
 
 class ProgramState;
 
-class LexiconSubWindow : public QMdiSubWindow {
+class LexiconSubWindow : public QMdiSubWindow, private SheetListener {
   Q_OBJECT
 
  public:
@@ -18,13 +19,18 @@ class LexiconSubWindow : public QMdiSubWindow {
                    QWidget* parent = nullptr);
   ~LexiconSubWindow() override;
   int Document() const { return document_; }
-  // The title from the lexicon's caption, with the changed marker when the lexicon is changed.
+  // The title from the lexicon's caption, with the changed marker when the lexicon is changed. The sheet's
+  // notices of its changed flag keep it so; the program's notices of captions and states call it.
   void RefreshTitle();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // SheetListener
+  void ChangedFlagChanged() override { RefreshTitle(); }
+  void SheetReset() override { RefreshTitle(); }
+
   ProgramState& state_;
   int document_;
   LexiconEvents events_;

@@ -21,10 +21,14 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
+#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
+#include <tuple>
+#include <type_traits>
 
 #include "columns/column_command.h"
 #include "columns/column_update.h"
@@ -40,16 +44,21 @@
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
+#include "shell/column_moves.h"
 #include "shell/lexicon_window.h"
 #include "shell/main_commands.h"
 #include "shell/find_form.h"
 #include "shell/help_pages.h"
 #include "shell/qt/find_dialog.h"
+#include "shell/qt/ipa_chart_window.h"
 #include "shell/qt/view_options_dialog.h"
 #include "shell/view_options_form.h"
 #include "util/file_util.h"
 #include "shell/qt/lexicon_subwindow.h"
+#include "shell/qt/modal_shortcut_guard.h"
 #include "shell/qt/shell_dialogs.h"
+#include "shell/window_place.h"
 
 // The tool strips' pictures live in this static library, whose resources the linker would otherwise drop.
 static void LoadShellIcons() { Q_INIT_RESOURCE(shell_icons); }
@@ -95,6 +104,7 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"FileExit", "E&xit"}}},
       {"mnuE", "&Edit",
        {{"EditUndo", "&Undo", "Ctrl+Z", false},
+        {"EditRedo", "R&edo", "Ctrl+Y", false},
         {"sep4", nullptr},
         {"EditCut", "Cu&t", "Ctrl+X"},
         {"EditCopy", "&Copy", "Ctrl+C"},
@@ -135,7 +145,9 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLProperties", "&Properties...", "Ctrl+L"},
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
-        {"mnuLDocument", "&Document...", "Ctrl+M"}}},
+        {"mnuLDocument", "&Document...", "Ctrl+M"},
+        {"mnuLAlphabet", "A&lphabet..."},
+        {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I"}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
         {"WindowTileHorizontal", "Tile &Horizontal"},
@@ -174,10 +186,22 @@ struct StripButton {
   const char* icon;
 };
 
-// A command that calls one spreadsheet operation on the active lexicon and reports what went wrong.
-void Guarded(ProgramState& state, const std::function<SSStatus(Sheet&)>& operation) {
-  if (!HasActiveLexicon(state)) return;
-  ReportSheetError(state, operation(ActiveSheetHandle(state)));
+// Where the user left the window, or its usual size centred, always within the screen's available area; room
+// is left for the frame, which the window system adds around the size set.
+void PlaceWithinScreen(QMainWindow& window, ProgramState& state) {
+  const QRect screen = window.screen()->availableGeometry();
+  const QSize frame(16, 40);
+  const WindowPlace place =
+      FitWindowPlace(ReadMainWindowPlace(state),
+                     {screen.x(), screen.y(), screen.width() - frame.width(), screen.height() - frame.height()}, 900, 640);
+  window.resize(place.width, place.height);
+  window.move(place.x, place.y);
+  if (place.maximized) window.setWindowState(Qt::WindowMaximized);
+}
+
+void RememberPlace(const QMainWindow& window, ProgramState& state) {
+  const QRect normal = window.isMaximized() ? window.normalGeometry() : QRect(window.pos(), window.size());
+  WriteMainWindowPlace(state, {normal.x(), normal.y(), normal.width(), normal.height(), window.isMaximized()});
 }
 
 // The screen's font families by the names a cell stores: Qt tells a family that several foundries make as
@@ -278,7 +302,23 @@ struct MainWindow::Dialogs : FindWindows {
     main.RefreshToolbar();
   }
   void FocusDialog() override {
-    if (main.find_) main.find_->activateWindow();
+    if (!main.find_) return;
+    MoveOffTheMatch();
+    main.find_->activateWindow();
+  }
+  // The find dialog steps off the cell it found, below it or else above it, so as not to hide it.
+  void MoveOffTheMatch() {
+    QMdiSubWindow* lexicon = HasActiveLexicon(main.state_) ? main.WindowOf(main.state_.activeDocument) : nullptr;
+    auto* grid = lexicon ? qobject_cast<SheetGridView*>(lexicon->widget()) : nullptr;
+    if (!grid || !main.find_->isVisible()) return;
+    const QRect cell(grid->viewport()->mapToGlobal(grid->visualRect(grid->currentIndex()).topLeft()),
+                     grid->visualRect(grid->currentIndex()).size());
+    const QRect frame = main.find_->frameGeometry();
+    if (!frame.intersects(cell)) return;
+    const QRect screen = main.find_->screen()->availableGeometry();
+    int y = cell.bottom() + 8;
+    if (y + frame.height() > screen.bottom()) y = cell.top() - 8 - frame.height();
+    main.find_->move(frame.x(), std::max(screen.top(), y));
   }
 
   MainWindow& main;
@@ -294,7 +334,7 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
   setWindowTitle(QString::fromStdString(state.AppTitle));
   // The installed icon where the desktop has it; the lexicon windows and dialogs take it from here.
   setWindowIcon(QIcon::fromTheme(QStringLiteral("lexiforge"), QIcon(QStringLiteral(":/icons/lexiforge.svg"))));
-  resize(900, 640);
+  PlaceWithinScreen(*this, state_);
 
   area_ = new QMdiArea(this);
   area_->setObjectName(QStringLiteral("MDIClient"));
@@ -318,8 +358,10 @@ MainWindow::MainWindow(ProgramState& state, QWidget* parent)
     lexicon->RefreshTitle();
     editBar_->Attach(qobject_cast<SheetGridView*>(lexicon->widget()));
     RefreshToolbar();
+    ShowUndoCommands();
   });
 
+  new ModalShortcutGuard(this);
   qApp->installEventFilter(new ContextHelp(state_, this));
 
   timer_ = new QTimer(this);
@@ -333,6 +375,8 @@ MainWindow::~MainWindow() {
   // The lexicon windows go with the area; nothing of this window may run on their way out.
   QObject::disconnect(area_, nullptr, this, nullptr);
   for (QMdiSubWindow* window : area_->subWindowList()) QObject::disconnect(window, nullptr, this, nullptr);
+  for (DocumentSlot& slot : state_.documents)
+    if (slot.window && slot.window->history) slot.window->history->changed = nullptr;
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled) {
@@ -452,79 +496,127 @@ void MainWindow::BuildToolStrips() {
   editBar_ = new SheetEditBar(editBar);
   editBar_->setObjectName(QStringLiteral("SSEdit1"));
   editBar->addWidget(editBar_);
+  // The chart for the bar (and whatever else had the focus); a click on it leaves the focus in the bar.
+  auto* chart = new QToolButton(editBar);
+  chart->setObjectName(QStringLiteral("cmdIpaChart"));
+  chart->setText(QStringLiteral("IPA"));
+  chart->setToolTip(QStringLiteral("IPA Chart (Ctrl+Shift+I)"));
+  chart->setAccessibleName(QStringLiteral("IPA Chart"));
+  chart->setFocusPolicy(Qt::NoFocus);
+  connect(chart, &QToolButton::clicked, this, [this] { ShowIpaChart(); });
+  editBar->addWidget(chart);
 }
 
-void MainWindow::On(const char* name, void (*command)(ProgramState&)) {
-  connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] { command(state_); });
+void MainWindow::ShowIpaChart() {
+  // A modal dialog blocks every window but its own: the chart then belongs to the dialog, and goes with it.
+  QWidget* owner = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : this;
+  // The box with the focus in that window, or the one that will have it again when the window is active.
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || focus->window() != owner) focus = owner->focusWidget();
+  if (chart_ && chart_->parentWidget() != owner) delete chart_;
+  if (!chart_) chart_ = new IpaChartWindow(ipaChart_, state_, owner);
+  chart_->SetTarget(focus);
+  chart_->show();
+  chart_->raise();
+  chart_->activateWindow();
+}
+
+template <typename Command>
+void MainWindow::On(const char* name, Command command) {
+  connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, [this, command] {
+    if constexpr (std::is_invocable_v<Command, ProgramState&>)
+      command(state_);
+    else
+      command();
+  });
+}
+
+template <typename Operation>
+void MainWindow::Guarded(const char* name, Operation operation) {
+  On(name, [this, operation] {
+    if (!HasActiveLexicon(state_)) return;
+    Sheet& sheet = ActiveSheetHandle(state_);
+    if constexpr (std::is_invocable_v<Operation, Sheet&, Ui&>)
+      ReportSheetError(state_, operation(sheet, state_.ui));
+    else
+      ReportSheetError(state_, operation(sheet));
+  });
 }
 
 void MainWindow::BindCommands() {
-  auto on = [this](const char* name, std::function<void()> command) {
-    connect(Action(QString::fromLatin1(name)), &QAction::triggered, this, std::move(command));
-  };
-  auto guarded = [this, &on](const char* name, SSStatus (*operation)(Sheet&, Ui&)) {
-    on(name, [this, operation] { Guarded(state_, [&](Sheet& sheet) { return operation(sheet, state_.ui); }); });
-  };
-
-  on("FileNew", [this] { NewLanguagePrompt(state_, true, false); });
-  on("imgNew", [this] { NewLanguagePrompt(state_, false, false); });
+  On("FileNew", [this] { NewLanguagePrompt(state_, true, false); });
+  On("imgNew", [this] { NewLanguagePrompt(state_, false, false); });
   On("FileOpen", &OpenCommand);
   On("imgOpen", &OpenCommand);
-  on("FileClose", [this] {
+  On("FileClose", [this] {
     if (HasActiveLexicon(state_)) WindowOf(state_.activeDocument)->close();
   });
   On("FileSave", &SaveCommand);
-  on("imgSave", [this] {
+  On("imgSave", [this] {
     if (HasActiveLexicon(state_)) SaveCommand(state_);
   });
-  on("FileSaveAs", [this] {
+  On("FileSaveAs", [this] {
     if (HasActiveLexicon(state_)) SaveAsCommand(state_);
   });
   for (int item = 1; item <= 4; ++item)
-    on(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
-  on("FileExit", [this] { close(); });
+    On(("mnuFRecent" + std::to_string(item)).c_str(), [this, item] { OpenRecent(false, item); });
+  On("FileExit", [this] { close(); });
 
-  for (const char* name : {"EditCut", "imgCut"}) guarded(name, &SSEditCut);
-  for (const char* name : {"EditCopy", "imgCopy"}) guarded(name, &SSEditCopy);
-  for (const char* name : {"EditPaste", "imgPaste"}) guarded(name, &SSEditPaste);
-  guarded("mnuEPasteValues", &SSEditPasteValues);
+  // Undo and Redo show the lexicon as it was, its marker and toolbar included.
+  for (const auto& [name, command] : {std::pair{"EditUndo", &UndoCommand}, std::pair{"EditRedo", &RedoCommand}})
+    On(name, [this, command = command] {
+      command(state_);
+      RefreshWindowTitles();
+      if (HasActiveLexicon(state_)) RefreshToolbar();
+    });
+  Action(QStringLiteral("EditRedo"))->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+  connect(menuBar()->findChild<QMenu*>(QStringLiteral("mnuE")), &QMenu::aboutToShow, this, &MainWindow::ShowUndoCommands);
+  // Whole columns cut and pasted in the same lexicon move with their headings and records.
+  auto cut = std::make_shared<ColumnCut>();
+  for (const char* name : {"EditCut", "imgCut"}) On(name, [this, cut] { EditCutCommand(state_, *cut); });
+  for (const char* name : {"EditCopy", "imgCopy"}) Guarded(name, &SSEditCopy);
+  for (const char* name : {"EditPaste", "imgPaste"}) On(name, [this, cut] { EditPasteCommand(state_, *cut); });
+  On("mnuEPasteValues", &PasteValuesCommand);
   for (const char* name : {"InsertClear", "imgClear"})
-    on(name, [this] { Guarded(state_, [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
+    On(name, [this] { SelectionCommand(state_, "Clear", [](Sheet& sheet) { return SSEditClear(sheet, 1); }); });
   On("EditInsert", &EditInsertCommand);
   On("Delete", &EditDeleteCommand);
-  on("EditCopyRight", [this] { Guarded(state_, &SSEditCopyRight); });
-  on("EditCopyDown", [this] { Guarded(state_, &SSEditCopyDown); });
-  on("FilePrintArea", [this] { Guarded(state_, &SSSetPrintAreaFromSelection); });
-  for (const char* name : {"FilePrint", "imgPrint"})
-    on(name, [this] { Guarded(state_, [this](Sheet& sheet) { return SSFilePrint(sheet, state_.ui, true); }); });
-  guarded("FilePageSetup", &SSFilePageSetupDlg);
-  guarded("FilePrintSetup", &SSFilePrintSetupDlg);
-  guarded("EditGoto", &SSGotoDlg);
-  guarded("DefineName", &SSDefinedNameDlg);
+  On("EditCopyRight", [this] { SelectionCommand(state_, "Copy Right", &SSEditCopyRight); });
+  On("EditCopyDown", [this] { SelectionCommand(state_, "Copy Down", &SSEditCopyDown); });
+  On("FilePrintArea", [this] {
+    NamesCommand(state_, "Print Area", [](Sheet& sheet, Ui&) { return SSSetPrintAreaFromSelection(sheet); });
+  });
+  for (const char* name : {"FilePrint", "imgPrint"}) On(name, &PrintCommand);
+  On("FilePageSetup", &PageSetupCommand);
+  Guarded("FilePrintSetup", &SSFilePrintSetupDlg);
+  Guarded("EditGoto", &SSGotoDlg);
+  On("DefineName", [this] { NamesCommand(state_, "Name Cells", &SSDefinedNameDlg); });
   // The selection never reaches below the sheet's last row, so the sort dialog takes it as it is.
   On("Sort", &SortCommand);
-  guarded("FormatFont", &SSFormatFontDlg);
-  guarded("FormatAlignment", &SSFormatAlignmentDlg);
-  guarded("FormatBorder", &SSFormatBorderDlg);
-  guarded("FormatPattern", &SSFormatPatternDlg);
-  guarded("FormatCustomNumber", &SSFormatNumberDlg);
-  guarded("FormatColumnWidth", &SSColWidthDlg);
-  guarded("FormatRowHeight", &SSRowHeightDlg);
-  on("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
-  on("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
+  // The tool strips show the font and alignment just chosen, not only once the selection moves.
+  for (const auto& [name, step, dialog] :
+       {std::tuple{"FormatFont", "Font", &SSFormatFontDlg}, std::tuple{"FormatAlignment", "Alignment", &SSFormatAlignmentDlg},
+        std::tuple{"FormatBorder", "Border", &SSFormatBorderDlg}, std::tuple{"FormatPattern", "Pattern", &SSFormatPatternDlg},
+        std::tuple{"FormatCustomNumber", "Number Format", &SSFormatNumberDlg},
+        std::tuple{"FormatColumnWidth", "Column Width", &SSColWidthDlg},
+        std::tuple{"FormatRowHeight", "Row Height", &SSRowHeightDlg}})
+    On(name, [this, step = step, dialog = dialog] {
+      FormatCommand(state_, step, dialog);
+      if (HasActiveLexicon(state_)) RefreshToolbar();
+    });
+  On("mnuHTopics", [this] { OpenManualPage(state_, kManualContentsPage); });
+  On("mnuHHelpOnHelp", [this] { OpenManualPage(state_, kManualHelpOnHelpPage); });
 
-  on("mnuFWebWizard", [this] { RunWebWizardCommand(); });
-  on("mnuLDocument", [this] {
-    if (!HasActiveLexicon(state_)) return;
-    DocumentWindowForm notes(state_, ActiveDocumentNumber(state_));
-    state_.ui.ShowModal(notes);
-  });
-  on("EditFind", [this] {
+  On("mnuFWebWizard", [this] { RunWebWizardCommand(); });
+  On("mnuLIpaChart", [this] { ShowIpaChart(); });
+  On("mnuLDocument", &DocumentCommand);
+  On("mnuLAlphabet", &AlphabetCommand);
+  On("EditFind", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!find_) find_ = new FindDialog(dialogs_->findForm, state_, *dialogs_, this);
     find_->Open();
   });
-  on("ViewShow", [this] {
+  On("ViewShow", [this] {
     if (!HasActiveLexicon(state_)) return;
     if (!dialogs_->options) dialogs_->options = new ViewOptionsDialog(dialogs_->optionsForm, state_, this);
     dialogs_->options->Open();
@@ -532,22 +624,20 @@ void MainWindow::BindCommands() {
   for (const auto& [name, command] : {std::pair{"mnuLGenerate", kColumnGenerate}, std::pair{"mnuLTransform", kColumnTransform},
                                       std::pair{"mnuLFormulate", kColumnFormulate}, std::pair{"mnuLAnnotate", kColumnAnnotate},
                                       std::pair{"mnuLProperties", kColumnProperties}})
-    on(name, [this, command = command] {
+    On(name, [this, command = command] {
       if (HasActiveLexicon(state_)) RunColumnCommand(state_, command);
     });
   On("FormatHeading", &FormatHeadingCommand);
   On("mnuHReadMe", &ReadMeCommand);
-  on("mnuHAboutLexiforge", [this] {
+  On("mnuHAboutLexiforge", [this] {
     AboutBoxForm about;
     about.Form_Load(state_);
     state_.ui.ShowModal(about);
   });
-  on("mnuLUpdateAll", [this] {
-    if (HasActiveLexicon(state_)) UpdateAllColumns(state_);
-  });
+  On("mnuLUpdateAll", &UpdateAllColumnsCommand);
   On("imgAutoSum", &AutoSumCommand);
-  on("imgSortAscending", [this] { QuickSortCommand(state_, false); });
-  on("imgSortDescending", [this] { QuickSortCommand(state_, true); });
+  On("imgSortAscending", [this] { QuickSortCommand(state_, false); });
+  On("imgSortDescending", [this] { QuickSortCommand(state_, true); });
 
   // After a face or size is written the strips show the cell as it now is, so that a style button clicked
   // next does not put the old face or size back into the boxes.
@@ -565,22 +655,22 @@ void MainWindow::BindCommands() {
   for (QComboBox* box : {fontBox_, sizeBox_})
     connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { RefreshToolbar(); });
   for (int face = 0; face < 3; ++face)
-    on(("imgFace" + std::to_string(face)).c_str(), [this, face] {
+    On(("imgFace" + std::to_string(face)).c_str(), [this, face] {
       ClickFaceButton(state_, face, toolbar_);
       ShowToolbar();
       FocusActiveLexicon();
     });
   for (int align = 0; align < 4; ++align)
-    on(("imgAlign" + std::to_string(align)).c_str(), [this, align] {
+    On(("imgAlign" + std::to_string(align)).c_str(), [this, align] {
       ClickAlignButton(state_, align, toolbar_);
       ShowToolbar();
       FocusActiveLexicon();
     });
 
-  on("WindowCascade", [this] { area_->cascadeSubWindows(); });
-  on("WindowTileHorizontal", [this] { TileWindows(true); });
-  on("WindowTileVertical", [this] { TileWindows(false); });
-  on("WindowArrangeIcons", [this] { ArrangeIcons(); });
+  On("WindowCascade", [this] { area_->cascadeSubWindows(); });
+  On("WindowTileHorizontal", [this] { TileWindows(true); });
+  On("WindowTileVertical", [this] { TileWindows(false); });
+  On("WindowArrangeIcons", [this] { ArrangeIcons(); });
 }
 
 void MainWindow::ShowLexiconWindow(int document) {
@@ -593,7 +683,10 @@ void MainWindow::ShowLexiconWindow(int document) {
   side.popup = [this] { popup_->popup(QCursor::pos()); };
   side.columnProperties = [this] { Action(QStringLiteral("mnuLProperties"))->trigger(); };
   auto* window = new LexiconSubWindow(state_, document, std::move(side));
+  if (LexiconHistory* history = state_.Document(document).window->history.get())
+    history->changed = [this] { ShowUndoCommands(); };
   connect(window, &QObject::destroyed, this, [this] {
+    ShowUndoCommands();
     // The next window the area shows becomes the active lexicon.
     if (auto* next = qobject_cast<LexiconSubWindow*>(area_->currentSubWindow())) {
       state_.activeDocument = next->Document();
@@ -669,6 +762,7 @@ bool MainWindow::CloseAll() {
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (find_) find_->hide();
   if (CloseAll()) {
+    RememberPlace(*this, state_);
     event->accept();
   } else {
     event->ignore();
@@ -708,7 +802,6 @@ void MainWindow::RefreshWindowTitles() {
 }
 
 void MainWindow::OnTimer() {
-  RefreshWindowTitles();
   ToolbarTick(state_, toolbar_);
   // The tick changes only the buttons; setting the boxes would undo a size the user is typing.
   ShowStyleButtons();
@@ -811,6 +904,18 @@ void MainWindow::ArrangeIcons() {
     window->move(x, bottom - size.height());
     x += size.width();
   }
+}
+
+void MainWindow::ShowUndoCommands() {
+  LexiconHistory* history = ActiveHistory(state_);
+  const std::string undo = history ? history->UndoName() : std::string();
+  const std::string redo = history ? history->RedoName() : std::string();
+  QAction* undoAction = Action(QStringLiteral("EditUndo"));
+  QAction* redoAction = Action(QStringLiteral("EditRedo"));
+  undoAction->setText(QString::fromStdString(undo.empty() ? "&Undo" : "&Undo " + undo));
+  undoAction->setEnabled(!undo.empty());
+  redoAction->setText(QString::fromStdString(redo.empty() ? "R&edo" : "R&edo " + redo));
+  redoAction->setEnabled(!redo.empty());
 }
 
 }  // namespace lf

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/ipa_chart.h"
+#include "shell/qt/ipa_chart_window.h"
 #include "shell/toolbar.h"
 
 class QAction;
@@ -54,6 +57,11 @@ class MainWindow : public QMainWindow {
   void OfferToFillLexicon();
   // File > Web Wizard for the active lexicon.
   void RunWebWizardCommand();
+  // Lexicon > IPA Chart: the chart beside the window in front (a modal dialog when one is open), typing into
+  // the box that has the focus now.
+  void ShowIpaChart();
+  // The chart once it was shown, else null.
+  IpaChartWindow* ChartWindow() const { return chart_; }
   // Takes the document's window away without asking: its close was allowed already.
   void DiscardLexiconWindow(int document);
   // The lexicon window showing that document, or null.
@@ -66,6 +74,8 @@ class MainWindow : public QMainWindow {
   void RefreshToolbar();
   // Window titles and changed markers in line with the lexicons' captions and states.
   void RefreshWindowTitles();
+  // Edit > Undo and Redo named after the active lexicon's steps, enabled when there is one.
+  void ShowUndoCommands();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -77,7 +87,13 @@ class MainWindow : public QMainWindow {
   void BuildPopup();
   void BindCommands();
   QAction* AddAction(QMenu* menu, const char* name, const char* caption, const char* shortcut, bool enabled);
-  void On(const char* name, void (*command)(ProgramState&));
+  // Binds the action of that name to a command: a function of the program state, or any closure.
+  template <typename Command>
+  void On(const char* name, Command command);
+  // Binds it to one spreadsheet operation on the active lexicon (taking the sheet, and the Ui when it asks
+  // the user), whose failure is reported.
+  template <typename Operation>
+  void Guarded(const char* name, Operation operation);
   void OnTimer();
   void FocusActiveLexicon();
   void ShowToolbar();
@@ -106,6 +122,8 @@ class MainWindow : public QMainWindow {
   FindDialog* find_ = nullptr;
   ToolbarState toolbar_;
   std::vector<std::string> fontNames_;
+  IpaChartForm ipaChart_;  // the recent row lives as long as the program, the window as long as its owner
+  QPointer<IpaChartWindow> chart_;
 };
 
 }  // namespace lf

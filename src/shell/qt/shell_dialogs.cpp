@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
@@ -17,7 +18,10 @@
 #include "platform/ui/qt/center_form.h"
 #include "platform/ui/qt/qt_ui.h"
 #include "document/document_window_form.h"
+#include "platform/sheet/qt/form_dialog.h"
 #include "shell/about_form.h"
+#include "shell/alphabet_form.h"
+#include "shell/qt/alphabet_dialog.h"
 #include "shell/notes_window.h"
 #include "shell/view_text_form.h"
 #include "util/text_util.h"
@@ -47,6 +51,25 @@ void ShowAbout(AboutBoxForm& form, QWidget* parent) {
   dialog->exec();
 }
 
+// In the notes box Tab moves on to the next control, as everywhere in a dialog; Ctrl+Tab types a tab.
+class TabTyper : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* text = qobject_cast<QPlainTextEdit*>(watched);
+    if (text && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+        text->insertPlainText(QStringLiteral("\t"));
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   NotesFields fields = LoadNotes(form.state, form.document);
   QDialog dialog(parent);
@@ -58,6 +81,8 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
                                   &dialog);
   text->setObjectName(QStringLiteral("Text1"));
   text->setAccessibleName(QStringLiteral("Notes"));
+  text->setTabChangesFocus(true);
+  text->installEventFilter(new TabTyper(text));
   layout->addWidget(text);
   auto* showFirst = new QCheckBox(QStringLiteral("&Show First After Opening File"), &dialog);
   showFirst->setObjectName(QStringLiteral("chkShowFirst"));
@@ -161,6 +186,7 @@ void RegisterShellDialogs(QtUi& ui) {
   ui.RegisterForm<ViewTextForm>(&ShowViewText);
   ui.RegisterForm<AboutBoxForm>(&ShowAbout);
   ui.RegisterForm<DocumentWindowForm>(&ShowNotes);
+  ui.RegisterForm<AlphabetForm>([](AlphabetForm& form, QWidget* parent) { MakeAlphabetDialog(form, parent)->exec(); });
 }
 
 }  // namespace lf

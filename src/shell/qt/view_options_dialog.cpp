@@ -43,6 +43,7 @@ ViewOptionsDialog::ViewOptionsDialog(ShowOptions& form, ProgramState& state, QWi
   lists->addRow(BuddyLabel("Label1(11)", "&Vertical Scrollbar", vScrollBar_, this), vScrollBar_);
 
   auto* ok = NamedButton("Command1", "&OK", this);
+  ok->setDefault(true);  // Enter is OK
   auto* cancel = NamedButton("Command2", "Cancel", this);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -73,7 +74,7 @@ void ViewOptionsDialog::Open() {
 
 void ViewOptionsDialog::reject() {
   ReadForm();
-  form_.Command2_Click();
+  form_.Command2_Click(state_);
   hide();
 }
 

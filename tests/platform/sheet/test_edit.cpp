@@ -24,7 +24,8 @@ TEST(SheetClipboard, CopyPasteMovesRelativeReferences) {
   sheet.SetText(1, 4, "007");    // and a text that looks like a number stays a text
   sheet.SetSelection({1, 2, 1, 4});
   ASSERT_EQ(SSEditCopy(sheet, ui), kSSOk);
-  EXPECT_EQ(ui.ClipboardContent(), std::optional<std::string>("=A1*10+$A$1\t\"a\tb\"\t'007\r\n"));
+  // Other programs get what the cells show; the formulas travel in the program's own copy.
+  EXPECT_EQ(ui.ClipboardContent(), std::optional<std::string>("11\t\"a\tb\"\t007\r\n"));
 
   sheet.SetCurrentCell(3, 2);
   ASSERT_EQ(SSEditPaste(sheet, ui), kSSOk);
@@ -49,6 +50,87 @@ TEST(SheetClipboard, CopyPasteMovesRelativeReferences) {
   ASSERT_EQ(SSEditPaste(sheet, ui), kSSOk);
   EXPECT_EQ(sheet.Formula(1, 6), "=#REF!");
   EXPECT_EQ(sheet.Text(1, 6), "#REF!");
+}
+
+TEST(SheetClipboard, ACopyShowsWhatTheCellsShowAndPastesIntoAnotherSheetAsItWas) {
+  TestUi ui;
+  Sheet from;
+  from.SetNumber(1, 1, 3.14159);
+  CellFormat look;
+  look.numberFormat = "0.00";
+  look.font.bold = true;
+  look.font.italic = true;
+  look.font.colour = 0x0000FF;  // red
+  look.alignment.horizontal = HorizontalAlignment::Centre;
+  look.pattern = CellPattern{1, 0x00FFFF, 0xFFFFFF};  // a solid yellow fill
+  from.SetFormat(1, 1, look);
+  from.SetText(1, 3, "ka");
+  from.SetText(1, 4, "lo");
+  ASSERT_EQ(from.SetFormula(1, 2, "=C1&D1"), 0);
+  from.SetText(2, 1, "ka");
+  from.SetText(2, 2, "stone");
+  ASSERT_EQ(from.SetFormula(2, 3, "=VLOOKUP(A2,A2:B2,2)"), 0);
+  from.SetSelection({1, 1, 2, 3});
+  ASSERT_EQ(SSEditCopy(from, ui), kSSOk);
+  EXPECT_EQ(ui.ClipboardContent(), std::optional<std::string>("3.14\tkalo\tka\r\nka\tstone\tstone\r\n"));
+  const std::string& html = ui.ClipboardHtml();
+  for (const char* piece : {">3.14</td>", ">kalo</td>", "font-weight:bold", "font-style:italic", "color:#ff0000",
+                            "text-align:center", "background-color:#ffff00"})
+    EXPECT_NE(html.find(piece), std::string::npos) << piece << " in " << html;
+  EXPECT_EQ(html.find("3.14159"), std::string::npos);
+  EXPECT_EQ(html.find("C1&amp;D1"), std::string::npos);
+
+  // Paste Values in another sheet: the values the cells had, not their formulas.
+  Sheet to;
+  to.SetCurrentCell(5, 1);
+  ASSERT_EQ(SSEditPasteValues(to, ui), kSSOk);
+  EXPECT_EQ(to.Number(5, 1), 3.14159);
+  EXPECT_FALSE(to.IsFormula(5, 2));
+  EXPECT_EQ(to.Text(5, 2), "kalo");
+  EXPECT_EQ(to.Text(6, 3), "stone");
+  EXPECT_EQ(to.FormatIndex(5, 1), 0) << "values come without formats";
+
+  // Paste there: formulas moved by the distance, every format kept.
+  to.SetCurrentCell(10, 2);
+  ASSERT_EQ(SSEditPaste(to, ui), kSSOk);
+  EXPECT_EQ(to.Format(10, 2), look);
+  EXPECT_EQ(to.DisplayText(10, 2), "3.14");
+  EXPECT_EQ(to.Formula(10, 3), "=D10&E10");
+  EXPECT_EQ(to.Formula(11, 4), "=VLOOKUP(B11,B11:C11,2)");
+  EXPECT_EQ(to.Text(11, 4), "stone");
+
+  // An own copy that does not read is ignored: the text is pasted.
+  ui.SetClipboardContent("plain");
+  ASSERT_TRUE(ui.SetClipboardCells(ClipboardCells{"plain", "", "LXCELLS1\n1 1 1 1 999 0\n"}));
+  to.SetCurrentCell(20, 1);
+  ASSERT_EQ(SSEditPaste(to, ui), kSSOk);
+  EXPECT_EQ(to.Text(20, 1), "plain");
+}
+
+// The own copy comes from the clipboard, where any program may have put anything under its name: every cut
+// of a real one, and a damaged one, is ignored for the text beside it.
+TEST(SheetClipboard, AnOwnCopyThatDoesNotReadGivesWayToTheText) {
+  TestUi ui;
+  Sheet from;
+  from.SetText(1, 1, "ka");
+  ASSERT_EQ(from.SetFormula(1, 2, "=A1&\"lo\""), 0);
+  from.SetSelection({1, 1, 1, 2});
+  ASSERT_EQ(SSEditCopy(from, ui), kSSOk);
+  const std::string own = ui.ClipboardOwn();
+  ASSERT_FALSE(own.empty());
+  for (std::size_t length = 0; length < own.size(); ++length) {
+    SCOPED_TRACE(length);
+    Sheet to;
+    ASSERT_TRUE(ui.SetClipboardCells(ClipboardCells{"plain", "", own.substr(0, length)}));
+    ASSERT_EQ(SSEditPaste(to, ui), kSSOk);
+    EXPECT_EQ(to.Text(1, 1), "plain");
+  }
+  std::string damaged = own;
+  damaged.back() ^= 0x5A;  // the formats' check sum
+  Sheet to;
+  ASSERT_TRUE(ui.SetClipboardCells(ClipboardCells{"plain", "", damaged}));
+  ASSERT_EQ(SSEditPaste(to, ui), kSSOk);
+  EXPECT_EQ(to.Text(1, 1), "plain");
 }
 
 TEST(SheetClipboard, TextFromOtherProgramsAndFailures) {

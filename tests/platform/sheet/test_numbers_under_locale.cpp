@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sheet/io/io_test_support.h"
+#include "platform/sheet/io/ods_reader.h"
+#include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_api.h"
@@ -73,6 +75,21 @@ TEST_F(UnderGermanLocaleSheet, FilesKeepFractions) {
   ASSERT_EQ(SSReadFile(back, xls), kSSOk);
   EXPECT_EQ(back.Formula(1, 2), "=A1*1.5");
   EXPECT_EQ(back.Text(1, 2), "3");
+}
+
+// OpenDocument dates and times keep the fractions of their seconds.
+TEST_F(UnderGermanLocaleSheet, OpenDocumentDatesAndTimesKeepTheirSeconds) {
+  EXPECT_DOUBLE_EQ(IsoDateSerial("2024-02-29T12:00:43.25"), 45351.5 + 43.25 / 86400);
+  const std::string content =
+      "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body><office:spreadsheet>"
+      "<table:table table:name=\"Lex\"><table:table-row>"
+      "<table:table-cell office:value-type=\"time\" office:time-value=\"PT01H02M03.5S\"/>"
+      "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+  ImportedSheet read;
+  ASSERT_EQ(ReadOdsContent(content, read), kSSOk);
+  ASSERT_EQ(read.cells.size(), 1u);
+  EXPECT_DOUBLE_EQ(read.cells[0].number, 3723.5 / 86400);
 }
 
 }  // namespace

@@ -216,11 +216,13 @@ Value Evaluator::Eval(std::uint32_t index) {
     case Op::Div:
     case Op::Pow: return Arithmetic(node);
     case Op::Concat: {
-      Value l = Scalar(Eval(node.a));
-      Value r = Scalar(Eval(node.b));
+      // The left operand's error is the value before the right one is read, as CONCATENATE reads its
+      // arguments in turn: the Excel 4 files write that function as this operator, and both must give the
+      // same value (the right operand may be the cell itself, whose cycle would otherwise win).
       CellError e = CellError::None;
-      auto x = ToText(l, e);
+      auto x = ToText(Scalar(Eval(node.a)), e);
       if (!x) return Value::Err(e);
+      Value r = Scalar(Eval(node.b));
       auto y = ToText(r, e);
       if (!y) return Value::Err(e);
       *x += *y;

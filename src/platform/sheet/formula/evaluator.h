@@ -16,8 +16,26 @@
 #include <vector>
 
 #include "platform/sheet/formula/value.h"
+#include "platform/sheet/sheet_impl.h"
 
 namespace lf {
+
+inline Value FromCell(const Cell* cell) {
+  if (!cell) return {};
+  switch (cell->type) {
+    case CellType::Empty: return {};
+    case CellType::Number: return Value::Num(cell->number);
+    case CellType::Text: return Value::Str(cell->text);
+    case CellType::Logical: return Value::Bool(cell->number != 0);
+    case CellType::Error: return Value::Err(cell->error);
+  }
+  return {};
+}
+
+inline std::string LookupKeyOf(const Cell* cell) {
+  if (!cell) return {};
+  return LookupKeyOf(cell->type, cell->number, cell->text);
+}
 
 // A range as a map key; `flag` tells apart two uses of one range.
 inline std::uint64_t PackRange(const CellRange& r, bool flag = false) {

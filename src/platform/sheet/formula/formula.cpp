@@ -11,6 +11,7 @@
 #include <span>
 
 #include "platform/sheet/formula/function_table.h"
+#include "util/text_util.h"
 #include "util/number_text.h"
 
 namespace lf {
@@ -24,11 +25,6 @@ bool IsLetter(char c) {
   return u < 0x80 ? static_cast<unsigned>((u | 0x20) - 'a') < 26u : std::isalpha(u) != 0;
 }
 bool IsDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') < 10u; }
-int Upper(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 0x80) return std::toupper(u);
-  return u >= 'a' && u <= 'z' ? u - ('a' - 'A') : u;
-}
 
 constexpr std::size_t kMaxFormulaText = 8192;
 
@@ -36,12 +32,7 @@ bool IsNameChar(char c) { return IsLetter(c) || IsDigit(c) || c == '_' || c == '
 
 }  // namespace
 
-bool SameLetters(std::string_view a, const char* upper) {
-  std::size_t i = 0;
-  for (; i < a.size(); ++i)
-    if (upper[i] == '\0' || Upper(a[i]) != upper[i]) return false;
-  return upper[i] == '\0';
-}
+bool SameLetters(std::string_view a, const char* upper) { return EqualsIgnoringAsciiCase(a, upper); }
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "platform/sheet/formula/evaluator.h"
 
-namespace lf::calc {
+namespace lf::functions {
 
 Value UnknownFunction(Evaluator& ev, const FormulaNode& call);
 
@@ -60,4 +60,4 @@ Value IsBlank(Evaluator& ev, const FormulaNode& call);
 Value IsNumber(Evaluator& ev, const FormulaNode& call);
 Value IsText(Evaluator& ev, const FormulaNode& call);
 
-}  // namespace lf::calc
+}  // namespace lf::functions

@@ -12,7 +12,7 @@ namespace lf {
 
 namespace {
 
-using namespace calc;
+using namespace functions;
 
 constexpr int kMany = 30;  // the most arguments a file's function takes
 constexpr unsigned kAll = 0xFFFFFFFFu;

@@ -2,7 +2,7 @@
 
 #include "platform/sheet/formula/function_bodies.h"
 
-namespace lf::calc {
+namespace lf::functions {
 
 namespace {
 
@@ -94,4 +94,4 @@ Value IsText(Evaluator& ev, const FormulaNode& call) {
   return Value::Bool(ev.ArgValue(call, 0).kind == Value::Kind::Text);
 }
 
-}  // namespace lf::calc
+}  // namespace lf::functions

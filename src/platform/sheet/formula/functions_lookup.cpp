@@ -8,7 +8,7 @@
 
 #include "platform/sheet/formula/function_bodies.h"
 
-namespace lf::calc {
+namespace lf::functions {
 
 namespace {
 
@@ -260,4 +260,4 @@ Value Index(Evaluator& ev, const FormulaNode& call) {
   return ev.ReadCell(r.firstRow + static_cast<int>(rr) - 1, r.firstCol + static_cast<int>(cc) - 1);
 }
 
-}  // namespace lf::calc
+}  // namespace lf::functions

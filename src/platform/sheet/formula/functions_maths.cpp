@@ -5,7 +5,7 @@
 
 #include "platform/sheet/formula/function_bodies.h"
 
-namespace lf::calc {
+namespace lf::functions {
 
 namespace {
 
@@ -125,4 +125,4 @@ Value Power(Evaluator& ev, const FormulaNode& call) {
   });
 }
 
-}  // namespace lf::calc
+}  // namespace lf::functions

@@ -9,7 +9,7 @@
 #include "util/text_util.h"
 #include "platform/sheet/formula/function_bodies.h"
 
-namespace lf::calc {
+namespace lf::functions {
 
 namespace {
 
@@ -212,4 +212,4 @@ Value Substitute(Evaluator& ev, const FormulaNode& call) {
   return Value::Str(std::move(out));
 }
 
-}  // namespace lf::calc
+}  // namespace lf::functions

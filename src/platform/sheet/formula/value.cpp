@@ -58,11 +58,6 @@ std::string LookupKeyOf(const Value& v) {
   }
 }
 
-std::string LookupKeyOf(const Cell* cell) {
-  if (!cell) return {};
-  return LookupKeyOf(cell->type, cell->number, cell->text);
-}
-
 std::optional<bool> ToBool(const Value& v, CellError& error) {
   switch (v.kind) {
     case Value::Kind::Empty: return false;

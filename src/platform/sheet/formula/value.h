@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
-#include "platform/sheet/sheet_impl.h"
+#include "platform/sheet/cell_reference.h"
+#include "platform/sheet/formula/formula.h"
 
 namespace lf {
 
@@ -59,23 +61,13 @@ struct Value {
   bool IsError() const { return kind == Kind::Error; }
 };
 
-inline Value FromCell(const Cell* cell) {
-  if (!cell) return {};
-  switch (cell->type) {
-    case CellType::Empty: return {};
-    case CellType::Number: return Value::Num(cell->number);
-    case CellType::Text: return Value::Str(cell->text);
-    case CellType::Logical: return Value::Bool(cell->number != 0);
-    case CellType::Error: return Value::Err(cell->error);
-  }
-  return {};
-}
+// A text as formulas and sorts compare it, letter case ignored (a quick path for plain ASCII).
+std::string Fold(std::string_view s);
 
 // The key a value has in a lookup index: texts ignoring case, numbers and logical values by value; empty
 // for values no lookup finds.
 std::string LookupKeyOf(CellType type, double number, std::string_view text);
 std::string LookupKeyOf(const Value& v);
-std::string LookupKeyOf(const Cell* cell);
 
 // The conversions as operators and functions apply them; nullopt with `error` set when the value has none.
 inline std::optional<double> ToNumber(const Value& v, CellError& error) {

@@ -11,6 +11,7 @@
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/formula/function_table.h"
 
@@ -113,6 +114,9 @@ class Decoder {
     } else if (lookup && argc == 4 && stack_.back().text == "FALSE") {
       stack_.pop_back();  // the exact lookup is what three arguments mean in the sheet
       --argc;
+      // A text key's wildcard escapes, which the sheet's exact lookup does not read, are undone.
+      Operand& key = stack_[first];
+      if (key.prec == kAtom && key.text.size() >= 2 && key.text.front() == '"') key.text = UnescapedLookupKey(key.text);
     }
     std::string text = f.name;
     text += '(';
@@ -356,14 +360,7 @@ class Encoder {
           w_.U8(0x16);
           return true;
         }
-        int lost = 0;
-        std::string bytes = Utf8ToWindows1252(f_.strings[n.a], &lost);
-        if (lost > 0 && lossy_) *lossy_ = true;
-        if (bytes.size() > 255) return false;
-        w_.U8(0x17);
-        w_.U8(static_cast<unsigned>(bytes.size()));
-        w_.Bytes(bytes);
-        return true;
+        return EmitString(f_.strings[n.a]);
       }
       case Op::Logical:
         w_.U8(0x1D);
@@ -404,6 +401,17 @@ class Encoder {
       case Op::Call: return EmitCall(n);
     }
     return false;
+  }
+
+  bool EmitString(std::string_view text) {
+    int lost = 0;
+    std::string bytes = Utf8ToWindows1252(text, &lost);
+    if (lost > 0 && lossy_) *lossy_ = true;
+    if (bytes.size() > 255) return false;
+    w_.U8(0x17);
+    w_.U8(static_cast<unsigned>(bytes.size()));
+    w_.Bytes(bytes);
+    return true;
   }
 
   static unsigned BinaryToken(Op op) {
@@ -450,12 +458,19 @@ class Encoder {
     }
     if (f.fileIndex < 0 || f.firstBiff > 4) return false;
     if (argc < f.fileMinArgs || argc > f.fileMaxArgs) return false;
+    const bool lookup = n.fn == Fn::VLookup || n.fn == Fn::HLookup;
     std::size_t lastArgStart = out_.size();
     for (int k = 0; k < argc; ++k) {
       lastArgStart = out_.size();
+      const FormulaNode& arg = f_.nodes[Arg(n, k)];
+      // The exact lookup's text key, with its wildcards escaped as other programs read them.
+      if (lookup && argc == 3 && k == 0 && arg.op == Op::String && arg.b != 1 && arg.parens == 0) {
+        if (!EmitString(EscapedLookupKey(f_.strings[arg.a]))) return false;
+        continue;
+      }
       if (!Emit(Arg(n, k), (f.referenceParams >> std::min(k, 31)) & 1)) return false;
     }
-    if (n.fn == Fn::VLookup || n.fn == Fn::HLookup) {
+    if (lookup) {
       // The sheet's three-argument lookup finds the first exact match, which a file says with a fourth
       // argument FALSE; the sheet's fourth argument TRUE is the file's three-argument, sorted lookup.
       const FormulaNode* fourth = argc > 3 ? &f_.nodes[Arg(n, 3)] : nullptr;

@@ -523,6 +523,19 @@ void AppendStyle(std::string& out, const Section& s, std::string_view name, cons
 
 }  // namespace
 
+std::string OdsLocaleTag(std::string_view language, std::string_view country) {
+  // The first locale of that language and country in the table, as the writer reads a tag to it.
+  for (const Locale& locale : kLocales)
+    if (language == locale.language && country == locale.country) {
+      char hex[8];
+      const auto [end, ec] = std::to_chars(hex, hex + sizeof hex, locale.id, 16);
+      std::string tag(hex, ec == std::errc() ? end : hex);
+      for (char& c : tag) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      return "[$-" + tag + "]";
+    }
+  return {};
+}
+
 std::string OdsDataStyle(std::string_view format, std::string_view name) {
   if (format.empty() || IsGeneralWord(format)) return {};
   const std::vector<std::string> texts = NumberFormatSections(format);

@@ -13,4 +13,8 @@ namespace lf {
 // express, so that such cells show the number in the general format.
 std::string OdsDataStyle(std::string_view format, std::string_view name);
 
+// The locale tag of a format ("[$-407]") for a data style's language and country; empty for a locale the
+// formats are not tagged with here.
+std::string OdsLocaleTag(std::string_view language, std::string_view country);
+
 }  // namespace lf

@@ -1,14 +1,14 @@
-// OpenDocument spreadsheets: content.xml taken from the package and read with liborcus's SAX parser.
-// (liborcus's full importer drops repeated blanks, tabs, truth values and formulas from these files, so
-// they are read here.) The first sheet's cells, and its column widths and row heights from the
-// automatic styles.
+// OpenDocument spreadsheets: content.xml parsed in the pieces it unpacks in, so that what a file may
+// hold is bounded by what the sheet keeps, not by the size of the part. The first sheet's cells, and its
+// column widths and row heights from the automatic styles.
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -16,10 +16,13 @@
 #include <vector>
 
 #include "platform/sheet/io/ods_reader.h"
+#include "platform/sheet/io/ods_styles.h"
 #include "platform/sheet/io/ods_xml.h"
+#include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
@@ -28,19 +31,25 @@ namespace lf {
 
 namespace {
 
-// A bomb of the markup's own: a few bytes repeat a cell over the whole sheet, or a space many thousand
-// times. More text and formulas than this, in one cell or in all of them with their repeats, is refused.
-constexpr std::size_t kMaxText = 256u << 20;
-struct TooMuchText {};
-
-// Adds times texts of bytes to total, or throws TooMuchText when that is more than the sheet may hold.
+// A bomb of the markup's own: a few bytes repeat a cell over the whole sheet. More text and formulas
+// than the sheet can take, in all cells with their repeats, is refused before the repeats are made.
 void Grow(std::size_t& total, std::size_t bytes, std::size_t times) {
-  if (total > kMaxText || (bytes != 0 && times > (kMaxText - total) / bytes)) throw TooMuchText{};
+  if (total > kMaxSheetText || (bytes != 0 && times > (kMaxSheetText - total) / bytes)) throw TooMuchText{};
   total += bytes * times;
 }
 
+// Adds a count of cells left out to total, stopping at the largest number.
+void CountLeftOut(std::uint64_t& total, std::uint64_t cells, std::uint64_t times) {
+  constexpr std::uint64_t kMost = ~std::uint64_t{0};
+  if (cells != 0 && times > (kMost - total) / cells) {
+    total = kMost;
+    return;
+  }
+  total += cells * times;
+}
+
 // The namespaces read here, whatever prefixes a file binds them to.
-enum class Ns { Other, Office, Table, Text, Style };
+enum class Ns { Other, Office, Table, Text, Style, Fo, Number };
 
 Ns NamespaceOf(std::string_view uri) {
   constexpr std::string_view kPrefix = "urn:oasis:names:tc:opendocument:xmlns:";
@@ -50,6 +59,8 @@ Ns NamespaceOf(std::string_view uri) {
   if (uri == "office:1.0") return Ns::Office;
   if (uri == "text:1.0") return Ns::Text;
   if (uri == "style:1.0") return Ns::Style;
+  if (uri == "xsl-fo-compatible:1.0") return Ns::Fo;
+  if (uri == "datastyle:1.0") return Ns::Number;
   return Ns::Other;
 }
 
@@ -61,10 +72,44 @@ int Count(std::string_view text, int most) {
   return static_cast<int>(std::min<long>(value, most));
 }
 
+constexpr int kMostRepeats = std::numeric_limits<int>::max();
+
+// Numbers and the letters between them read in turn as scanf reads them, but with a decimal point under
+// every locale (std::from_chars): each step reads only while every step before it matched.
+class TextScan {
+ public:
+  explicit TextScan(std::string_view text) : rest_(text) {}
+
+  TextScan& Letter(char letter) {
+    matched_ = matched_ && !rest_.empty() && rest_.front() == letter;
+    if (matched_) rest_.remove_prefix(1);
+    return *this;
+  }
+  // A whole or decimal number after any blanks, with its sign; value is left as it was when none is there.
+  template <typename Number>
+  TextScan& Read(Number& value) {
+    if (!matched_) return *this;
+    while (!rest_.empty() && std::isspace(static_cast<unsigned char>(rest_.front()))) rest_.remove_prefix(1);
+    std::string_view digits = rest_;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    Number read{};
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), read);
+    matched_ = ec == std::errc() && !(digits.size() < rest_.size() && digits.starts_with('-'));
+    if (!matched_) return *this;
+    value = read;
+    rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+    return *this;
+  }
+
+ private:
+  std::string_view rest_;
+  bool matched_ = true;
+};
+
 double DurationDays(const std::string& text) {
   int h = 0, m = 0;
   double s = 0;
-  std::sscanf(text.c_str(), "PT%dH%dM%lfS", &h, &m, &s);
+  TextScan(text).Letter('P').Letter('T').Read(h).Letter('H').Read(m).Letter('M').Read(s);
   return (h * 3600.0 + m * 60.0 + s) / 86400.0;
 }
 
@@ -93,8 +138,11 @@ struct PendingCell {
   double number = 0;
   std::optional<std::string> formula, stringValue;
   std::string text;
+  bool cut = false;  // more text came than a cell keeps
   int paragraphs = 0;
   int repeat = 1;
+  int xf = 0;              // the cell's format, by its style
+  bool keepBlank = false;  // an empty cell that carries a format and is not repeated
 };
 
 // The cell as read, or nothing for an empty one.
@@ -103,12 +151,19 @@ std::optional<ImportedCell> MakeCell(PendingCell& p) {
   ImportedCell::Kind kind = p.kind;
   if (kind == ImportedCell::Kind::Text) {
     c.text = p.stringValue ? std::move(*p.stringValue) : std::move(p.text);
-    if (!p.formula && !p.typed && p.paragraphs == 0) return std::nullopt;
+    if (!p.formula && !p.typed && p.paragraphs == 0) {
+      if (!p.keepBlank || p.xf <= 0) return std::nullopt;
+      c.kind = ImportedCell::Kind::Blank;
+      c.xf = p.xf;
+      return c;
+    }
     if (p.formula && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
       kind = ImportedCell::Kind::Error;
   } else {
     c.number = p.number;
   }
+  c.xf = p.xf > 0 ? p.xf : -1;  // a plain cell carries no format, which spares the reading of a large sheet
+  c.textCut = p.cut && !p.stringValue;
   if (p.formula) {
     c.formula = FormulaFromOpenFormula(*p.formula);
     if (!c.formula.empty()) {
@@ -133,6 +188,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     if (!inTable_) {
       if (ns == Ns::Table && name == "table") OpenTable();
       else if (ns == Ns::Style) OpenStyle(name);
+      if (ns == Ns::Style || ns == Ns::Number) styles_.Open(StyleNs(ns), name, styleAttribute_);
       return;
     }
     if (ns == Ns::Table) {
@@ -151,17 +207,15 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
       ++annotation_;
     } else if (ns == Ns::Text && annotation_ == 0) {
       if (name == "p" || name == "h") {
-        if (cell_->paragraphs++ > 0) cell_->text += '\n';
+        if (cell_->paragraphs++ > 0) AddText("\n");
         ++paragraph_;
       } else if (name == "s") {
-        const auto spaces = static_cast<std::size_t>(Count(Attribute(Ns::Text, "c"), 65535));
-        std::size_t length = cell_->text.size();
-        Grow(length, spaces, 1);
-        cell_->text.append(spaces, ' ');
+        for (int spaces = Count(Attribute(Ns::Text, "c"), 65535); spaces > 0 && !cell_->cut; spaces -= 64)
+          AddText(std::string_view("                                                                ", std::min(spaces, 64)));
       } else if (name == "tab") {
-        cell_->text += '\t';
+        AddText("\t");
       } else if (name == "line-break") {
-        cell_->text += '\n';
+        AddText("\n");
       }
     }
   }
@@ -169,6 +223,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void Close(Ns ns, std::string_view name) {
     if (!inTable_) {
       if (ns == Ns::Style && name == "style") styleName_.clear();
+      if (ns == Ns::Style || ns == Ns::Number) styles_.Close(StyleNs(ns), name);
       return;
     }
     if (ns == Ns::Table) {
@@ -188,12 +243,17 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   }
 
   void characters(std::string_view text, bool) {
-    if (cell_ && paragraph_ > 0 && annotation_ == 0) cell_->text += text;
+    if (cell_ && paragraph_ > 0 && annotation_ == 0) AddText(text);
+    else if (!inTable_) styles_.Characters(text);
   }
 
   bool TableSeen() const { return tableSeen_; }
 
  private:
+  void AddText(std::string_view text) {
+    if (AppendCellText(cell_->text, text)) cell_->cut = true;
+  }
+
   struct ColumnRun {
     int first, count;
     bool edge;  // the run reaches the sheet's last column
@@ -232,10 +292,11 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   }
 
   void OpenRow() {
-    rowRepeat_ = Count(Attribute(Ns::Table, "number-rows-repeated"), Sheet::kMaxRows);
+    rowRepeat_ = Count(Attribute(Ns::Table, "number-rows-repeated"), kMostRepeats);
     col_ = 0;
     rowCells_.clear();
     rowText_ = 0;
+    rowLeftOut_ = 0;
     std::optional<int> height;
     if (Attribute(Ns::Table, "visibility") == "collapse")
       height = 0;
@@ -248,7 +309,11 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void OpenCell() {
     cell_.emplace();
     PendingCell& c = *cell_;
-    c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), Sheet::kMaxCols);
+    c.repeat = Count(Attribute(Ns::Table, "number-columns-repeated"), kMostRepeats);
+    c.xf = styles_.FormatIndex(Attribute(Ns::Table, "style-name"), out_.formats);
+    // Only a formatted empty cell of its own within the sheet, never a repeated run of them.
+    c.keepBlank = c.repeat == 1 && rowRepeat_ == 1 && row_ < Sheet::kMaxRows && col_ < Sheet::kMaxCols;
+    if (!Attribute(Ns::Table, "number-columns-spanned").empty()) out_.LeaveOut("merged cells");
     const std::string_view type = Attribute(Ns::Office, "value-type");
     c.typed = !type.empty();
     if (type == "float" || type == "percentage" || type == "currency") {
@@ -273,6 +338,9 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void FinishCell() {
     if (auto made = MakeCell(*cell_)) {
       const int times = std::clamp(Sheet::kMaxCols - col_, 0, cell_->repeat);
+      rowLeftOut_ += static_cast<std::uint64_t>(cell_->repeat - times);
+      // The text is cut to what a cell keeps before it is counted and repeated.
+      made->textCut = CutCellText(made->text) || made->textCut;
       Grow(rowText_, made->text.size() + made->formula.size(), static_cast<std::size_t>(times));
       for (int k = 0; k < times; ++k) {
         made->row = row_ + 1;
@@ -281,26 +349,35 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
         rowCells_.push_back(*made);
       }
     }
-    col_ = std::min(col_ + cell_->repeat, Sheet::kMaxCols);
+    col_ = static_cast<int>(std::min<long>(static_cast<long>(col_) + cell_->repeat, Sheet::kMaxCols));
     cell_.reset();
     paragraph_ = annotation_ = 0;
   }
 
+  // The row's cells, once for each time it is repeated within the sheet; those repeats past its last row,
+  // and the row's cells past its last column, counted as left out.
   void FinishRow() {
-    Grow(sheetText_, rowText_, static_cast<std::size_t>(std::clamp(Sheet::kMaxRows - row_, 0, rowRepeat_)));
+    const int kept = std::clamp(Sheet::kMaxRows - row_, 0, rowRepeat_);
+    Grow(sheetText_, rowText_, static_cast<std::size_t>(kept));
     rowText_ = 0;
-    for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k)
+    CountLeftOut(out_.cellsLeftOut, rowLeftOut_, static_cast<std::uint64_t>(rowRepeat_));
+    CountLeftOut(out_.cellsLeftOut, rowCells_.size(), static_cast<std::uint64_t>(rowRepeat_ - kept));
+    for (int k = 0; k < kept; ++k) {
       for (const ImportedCell& c : rowCells_) {
         out_.cells.push_back(c);
         out_.cells.back().row = row_ + k + 1;
       }
-    row_ = std::min(row_ + rowRepeat_, Sheet::kMaxRows);
+      HandOnCells(out_);
+    }
+    row_ += kept;
     rowCells_.clear();
   }
 
   // Widths for the columns read. The part past the last cell of a run that reaches the sheet's edge is
   // the rest of the sheet at the file's standard width, not one the user set.
   void FinishTable() {
+    if (styles_.NumberFormatsLost()) out_.LeaveOut("number formats");
+    if (styles_.NamedStylesUsed()) out_.LeaveOut("named cell styles");
     for (const ColumnRun& run : columns_) {
       if (!run.hidden && !run.inches) continue;
       const double characters = run.hidden ? 0 : CharactersOfInches(*run.inches);
@@ -310,7 +387,17 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     }
   }
 
+  static OdsStyleNs StyleNs(Ns ns) {
+    return ns == Ns::Style ? OdsStyleNs::Style : ns == Ns::Fo ? OdsStyleNs::Fo : ns == Ns::Number ? OdsStyleNs::Number : OdsStyleNs::Other;
+  }
+  static Ns ReaderNs(OdsStyleNs ns) {
+    return ns == OdsStyleNs::Style ? Ns::Style : ns == OdsStyleNs::Fo ? Ns::Fo : ns == OdsStyleNs::Number ? Ns::Number : Ns::Other;
+  }
+
   ImportedSheet& out_;
+  // The cell styles of the automatic styles before the body, and how they ask for an attribute.
+  OdsCellStyles styles_;
+  const OdsAttribute styleAttribute_ = [this](OdsStyleNs ns, std::string_view name) { return Attribute(ReaderNs(ns), name); };
   bool inTable_ = false, tableSeen_ = false;
   std::string styleName_;
   std::map<std::string, double, std::less<>> columnStyles_;
@@ -320,6 +407,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   int row_ = 0, col_ = 0, rowRepeat_ = 1, annotation_ = 0, paragraph_ = 0;
   std::vector<ImportedCell> rowCells_;
   std::size_t rowText_ = 0, sheetText_ = 0;  // the bytes of text and formulas read, repeats included
+  std::uint64_t rowLeftOut_ = 0;  // the row's cells past the sheet's last column
   std::optional<PendingCell> cell_;
 };
 
@@ -328,7 +416,8 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
 double IsoDateSerial(const std::string& text) {
   int y = 0, m = 1, d = 1, hh = 0, mm = 0;
   double ss = 0;
-  std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%lf", &y, &m, &d, &hh, &mm, &ss);
+  TextScan(text).Read(y).Letter('-').Read(m).Letter('-').Read(d).Letter('T').Read(hh).Letter(':').Read(mm).Letter(':')
+      .Read(ss);
   // Far beyond any real date, so that the arithmetic below cannot overflow.
   y = std::clamp(y, -999999, 999999);
   m = std::clamp(m, 1, 12);
@@ -341,12 +430,73 @@ double IsoDateSerial(const std::string& text) {
   return static_cast<double>(era) * 146097 + doe - 719468 + 25569 + (hh * 3600.0 + mm * 60.0 + ss) / 86400.0;
 }
 
-SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
+namespace {
+
+// The page setup in styles.xml: the page layout of the master page "Default" (which a table without a
+// master page of its own prints with), else of the first master page.
+class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, NamespaceOf> {
+ public:
+  void Open(Ns ns, std::string_view name) {
+    if (ns != Ns::Style) return;
+    if (name == "page-layout") {
+      layout_ = std::string(Attribute(Ns::Style, "name"));
+    } else if (name == "page-layout-properties" && !layout_.empty()) {
+      layouts_[layout_] = Properties();
+    } else if (name == "master-page") {
+      const std::string master(Attribute(Ns::Style, "name"));
+      if (master == "Default" || used_.empty()) used_ = std::string(Attribute(Ns::Style, "page-layout-name"));
+    }
+  }
+  void Close(Ns ns, std::string_view name) {
+    if (ns == Ns::Style && name == "page-layout") layout_.clear();
+  }
+
+  std::optional<PageSetup> Page() const {
+    const auto found = layouts_.find(used_);
+    if (found == layouts_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  PageSetup Properties() const {
+    PageSetup page{.gridlines = false, .headings = false};
+    const auto width = LengthInches(Attribute(Ns::Fo, "page-width"));
+    const auto height = LengthInches(Attribute(Ns::Fo, "page-height"));
+    if (width && height) {
+      if (const std::string paper = PaperOfSize(*width * 72, *height * 72); !paper.empty()) page.paper = paper;
+    }
+    page.landscape = Attribute(Ns::Style, "print-orientation") == "landscape";
+    const std::pair<const char*, int*> margins[] = {{"margin-left", &page.leftMargin},
+                                                    {"margin-right", &page.rightMargin},
+                                                    {"margin-top", &page.topMargin},
+                                                    {"margin-bottom", &page.bottomMargin}};
+    for (const auto& [attribute, twips] : margins)
+      if (const auto inches = LengthInches(Attribute(Ns::Fo, attribute)))
+        *twips = static_cast<int>(std::min(*inches, 10.0) * 1440 + 0.5);
+    // A list of what prints; without it the format prints neither gridlines nor headers.
+    std::string_view printed = Attribute(Ns::Style, "print");
+    while (!printed.empty()) {
+      const std::size_t blank = printed.find(' ');
+      const std::string_view word = printed.substr(0, blank);
+      page.gridlines = page.gridlines || word == "grid";
+      page.headings = page.headings || word == "headers";
+      printed = blank == std::string_view::npos ? std::string_view() : printed.substr(blank + 1);
+    }
+    return page;
+  }
+
+  std::string layout_, used_;
+  std::map<std::string, PageSetup> layouts_;
+};
+
+// The content parsed by parse (given the handler) into out: out is complete only on success.
+template <typename Parse>
+SSStatus ReadContent(Parse parse, ImportedSheet& out) {
   out = ImportedSheet{};
   ImportedSheet sheet;
   ContentHandler handler(sheet);
   try {
-    ParsePart(xml, handler);
+    if (const SSStatus read = parse(handler); read != kSSOk) return read;
   } catch (const FirstSheetRead&) {
     out = std::move(sheet);
     return kSSOk;
@@ -365,6 +515,17 @@ SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
   return kSSOk;
 }
 
+}  // namespace
+
+SSStatus ReadOdsContent(std::string_view xml, ImportedSheet& out) {
+  return ReadContent(
+      [xml](ContentHandler& handler) {
+        ParsePart(xml, handler);
+        return static_cast<SSStatus>(kSSOk);
+      },
+      out);
+}
+
 bool LooksLikeOds(std::string_view bytes) {
   // A local header (30 bytes) naming "mimetype", then the type itself.
   return bytes.size() >= 38 + kOdsMimeType.size() && bytes.substr(30, 8) == "mimetype" &&
@@ -379,10 +540,19 @@ SSStatus ReadOds(std::string_view bytes, ImportedSheet& out) {
 }
 
 SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
-  out = ImportedSheet{};
-  std::string xml;
-  if (const SSStatus read = package.Read("content.xml", xml); read != kSSOk) return read;
-  return ReadOdsContent(xml, out);
+  const SSStatus status = ReadContent(
+      [&package](ContentHandler& handler) { return ParsePackagePart(package, "content.xml", handler); }, out);
+  if (status != kSSOk) return status;
+  // The page setup is a part of its own; a package without it, or with one that does not read, prints as a
+  // new sheet does.
+  PageLayoutHandler layout;
+  try {
+    if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
+  } catch (const DamagedPart&) {
+  } catch (const std::bad_alloc&) {
+    return kSSOutOfMemory;
+  }
+  return kSSOk;
 }
 
 }  // namespace lf

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "platform/sheet/formula/formula.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "platform/sheet/io/ods_xml.h"
+#include "platform/sheet/io/open_formula.h"
 #include "platform/sheet/io/xlsx_writer.h"
 #include "platform/sheet/number_format.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/io/zip_package.h"
 
 namespace lf {
@@ -85,14 +88,11 @@ void AppendCellStyle(std::string& out, const std::string& name, const CellFormat
   if (f.alignment.orientation == TextOrientation::Downward) out += " style:rotation-angle=\"270\"";
   if (f.alignment.orientation == TextOrientation::VerticalLetters) out += " style:direction=\"ttb\"";
   if (f.pattern.pattern > 0) out += " fo:background-color=\"" + OdsColour(f.pattern.foreground) + "\"";
-  const std::pair<const char*, std::pair<BorderStyle, std::uint32_t>> sides[] = {
-      {"left", {f.border.left, f.border.leftColour}},
-      {"right", {f.border.right, f.border.rightColour}},
-      {"top", {f.border.top, f.border.topColour}},
-      {"bottom", {f.border.bottom, f.border.bottomColour}}};
-  for (const auto& [side, border] : sides)
-    if (border.first != BorderStyle::None)
-      out += std::string(" fo:border-") + side + "=\"" + BorderText(border.first, border.second) + "\"";
+  if (!f.locked || f.hidden)
+    out += std::string(" style:cell-protect=\"") + (!f.locked ? (f.hidden ? "formula-hidden" : "none") : "protected formula-hidden") + "\"";
+  for (const BorderSide& side : BorderSides(f.border))
+    if (side.style != BorderStyle::None)
+      out += std::string(" fo:border-") + side.name + "=\"" + BorderText(side.style, side.colour) + "\"";
   out += "/>";
   const auto h = f.alignment.horizontal;
   if (h == HorizontalAlignment::Left || h == HorizontalAlignment::Centre || h == HorizontalAlignment::Right ||
@@ -131,7 +131,7 @@ void AppendCell(std::string& out, const CellView& c, const Sheet& sheet, const s
            std::to_string(c.formatIndex) + "\"";
   if (!c.formula.empty() && c.compiled) {
     out += " table:formula=\"";
-    AppendXmlEscaped(out, OpenFormulaText(c.formula, *c.compiled));
+    AppendXmlEscaped(out, WithExactLookupArgument(OpenFormulaText(c.formula, *c.compiled), ';', "0", true));
     out += "\"";
   }
   switch (c.type) {
@@ -220,7 +220,11 @@ std::string ContentXml(const Sheet& sheet) {
     dataStyled[static_cast<std::size_t>(k)] = 1;
     AppendCellStyle(out, "cl" + std::to_string(k), f, {});
   }
-  out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Sheet1\">";
+  // Texts compare as the sheet compares them, letter case ignored and without regular expressions; a
+  // lookup's key has its wildcards escaped.
+  out += "</office:automatic-styles><office:body><office:spreadsheet><table:calculation-settings "
+         "table:case-sensitive=\"false\" table:use-regular-expressions=\"false\" table:use-wildcards=\"true\"/>"
+         "<table:table table:name=\"Sheet1\">";
   for (int col = 1; col <= lastCol; ++col) {
     const bool custom = sheet.HasCustomColumnWidth(col);
     const bool hidden = custom && sheet.ColumnWidth(col) == 0;
@@ -297,12 +301,32 @@ std::string ContentXml(const Sheet& sheet) {
   return out;
 }
 
-std::string StylesXml() {
+// The default style, and the page setup as the page layout of the master page every table prints with.
+std::string StylesXml(const PageSetup& page) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles";
   out += kNamespaces;
   out += "><office:styles><style:default-style style:family=\"table-cell\"><style:text-properties "
          "style:font-name=\"Arial\" fo:font-family=\"Arial\" fo:font-size=\"10pt\"/></style:default-style>"
-         "</office:styles></office:document-styles>";
+         "</office:styles>";
+  PaperSize paper = PaperSizeOf(page.paper);
+  if (page.landscape) std::swap(paper.width, paper.height);
+  const auto inches = [](double value) { return OdsNumber(value) + "in"; };
+  out += "<office:automatic-styles><style:page-layout style:name=\"pm1\"><style:page-layout-properties";
+  out += " fo:page-width=\"" + inches(paper.width / 72) + "\" fo:page-height=\"" + inches(paper.height / 72) + "\"";
+  out += std::string(" style:print-orientation=\"") + (page.landscape ? "landscape" : "portrait") + "\"";
+  const std::pair<const char*, int> margins[] = {{"left", page.leftMargin},
+                                                 {"right", page.rightMargin},
+                                                 {"top", page.topMargin},
+                                                 {"bottom", page.bottomMargin}};
+  for (const auto& [side, twips] : margins)
+    out += std::string(" fo:margin-") + side + "=\"" + inches(twips / 1440.0) + "\"";
+  std::string printed = page.gridlines ? "grid" : "";
+  if (page.headings) printed += printed.empty() ? "headers" : " headers";
+  out += " style:print=\"" + printed + "\"/></style:page-layout></office:automatic-styles>";
+  // No header or footer, which another program would otherwise give the page (taking room from the margin).
+  out += "<office:master-styles><style:master-page style:name=\"Default\" style:page-layout-name=\"pm1\">"
+         "<style:header style:display=\"false\"/><style:footer style:display=\"false\"/></style:master-page>"
+         "</office:master-styles></office:document-styles>";
   return out;
 }
 
@@ -320,32 +344,6 @@ std::string ManifestXml() {
 
 }  // namespace
 
-std::string OpenFormulaText(std::string_view formula, const CompiledFormula& compiled) {
-  std::string out = "of:";
-  std::size_t ref = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < formula.size();) {
-    if (!inString && ref < compiled.refs.size() && compiled.refs[ref].begin == i) {
-      const RefToken& t = compiled.refs[ref++];
-      std::string_view text = formula.substr(t.begin, t.end - t.begin);
-      out += "[.";
-      if (t.isRange) {
-        const std::size_t colon = text.find(':');
-        out += std::string(text.substr(0, colon)) + ":." + std::string(text.substr(colon + 1));
-      } else {
-        out += text;
-      }
-      out += "]";
-      i = t.end;
-      continue;
-    }
-    const char ch = formula[i++];
-    if (ch == '"') inString = !inString;
-    out += !inString && ch == ',' ? ';' : ch;
-  }
-  return out;
-}
-
 bool EncodeOds(const Sheet& sheet, std::string& out) {
   // The fastest deflate: the XML packs nearly as small at level 1, in a fraction of the time.
   // Moved in, not copied from a list: the content is megabytes.
@@ -353,7 +351,7 @@ bool EncodeOds(const Sheet& sheet, std::string& out) {
   parts.push_back({"mimetype", std::string(kOdsMimeType), 0});
   parts.push_back({"META-INF/manifest.xml", ManifestXml(), 1});
   parts.push_back({"content.xml", ContentXml(sheet), 1});
-  parts.push_back({"styles.xml", StylesXml(), 1});
+  parts.push_back({"styles.xml", StylesXml(sheet.Page()), 1});
   return PackParts(parts, out);
 }
 

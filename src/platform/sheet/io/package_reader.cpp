@@ -46,51 +46,9 @@ std::string TruthConstants(std::string_view formula) {
 
 bool LooksLikePackage(std::string_view bytes) { return bytes.substr(0, 4) == std::string_view("PK\x03\x04", 4); }
 
-std::string FormulaFromOpenFormula(std::string_view text) {
-  if (text.substr(0, 3) == "of:") text.remove_prefix(3);
-  if (text.empty() || text.front() != '=') return {};
-  std::string out = "=";
-  bool inString = false;
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (inString) {
-      out += ch;
-      if (ch == '"') inString = false;
-      continue;
-    }
-    if (ch == '"') {
-      inString = true;
-      out += ch;
-    } else if (ch == ';') {
-      out += ',';
-
-    } else if (ch == '[') {
-      const std::size_t close = text.find(']', i);
-      if (close == std::string_view::npos) return {};
-      std::string_view ref = text.substr(i + 1, close - i - 1);
-      // "[.A1]", "[.A1:.B2]": a reference with a sheet's name before the point is to another sheet.
-      std::string cells;
-      std::size_t at = 0;
-      while (at < ref.size()) {
-        if (ref[at] != '.') return {};
-        const std::size_t end = ref.find(':', at);
-        cells += ref.substr(at + 1, (end == std::string_view::npos ? ref.size() : end) - at - 1);
-        if (end == std::string_view::npos) break;
-        cells += ':';
-        at = end + 1;
-      }
-      out += cells;
-      i = close;
-    } else {
-      out += ch;
-    }
-  }
-  return TruthConstants(out);
-}
-
-SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out) {
+SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out, const PackageLimits& limits) {
   out = ImportedSheet{};
-  ZipPackage package;
+  ZipPackage package(limits);
   if (const SSStatus opened = package.Open(bytes); opened != kSSOk) return opened;
   if (LooksLikeOds(bytes) || NamesOdsType(package)) return ReadOds(package, out);
   return ReadXlsx(package, out);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
 
 namespace lf {
@@ -15,7 +16,7 @@ namespace lf {
 bool LooksLikePackage(std::string_view bytes);
 
 // Returns kSSOk, or a file status (unknown format, damaged); out is complete only on success.
-SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out);
+SSStatus ReadPackageSheet(std::string_view bytes, ImportedSheet& out, const PackageLimits& limits = {});
 
 // Days since the worksheet epoch of an ISO 8601 date and time ("2024-02-29T12:00:00").
 double IsoDateSerial(const std::string& text);

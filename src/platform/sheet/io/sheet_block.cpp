@@ -13,6 +13,8 @@
 //   6 names     u32 n; text, 4 u16 (first row, first col, last row, last col)
 //   7 print     u8 present, 4 u16                  8 view     6 u8, u16 top row, u16 left col
 //   9 cursor    u16 row, u16 col, 4 u16 selection
+//  10 page      paper text, u8 landscape, 4 i32 margins in twips (left, right, top, bottom), u8 flags
+//               (1 gridlines, 2 headings, 4 header and footer); readers before it skip it and print on A4
 
 #include "platform/sheet/io/sheet_block.h"
 
@@ -38,7 +40,8 @@ enum Tag : unsigned {
   kNames = 6,
   kPrintArea = 7,
   kView = 8,
-  kCursor = 9
+  kCursor = 9,
+  kPage = 10
 };
 enum CellKind : unsigned { kFormatOnly = 0, kNumber = 1, kText = 2, kLogical = 3, kError = 4, kFormula = 5 };
 
@@ -285,6 +288,22 @@ SSStatus ReadPayload(std::string_view payload, Sheet& sheet) {
         sheet.SetSelection(selection);  // keeps the current cell when it lies inside
         break;
       }
+      case kPage: {
+        PageSetup page;
+        page.paper = s.Text32();
+        page.landscape = s.U8() != 0;
+        for (int* margin : {&page.leftMargin, &page.rightMargin, &page.topMargin, &page.bottomMargin}) {
+          *margin = s.I32();
+          if (*margin < 0 || *margin > 10 * 1440) return kSSFileDamaged;
+        }
+        const unsigned flags = s.U8();
+        if (s.Failed()) return kSSFileDamaged;
+        page.gridlines = flags & 1;
+        page.headings = flags & 2;
+        page.headerFooter = flags & 4;
+        sheet.SetPage(page);
+        break;
+      }
       default: break;  // a section of a later writer
     }
   }
@@ -416,6 +435,14 @@ void EncodeSheetBlock(const Sheet& sheet, std::string& out) {
     w.U8(static_cast<unsigned>(v.vScrollBar));
     w.U16(static_cast<unsigned>(sheet.TopRow()));
     w.U16(static_cast<unsigned>(sheet.LeftCol()));
+  }
+  {
+    Section section(w, kPage);
+    const PageSetup& page = sheet.Page();
+    w.Text32(page.paper);
+    w.U8(page.landscape ? 1 : 0);
+    for (int margin : {page.leftMargin, page.rightMargin, page.topMargin, page.bottomMargin}) w.I32(margin);
+    w.U8((page.gridlines ? 1 : 0) | (page.headings ? 2 : 0) | (page.headerFooter ? 4 : 0));
   }
   {
     Section section(w, kCursor);

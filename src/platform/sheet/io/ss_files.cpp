@@ -13,6 +13,7 @@
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/lookup_arguments.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/sheet_block.h"
 #include "platform/sheet/io/text_sheet_reader.h"
@@ -40,54 +41,109 @@ SSStatus WriteEncoded(const Sheet& sheet, const std::string& path, int* systemEr
 
 }  // namespace
 
-// Through a new sheet, so that the old one stays as it was until everything is in.
-int ApplyImportedSheet(const ImportedSheet& in, Sheet& sheet) {
-  int keptAsValues = 0;
-  Sheet fresh;
-  fresh.SetAutoRecalc(false);
-  auto setValue = [&fresh](const ImportedCell& c, ImportedCell::Kind kind) {
-    switch (kind) {
-      case ImportedCell::Kind::Text: fresh.SetText(c.row, c.col, Nfc(c.text)); break;
-      case ImportedCell::Kind::Number: fresh.SetNumber(c.row, c.col, c.number); break;
-      case ImportedCell::Kind::Boolean: fresh.SetLogical(c.row, c.col, c.number != 0); break;
-      case ImportedCell::Kind::Error: {
-        CellError e = CellErrorFromText(c.text);
-        fresh.SetError(c.row, c.col, e == CellError::None ? CellError::NA : e);
-        break;
-      }
-      case ImportedCell::Kind::Formula: break;
-    }
-  };
-  for (const ImportedCell& c : in.cells) {
-    if (!Sheet::ValidCell(c.row, c.col)) continue;
-    if (c.kind == ImportedCell::Kind::Formula) {
-      // A formula the sheet cannot parse keeps the value the file had cached for it.
-      if (fresh.SetFormula(c.row, c.col, Nfc(c.formula)) != 0) {
-        setValue(c, c.cachedKind);
-        ++keptAsValues;
-      }
-    } else {
-      setValue(c, c.kind);
-      if (c.formulaKeptAsValue) ++keptAsValues;
+bool CutCellText(std::string& text) {
+  if (text.size() <= kMaxCellCharacters) return false;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    // A character starts at every byte that is not a continuation of the one before.
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) continue;
+    if (characters++ == kMaxCellCharacters) {
+      text.resize(at);
+      return true;
     }
   }
+  return false;
+}
+
+bool AppendCellText(std::string& text, std::string_view more) {
+  // An escape of seven bytes ("_x0041_") is the most any character takes in a file.
+  constexpr std::size_t kMostBytes = 8 * kMaxCellCharacters;
+  if (text.size() + more.size() <= kMostBytes) {
+    text += more;
+    return false;
+  }
+  text += more.substr(0, kMostBytes - std::min(text.size(), kMostBytes));
+  return true;
+}
+
+// A sheet the cells go into as they are read, so that the old one stays as it was until everything is
+// in; and what they lost on the way.
+struct ImportedSheet::Staged {
+  Sheet sheet;
+  std::vector<std::pair<std::pair<int, int>, int>> formats;  // a cell's place and its index into formats
+  ImportedLosses losses;
+
+  Staged() { sheet.SetAutoRecalc(false); }
+
+  void Take(std::vector<ImportedCell>& cells) {
+    auto setValue = [this](const ImportedCell& c, ImportedCell::Kind kind) {
+      switch (kind) {
+        case ImportedCell::Kind::Text: sheet.SetText(c.row, c.col, Nfc(c.text)); break;
+        case ImportedCell::Kind::Number: sheet.SetNumber(c.row, c.col, c.number); break;
+        case ImportedCell::Kind::Boolean: sheet.SetLogical(c.row, c.col, c.number != 0); break;
+        case ImportedCell::Kind::Error: {
+          CellError e = CellErrorFromText(c.text);
+          sheet.SetError(c.row, c.col, e == CellError::None ? CellError::NA : e);
+          break;
+        }
+        case ImportedCell::Kind::Formula:
+        case ImportedCell::Kind::Blank: break;
+      }
+    };
+    for (ImportedCell& c : cells) {
+      if (!Sheet::ValidCell(c.row, c.col)) continue;
+      // Only a text the cell keeps counts as cut, not a formula's result, which is computed again.
+      const bool cut = CutCellText(c.text) || c.textCut;
+      if (c.kind == ImportedCell::Kind::Formula) {
+        // A formula the sheet cannot parse keeps the value the file had cached for it.
+        if (sheet.SetFormula(c.row, c.col, Nfc(WithoutExactLookupArgument(c.formula))) != 0) {
+          setValue(c, c.cachedKind);
+          ++losses.formulasAsValues;
+          if (cut) ++losses.textsCut;
+        }
+      } else {
+        setValue(c, c.kind);
+        if (c.formulaKeptAsValue) ++losses.formulasAsValues;
+        if (cut && c.kind == ImportedCell::Kind::Text) ++losses.textsCut;
+      }
+      if (c.xf >= 0) formats.push_back({{c.row, c.col}, c.xf});
+    }
+    cells.clear();
+  }
+};
+
+void HandOnCells(ImportedSheet& in) {
+  constexpr std::size_t kManyCells = 1u << 16;
+  if (in.cells.size() < kManyCells) return;
+  if (!in.staged) in.staged = std::make_shared<ImportedSheet::Staged>();
+  in.staged->Take(in.cells);
+}
+
+int ApplyImportedSheet(ImportedSheet& in, Sheet& sheet, ImportedLosses* losses) {
+  if (!in.staged) in.staged = std::make_shared<ImportedSheet::Staged>();
+  ImportedSheet::Staged& staged = *in.staged;
+  staged.Take(in.cells);
+  Sheet& fresh = staged.sheet;
   // Only formats that differ from the default, so a file's plain cells stay plain.
   const CellFormat plain;
   std::vector<int> formatIndex(in.formats.size(), 0);
   for (std::size_t k = 0; k < in.formats.size(); ++k)
     if (!(in.formats[k] == plain)) formatIndex[k] = fresh.AddFormat(in.formats[k]);
-  for (const ImportedCell& c : in.cells)
-    if (c.xf >= 0 && static_cast<std::size_t>(c.xf) < formatIndex.size() && formatIndex[c.xf] != 0 &&
-        Sheet::ValidCell(c.row, c.col))
-      fresh.SetFormatIndex(c.row, c.col, formatIndex[c.xf]);
+  for (const auto& [place, xf] : staged.formats)
+    if (static_cast<std::size_t>(xf) < formatIndex.size() && formatIndex[static_cast<std::size_t>(xf)] != 0)
+      fresh.SetFormatIndex(place.first, place.second, formatIndex[static_cast<std::size_t>(xf)]);
   for (const auto& [col, width] : in.columnWidths)
     if (col >= 1 && col <= Sheet::kMaxCols) fresh.SetColumnWidth(col, static_cast<int>(width * 256 + 0.5));
   for (const auto& [row, height] : in.rowHeights)
     if (row >= 1 && row <= Sheet::kMaxRows) fresh.SetRowHeight(row, height);
+  if (in.page) fresh.SetPage(*in.page);
   fresh.SetAutoRecalc(sheet.AutoRecalc());
   fresh.Recalculate();
   sheet.SwapContents(fresh);
-  return keptAsValues;
+  const ImportedLosses lost = staged.losses;
+  in.staged.reset();
+  if (losses) *losses = lost;
+  return lost.formulasAsValues;
 }
 
 SSStatus SSWriteToStream(const Sheet& sheet, std::ostream& out) {
@@ -141,7 +197,7 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
   if (size > 0 && !file.read(bytes.data(), static_cast<std::streamsize>(size))) return kSSFileReadFailed;
 
   SSStatus status;
-  int keptAsValues = 0;
+  ReadLosses lost;
   if (std::string_view(bytes).substr(0, 4) == kSheetBlockMagic) {
     status = DecodeSheetBlock(bytes, sheet);
   } else {
@@ -149,10 +205,14 @@ SSStatus SSReadFile(Sheet& sheet, const std::string& path) {
     status = LooksLikeXls(bytes)       ? ReadXls(bytes, imported)
              : LooksLikePackage(bytes) ? ReadPackageSheet(bytes, imported)
                                        : ReadTextSheet(bytes, imported);
-    if (status == kSSOk) keptAsValues = ApplyImportedSheet(imported, sheet);
+    if (status == kSSOk) {
+      ImportedLosses losses;
+      ApplyImportedSheet(imported, sheet, &losses);
+      lost = {losses.formulasAsValues, losses.textsCut, imported.cellsLeftOut, std::move(imported.leftOut)};
+    }
   }
   if (status != kSSOk) return status;
-  sheet.SetLastReadFormulasAsValues(keptAsValues);
+  sheet.SetLastReadLosses(lost);
   sheet.SetFileName(path);
   sheet.SetChanged(false);
   return kSSOk;
@@ -174,7 +234,13 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError) 
 }
 
 SSStatus SSWriteXlsx(const Sheet& sheet, const std::string& path, int* systemError) {
-  return WriteEncoded(sheet, path, systemError, EncodeXlsx);
+  std::string bytes;
+  int error = 0;
+  if (!EncodeXlsx(sheet, path, bytes, &error)) {
+    if (systemError) *systemError = error;
+    return kSSFileWriteFailed;
+  }
+  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
 }
 
 SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemError) {
@@ -185,6 +251,22 @@ int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().l
 
 int SSLastExcelFormulasAsValues(const Sheet& sheet) { return sheet.LastExcelLosses().formulasAsValues; }
 
-int SSLastReadFormulasAsValues(const Sheet& sheet) { return sheet.LastReadFormulasAsValues(); }
+int SSLastReadFormulasAsValues(const Sheet& sheet) { return sheet.LastReadLosses().formulasAsValues; }
+
+int SSLastReadTextsCut(const Sheet& sheet) { return sheet.LastReadLosses().textsCut; }
+
+std::uint64_t SSLastReadCellsLeftOut(const Sheet& sheet) { return sheet.LastReadLosses().cellsLeftOut; }
+
+const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet) { return sheet.LastReadLosses().leftOut; }
+
+int SSLongTextCells(const Sheet& sheet) {
+  int count = 0;
+  sheet.ForEachCell([&count](const CellView& c) {
+    if (c.type != CellType::Text || !c.formula.empty() || c.text.size() <= kMaxCellCharacters) return;
+    std::string text(c.text);
+    if (CutCellText(text)) ++count;
+  });
+  return count;
+}
 
 }  // namespace lf

@@ -2,8 +2,10 @@
 // The spreadsheet component's file functions as the program calls them: the sheet block in a file the
 // program has opened, and files by path.
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
@@ -34,5 +36,15 @@ int SSLastExcelFormulasAsValues(const Sheet& sheet);
 // The number of formula cells the last SSReadFile kept as the values the file had stored for them, because
 // the file left their formula out or wrote it in a form the sheet cannot read.
 int SSLastReadFormulasAsValues(const Sheet& sheet);
+// What the file the last SSReadFile read held that the sheet does not take ("merged cells", "comments"),
+// each named once; empty when it took everything.
+const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet);
+// The cells whose text the last SSReadFile cut after the 32,767 characters a cell keeps, and the cells
+// with content it left out because they lie past the sheet's last row or column.
+int SSLastReadTextsCut(const Sheet& sheet);
+std::uint64_t SSLastReadCellsLeftOut(const Sheet& sheet);
+// The cells whose text is longer than the 32,767 characters an Excel workbook's cell holds, which
+// SSWriteXlsx cuts there.
+int SSLongTextCells(const Sheet& sheet);
 
 }  // namespace lf

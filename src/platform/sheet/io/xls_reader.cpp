@@ -25,6 +25,7 @@
 #include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"
 #include "platform/sheet/io/code_page.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/sheet.h"
 #include "platform/sheet/ss_status.h"
 
@@ -275,6 +276,17 @@ class BiffReader {
       if (r.id == biff::kEof && --depth == 0) return true;
     }
     return false;
+  }
+
+  // The page setup as the file's records give it; a worksheet without them prints neither gridlines nor
+  // headings, with the margins a new sheet has.
+  PageSetup& Page() {
+    if (!out_.page) out_.page = PageSetup{.gridlines = false, .headings = false};
+    return *out_.page;
+  }
+  static void Margin(ByteReader& b, int& twips) {
+    const double inches = b.F64();
+    if (!b.Failed() && inches >= 0 && inches <= 10) twips = static_cast<int>(inches * 1440 + 0.5);
   }
 
   // Fonts and cell formats. In the file's font numbering index 4 does not exist.
@@ -600,6 +612,22 @@ class BiffReader {
             c.text = std::move(text);
           }
           break;
+        case biff::kPrintHeaders: Page().headings = b.U16() != 0; break;
+        case biff::kPrintGridLines: Page().gridlines = b.U16() != 0; break;
+        case biff::kLeftMargin: Margin(b, Page().leftMargin); break;
+        case biff::kRightMargin: Margin(b, Page().rightMargin); break;
+        case biff::kTopMargin: Margin(b, Page().topMargin); break;
+        case biff::kBottomMargin: Margin(b, Page().bottomMargin); break;
+        case biff::kPageSetup: {
+          const unsigned paper = b.U16();
+          b.Skip(8);  // scale, first page, fit across and down
+          const unsigned flags = b.U16();
+          // With fNoPls the paper and orientation were never set.
+          if (b.Failed() || (flags & 0x04)) break;
+          if (const std::string name = PaperOfCode(static_cast<int>(paper)); !name.empty()) Page().paper = name;
+          Page().landscape = (flags & 0x02) == 0;
+          break;
+        }
         case biff::kColInfo: {
           unsigned first = b.U16(), last = b.U16(), width = b.U16();
           b.U16();

@@ -1,7 +1,7 @@
 // Excel 4 worksheets.
 //
 // Layout written: a bare BIFF4 record stream. BOF (0x0409, worksheet), CODEPAGE 1252 and the calculation
-// settings, DEFAULTROWHEIGHT, the fonts (FONT 0x0231; index 4 is never used), number formats (FORMAT
+// settings, the page setup (PRINTHEADERS, PRINTGRIDLINES, the four margins, PAGESETUP), DEFAULTROWHEIGHT, the fonts (FONT 0x0231; index 4 is never used), number formats (FORMAT
 // 0x041E, numbered by their order), 15 style XFs, the default cell XF 15 and one cell XF per format the
 // cells use (XF 0x0443), STYLE "Normal", WINDOW1, DEFCOLWIDTH, COLINFO per column width, DIMENSIONS,
 // ROW per row height, the cells in row order (LABEL, NUMBER, BOOLERR, FORMULA with its cached result, STRING after a formula
@@ -17,6 +17,7 @@
 #include "platform/sheet/io/biff_records.h"
 #include "platform/sheet/io/biff_palette.h"
 #include "platform/sheet/io/byte_io.h"
+#include "platform/sheet/print_layout.h"
 
 namespace lf {
 
@@ -135,8 +136,28 @@ void EncodeExcel4(const Sheet& sheet, std::string& out, int& lossyCells, int& fo
   rec.End();
   rec.U16Record(biff::kSaveRecalc, 1);
   rec.U16Record(biff::kDateMode, 0);
-  rec.U16Record(biff::kPrintHeaders, 0);
-  rec.U16Record(biff::kPrintGridLines, 0);
+  // The page setup: what prints, the margins in inches, the paper and its orientation.
+  const PageSetup& page = sheet.Page();
+  rec.U16Record(biff::kPrintHeaders, page.headings ? 1 : 0);
+  rec.U16Record(biff::kPrintGridLines, page.gridlines ? 1 : 0);
+  const std::pair<unsigned, int> margins[] = {{biff::kLeftMargin, page.leftMargin},
+                                              {biff::kRightMargin, page.rightMargin},
+                                              {biff::kTopMargin, page.topMargin},
+                                              {biff::kBottomMargin, page.bottomMargin}};
+  for (const auto& [id, twips] : margins) {
+    rec.Begin(id).F64(twips / 1440.0);
+    rec.End();
+  }
+  {
+    ByteWriter& w = rec.Begin(biff::kPageSetup);
+    w.U16(static_cast<unsigned>(PaperCode(page.paper)));
+    w.U16(100);  // scale, per cent
+    w.U16(1);    // first page number
+    w.U16(1);    // fit to one page across and down, when fitting is chosen
+    w.U16(1);
+    w.U16(page.landscape ? 0 : 0x02);  // portrait flag; paper, scale and orientation are set
+    rec.End();
+  }
   {
     ByteWriter& w = rec.Begin(biff::kDefaultRowHeight);
     w.U16(0);

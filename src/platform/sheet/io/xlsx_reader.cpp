@@ -1,7 +1,6 @@
-// Office Open XML workbooks: the first worksheet, its shared texts and the parts that lead to them, read
-// with liborcus's SAX parser. (The library's full importer builds far more than a lexicon needs and
-// takes inline texts as empty cells. Its parser alone is used, behind a quick scan that keeps from it the
-// malformed parts on which it would stop the program.)
+// Office Open XML workbooks: the first worksheet, its shared texts and the parts that lead to them. The
+// worksheet and its texts are parsed in the pieces they unpack in, so that what a file may hold is
+// bounded by what the sheet keeps (its cells, a cell's text), not by the size of a part.
 
 #include <algorithm>
 #include <cctype>
@@ -18,8 +17,10 @@
 #include "platform/sheet/formula/formula.h"
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xlsx_reader.h"
+#include "platform/sheet/io/xlsx_styles.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/print_layout.h"
 #include "platform/sheet/ss_status.h"
 #include "util/number_text.h"
 #include "util/text_util.h"
@@ -130,6 +131,20 @@ std::string Unescape(std::string text) {
   return out;
 }
 
+// A sheet has no more cells than this, and so uses no more shared texts.
+constexpr std::size_t kMaxSheetCells = static_cast<std::size_t>(Sheet::kMaxRows) * Sheet::kMaxCols;
+
+// Adds bytes of text to total, or throws TooMuchText when that is more than the sheet can take.
+void CountText(std::size_t& total, std::size_t bytes) {
+  total += bytes;
+  if (total > kMaxSheetText) throw TooMuchText{};
+}
+
+struct SharedText {
+  std::string text;
+  bool cut = false;
+};
+
 // The shared texts: each <si> is one, its runs joined; phonetic guides are not part of the text.
 class StringsHandler final : public PartHandler<StringsHandler> {
  public:
@@ -138,6 +153,7 @@ class StringsHandler final : public PartHandler<StringsHandler> {
     if (name == "si") {
       inItem_ = true;
       text_.clear();
+      cut_ = false;
     } else if (name == "rPh") {
       ++phonetic_;
     } else if (name == "t") {
@@ -147,7 +163,11 @@ class StringsHandler final : public PartHandler<StringsHandler> {
   void Close(Ns ns, std::string_view name) {
     if (ns != Ns::Main) return;
     if (name == "si" && inItem_) {
-      list.push_back(Unescape(std::move(text_)));
+      if (list.size() == kMaxSheetCells) throw TooMuchText{};
+      SharedText item{Unescape(std::move(text_)), cut_};
+      item.cut = CutCellText(item.text) || item.cut;
+      CountText(total_, item.text.size());
+      list.push_back(std::move(item));
       text_.clear();
       inItem_ = false;
     } else if (name == "rPh") {
@@ -157,14 +177,15 @@ class StringsHandler final : public PartHandler<StringsHandler> {
     }
   }
   void characters(std::string_view text, bool) {
-    if (inText_) text_ += text;
+    if (inText_ && AppendCellText(text_, text)) cut_ = true;
   }
 
-  std::vector<std::string> list;
+  std::vector<SharedText> list;
 
  private:
   std::string text_;
-  bool inItem_ = false, inText_ = false;
+  std::size_t total_ = 0;
+  bool inItem_ = false, inText_ = false, cut_ = false;
   int phonetic_ = 0;
 };
 
@@ -177,13 +198,15 @@ double CharactersOfWidth(double width) {
 
 class SheetHandler final : public PartHandler<SheetHandler> {
  public:
-  SheetHandler(const std::vector<std::string>& strings, ImportedSheet& out) : strings_(strings), out_(out) {}
+  SheetHandler(const std::vector<SharedText>& strings, ImportedSheet& out) : strings_(strings), out_(out) {}
 
   void Open(Ns ns, std::string_view name) {
     if (ns != Ns::Main) return;
     if (!inData_) {
       if (name == "sheetData") inData_ = true;
       if (name == "col") Column();
+      if (name == "pageMargins" || name == "pageSetup" || name == "printOptions") PageSetupPart(name);
+      NoteLeftOut(name);
       return;
     }
     if (name == "row") {
@@ -200,10 +223,11 @@ class SheetHandler final : public PartHandler<SheetHandler> {
         throw DamagedPart{};
       }
       inCell_ = true;
+      xf_ = Whole(Attribute("s"), 0);
       type_.assign(Attribute("t"));
       value_.clear();
       formula_.clear();
-      sawFormula_ = false;
+      sawFormula_ = cut_ = false;
       inline_.clear();
       phonetic_ = 0;
     } else if (!inCell_) {
@@ -240,27 +264,32 @@ class SheetHandler final : public PartHandler<SheetHandler> {
   }
 
   void characters(std::string_view text, bool) {
-    if (text_) text_->append(text);
-  }
-
-  // The cells in order of rows and columns, the last of any that the file gave twice.
-  void Done() {
-    if (sorted_) return;
-    auto position = [](const ImportedCell& c) { return std::pair(c.row, c.col); };
-    std::stable_sort(out_.cells.begin(), out_.cells.end(),
-                     [&](const ImportedCell& a, const ImportedCell& b) { return position(a) < position(b); });
-    std::vector<ImportedCell> kept;
-    kept.reserve(out_.cells.size());
-    for (ImportedCell& c : out_.cells) {
-      if (!kept.empty() && position(kept.back()) == position(c))
-        kept.back() = std::move(c);
-      else
-        kept.push_back(std::move(c));
-    }
-    out_.cells = std::move(kept);
+    if (text_ && AppendCellText(*text_, text)) cut_ = true;
   }
 
  private:
+  // The sheet's page setup, from the three elements that carry it. Without printOptions a worksheet prints
+  // neither gridlines nor headings.
+  void PageSetupPart(std::string_view name) {
+    if (!out_.page) out_.page = PageSetup{.gridlines = false, .headings = false};
+    PageSetup& page = *out_.page;
+    if (name == "pageMargins") {
+      const std::pair<const char*, int*> margins[] = {{"left", &page.leftMargin},
+                                                      {"right", &page.rightMargin},
+                                                      {"top", &page.topMargin},
+                                                      {"bottom", &page.bottomMargin}};
+      for (const auto& [attribute, twips] : margins)
+        if (const auto inches = ReadDecimal(Attribute(attribute)))
+          *twips = static_cast<int>(std::clamp(*inches, 0.0, 10.0) * 1440 + 0.5);
+    } else if (name == "pageSetup") {
+      if (const std::string paper = PaperOfCode(Whole(Attribute("paperSize"), 0)); !paper.empty()) page.paper = paper;
+      page.landscape = Attribute("orientation") == "landscape";
+    } else {
+      page.gridlines = True(Attribute("gridLines"));
+      page.headings = True(Attribute("headings"));
+    }
+  }
+
   void Column() {
     const int first = Whole(Attribute("min"), 0), last = Whole(Attribute("max"), 0);
     const bool hidden = True(Attribute("hidden"));
@@ -277,17 +306,21 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     out_.rowHeights.emplace_back(row_, hidden ? 0 : static_cast<int>(std::clamp(*points, 0.0, 409.0) * 20 + 0.5));
   }
 
+  // The cell just read, handed on in the order of the file: where one place comes twice, the last counts.
   void Finish() {
-    if (!Sheet::ValidCell(row_, col_)) return;
     ImportedCell c;
     c.row = row_;
     c.col = col_;
+    c.xf = xf_ > 0 ? xf_ : -1;  // a plain cell carries no format, which spares the reading of a large sheet
     using Kind = ImportedCell::Kind;
     Kind kind = Kind::Text;
     bool hasValue = !value_.empty();
     if (type_ == "s") {
       const int index = Whole(value_, -1);
-      if (index >= 0 && static_cast<std::size_t>(index) < strings_.size()) c.text = strings_[static_cast<std::size_t>(index)];
+      if (index >= 0 && static_cast<std::size_t>(index) < strings_.size()) {
+        c.text = strings_[static_cast<std::size_t>(index)].text;
+        c.textCut = strings_[static_cast<std::size_t>(index)].cut;
+      }
     } else if (type_ == "str") {
       c.text = Unescape(value_);
       if (!formula_.empty() && c.text.size() > 1 && c.text.front() == '#' && CellErrorFromText(c.text) != CellError::None)
@@ -319,18 +352,35 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     } else if (hasValue) {
       c.kind = kind;
       c.formulaKeptAsValue = sawFormula_;
+    } else if (xf_ > 0) {
+      c.kind = Kind::Blank;  // a blank that only carries a format
     } else {
-      return;  // a blank that only carries a format
+      return;
     }
-    if (!out_.cells.empty() && std::pair(out_.cells.back().row, out_.cells.back().col) >= std::pair(c.row, c.col))
-      sorted_ = false;
+    // A cell past the sheet's edge, which the format has room for, is counted for the user.
+    if (!Sheet::ValidCell(c.row, c.col)) {
+      if (c.kind != Kind::Blank) ++out_.cellsLeftOut;
+      return;
+    }
+    c.textCut = c.textCut || cut_;
+    CountText(textBytes_, c.text.size() + c.formula.size());
     out_.cells.push_back(std::move(c));
+    HandOnCells(out_);
   }
 
-  const std::vector<std::string>& strings_;
+  // The sheet's parts beside its cells that the sheet does not take.
+  void NoteLeftOut(std::string_view name) {
+    if (name == "mergeCell") out_.LeaveOut("merged cells");
+    else if (name == "conditionalFormatting") out_.LeaveOut("conditional formats");
+    else if (name == "legacyDrawing") out_.LeaveOut("comments");
+    else if (name == "drawing") out_.LeaveOut("pictures and charts");
+  }
+
+  const std::vector<SharedText>& strings_;
   ImportedSheet& out_;
-  bool inData_ = false, inCell_ = false, inInline_ = false, sorted_ = true, sawFormula_ = false;
-  int row_ = 0, col_ = 0, phonetic_ = 0;
+  std::size_t textBytes_ = 0;
+  bool inData_ = false, inCell_ = false, inInline_ = false, sawFormula_ = false, cut_ = false;
+  int row_ = 0, col_ = 0, phonetic_ = 0, xf_ = 0;
   std::string type_, value_, formula_, inline_;
   std::string* text_ = nullptr;
 };
@@ -372,6 +422,26 @@ SSStatus ReadRelationships(const ZipPackage& package, const std::string& part, R
   return kSSOk;
 }
 
+// The cell formats. A styles part that cannot be read costs the look only, which the note then says.
+void ReadStyles(const ZipPackage& package, const std::string& bookPart, const RelationshipsHandler& relations,
+                ImportedSheet& out) {
+  const Relationship* styles = relations.OfType("styles");
+  if (!styles) return;
+  std::string xml;
+  try {
+    if (package.Read(PartName(Folder(bookPart), styles->target), xml) == kSSOk) {
+      out.formats = ReadXlsxStyles(xml);
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception&) {
+  } catch (const DamagedPart&) {
+  }
+  out.formats.clear();
+  out.LeaveOut("cell formats");
+}
+
 SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   RelationshipsHandler root;
   if (!package.Has("_rels/.rels")) return kSSFileUnknownFormat;
@@ -402,17 +472,18 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
 
   StringsHandler strings;
   if (const Relationship* shared = bookRelations.OfType("sharedStrings")) {
-    if (const SSStatus read = package.Read(PartName(Folder(bookPart), shared->target), xml); read != kSSOk) return read;
-    ParsePart(xml, strings);
+    if (const SSStatus read = ParsePackagePart(package, PartName(Folder(bookPart), shared->target), strings);
+        read != kSSOk)
+      return read;
   }
 
-  if (const SSStatus read = package.Read(PartName(Folder(bookPart), sheetRelation->target), xml); read != kSSOk)
-    return read;
   ImportedSheet sheet;
   sheet.name = first->name;
+  ReadStyles(package, bookPart, bookRelations, sheet);
   SheetHandler cells(strings.list, sheet);
-  ParsePart(xml, cells);
-  cells.Done();
+  if (const SSStatus read = ParsePackagePart(package, PartName(Folder(bookPart), sheetRelation->target), cells);
+      read != kSSOk)
+    return read;
   out = std::move(sheet);
   return kSSOk;
 }
@@ -424,9 +495,13 @@ SSStatus ReadXlsx(const ZipPackage& package, ImportedSheet& out) {
   try {
     return ReadWorkbook(package, out);
   } catch (const std::bad_alloc&) {
-    throw;
+    out = ImportedSheet{};
+    return kSSOutOfMemory;
   } catch (const std::exception&) {
   } catch (const DamagedPart&) {
+  } catch (const TooMuchText&) {
+    out = ImportedSheet{};
+    return kSSFileTooLarge;
   }
   out = ImportedSheet{};
   return kSSFileDamaged;

@@ -1,19 +1,28 @@
 // Office Open XML workbooks through libxlsxwriter, which writes to a file: the workbook is made in a
 // private temporary file and read back, so that the caller replaces the target atomically as for every
-// other format.
+// other format. The library does not check its writes to its scratch files, so what it made is checked
+// here before it is given.
 
 #include "platform/sheet/io/xlsx_writer.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "platform/sheet/formula/formula.h"
+#include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/lookup_arguments.h"
+#include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/print_layout.h"
+#include "platform/sheet/ss_status.h"
 #include "util/file_util.h"
 
 namespace lf {
@@ -28,7 +37,8 @@ lxw_color_t Rgb(std::uint32_t bgr) {
 lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
   lxw_format* x = workbook_add_format(book);
   const CellFormat plain;
-  if (f.font.name != plain.font.name) format_set_font_name(x, f.font.name.c_str());
+  // The name always, as the library's own default is another font than the sheet's.
+  format_set_font_name(x, f.font.name.c_str());
   format_set_font_size(x, f.font.size / 20.0);
   if (f.font.bold) format_set_bold(x);
   if (f.font.italic) format_set_italic(x);
@@ -68,8 +78,11 @@ lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
   }
   if (f.pattern.pattern > 0) {
     format_set_pattern(x, static_cast<std::uint8_t>(std::clamp(f.pattern.pattern, 1, 18)));
-    format_set_fg_color(x, Rgb(f.pattern.foreground));
-    format_set_bg_color(x, Rgb(f.pattern.background));
+    // For a solid fill the library writes its two colours the other way round (its background colour is
+    // the fill's), so that the cell shows the sheet's foreground.
+    const bool solid = f.pattern.pattern == 1;
+    format_set_fg_color(x, Rgb(solid ? f.pattern.background : f.pattern.foreground));
+    format_set_bg_color(x, Rgb(solid ? f.pattern.foreground : f.pattern.background));
   }
   if (f.numberFormat != plain.numberFormat) format_set_num_format(x, f.numberFormat.c_str());
   if (!f.locked) format_set_unlocked(x);
@@ -100,34 +113,121 @@ std::string FileText(std::string_view text) {
 // A column width in the file's unit (characters of the default font) from 1/256 of a digit.
 double WidthInCharacters(int width) { return width / 256.0; }
 
-// Where the library's scratch files go: memory where the system offers a folder of it, as the files
-// live only while one workbook is written.
-std::string ScratchFolder() {
-  if (::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+// Where the library's scratch files go: beside the target, whose disk is to hold the file anyway (a
+// folder in memory is often far smaller than a full sheet's scratch files), else the temporary folder.
+std::string ScratchFolder(const std::string& target) {
+  const std::string folder = DirectoryPart(target).empty() ? std::string(".") : DirectoryPart(target);
+  if (CanWriteDirectory(folder)) return folder;
   const char* dir = std::getenv("TMPDIR");
   return dir && *dir ? dir : "/tmp";
+}
+
+// The library's messages go to the standard error stream, which the user must not see: it is sent
+// elsewhere while the library works (the program has one thread), and its reasons are told by the caller.
+class QuietErrorStream {
+ public:
+  QuietErrorStream() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietErrorStream() {
+    std::fflush(stderr);
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietErrorStream(const QuietErrorStream&) = delete;
+  QuietErrorStream& operator=(const QuietErrorStream&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// The system's reason when a write to the library's file of the sheet's rows failed (a file-size limit,
+// a full disk), which the stream remembers; 0 when all its writes went through. The rows still in its
+// buffer are written now, and fail again for the same reason.
+int RowFileError(lxw_worksheet* ws) {
+  std::FILE* rows = ws->optimize_tmpfile;
+  if (!rows) return 0;
+  errno = 0;
+  const bool flushed = std::fflush(rows) == 0;
+  if (flushed && !std::ferror(rows)) return 0;
+  return errno != 0 ? errno : EIO;
+}
+
+// Whether every XML part of the package unpacks whole and ends with its root element's end tag: the
+// library copies its scratch files into the package without checking them, so a cut one leaves a part
+// that is a valid zip member but no document.
+bool PackageWhole(std::string_view bytes) {
+  ZipPackage package;
+  if (package.Open(bytes) != kSSOk) return false;
+  for (const std::string& name : package.Names()) {
+    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+    std::string head, tail;
+    const SSStatus read = package.ReadPieces(name, [&](std::string_view piece) {
+      if (head.size() < 512) head += piece.substr(0, 512 - head.size());
+      tail += piece;
+      if (tail.size() > 512) tail.erase(0, tail.size() - 512);
+    });
+    if (read != kSSOk) return false;
+    // The root's name: the first element after the declaration.
+    std::size_t open = head.find('<');
+    while (open != std::string::npos && open + 1 < head.size() && (head[open + 1] == '?' || head[open + 1] == '!'))
+      open = head.find('<', open + 1);
+    if (open == std::string::npos) return false;
+    const std::size_t nameEnd = head.find_first_of(" \t\r\n/>", open + 1);
+    if (nameEnd == std::string::npos) return false;
+    const std::string endTag = "</" + head.substr(open + 1, nameEnd - open - 1) + ">";
+    const std::size_t last = tail.find_last_not_of(" \t\r\n");
+    if (last == std::string::npos || !std::string_view(tail).substr(0, last + 1).ends_with(endTag)) return false;
+  }
+  return true;
 }
 
 
 }  // namespace
 
-bool EncodeXlsx(const Sheet& sheet, std::string& out) {
+bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out, int* systemError) {
   out.clear();
-  std::string scratch = ScratchFolder();
-  ScratchFile file(scratch, "lexiforge-xlsx");
-  if (file.path().empty()) return false;
+  int error = 0;
+  auto fail = [&](int number) {
+    if (systemError) *systemError = number;
+    out.clear();
+    return false;
+  };
+  std::string scratch = ScratchFolder(target);
+  // The name tells whose scratch file it is, so that a later save of the same file can clear it away.
+  const std::string prefix = "." + FileNamePart(target) + ".lexiforge-xlsx";
+  RemoveLeftoverScratchFiles(scratch, prefix);
+  ScratchFile file(scratch, prefix);
+  if (file.path().empty()) return fail(file.error());
+  QuietErrorStream quiet;
   // Each row is written out as soon as the next begins, its texts inline: no table of shared strings to
   // build, sort and write beside the sheet. Rows must therefore come in order, heights included.
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   options.tmpdir = scratch.data();
+  errno = 0;
   lxw_workbook* book = workbook_new_opt(file.path().c_str(), &options);
-  if (!book) return false;
+  if (!book) return fail(errno);
   lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
   if (!ws) {
+    error = errno;
     workbook_close(book);
-    return false;
+    return fail(error);
   }
+  // How the sheet prints, and whether its gridlines show on screen.
+  const PageSetup& page = sheet.Page();
+  if (page.landscape) worksheet_set_landscape(ws);
+  worksheet_set_paper(ws, static_cast<std::uint8_t>(PaperCode(page.paper)));
+  worksheet_set_margins(ws, page.leftMargin / 1440.0, page.rightMargin / 1440.0, page.topMargin / 1440.0,
+                        page.bottomMargin / 1440.0);
+  worksheet_gridlines(ws, static_cast<std::uint8_t>((sheet.View().gridlines ? LXW_SHOW_SCREEN_GRIDLINES : 0) |
+                                                    (page.gridlines ? LXW_SHOW_PRINT_GRIDLINES : 0)));
+  if (page.headings) worksheet_print_row_col_headers(ws);
   std::map<int, lxw_format*> formats;
   auto formatOf = [&](int index) -> lxw_format* {
     if (index <= 0) return nullptr;
@@ -172,7 +272,7 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
     const auto k = static_cast<lxw_col_t>(c.col - 1);
     lxw_format* fmt = formatOf(c.formatIndex);
     if (!c.formula.empty()) {
-      const std::string text(c.formula);
+      const std::string text = WithExactLookupArgument(c.formula, ',', "FALSE", true);
       switch (c.type) {
         case CellType::Number:
         case CellType::Logical: worksheet_write_formula_num(ws, r, k, text.c_str(), fmt, c.number); break;
@@ -187,7 +287,13 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
     switch (c.type) {
       case CellType::Empty: worksheet_write_blank(ws, r, k, fmt); break;
       case CellType::Number: worksheet_write_number(ws, r, k, c.number, fmt); break;
-      case CellType::Text: worksheet_write_string(ws, r, k, FileText(c.text).c_str(), fmt); break;
+      case CellType::Text: {
+        // The library refuses, and so drops, a text longer than a workbook cell holds: it is cut there.
+        std::string text(c.text);
+        CutCellText(text);
+        worksheet_write_string(ws, r, k, FileText(text).c_str(), fmt);
+        break;
+      }
       case CellType::Logical: worksheet_write_boolean(ws, r, k, c.number != 0, fmt); break;
       case CellType::Error: {
         const std::string formula = "=" + std::string(CellErrorText(c.error));
@@ -197,9 +303,13 @@ bool EncodeXlsx(const Sheet& sheet, std::string& out) {
     }
   });
   setHeightsThrough(Sheet::kMaxRows);
-  if (workbook_close(book) != LXW_NO_ERROR) return false;
+  error = RowFileError(ws);
+  errno = 0;
+  if (workbook_close(book) != LXW_NO_ERROR) return fail(error != 0 ? error : errno);
+  if (error != 0) return fail(error);
   out = ReadWholeFile(file.path());
-  return !out.empty();
+  if (out.empty() || !PackageWhole(out)) return fail(0);
+  return true;
 }
 
 }  // namespace lf

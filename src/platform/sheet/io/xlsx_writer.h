@@ -10,10 +10,12 @@ namespace lf {
 
 // The whole file into out; false when the package could not be made (out is then empty). Formulas are
 // written with their cached results; column labels are not written, as in the Excel 4 writer.
-bool EncodeXlsx(const Sheet& sheet, std::string& out);
 bool EncodeOds(const Sheet& sheet, std::string& out);
-
-// A formula of the sheet's grammar ("=SUM(A1:B2,3)") in OpenFormula ("of:=SUM([.A1:.B2];3)").
-std::string OpenFormulaText(std::string_view formula, const CompiledFormula& compiled);
+// The same for a workbook that is to replace target: the library's scratch files are made beside it (or
+// in $TMPDIR where its folder cannot be written), as the folder a file is saved to has room for it, and
+// the scratch files a killed save of target left there are removed first. The package is read back
+// before it is given: false when it did not come out whole, with the system's reason in systemError where
+// the system gave one (0 otherwise).
+bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out, int* systemError = nullptr);
 
 }  // namespace lf

@@ -1,87 +1,110 @@
+// libxml2's push parser with callbacks of the plain kind: names come as the part spells them, and the
+// readers resolve the prefixes themselves. It reads a worksheet as fast as a parser that wants the
+// whole part in one buffer, and checks well-formedness itself. A document type is refused before it can
+// declare an entity; errors are kept from the parser's own output.
+
 #include "platform/sheet/io/xml_part.h"
 
+#include <libxml/parser.h>
+
 #include <algorithm>
-#include <cctype>
-#include <charconv>
-#include <cstdint>
-#include <cstring>
 
 namespace lf {
 
 namespace {
 
-// Whether each "&" starts a reference XML knows without a document type: "&amp;", "&#233;", "&#xE9;", the
-// numbers those of characters XML can carry. The parser reads an unknown name on past its value's closing
-// quote and out of the part, and asserts on a number beyond the characters.
-bool ReferencesWellFormed(std::string_view xml) {
-  for (std::size_t at = xml.find('&'); at != std::string_view::npos; at = xml.find('&', at + 1)) {
-    const std::size_t end = xml.find(';', at);
-    if (end == std::string_view::npos || end - at > 10) return false;
-    const std::string_view name = xml.substr(at + 1, end - at - 1);
-    if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos") continue;
-    if (!name.starts_with('#')) return false;
-    const bool hex = name.starts_with("#x");
-    const std::string_view digits = name.substr(hex ? 2 : 1);
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [hex](char c) {
-          return hex ? std::isxdigit(static_cast<unsigned char>(c)) : std::isdigit(static_cast<unsigned char>(c));
-        }))
-      return false;
-    std::uint32_t code = 0;
-    const auto [last, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-    if (ec != std::errc() || last != digits.data() + digits.size() || code == 0 || code > 0x10FFFF ||
-        (code >= 0xD800 && code <= 0xDFFF))
-      return false;
-  }
-  return true;
-}
+// The parser takes a piece's size as an int.
+constexpr std::size_t kLargestPiece = 1u << 24;
 
 }  // namespace
 
-bool MarkupClosed(std::string_view xml) {
-  if (xml.find('\0') != std::string_view::npos || !ReferencesWellFormed(xml)) return false;
-  const char* at = xml.data();
-  const char* const end = at + xml.size();
-  bool element = false;
-  auto skipPast = [&](std::string_view close) {
-    const std::size_t found = std::string_view(at, static_cast<std::size_t>(end - at)).find(close);
-    if (found == std::string_view::npos) return false;
-    at += found + close.size();
-    return true;
-  };
-  while ((at = static_cast<const char*>(std::memchr(at, '<', static_cast<std::size_t>(end - at))))) {
-    const std::string_view rest(at, static_cast<std::size_t>(end - at));
-    if (rest.size() > 1 && rest[1] == '!') {
-      if (rest.starts_with("<!--")) {
-        at += 4;
-        if (!skipPast("-->")) return false;
-      } else if (rest.starts_with("<![CDATA[")) {
-        at += 9;
-        if (!skipPast("]]>")) return false;
-      } else {
-        return false;  // a document type: no part of a package has one
-      }
-    } else {
-      // A tag, or a declaration ("<?xml … ?>", whose values the parser reads as a tag's): up to its ">",
-      // past any quoted values. The characters are walked here: a general search for one of three cost
-      // a third of the read.
-      const bool declaration = rest.size() > 1 && rest[1] == '?';
-      for (++at;; ++at) {
-        if (at == end) return false;
-        if (*at == '>') break;
-        if (*at == '"' || *at == '\'') {
-          at = static_cast<const char*>(std::memchr(at + 1, *at, static_cast<std::size_t>(end - at - 1)));
-          if (!at) return false;
-        }
-      }
-      if (declaration && at[-1] != '?') return false;
-      element = element || !declaration;
-      ++at;
+struct XmlPushParser::State {
+  XmlEvents& events;
+  xmlParserCtxtPtr context = nullptr;
+  // What went wrong inside a callback: the parser is stopped there, and this is thrown once it returns,
+  // as nothing may be thrown through the parser's own frames.
+  std::exception_ptr failure;
+
+  explicit State(XmlEvents& e) : events(e) {}
+
+  static State& Of(void* context) {
+    return *static_cast<State*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+  }
+  template <typename Call>
+  static void Guarded(void* context, Call call) {
+    State& state = Of(context);
+    if (state.failure) return;
+    try {
+      call(state);
+    } catch (...) {
+      state.failure = std::current_exception();
+      xmlStopParser(state.context);
     }
   }
-  // A part without an element holds nothing (and the parser asserts on one that ends in an empty
-  // comment); nothing but blanks after the last markup: a part cut off in a text is no part.
-  const std::size_t last = xml.find_last_not_of(" \t\r\n");
-  return element && xml[last] == '>';
+  static void StartElement(void* context, const xmlChar* name, const xmlChar** attributes) {
+    Guarded(context, [&](State& s) {
+      s.events.StartElement(reinterpret_cast<const char*>(name), reinterpret_cast<const char* const*>(attributes));
+    });
+  }
+  static void EndElement(void* context, const xmlChar* name) {
+    Guarded(context, [&](State& s) { s.events.EndElement(reinterpret_cast<const char*>(name)); });
+  }
+  static void Characters(void* context, const xmlChar* text, int length) {
+    Guarded(context, [&](State& s) {
+      s.events.Characters(std::string_view(reinterpret_cast<const char*>(text), static_cast<std::size_t>(length)));
+    });
+  }
+  // No part of a package has a document type, and one could declare entities that grow without end.
+  static void DocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    Guarded(context, [](State&) { throw DamagedPart{}; });
+  }
+  static void Quiet(void*, xmlErrorPtr) {}
+  static void QuietText(void*, const char*, ...) {}
+
+  void Check(int result) {
+    if (failure) std::rethrow_exception(failure);
+    if (result != 0 || !context->wellFormed) throw DamagedPart{};
+  }
+};
+
+XmlPushParser::XmlPushParser(XmlEvents& events) : state_(std::make_unique<State>(events)) {
+  xmlSAXHandler sax{};
+  sax.initialized = 1;  // the plain callbacks; errors go to the quiet ones
+  sax.startElement = &State::StartElement;
+  sax.endElement = &State::EndElement;
+  sax.characters = &State::Characters;
+  sax.ignorableWhitespace = &State::Characters;
+  sax.cdataBlock = &State::Characters;
+  sax.internalSubset = &State::DocumentType;
+  sax.externalSubset = &State::DocumentType;
+  sax.serror = &State::Quiet;
+  sax.error = &State::QuietText;
+  sax.warning = &State::QuietText;
+  sax.fatalError = &State::QuietText;
+  state_->context = xmlCreatePushParserCtxt(&sax, nullptr, nullptr, 0, nullptr);
+  if (!state_->context) throw std::bad_alloc();
+  state_->context->_private = state_.get();
+  // The callbacks get the context, not the user data, so that they find the state and can stop it.
+  state_->context->userData = state_->context;
+  // References are resolved in attribute values too; with no document type there are only those of XML itself.
+  xmlCtxtUseOptions(state_->context, XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
 }
+
+XmlPushParser::~XmlPushParser() {
+  if (state_->context) {
+    xmlFreeDoc(state_->context->myDoc);
+    xmlFreeParserCtxt(state_->context);
+  }
+}
+
+void XmlPushParser::Feed(std::string_view piece) {
+  while (!piece.empty()) {
+    const std::size_t size = std::min(piece.size(), kLargestPiece);
+    state_->Check(xmlParseChunk(state_->context, piece.data(), static_cast<int>(size), 0));
+    piece.remove_prefix(size);
+  }
+}
+
+void XmlPushParser::Finish() { state_->Check(xmlParseChunk(state_->context, nullptr, 0, 1)); }
 
 }  // namespace lf

@@ -1,29 +1,58 @@
 #pragma once
-// The pieces every package part read with liborcus's plain SAX parser needs: namespace prefixes resolved
-// here (the library's own namespace layer allocates a scope per element), each element's attributes
-// gathered for the handler, end tags checked against the open element, and a scan that keeps markup the
-// parser cannot end safely away from it.
-
-#include <orcus/sax_parser.hpp>
+// The pieces every package part read here needs: a push parser (libxml2's) fed the part in pieces as it
+// unpacks, so that no part is ever held whole; namespace prefixes resolved here, each element's
+// attributes gathered for the handler, and the handler's own failures carried out past the parser.
 
 #include <array>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/ss_status.h"
+
 namespace lf {
 
-// Thrown by a handler for a part that parses as XML but not as what the package says it is.
+// Thrown by a handler for a part that parses as XML but not as what the package says it is, and by the
+// parser for a part that is no well-formed XML (cut off, a document type, a reference XML does not know).
 struct DamagedPart {};
+// Thrown by a handler for a part that holds more than the sheet can take.
+struct TooMuchText {};
 
-// Whether every markup construct the text opens is closed again: tags and declarations (with their
-// quoted values), comments and character data, and no document type; with no NUL and no malformed
-// reference. The parser asserts, and so stops the program, when it runs past the end of a part inside one
-// of them; this scan, far cheaper than a parse, keeps such parts from it. A part must hold an element.
-bool MarkupClosed(std::string_view xml);
+// What the parser reports: element names as the part spells them ("table:table-cell"), their attributes
+// as name and value pairs (references resolved), ended by a null.
+class XmlEvents {
+ public:
+  virtual void StartElement(std::string_view qualifiedName, const char* const* attributes) = 0;
+  virtual void EndElement(std::string_view qualifiedName) = 0;
+  virtual void Characters(std::string_view text) = 0;
+
+ protected:
+  ~XmlEvents() = default;
+};
+
+// One part's XML, given in pieces of any size. A failure (the part's, or one a handler threw) is thrown
+// from Feed or Finish; nothing is reported anywhere else.
+class XmlPushParser {
+ public:
+  explicit XmlPushParser(XmlEvents& events);
+  ~XmlPushParser();
+  XmlPushParser(const XmlPushParser&) = delete;
+  XmlPushParser& operator=(const XmlPushParser&) = delete;
+
+  void Feed(std::string_view piece);
+  // The part has ended: what is still open makes it damaged.
+  void Finish();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The namespace prefixes the open elements declare, each resolved once to the reader's Ns as declared. A
 // look-up is by hash, as a hostile part may declare a great many.
@@ -74,73 +103,75 @@ class Prefixes {
   mutable std::size_t nextRecent_ = 0;
 };
 
-// The attributes of the element being opened: the parser reports them before the element itself.
+// The attributes of the element being opened, as the parser gives them for the time of its report.
 class Attributes {
  public:
-  void Add(const orcus::sax::parser_attribute& a) {
-    if (count_ == slots_.size()) slots_.emplace_back();
-    Slot& slot = slots_[count_++];
-    slot.prefix = a.ns;
-    slot.name = a.name;
-    // A value with references in it lives in the parser's buffer only until the next one.
-    slot.copied = a.transient;
-    if (a.transient)
-      slot.copy.assign(a.value);
-    else
-      slot.value = a.value;
+  void Set(const char* const* pairs) {
+    slots_.clear();
+    for (; pairs && pairs[0]; pairs += 2) {
+      const std::string_view qualified = pairs[0];
+      const std::size_t colon = qualified.find(':');
+      Slot slot;
+      if (colon == std::string_view::npos) {
+        slot.name = qualified;
+      } else {
+        slot.prefix = qualified.substr(0, colon);
+        slot.name = qualified.substr(colon + 1);
+      }
+      slot.value = pairs[1] ? std::string_view(pairs[1]) : std::string_view("", 0);
+      slots_.push_back(slot);
+    }
   }
-  void Clear() { count_ = 0; }
-  // The value of the attribute of that name whose prefix prefixOk accepts; empty when there is none.
+  template <typename Each>
+  void ForEach(Each each) const {
+    for (const Slot& s : slots_) each(s.prefix, s.name, s.value);
+  }
+  // The value of the attribute of that name whose prefix prefixOk accepts; empty (and null) when there is
+  // none.
   template <typename PrefixOk>
   std::string_view Find(std::string_view name, PrefixOk prefixOk) const {
-    for (std::size_t k = 0; k < count_; ++k)
-      if (slots_[k].name == name && prefixOk(slots_[k].prefix))
-        return slots_[k].copied ? std::string_view(slots_[k].copy) : slots_[k].value;
+    for (const Slot& s : slots_)
+      if (s.name == name && prefixOk(s.prefix)) return s.value;
     return {};
   }
 
  private:
   struct Slot {
     std::string_view prefix, name, value;
-    std::string copy;
-    bool copied = false;
   };
   std::vector<Slot> slots_;
-  std::size_t count_ = 0;
 };
 
 // A handler for one part on the parser, its prefixes resolved by namespaceOf (Ns{} for a namespace the
-// reader does not read). Derived gives Open(Ns, name) and Close(Ns, name), and may take characters(). End
-// tags must close the element open, and the root must close: a cut-off part is damaged.
+// reader does not read). Derived gives Open(Ns, name) and Close(Ns, name), and may take characters(). A
+// part whose root does not close is damaged.
 template <typename Derived, typename Ns, Ns (*namespaceOf)(std::string_view uri)>
-class PartHandler : public orcus::sax_handler {
+class PartHandler : public XmlEvents {
  public:
-  void start_declaration(std::string_view) { declaration_ = true; }
-  void end_declaration(std::string_view) { declaration_ = false; }
-  void attribute(const orcus::sax::parser_attribute& a) {
-    if (declaration_) return;
-    if (a.ns.empty() && a.name == "xmlns")
-      prefixes_.Declare({}, namespaceOf(a.value), depth_ + 1);
-    else if (a.ns == "xmlns")
-      prefixes_.Declare(a.name, namespaceOf(a.value), depth_ + 1);
-    else
-      attributes_.Add(a);
-  }
-  void start_element(const orcus::sax::parser_element& e) {
+  void StartElement(std::string_view qualified, const char* const* pairs) final {
     ++depth_;
-    open_.emplace_back(e.ns, e.name);
-    static_cast<Derived*>(this)->Open(prefixes_.Of(e.ns), e.name);
-    attributes_.Clear();
+    attributes_.Set(pairs);
+    attributes_.ForEach([this](std::string_view prefix, std::string_view name, std::string_view value) {
+      if (prefix.empty() && name == "xmlns")
+        prefixes_.Declare({}, namespaceOf(value), depth_);
+      else if (prefix == "xmlns")
+        prefixes_.Declare(name, namespaceOf(value), depth_);
+    });
+    const auto [prefix, name] = Split(qualified);
+    static_cast<Derived*>(this)->Open(prefixes_.Of(prefix), name);
+    attributes_.Set(nullptr);
   }
-  void end_element(const orcus::sax::parser_element& e) {
-    if (open_.empty() || open_.back() != std::pair(e.ns, e.name)) throw DamagedPart{};
-    open_.pop_back();
-    static_cast<Derived*>(this)->Close(prefixes_.Of(e.ns), e.name);
+  void EndElement(std::string_view qualified) final {
+    const auto [prefix, name] = Split(qualified);
+    static_cast<Derived*>(this)->Close(prefixes_.Of(prefix), name);
     prefixes_.Leave(depth_);
     if (--depth_ == 0) closed_ = true;
   }
+  void Characters(std::string_view text) final { static_cast<Derived*>(this)->characters(text, false); }
+
   void Open(Ns, std::string_view) {}
   void Close(Ns, std::string_view) {}
+  void characters(std::string_view, bool) {}
   bool Closed() const { return closed_; }
 
  protected:
@@ -154,21 +185,39 @@ class PartHandler : public orcus::sax_handler {
   }
 
  private:
+  static std::pair<std::string_view, std::string_view> Split(std::string_view qualified) {
+    const std::size_t colon = qualified.find(':');
+    if (colon == std::string_view::npos) return {{}, qualified};
+    return {qualified.substr(0, colon), qualified.substr(colon + 1)};
+  }
+
   Attributes attributes_;
   Prefixes<Ns> prefixes_;
-  std::vector<std::pair<std::string_view, std::string_view>> open_;
   int depth_ = 0;
-  bool declaration_ = false, closed_ = false;
+  bool closed_ = false;
 };
 
-// Parses the part with the handler; DamagedPart when its markup is left open or its root does not close.
-// The parser's own errors (orcus::parse_error) pass through.
+// A part given whole, parsed with the handler; DamagedPart when it is no well-formed XML or its root
+// does not close. What the handler throws passes through.
 template <typename Handler>
 void ParsePart(std::string_view xml, Handler& handler) {
-  if (!MarkupClosed(xml)) throw DamagedPart{};
-  orcus::sax_parser<Handler> parser(xml.data(), xml.size(), handler);
-  parser.parse();
+  XmlPushParser parser(handler);
+  parser.Feed(xml);
+  parser.Finish();
   if (!handler.Closed()) throw DamagedPart{};
+}
+
+// A package's part parsed with the handler in the pieces it unpacks in: kSSOk, or the package's status
+// for a part that is missing or damaged; thrown as ParsePart throws.
+template <typename Handler>
+SSStatus ParsePackagePart(const ZipPackage& package, std::string_view name, Handler& handler) {
+  XmlPushParser parser(handler);
+  if (const SSStatus read = package.ReadPieces(name, [&parser](std::string_view piece) { parser.Feed(piece); });
+      read != kSSOk)
+    return read;
+  parser.Finish();
+  if (!handler.Closed()) throw DamagedPart{};
+  return kSSOk;
 }
 
 }  // namespace lf

@@ -4,16 +4,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
 #include "platform/sheet/ss_status.h"
 
 namespace lf {
-
-namespace {
-
-// More than this much in one part (or twice as much in all) is not a lexicon but a zip bomb.
-constexpr zip_uint64_t kMaxPart = 256u << 20;
-
-}  // namespace
 
 bool PackParts(const std::vector<PackagePart>& parts, std::string& out) {
   out.clear();
@@ -63,7 +58,7 @@ bool PackParts(const std::vector<PackagePart>& parts, std::string& out) {
 
 void ZipPackage::Closer::operator()(zip* archive) const { zip_discard(archive); }
 
-ZipPackage::ZipPackage() = default;
+ZipPackage::ZipPackage(const PackageLimits& limits) : limits_(limits) {}
 ZipPackage::~ZipPackage() = default;
 
 SSStatus ZipPackage::Open(std::string_view bytes) {
@@ -80,14 +75,13 @@ SSStatus ZipPackage::Open(std::string_view bytes) {
   const zip_int64_t entries = zip_get_num_entries(archive.get(), 0);
   // A package of no parts here may still be one of many to a reader that looks elsewhere for its directory.
   if (entries < 1) return kSSFileDamaged;
-  zip_uint64_t total = 0;
   for (zip_int64_t k = 0; k < entries; ++k) {
     zip_stat_t stat;
     if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(k), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
       return kSSFileDamaged;
     // A part cannot hold more packed bytes than the whole file has.
     if ((stat.valid & ZIP_STAT_COMP_SIZE) && stat.comp_size > bytes.size()) return kSSFileDamaged;
-    if (stat.size > kMaxPart || (total += stat.size) > 2 * kMaxPart) return kSSFileTooLarge;
+    if (stat.size > limits_.piecewisePart) return kSSFileTooLarge;
   }
   archive_ = std::move(archive);
   return kSSOk;
@@ -105,27 +99,52 @@ std::vector<std::string> ZipPackage::Names() const {
   return names;
 }
 
+namespace {
+
+struct FileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+}  // namespace
+
+bool ZipPackage::Stat(std::string_view name, zip_int64_t& index, zip_stat_t& stat) const {
+  if (!archive_) return false;
+  index = zip_name_locate(archive_.get(), std::string(name).c_str(), ZIP_FL_NOCASE);
+  return index >= 0 && zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
+         (stat.valid & ZIP_STAT_SIZE);
+}
+
 SSStatus ZipPackage::Read(std::string_view name, std::string& out) const {
   out.clear();
-  if (!archive_) return kSSFileDamaged;
-  const zip_int64_t index = zip_name_locate(archive_.get(), std::string(name).c_str(), ZIP_FL_NOCASE);
+  zip_int64_t index = 0;
   zip_stat_t stat;
-  if (index < 0 || zip_stat_index(archive_.get(), static_cast<zip_uint64_t>(index), 0, &stat) != 0 ||
-      !(stat.valid & ZIP_STAT_SIZE))
-    return kSSFileDamaged;
-  zip_file_t* file = zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0);
+  if (!Stat(name, index, stat)) return kSSFileDamaged;
+  if (stat.size > limits_.wholePart) return kSSFileTooLarge;
+  out.reserve(static_cast<std::size_t>(stat.size));
+  const SSStatus status = ReadPieces(name, [&out](std::string_view piece) { out += piece; });
+  if (status != kSSOk) out.clear();
+  return status;
+}
+
+SSStatus ZipPackage::ReadPieces(std::string_view name, const std::function<void(std::string_view)>& take) const {
+  zip_int64_t index = 0;
+  zip_stat_t stat;
+  if (!Stat(name, index, stat)) return kSSFileDamaged;
+  std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(archive_.get(), static_cast<zip_uint64_t>(index), 0));
   if (!file) return kSSFileDamaged;
-  out.resize(static_cast<std::size_t>(stat.size));
-  const zip_int64_t read = out.empty() ? 0 : zip_fread(file, out.data(), stat.size);
-  // A part that unpacks to more than it claims is damaged too: one more byte must not come.
-  char extra;
-  const bool more = zip_fread(file, &extra, 1) != 0;
-  zip_fclose(file);
-  if (read != static_cast<zip_int64_t>(stat.size) || more) {
-    out.clear();
-    return kSSFileDamaged;
+  std::string buffer(std::max<std::size_t>(limits_.piece, 1), '\0');
+  zip_uint64_t total = 0;
+  for (;;) {
+    const zip_int64_t read = zip_fread(file.get(), buffer.data(), buffer.size());
+    // libzip checks the checksum as the part's last bytes come.
+    if (read < 0) return kSSFileDamaged;
+    if (read == 0) break;
+    total += static_cast<zip_uint64_t>(read);
+    // A part that unpacks to more than it claims is damaged too.
+    if (total > stat.size) return kSSFileDamaged;
+    take(std::string_view(buffer.data(), static_cast<std::size_t>(read)));
   }
-  return kSSOk;
+  return total == stat.size ? kSSOk : static_cast<SSStatus>(kSSFileDamaged);
 }
 
 }  // namespace lf

@@ -1,7 +1,9 @@
 #include "platform/sheet/qt/cell_text.h"
 
-#include <QFontMetricsF>
+#include <QFontDatabase>
+#include <QHash>
 #include <QStringList>
+#include <QFontMetricsF>
 
 #include <string>
 
@@ -28,8 +30,51 @@ Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type) {
   return horizontal | vertical;
 }
 
+namespace {
+
+QString& StandIn() {
+  static QString family = QStringLiteral("Charis SIL");
+  return family;
+}
+
+// Whether the font database lists the family itself: Qt's own test also takes a family the desktop maps to
+// another (Arial to whatever stands in for it), which is the stand-in without IPA this avoids. Answers are
+// kept, since the database lists every family anew each time it is asked.
+bool Installed(const QString& family) {
+  static QHash<QString, bool> known;
+  const QString key = family.toCaseFolded();
+  if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+  static const QStringList families = QFontDatabase::families();
+  bool installed = false;
+  for (const QString& listed : families) {
+    // A family several foundries make is listed as "family [foundry]".
+    const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
+    if (QStringView(listed).left(bracket > 0 ? bracket : listed.size()).compare(family, Qt::CaseInsensitive) == 0) {
+      installed = true;
+      break;
+    }
+  }
+  known.insert(key, installed);
+  return installed;
+}
+
+}  // namespace
+
+void SetStandInFamily(const QString& family) { StandIn() = family.trimmed(); }
+QString StandInFamily() { return StandIn(); }
+
+QString DrawnFamily(const QString& family) {
+  if (Installed(family) || StandIn().isEmpty() || !Installed(StandIn())) return family;
+  return StandIn();
+}
+
+QFont WithStandInFamily(QFont font) {
+  if (!StandIn().isEmpty() && Installed(StandIn())) font.setFamily(StandIn());
+  return font;
+}
+
 QFont CellQFont(const CellFont& font) {
-  QFont qfont(QString::fromStdString(font.name));
+  QFont qfont(DrawnFamily(QString::fromStdString(font.name)));
   qfont.setPointSizeF(font.size > 0 ? font.size / 20.0 : 10.0);
   qfont.setBold(font.bold);
   qfont.setItalic(font.italic);

@@ -16,7 +16,19 @@ namespace lf {
 // the middle and texts left.
 Qt::Alignment CellTextAlignment(const CellAlignment& alignment, CellType type);
 
-// The font a cell's text draws with; a font without a size draws at 10 points.
+// The family texts draw with where a cell (or a box) names one the machine lacks: a font made for IPA, so
+// that a letter and its combining marks come from one font (a stand-in without the marks puts a tilde beside
+// its letter, or on the next line). The desktop program names it from its settings at start.
+void SetStandInFamily(const QString& family);
+QString StandInFamily();
+// The family a text in the named family draws with: that family where it is installed, else the stand-in
+// where that is installed, else the named family for Qt to match as it can. The cell keeps the name it has.
+QString DrawnFamily(const QString& family);
+// The font in the stand-in family where that is installed, else as it is: for the boxes words are typed in.
+QFont WithStandInFamily(QFont font);
+
+// The font a cell's text draws with, in the family DrawnFamily gives; a font without a size draws at 10
+// points.
 QFont CellQFont(const CellFont& font);
 
 // Draws the text inside cell, padding away from its left and right sides, as the format says. Without runOver

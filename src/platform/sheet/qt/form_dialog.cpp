@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,6 +59,27 @@ void PaintSwatch(QPushButton* button, std::uint32_t colour) {
                             .arg(SheetColour(colour).name()));
 }
 
+// A box drawn by its dialog: a sample of what the dialog's choices give.
+class SampleBox : public QWidget {
+ public:
+  SampleBox(std::function<void(QPainter&, const QRect&)> paint, QWidget* parent)
+      : QWidget(parent), paint_(std::move(paint)) {
+    setMinimumSize(120, 40);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect box = rect().adjusted(0, 0, -1, -1);
+    paint_(painter, box);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(box);
+  }
+
+ private:
+  std::function<void(QPainter&, const QRect&)> paint_;
+};
+
 }  // namespace
 
 std::uint32_t FromQColor(const QColor& colour) {
@@ -75,6 +98,7 @@ FormDialog::FormDialog(SheetDialogForm& form, const QString& title, QWidget* par
   row->addStretch();
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("cmdOK"));
+  buttons->button(QDialogButtonBox::Ok)->setDefault(true);  // Enter is OK wherever the focus is
   buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cmdCancel"));
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -93,7 +117,11 @@ void FormDialog::Add(const QString& label, QWidget* control, const QString& name
 QComboBox* FormDialog::List(const QString& label, const QString& name, ListControl& list) {
   auto* combo = new QComboBox(this);
   Add(label, combo, name);
-  readers_.push_back([combo, &list] { list.ListIndex = combo->currentIndex(); });
+  // A list the user may type into (SearchByTyping) gives the entry its text names.
+  readers_.push_back([combo, &list] {
+    list.ListIndex = combo->isEditable() ? combo->findText(combo->currentText(), Qt::MatchFixedString)
+                                         : combo->currentIndex();
+  });
   showers_.push_back([combo, &list] { FillItems(combo, list); });
   FillItems(combo, list);
   return combo;
@@ -130,18 +158,36 @@ QCheckBox* FormDialog::Check(const QString& label, const QString& name, bool& va
   return box;
 }
 
-QPushButton* FormDialog::Colour(const QString& label, const QString& name, std::uint32_t& colour) {
+QPushButton* FormDialog::Colour(const QString& label, const QString& name, std::uint32_t& colour,
+                                std::function<void()> chosen) {
   auto* button = new QPushButton(this);
+  button->setAutoDefault(false);  // after a colour was picked, Enter is still OK
   Add(label, button, name);
   PaintSwatch(button, colour);
   showers_.push_back([button, &colour] { PaintSwatch(button, colour); });
-  connect(button, &QPushButton::clicked, this, [this, button, label, &colour] {
-    const QColor chosen = QColorDialog::getColor(SheetColour(colour), this, Plain(label));
-    if (!chosen.isValid()) return;
-    colour = FromQColor(chosen);
+  connect(button, &QPushButton::clicked, this, [this, button, label, &colour, chosen = std::move(chosen)] {
+    const QColor picked = QColorDialog::getColor(SheetColour(colour), this, Plain(label));
+    if (!picked.isValid()) return;
+    colour = FromQColor(picked);
     PaintSwatch(button, colour);
+    if (chosen) EventRunner(chosen)();
   });
   return button;
+}
+
+void FormDialog::SearchByTyping(QComboBox* list) {
+  list->setEditable(true);
+  list->setInsertPolicy(QComboBox::NoInsert);
+  list->completer()->setCompletionMode(QCompleter::InlineCompletion);
+  list->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+QWidget* FormDialog::Sample(const QString& label, const QString& name, std::function<void(QPainter&, const QRect&)> paint) {
+  auto* sample = new SampleBox(std::move(paint), this);
+  Add(label, sample, name);
+  sample->setFocusPolicy(Qt::NoFocus);
+  showers_.push_back([sample] { sample->update(); });
+  return sample;
 }
 
 QLabel* FormDialog::Shown(const QString& label, const QString& name, const std::string& text) {

@@ -20,7 +20,9 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPainter;
 class QPushButton;
+class QRect;
 class QWidget;
 
 namespace lf {
@@ -35,7 +37,13 @@ class FormDialog : public QDialog {
   QListWidget* ListBox(const QString& label, const QString& name, ListControl& list);
   QLineEdit* Text(const QString& label, const QString& name, std::string& text);
   QCheckBox* Check(const QString& label, const QString& name, bool& value);
-  QPushButton* Colour(const QString& label, const QString& name, std::uint32_t& colour);
+  // chosen runs as a form event after the user picked a colour.
+  QPushButton* Colour(const QString& label, const QString& name, std::uint32_t& colour,
+                      std::function<void()> chosen = {});
+  // A box the dialog draws, shown anew whenever the form is.
+  QWidget* Sample(const QString& label, const QString& name, std::function<void(QPainter&, const QRect&)> paint);
+  // Typing into the list finds its entry by name (a long list of fonts); the entry is the one the text names.
+  static void SearchByTyping(QComboBox* list);
   QLabel* Shown(const QString& label, const QString& name, const std::string& text);
   // A button beside OK and Cancel that runs a form's event; false shows the form's message.
   QPushButton* Button(const QString& text, const QString& name, std::function<bool()> click);

@@ -5,8 +5,11 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 
+#include "platform/sheet/qt/cell_pattern_brush.h"
 #include "platform/sheet/qt/sheet_print.h"
+#include "platform/sheet/qt/sheet_table_model.h"
 #include "platform/ui/qt/qt_ui.h"
 
 namespace lf {
@@ -38,8 +41,9 @@ std::unique_ptr<FormDialog> MakeSortDialog(SortForm& form, QWidget* parent) {
 std::unique_ptr<FormDialog> MakeGotoDialog(GotoForm& form, QWidget* parent) {
   auto dialog = NewFormDialog(form, QStringLiteral("Go To"), parent);
   QListWidget* names = dialog->ListBox(QStringLiteral("&Names:"), QStringLiteral("Names"), form.Names);
-  dialog->Text(QStringLiteral("&Reference:"), QStringLiteral("Reference"), form.Reference);
+  QLineEdit* reference = dialog->Text(QStringLiteral("&Reference:"), QStringLiteral("Reference"), form.Reference);
   dialog->OnChange(names, [&form] { form.lstNames_Click(); });
+  reference->setFocus();  // a reference is typed more often than a name is chosen
   return dialog;
 }
 
@@ -71,7 +75,7 @@ std::unique_ptr<FormDialog> MakeFontDialog(FontForm& form, QWidget* parent) {
   for (const QString& family : QFontDatabase::families()) families.push_back(family.toStdString());
   form.Form_Load(families);
   auto dialog = NewFormDialog(form, QStringLiteral("Font"), parent);
-  dialog->List(QStringLiteral("&Font:"), QStringLiteral("Face"), form.Face);
+  FormDialog::SearchByTyping(dialog->List(QStringLiteral("&Font:"), QStringLiteral("Face"), form.Face));
   dialog->Text(QStringLiteral("&Size:"), QStringLiteral("Size"), form.Size);
   dialog->Check(QStringLiteral("&Bold"), QStringLiteral("Bold"), form.Bold);
   dialog->Check(QStringLiteral("&Italic"), QStringLiteral("Italic"), form.Italic);
@@ -104,9 +108,18 @@ std::unique_ptr<FormDialog> MakeBorderDialog(BorderForm& form, QWidget* parent) 
 
 std::unique_ptr<FormDialog> MakePatternDialog(PatternForm& form, QWidget* parent) {
   auto dialog = NewFormDialog(form, QStringLiteral("Patterns"), parent);
-  dialog->List(QStringLiteral("&Pattern:"), QStringLiteral("Patterns"), form.Patterns);
-  dialog->Colour(QStringLiteral("&Foreground:"), QStringLiteral("Foreground"), form.Foreground);
-  dialog->Colour(QStringLiteral("&Background:"), QStringLiteral("Background"), form.Background);
+  QComboBox* patterns = dialog->List(QStringLiteral("&Pattern:"), QStringLiteral("Patterns"), form.Patterns);
+  dialog->Colour(QStringLiteral("&Foreground:"), QStringLiteral("Foreground"), form.Foreground,
+                 [&form] { form.Foreground_Change(); });
+  dialog->Colour(QStringLiteral("&Background:"), QStringLiteral("Background"), form.Background,
+                 [&form] { form.Background_Change(); });
+  // The cell as the choices would fill it, drawn as the sheet draws it.
+  dialog->Sample(QStringLiteral("Sample:"), QStringLiteral("Sample"), [&form](QPainter& painter, const QRect& box) {
+    const CellPattern pattern = form.Pattern();
+    painter.fillRect(box, pattern.pattern == 0 ? QColor(Qt::white) : SheetColour(pattern.background));
+    if (pattern.pattern > 0) painter.fillRect(box, QBrush(SheetColour(pattern.foreground), PatternBrushStyle(pattern.pattern)));
+  });
+  dialog->OnChange(patterns, [] {});
   return dialog;
 }
 

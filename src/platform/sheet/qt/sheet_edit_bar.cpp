@@ -55,6 +55,10 @@ void SheetEditBar::Attach(SheetGridView* view) {
 
 void SheetEditBar::ShowCurrentCell() {
   if (!view_) return;
+  // In the family the grid draws the cell with, so IPA looks as it does there; at the bar's own size.
+  QFont shown = font();
+  shown.setFamily(view_->currentIndex().data(Qt::FontRole).value<QFont>().family());
+  setFont(shown);
   setText(view_->currentIndex().data(Qt::EditRole).toString());
   setCursorPosition(0);
 }

@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sheet/qt/cell_pattern_brush.h"
+#include "platform/sheet/qt/cell_painter.h"
 #include "platform/sheet/qt/cell_text.h"
+#include "platform/sheet/qt/sheet_cell_delegate.h"
 #include "platform/sheet/qt/sheet_table_model.h"
 
 namespace lf {
@@ -21,23 +21,6 @@ namespace lf {
 namespace {
 
 constexpr int kCellPadding = 5;  // pixels a column has beside its digits, as in the worksheet programs
-constexpr int kTextPadding = 2;  // pixels between a cell's text and its left and right sides
-
-void DrawBorderLine(QPainter& painter, BorderStyle style, std::uint32_t colour, QPoint from, QPoint to, QPoint inward) {
-  if (style == BorderStyle::None) return;
-  QPen pen(SheetColour(colour));
-  pen.setCapStyle(Qt::FlatCap);
-  switch (style) {
-    case BorderStyle::Medium: pen.setWidth(2); break;
-    case BorderStyle::Dashed: pen.setStyle(Qt::DashLine); break;
-    case BorderStyle::Dotted: case BorderStyle::Hair: pen.setStyle(Qt::DotLine); break;
-    case BorderStyle::Thick: pen.setWidth(3); break;
-    default: pen.setWidth(1);
-  }
-  painter.setPen(pen);
-  painter.drawLine(from, to);
-  if (style == BorderStyle::Double) painter.drawLine(from + 2 * inward, to + 2 * inward);
-}
 
 }  // namespace
 
@@ -65,108 +48,6 @@ class SheetHeader : public QHeaderView {
     const QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
     painter->drawText(rect.adjusted(2, 0, -2, 0), Qt::AlignCenter, text);
   }
-};
-
-// Draws a cell's pattern and borders around the standard item, and edits in a frameless line edit whose
-// Enter, Tab and Esc behave as in a worksheet.
-class SheetCellDelegate : public QStyledItemDelegate {
- public:
-  explicit SheetCellDelegate(SheetGridView* view) : QStyledItemDelegate(view), view_(view) {}
-
-  // Drawn here rather than by the style: a grid of plain cells needs no icons, check boxes or text layouts,
-  // and a page of them must paint in a few milliseconds.
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const SheetTableModel::CellLook look = view_->model_->Look(index);
-    const CellFormat& format = *look.format;
-    const QRect rect = option.rect;
-    const CellPattern& pattern = format.pattern;
-    if (pattern.pattern == 1) {
-      painter->fillRect(rect, SheetColour(pattern.foreground));
-    } else if (pattern.pattern > 1) {
-      painter->fillRect(rect, SheetColour(pattern.background));
-      if (const Qt::BrushStyle hatch = PatternBrushStyle(pattern.pattern); hatch != Qt::NoBrush)
-        painter->fillRect(rect, QBrush(SheetColour(pattern.foreground), hatch));
-    }
-    // As in a worksheet: the selection is tinted, so the cells' own colours show through, and the current
-    // cell is outlined instead.
-    const bool shown = view_->SelectionShown();
-    const bool current = index == view_->currentIndex();
-    if (shown && !current && (option.state & QStyle::State_Selected)) painter->fillRect(rect, view_->selectionTint_);
-    // A text that runs over empty neighbours is drawn by each cell it covers, each the part in its own rect:
-    // so the cells may be painted in any order, and the part in view shows when its own cell is out of view.
-    const TextSpill* spill = view_->SpillAt(index.row() + 1, index.column() + 1);
-    if (const RunningText* run = spill ? view_->RunAt(index.row() + 1, spill->col) : nullptr) {
-      const QModelIndex source = index.siblingAtColumn(spill->col - 1);
-      const SheetTableModel::CellLook own = source == index ? look : view_->model_->Look(source);
-      SetTextLook(*painter, option, own);
-      run->Draw(*painter, view_->visualRect(source), kTextPadding, own.alignment, rect);
-    } else if (!look.text.isEmpty()) {
-      SetTextLook(*painter, option, look);
-      DrawCellText(*painter, rect, kTextPadding, look.text, format.alignment, look.alignment);
-    }
-    const CellBorder& b = format.border;
-    if (b.left != BorderStyle::None || b.right != BorderStyle::None || b.top != BorderStyle::None ||
-        b.bottom != BorderStyle::None) {
-      DrawBorderLine(*painter, b.top, b.topColour, rect.topLeft(), rect.topRight(), {0, 1});
-      DrawBorderLine(*painter, b.bottom, b.bottomColour, rect.bottomLeft(), rect.bottomRight(), {0, -1});
-      DrawBorderLine(*painter, b.left, b.leftColour, rect.topLeft(), rect.bottomLeft(), {1, 0});
-      DrawBorderLine(*painter, b.right, b.rightColour, rect.topRight(), rect.bottomRight(), {-1, 0});
-    }
-    if (shown && current) {
-      QPen pen(option.palette.color(QPalette::Text), 2);
-      pen.setJoinStyle(Qt::MiterJoin);
-      painter->setPen(pen);
-      painter->setBrush(Qt::NoBrush);
-      painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
-  }
-
-  void SetTextLook(QPainter& painter, const QStyleOptionViewItem& option, const SheetTableModel::CellLook& look) const {
-    painter.setFont(view_->model_->FontFor(look.formatIndex));
-    const std::uint32_t colour = look.format->font.colour;
-    painter.setPen(colour != 0 ? SheetColour(colour) : option.palette.color(QPalette::Text));
-  }
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* editor = new QLineEdit(parent);
-    editor->setFrame(false);
-    editor->setAccessibleName(QStringLiteral("Cell"));
-    view_->EditorOpened(editor);
-    return editor;
-  }
-
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    auto* line = static_cast<QLineEdit*>(editor);
-    line->setText(view_->replaceOnOpen_ ? QString() : index.data(Qt::EditRole).toString());
-  }
-
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
-  }
-
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    auto* editor = qobject_cast<QLineEdit*>(object);
-    if (editor && event->type() == QEvent::KeyPress) {
-      const auto* key = static_cast<QKeyEvent*>(event);
-      int rows = 0, cols = 0;
-      switch (key->key()) {
-        case Qt::Key_Return: case Qt::Key_Enter: rows = (key->modifiers() & Qt::ShiftModifier) ? -1 : 1; break;
-        case Qt::Key_Tab: cols = 1; break;
-        case Qt::Key_Backtab: cols = -1; break;
-        case Qt::Key_Escape:
-          view_->EditorClosed(editor, false, 0, 0);
-          return true;
-        default: return QStyledItemDelegate::eventFilter(object, event);
-      }
-      view_->EditorClosed(editor, true, rows, cols);
-      return true;
-    }
-    return QStyledItemDelegate::eventFilter(object, event);
-  }
-
- private:
-  SheetGridView* view_;
 };
 
 SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
@@ -218,7 +99,10 @@ SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
           [this](const QPoint& pos) { sheet_.RaiseRightClick(verticalHeader()->logicalIndexAt(pos) + 1, 0); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionToSheet(); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { SelectionToSheet(); });
-  connect(model_, &SheetTableModel::EntryRefused, this, &SheetGridView::EntryRefused);
+  connect(model_, &SheetTableModel::EntryRefused, this, [this](int status) {
+    ++refusals_;
+    emit EntryRefused(status);
+  });
 
   ApplyColumnWidths(1, Sheet::kMaxCols);
   ApplyRowHeights(1, Sheet::kMaxRows);
@@ -260,7 +144,8 @@ ScreenRect SheetGridView::RangeToTwips(const CellRange& range) const {
   const int right = columnViewportPosition(range.lastCol - 1) + columnWidth(range.lastCol - 1);
   const int bottom = rowViewportPosition(range.lastRow - 1) + rowHeight(range.lastRow - 1);
   const QRect area(x, y, right - x, bottom - y);
-  const QRect shown = viewport()->rect();
+  // What the user can see of the cells: a window larger than the workspace it lies in shows only a part.
+  const QRect shown = isVisible() ? viewport()->visibleRegion().boundingRect() : viewport()->rect();
   ScreenRect result;
   result.x = x * 1440 / logicalDpiX();
   result.y = y * 1440 / logicalDpiY();
@@ -294,8 +179,10 @@ void SheetGridView::ApplyRowHeights(int firstRow, int lastRow) {
   const int standard = header->defaultSectionSize();
   for (int row = firstRow; row <= lastRow; ++row) {
     // Rows of the standard height are left alone: touching all 16,384 sections would split the header's
-    // one span of default sections into thousands.
-    const int pixels = sheet_.HasCustomRowHeight(row) ? RowPixels(sheet_.RowHeight(row)) : standard;
+    // one span of default sections into thousands. A row not set by hand may be higher for its fonts.
+    const int height = sheet_.RowHeight(row);
+    const bool usual = !sheet_.HasCustomRowHeight(row) && height == Sheet::kDefaultRowHeight;
+    const int pixels = usual ? standard : RowPixels(height);
     if (pixels == 0) {
       if (!header->isSectionHidden(row - 1)) header->hideSection(row - 1);
       continue;
@@ -343,6 +230,7 @@ void SheetGridView::ApplySelection() {
 
 void SheetGridView::ColumnWidthsChanged(int firstCol, int lastCol) { ApplyColumnWidths(firstCol, lastCol); }
 void SheetGridView::RowHeightsChanged(int firstRow, int lastRow) { ApplyRowHeights(firstRow, lastRow); }
+void SheetGridView::FormatsChanged(const CellRange& range) { ApplyRowHeights(range.firstRow, range.lastRow); }
 void SheetGridView::ViewChanged() { ApplyView(); }
 void SheetGridView::TopLeftChanged() {
   if (syncing_ == 0) ApplyTopLeft();
@@ -370,13 +258,14 @@ void SheetGridView::FindSpills(const QRect& area) {
   runs_.clear();
   spills_.resize(static_cast<std::size_t>(lastRow - firstRow + 1));
   const auto width = [this](int col) { return static_cast<double>(columnWidth(col - 1)); };
+  const double padding = CellPainter::TextPadding(PixelsPerPoint());
   for (int row = firstRow; row <= lastRow; ++row) {
     std::vector<TextSpill>& spills = spills_[static_cast<std::size_t>(row - firstRow)];
     spills.clear();
     if (isRowHidden(row - 1)) continue;
-    spills = RowSpills(sheet_, row, firstCol, lastCol, width, [this, row](int col) {
+    spills = RowSpills(sheet_, row, firstCol, lastCol, width, [this, row, padding](int col) {
       const SheetTableModel::CellLook look = model_->Look(model_->index(row - 1, col - 1));
-      return QFontMetrics(model_->FontFor(look.formatIndex)).horizontalAdvance(look.text) + 2.0 * kTextPadding;
+      return QFontMetrics(model_->FontFor(look.formatIndex)).horizontalAdvance(look.text) + 2.0 * padding;
     });
     // Laid out only for the texts that do run over: measuring is cheaper than a layout kept for drawing.
     for (const TextSpill& spill : spills) {
@@ -512,11 +401,61 @@ void SheetGridView::EditorOpened(QLineEdit* editor) {
 }
 
 void SheetGridView::EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols) {
-  if (committed) emit delegate_->commitData(editor);
+  if (committed) {
+    refusedText_ = QString();  // the user's own Enter or Tab: a text refused before is reported again
+    emit delegate_->commitData(editor);
+    if (refusedEditor_ == editor) {
+      KeepRefusedEditor();
+      return;
+    }
+  }
   emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
   editor_ = nullptr;
   emit CellEditorChanged(nullptr);
   if (moveRows != 0 || moveCols != 0) MoveCurrent(moveRows, moveCols);
+}
+
+void SheetGridView::commitData(QWidget* editor) {
+  if (keepingEditor_) return;
+  // The same refused text again (focus and current cell leaving together) is refused once, not reported twice.
+  if (editor == editor_ && !refusedText_.isNull() && editor_->text() == refusedText_) {
+    refusedEditor_ = editor;
+    return;
+  }
+  const int before = refusals_;
+  QTableView::commitData(editor);
+  refusedEditor_ = refusals_ != before ? editor : nullptr;
+  refusedText_ = refusedEditor_ && editor == editor_ ? editor_->text() : QString();
+}
+
+void SheetGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (keepingEditor_) return;
+  if (editor == refusedEditor_) {
+    KeepRefusedEditor();
+    return;
+  }
+  if (editor == editor_) refusedText_ = QString();
+  QTableView::closeEditor(editor, hint);
+}
+
+void SheetGridView::KeepRefusedEditor() {
+  refusedEditor_ = nullptr;
+  keepingEditor_ = true;
+  if (editIndex_.isValid() && currentIndex() != editIndex_)
+    selectionModel()->setCurrentIndex(editIndex_, QItemSelectionModel::ClearAndSelect);
+  keepingEditor_ = false;
+  if (editor_) editor_->setFocus();
+}
+
+bool SheetGridView::eventFilter(QObject* object, QEvent* event) {
+  if (editor_ && object == editor_ && event->type() == QEvent::FocusOut) {
+    // A message box, a menu or another window taking the focus leaves the edit open, as in a worksheet:
+    // the typed text is committed only by the user.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || QApplication::activeModalWidget())
+      return true;
+  }
+  return QTableView::eventFilter(object, event);
 }
 
 bool SheetGridView::CommitCellEditor() {
@@ -535,7 +474,11 @@ void SheetGridView::MoveCurrent(int rows, int cols) {
 bool SheetGridView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
   if (!QTableView::edit(index, trigger, event)) return false;
   // Editing a cell's content starts behind it, nothing selected, as in a worksheet.
-  if (editor_) editor_->end(false);
+  if (editor_) {
+    editIndex_ = index;
+    editor_->end(false);
+    editor_->installEventFilter(this);  // after the delegate's, so that it sees the editor's events first
+  }
   return true;
 }
 

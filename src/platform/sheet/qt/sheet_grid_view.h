@@ -24,6 +24,10 @@ namespace lf {
 class SheetTableModel;
 class SheetCellDelegate;
 
+// A window that types into the cell being edited (a chart of symbols to click) carries this property as
+// true: the focus moving into it leaves the cell editor open, where it would otherwise commit and close.
+inline constexpr const char* kTypesIntoCellEditorProperty = "typesIntoCellEditor";
+
 class SheetGridView : public QTableView, private SheetListener, private SheetScreen {
   Q_OBJECT
 
@@ -46,6 +50,20 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   // row and column shown rather than two per cell.
   bool GridlinesShown() const { return gridlines_; }
 
+  // Device pixels per point at the screen's logical resolution: the scale the cells are painted at.
+  double PixelsPerPoint() const { return logicalDpiY() / 72.0; }
+
+  // What the cell delegate draws and edits with.
+  bool SelectionShown() const;
+  const QColor& SelectionTint() const { return selectionTint_; }
+  // The texts that run over their neighbours in the rows and columns of the paint under way.
+  const TextSpill* SpillAt(int row, int col) const;  // sheet rows and columns, from 1
+  const RunningText* RunAt(int row, int col) const;
+  // Whether the editor opening now replaces the cell's content (typing) rather than editing it (F2).
+  bool ReplacesOnOpen() const { return replaceOnOpen_; }
+  void EditorOpened(QLineEdit* editor);
+  void EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols);
+
   // The cell editor while a cell is being edited, else nullptr.
   QLineEdit* CellEditor() const { return editor_; }
   // Commits the open cell editor's text (as Enter does, without moving); false when none was open.
@@ -67,13 +85,18 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void scrollContentsBy(int dx, int dy) override;
   bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+
+ protected slots:
+  // An entry the sheet refuses is not thrown away: its editor stays open on its cell with the typed text.
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
  private:
-  friend class SheetCellDelegate;
-
   // SheetListener
   void ColumnWidthsChanged(int firstCol, int lastCol) override;
   void RowHeightsChanged(int firstRow, int lastRow) override;
+  void FormatsChanged(const CellRange& range) override;  // a larger font makes its rows higher
   void ViewChanged() override;
   void TopLeftChanged() override;
   void SelectionMoved() override;
@@ -86,19 +109,20 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   void ApplySelection();
   void SelectionToSheet();
   void MoveCurrent(int rows, int cols);
-  void EditorOpened(QLineEdit* editor);
-  void EditorClosed(QLineEdit* editor, bool committed, int moveRows, int moveCols);
-  bool SelectionShown() const;
+  void KeepRefusedEditor();
   // The texts that run over their neighbours in the rows and columns of a paint, found before it.
   void FindSpills(const QRect& area);
-  const TextSpill* SpillAt(int row, int col) const;  // sheet rows and columns, from 1
-  const RunningText* RunAt(int row, int col) const;
   void PaintGridlines(QPainter& painter, const QRect& area) const;
 
   Sheet& sheet_;
   SheetTableModel* model_;
   SheetCellDelegate* delegate_;
   QPointer<QLineEdit> editor_;
+  QPersistentModelIndex editIndex_;  // the cell the editor edits
+  int refusals_ = 0;                 // entries the sheet refused, counted
+  QWidget* refusedEditor_ = nullptr; // the editor whose text was just refused
+  QString refusedText_;              // what the open editor held when it was last refused
+  bool keepingEditor_ = false;       // while the refused editor is put back on its cell
   bool replaceOnOpen_ = false;
   int syncing_ = 0;  // >0 while the view takes the sheet's state, so that it is not written back
   int digitWidth_ = 7;

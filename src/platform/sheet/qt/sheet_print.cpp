@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QDate>
+#include <QLocale>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -11,7 +14,7 @@
 
 #include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/print_layout.h"
-#include "platform/sheet/qt/cell_pattern_brush.h"
+#include "platform/sheet/qt/cell_painter.h"
 #include "platform/sheet/qt/cell_text.h"
 #include "platform/sheet/qt/form_dialog.h"
 #include "platform/sheet/qt/sheet_dialogs.h"
@@ -30,16 +33,6 @@ QPageSize::PageSizeId PageSizeId(const std::string& paper) {
   if (paper == "A3") return QPageSize::A3;
   if (paper == "A5") return QPageSize::A5;
   return QPageSize::A4;
-}
-
-constexpr double kTextPadding = 1.5;  // points between a cell's text and its left and right sides
-
-QPen BorderPen(BorderStyle style, std::uint32_t colour, double unit) {
-  QPen pen(SheetColour(colour));
-  pen.setWidthF(unit * (style == BorderStyle::Medium ? 1.5 : style == BorderStyle::Thick ? 2.5 : 0.6));
-  if (style == BorderStyle::Dashed) pen.setStyle(Qt::DashLine);
-  if (style == BorderStyle::Dotted || style == BorderStyle::Hair) pen.setStyle(Qt::DotLine);
-  return pen;
 }
 
 }  // namespace
@@ -63,6 +56,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     return x;
   };
   const QPen gridPen(QColor(192, 192, 192), 0.5 * unit);
+  const CellPainter cell(painter, unit);
 
   if (headings) {
     QFont font(QStringLiteral("Arial"));
@@ -102,7 +96,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     const auto textOf = [&](int col) { return QString::fromStdString(sheet.DisplayText(row, col)); };
     const std::vector<TextSpill> spills = RowSpills(sheet, row, cells.firstCol, cells.lastCol, columnWidth, [&](int col) {
       return QFontMetricsF(CellQFont(sheet.Format(row, col).font), painter.device()).horizontalAdvance(textOf(col)) +
-             2 * kTextPadding * unit;
+             2 * cell.TextPadding();
     });
     const auto spillAt = [&](int col) -> const TextSpill* {
       for (const TextSpill& spill : spills)
@@ -114,10 +108,7 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     // the one before across the whole row, as a text may run over its neighbours.
     for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
       const QRectF rect = cellBox(col, col);
-      const CellFormat& format = sheet.Format(row, col);
-      if (rect.width() <= 0 || format.pattern.pattern == 0) continue;
-      painter.fillRect(rect, SheetColour(format.pattern.background));
-      painter.fillRect(rect, QBrush(SheetColour(format.pattern.foreground), PatternBrushStyle(format.pattern.pattern)));
+      if (rect.width() > 0) cell.Fill(rect, sheet.Format(row, col).pattern);
     }
     if (gridlines) {
       painter.setPen(gridPen);
@@ -133,32 +124,20 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
     }
     for (const TextSpill& spill : spills) {
       const CellFormat& format = sheet.Format(row, spill.col);
-      painter.setFont(CellQFont(format.font));
-      painter.setPen(SheetColour(format.font.colour));
+      cell.SetTextLook(CellQFont(format.font), format.font.colour, Qt::black);
       const QRectF runOver = cellBox(spill.firstCol, spill.lastCol).intersected(page);
-      DrawCellText(painter, cellBox(spill.col, spill.col), kTextPadding * unit, textOf(spill.col), format.alignment,
-                   CellTextAlignment(format.alignment, sheet.Type(row, spill.col)), &runOver);
+      cell.Text(cellBox(spill.col, spill.col), textOf(spill.col), format.alignment,
+                CellTextAlignment(format.alignment, sheet.Type(row, spill.col)), &runOver);
     }
     for (int col = cells.firstCol; col <= cells.lastCol; ++col) {
       const QRectF rect = cellBox(col, col);
       if (rect.width() <= 0) continue;
       const CellFormat& format = sheet.Format(row, col);
       if (!spillAt(col) && !sheet.IsEmpty(row, col)) {
-        painter.setFont(CellQFont(format.font));
-        painter.setPen(SheetColour(format.font.colour));
-        DrawCellText(painter, rect, kTextPadding * unit, textOf(col), format.alignment,
-                     CellTextAlignment(format.alignment, sheet.Type(row, col)));
+        cell.SetTextLook(CellQFont(format.font), format.font.colour, Qt::black);
+        cell.Text(rect, textOf(col), format.alignment, CellTextAlignment(format.alignment, sheet.Type(row, col)));
       }
-      const CellBorder& b = format.border;
-      const auto side = [&](BorderStyle style, std::uint32_t colour, QPointF from, QPointF to) {
-        if (style == BorderStyle::None) return;
-        painter.setPen(BorderPen(style, colour, unit));
-        painter.drawLine(from, to);
-      };
-      side(b.left, b.leftColour, rect.topLeft(), rect.bottomLeft());
-      side(b.right, b.rightColour, rect.topRight(), rect.bottomRight());
-      side(b.top, b.topColour, rect.topLeft(), rect.topRight());
-      side(b.bottom, b.bottomColour, rect.bottomLeft(), rect.bottomRight());
+      cell.Borders(rect, format.border);
     }
   }
 }
@@ -173,6 +152,8 @@ std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* pa
   dialog->Text(QStringLiteral("&Bottom margin (inches):"), QStringLiteral("BottomMargin"), form.BottomMargin);
   dialog->Check(QStringLiteral("Print &gridlines"), QStringLiteral("Gridlines"), form.Gridlines);
   dialog->Check(QStringLiteral("Print &headings"), QStringLiteral("Headings"), form.Headings);
+  dialog->Check(QStringLiteral("Header and &footer (name, date, page number)"), QStringLiteral("HeaderFooter"),
+                form.HeaderFooter);
   return dialog;
 }
 
@@ -181,7 +162,29 @@ QPrinter& SheetPrinter() {
   return printer;
 }
 
-bool PrintSheet(const Sheet& sheet, QPrinter& printer) {
+namespace {
+
+// The header (the lexicon's name at the left, the date at the right) and the footer (the page number,
+// centred) of one page, in the bands above and below the cells; width and height of the printable area.
+void PaintPageBands(QPainter& painter, const std::string& title, int number, int count, const PaperSize& room,
+                    const PrintMetrics& metrics, double unit) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(9);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  const double band = metrics.bandHeight * unit;
+  const QRectF header(0, 0, room.width * unit, band);
+  const QRectF footer(0, (room.height - metrics.bandHeight) * unit, room.width * unit, band);
+  const int flags = Qt::TextSingleLine | Qt::AlignTop;
+  painter.drawText(header, flags | Qt::AlignLeft, QString::fromStdString(title));
+  painter.drawText(header, flags | Qt::AlignRight, QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+  painter.drawText(footer, Qt::TextSingleLine | Qt::AlignBottom | Qt::AlignHCenter,
+                   QStringLiteral("Page %1 of %2").arg(number).arg(count));
+}
+
+}  // namespace
+
+bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title) {
   const PageSetup& page = sheet.Page();
   printer.setFullPage(false);
   printer.setPageLayout(QPageLayout(QPageSize(PageSizeId(page.paper)),
@@ -200,9 +203,22 @@ bool PrintSheet(const Sheet& sheet, QPrinter& printer) {
   metrics.headingWidth = (measure.horizontalAdvance(QStringLiteral("16384")) + 8 * unit) / unit;
   metrics.headingHeight = Sheet::kDefaultRowHeight / 20.0;
   const std::vector<CellRange> pages = LayoutPages(sheet, page, metrics);
+  const PaperSize room = PrintableSize(page);
+  // The pages the print dialog chose ("from 2 to 2"); all of them when it chose none.
+  const QPageRanges chosen = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+  bool first = true;
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    if (i > 0 && !printer.newPage()) return false;
+    const int number = static_cast<int>(i) + 1;
+    if (!chosen.isEmpty() && !chosen.contains(number)) continue;
+    if (!first && !printer.newPage()) return false;
+    first = false;
+    painter.save();
+    if (page.headerFooter) {
+      PaintPageBands(painter, title, number, static_cast<int>(pages.size()), room, metrics, unit);
+      painter.translate(0, metrics.bandHeight * unit);
+    }
     PaintSheetPage(painter, sheet, pages[i], metrics, page.headings, page.gridlines, unit);
+    painter.restore();
   }
   return painter.end();
 }
@@ -230,7 +246,7 @@ void RegisterSheetPrinting(QtUi& ui) {
         return;
       }
     }
-    form.Status = PrintSheet(form.sheet, printer) ? 0 : kSSPrintFailed;
+    form.Status = PrintSheet(form.sheet, printer, form.title) ? 0 : kSSPrintFailed;
     form.Accepted = form.Status == 0;
     form.Closed = true;
   });

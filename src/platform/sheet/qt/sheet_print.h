@@ -25,8 +25,9 @@ QPrinter& SheetPrinter();
 void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cells, const PrintMetrics& metrics,
                     bool headings, bool gridlines, double unit);
 
-// Prints the sheet's pages with its page setup; false when the printer could not be started.
-bool PrintSheet(const Sheet& sheet, QPrinter& printer);
+// Prints the sheet's pages with its page setup, only those of the printer's page range when it has one;
+// title names the lexicon in the page header. False when the printer could not be started.
+bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title = {});
 
 std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent);
 

@@ -9,6 +9,9 @@ class QMimeData;
 
 namespace lf {
 
+// The clipboard kind of the program's own copy of cells (formulas, values and formats).
+inline const QString kOwnCellsMime = QStringLiteral("application/x-lexiforge-cells");
+
 QString TabTextToHtmlTable(const QString& text);
 // The first table of the HTML as tab-separated rows ending in CR LF; the document's plain text when it holds
 // no table.

@@ -170,6 +170,29 @@ std::optional<std::string> QtUi::ClipboardText() {
   return CellsFromMime(*data).toStdString();
 }
 
+bool QtUi::SetClipboardCells(const ClipboardCells& cells) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return false;
+  auto* data = new QMimeData;
+  data->setText(ToQt(cells.text));
+  data->setHtml(ToQt(cells.html));
+  data->setData(kOwnCellsMime, QByteArray(cells.own.data(), static_cast<qsizetype>(cells.own.size())));
+  clipboard->setMimeData(data);
+  return true;
+}
+
+std::optional<ClipboardCells> QtUi::ReadClipboardCells() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (!clipboard) return std::nullopt;
+  const QMimeData* data = clipboard->mimeData();
+  if (!data || (!data->hasText() && !data->hasHtml())) return std::nullopt;
+  ClipboardCells cells;
+  cells.text = CellsFromMime(*data).toStdString();
+  const QByteArray own = data->data(kOwnCellsMime);
+  cells.own.assign(own.constData(), static_cast<std::size_t>(own.size()));
+  return cells;
+}
+
 void QtUi::ProcessEvents() { QCoreApplication::processEvents(); }
 
 void QtUi::SetStatusText(const std::string& text) {

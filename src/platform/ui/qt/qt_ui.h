@@ -47,6 +47,8 @@ class QtUi : public Ui {
   void Beep() override;
   bool SetClipboardText(const std::string& text) override;
   std::optional<std::string> ClipboardText() override;
+  bool SetClipboardCells(const ClipboardCells& cells) override;
+  std::optional<ClipboardCells> ReadClipboardCells() override;
   void ProcessEvents() override;
   void SetStatusText(const std::string& text) override;
 

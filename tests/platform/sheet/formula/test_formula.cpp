@@ -232,6 +232,24 @@ TEST_F(FormulaTest, CircularReferencesBecomeErrorsAndNeverHang) {
   EXPECT_EQ(sheet.Text(23, 1), "1");
 }
 
+// The Excel 4 files have no CONCATENATE and write it as a chain of "&": both give the same value for the
+// same operands, the first error among them included, even where a later operand is the cell itself.
+TEST_F(FormulaTest, ConcatenationOperatorAndFunctionAgree) {
+  const char* operands[] = {"1/0,A30", "\"a\",1/0", "A30,1/0", "#N/A,#VALUE!", "\"x\",A1,TRUE", "B1,D2"};
+  for (const char* args : operands) {
+    SCOPED_TRACE(args);
+    std::string chain = args;
+    for (std::size_t comma = chain.find(','); comma != std::string::npos; comma = chain.find(',', comma))
+      chain.replace(comma, 1, "&");
+    ASSERT_EQ(sheet.SetFormula(30, 1, std::string("=CONCATENATE(") + args + ")"), 0);
+    const std::string function = sheet.Text(30, 1);
+    ASSERT_EQ(sheet.SetFormula(30, 1, "=" + chain), 0);
+    EXPECT_EQ(sheet.Text(30, 1), function);
+  }
+  ASSERT_EQ(sheet.SetFormula(30, 1, "=1/0&A30"), 0);
+  EXPECT_EQ(sheet.Text(30, 1), "#DIV/0!");
+}
+
 TEST_F(FormulaTest, LongChainsAndLongCyclesEvaluate) {
   Sheet chain;
   chain.SetNumber(1, 1, 1);

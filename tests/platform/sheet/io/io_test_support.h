@@ -1,6 +1,6 @@
 #pragma once
 // Small helpers shared by the file tests: fixture paths, whole-file reads, a temporary folder, and another
-// spreadsheet program's conversions with the delimited text it writes.
+// spreadsheet program's conversions (support/libreoffice.h) with the delimited text it writes.
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -15,6 +15,7 @@
 
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/ss_status.h"
+#include "support/libreoffice.h"
 
 namespace lf::test {
 
@@ -52,41 +53,12 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-inline bool HasLibreOffice() { return std::system("command -v soffice > /dev/null 2>&1") == 0; }
-
-// Converts source, a file in folder, into folder/out with another spreadsheet program, to target: a type
-// ("ods") or a filter ("csv:Text - txt - csv (StarCalc):9,34,76,1"). True when the program succeeded. Its
-// locale is fixed, as it shows numbers and month names in the environment's.
+// The other spreadsheet program's conversions of files in a test's folder.
 inline bool ConvertWithLibreOffice(const TempFolder& folder, const std::string& source, const std::string& target) {
-  const std::string command = "cd '" + folder.Path().string() + "' && LC_ALL=C.UTF-8 soffice -env:UserInstallation=file://" +
-                              folder.File("profile") + " --headless --norestore --convert-to '" + target +
-                              "' --outdir out '" + source + "' > /dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  return ConvertWithLibreOffice(folder.Path(), source, target);
 }
 
-// The fields of one line of delimited text, quotes undone ("a""b" is a"b).
-inline std::vector<std::string> SplitDelimited(const std::string& line, char separator) {
-  std::vector<std::string> fields{""};
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"') {
-      if (quoted && i + 1 < line.size() && line[i + 1] == '"') {
-        fields.back() += '"';
-        ++i;
-      } else {
-        quoted = !quoted;
-      }
-    } else if (c == separator && !quoted) {
-      fields.emplace_back();
-    } else if (c != '\r' || i + 1 != line.size()) {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
-// Whether every XML part of a zip package parses cleanly with libxml2, a parser independent of ours.
+// Whether every XML part of a zip package parses cleanly as a whole document with libxml2.
 inline bool XmlPartsWellFormed(const std::string& bytes) {
   ZipPackage package;
   if (package.Open(bytes) != kSSOk) return false;

@@ -139,36 +139,59 @@ TEST(OdsReader, RepeatedCellsAndRowsStopAtTheSheetsEdge) {
       "<table:table-row>" + text("1") + "</table:table-row>";
   ImportedSheet s;
   ASSERT_EQ(ReadOdsContent(Content(table), s), kSSOk);
-  for (int row : {1, 2})
-    for (int col : {3, 4, 5}) {
-      const ImportedCell* c = At(s, row, col);
-      ASSERT_NE(c, nullptr) << row << "," << col;
-      EXPECT_EQ(c->text, "x");
-    }
-  const std::size_t edgeCells = static_cast<std::size_t>(Sheet::kMaxRows - 5) * (Sheet::kMaxCols - 250);
-  ASSERT_EQ(s.cells.size(), 6 + edgeCells);
-  for (const ImportedCell& c : s.cells) {
-    EXPECT_TRUE(Sheet::ValidCell(c.row, c.col)) << c.row << "," << c.col;
+  // The cells past the edge are counted for the user: of the long row, its repeats past the last column
+  // in each of its rows and its cells in the rows past the last row; and the last row's one.
+  const std::uint64_t longRows = 999999999, longRepeat = 2147483647, rowsInSheet = Sheet::kMaxRows - 5;
+  EXPECT_EQ(s.cellsLeftOut, (longRepeat - 6) * longRows + 6 * (longRows - rowsInSheet) + 1);
+  Sheet sheet;
+  ApplyImportedSheet(s, sheet);
+  std::size_t cells = 0;
+  sheet.ForEachCell([&](const CellView& c) {
+    ++cells;
+    EXPECT_EQ(c.text, "x") << c.row << "," << c.col;
     if (c.row > 2) {
       EXPECT_GT(c.col, 250);
     }
-  }
-  EXPECT_NE(At(s, Sheet::kMaxRows, Sheet::kMaxCols), nullptr);
+  });
+  for (int row : {1, 2})
+    for (int col : {3, 4, 5}) EXPECT_EQ(sheet.Text(row, col), "x") << row << "," << col;
+  const std::size_t edgeCells = static_cast<std::size_t>(rowsInSheet) * (Sheet::kMaxCols - 250);
+  EXPECT_EQ(cells, 6 + edgeCells);
+  EXPECT_EQ(sheet.Text(Sheet::kMaxRows, Sheet::kMaxCols), "x");
+}
+
+// A text longer than a cell keeps is cut after its 32,767th character, however it is made (characters,
+// runs of spaces 327 million long), and counted once for each cell it fills; what is gathered of it
+// never grows past what a cell keeps.
+TEST(OdsReader, LongTextsAreCutWhereACellEndsAndCounted) {
+  std::string spaces;
+  for (int k = 0; k < 5000; ++k) spaces += "<text:s text:c=\"65535\"/>";
+  const std::string table =
+      "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + spaces +
+      "</text:p></table:table-cell><table:table-cell table:number-columns-repeated=\"3\" office:value-type=\"string\">"
+      "<text:p>" + std::string(20000, 'a') + "</text:p><text:p>" + std::string(20000, 'b') + "</text:p>"
+      "</table:table-cell><table:table-cell office:value-type=\"string\"><text:p>" + std::string(kMaxCellCharacters, 'c') +
+      "</text:p></table:table-cell></table:table-row>";
+  ImportedSheet s;
+  ASSERT_EQ(ReadOdsContent(Content(table), s), kSSOk);
+  Sheet sheet;
+  ImportedLosses lost;
+  ApplyImportedSheet(s, sheet, &lost);
+  EXPECT_EQ(sheet.Text(1, 1), std::string(kMaxCellCharacters, ' '));
+  for (int col : {2, 3, 4}) EXPECT_EQ(sheet.Text(1, col), std::string(20000, 'a') + "\n" + std::string(12766, 'b'));
+  EXPECT_EQ(sheet.Text(1, 5), std::string(kMaxCellCharacters, 'c'));
+  EXPECT_EQ(lost.textsCut, 4);
 }
 
 TEST(OdsReader, MarkupThatWouldFillTheMemoryIsRefused) {
   // Some bytes of markup each: a text repeated over the whole sheet (4 GB), a row of formulas repeated
-  // down it, and one cell's spaces.
-  std::string spaces;
-  for (int k = 0; k < 5000; ++k) spaces += "<text:s text:c=\"65535\"/>";
+  // down it.
   const std::string cases[] = {
       "<table:table-row table:number-rows-repeated=\"16384\"><table:table-cell table:number-columns-repeated="
       "\"256\" office:value-type=\"string\"><text:p>" + std::string(1000, 'x') + "</text:p></table:table-cell>"
       "</table:table-row>",
       "<table:table-row table:number-rows-repeated=\"16384\"><table:table-cell table:number-columns-repeated="
       "\"256\" table:formula=\"of:=LEN(&quot;" + std::string(1000, 'y') + "&quot;)\"/></table:table-row>",
-      "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + spaces +
-      "</text:p></table:table-cell></table:table-row>",
   };
   for (const std::string& table : cases) {
     ImportedSheet s;
@@ -239,6 +262,55 @@ TEST(OdsReader, WidthsInAnyUnitAndTheRestOfTheSheetLeftStandard) {
   EXPECT_EQ(back.RowHeight(1), 480);  // 24 points
   EXPECT_FALSE(back.HasCustomRowHeight(2));
   EXPECT_FALSE(back.HasCustomRowHeight(Sheet::kMaxRows));
+}
+
+// Styles as another program writes them, its namespaces declared on the styles: a cell style over the
+// program's default one, a truth value's data style (which says nothing the sheet keeps), and what the
+// sheet cannot say: a date with its quarter, a style over a named style of the document's, repeated
+// formatted blanks (a formatted column, never made into cells).
+TEST(OdsReader, StylesOfAnotherProgramAndWhatTheyCannotSay) {
+  const std::string ns = " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                         " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"";
+  auto styles = [&](const std::string& extra) {
+    return "<number:boolean-style style:name=\"N99\"" + ns + "><number:boolean/></number:boolean-style>"
+           "<number:number-style style:name=\"N1\"" + ns + "><number:number number:decimal-places=\"1\" "
+           "number:min-decimal-places=\"1\" number:min-integer-digits=\"1\" number:grouping=\"true\"/>"
+           "</number:number-style>"
+           "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\" "
+           "style:data-style-name=\"N1\"" + ns + "><style:table-cell-properties fo:border=\"0.06pt solid #000000\"/>"
+           "<style:text-properties fo:font-weight=\"bold\" style:font-name=\"Liberation Sans\" fo:font-size=\"12pt\"/></style:style>"
+           "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N99\"/>" + extra;
+  };
+  const std::string cells =
+      "<table:table-row><table:table-cell table:style-name=\"ce1\" office:value-type=\"float\" office:value=\"1234.5\"/>"
+      "<table:table-cell table:style-name=\"ce2\" office:value-type=\"boolean\" office:boolean-value=\"true\"/>"
+      "<table:table-cell table:style-name=\"ce1\" table:number-columns-repeated=\"200\"/></table:table-row>";
+  ImportedSheet sheet;
+  ASSERT_EQ(ReadOdsContent(Content(cells, styles("")), sheet), kSSOk);
+  EXPECT_TRUE(sheet.leftOut.empty());
+  ASSERT_EQ(sheet.cells.size(), 2u) << "no cells for a run of formatted blanks";
+  Sheet s;
+  ApplyImportedSheet(sheet, s);
+  CellFormat bold;
+  bold.font.name = "Liberation Sans";
+  bold.font.bold = true;
+  bold.font.size = 240;
+  bold.border = {BorderStyle::Thin, BorderStyle::Thin, BorderStyle::Thin, BorderStyle::Thin, 0, 0, 0, 0};
+  bold.numberFormat = "#,##0.0";
+  EXPECT_EQ(s.Format(1, 1), bold);
+  EXPECT_EQ(s.Format(1, 2), CellFormat{});
+  EXPECT_TRUE(s.IsEmpty(1, 3));
+
+  const std::string more =
+      "<number:date-style style:name=\"N2\"" + ns + "><number:quarter/><number:text> </number:text><number:year/>"
+      "</number:date-style><style:style style:name=\"ce3\" style:family=\"table-cell\" style:data-style-name=\"N2\" "
+      "style:parent-style-name=\"Heading\"/>";
+  ASSERT_EQ(ReadOdsContent(Content("<table:table-row><table:table-cell table:style-name=\"ce3\" office:value-type=\"float\" "
+                                   "office:value=\"45000\"/></table:table-row>",
+                                   styles(more)),
+                           sheet),
+            kSSOk);
+  EXPECT_EQ(sheet.leftOut, (std::vector<std::string>{"number formats", "named cell styles"}));
 }
 
 TEST(OdsReader, MalformedContentIsRefused) {

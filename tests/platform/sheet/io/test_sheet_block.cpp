@@ -50,6 +50,14 @@ void Fill(Sheet& s) {
   view.hScrollBar = ViewMode::Off;
   view.vScrollBar = ViewMode::On;
   s.SetView(view);
+  PageSetup page;
+  page.paper = "Letter";
+  page.landscape = true;
+  page.leftMargin = 720;
+  page.bottomMargin = 2160;
+  page.gridlines = false;
+  page.headerFooter = true;
+  s.SetPage(page);
   s.SetTopLeft(100, 3);
   s.SetCurrentCell(5, 4);
   s.SetSelection(CellRange{4, 3, 9, 6});
@@ -73,6 +81,7 @@ void ExpectSameSheet(const Sheet& a, const Sheet& b) {
   EXPECT_EQ(a.RowHeight(3), b.RowHeight(3));
   EXPECT_EQ(a.Names(), b.Names());
   EXPECT_EQ(a.PrintArea(), b.PrintArea());
+  EXPECT_TRUE(a.Page() == b.Page());
   EXPECT_TRUE(a.View() == b.View());
   EXPECT_EQ(a.TopRow(), b.TopRow());
   EXPECT_EQ(a.LeftCol(), b.LeftCol());

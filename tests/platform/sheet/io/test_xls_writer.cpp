@@ -42,6 +42,8 @@ TEST(Excel4Formula, TokensMatchTheLayoutOtherReadersDecode) {
       // The sheet's exact lookup goes with a fourth argument FALSE; its sorted lookup as three arguments.
       {"=VLOOKUP(\"big\",$B$1:$D$16384,3)", "17 03 62 69 67 25 00 00 FF 3F 01 03 1E 03 00 1D 00 42 04 66 00"},
       {"=vlookup(\"big\",$B$1:$D$16384,3,TRUE)", "17 03 62 69 67 25 00 00 FF 3F 01 03 1E 03 00 42 03 66 00"},
+      // The exact lookup's text key has its wildcards escaped: "a*" goes as "a~*".
+      {"=VLOOKUP(\"a*\",$B$1:$D$16384,3)", "17 03 61 7E 2A 25 00 00 FF 3F 01 03 1E 03 00 1D 00 42 04 66 00"},
       {"=CONCATENATE(A1,\"x\")", "44 00 C0 00 17 01 78 08"},
       {"=-A1^2", "44 00 C0 00 13 1E 02 00 07"},
       {"=IF(A1>=1.5,TRUE,#N/A)", "44 00 C0 00 1F 00 00 00 00 00 00 F8 3F 0C 1D 01 1C 2A 42 03 01 00"},
@@ -68,6 +70,7 @@ TEST(Excel4Formula, WrittenFormulasDecodeToTheSameText) {
        {"=VLOOKUP(\"w12\",$B$1:$D$16384,3)&VLOOKUP(\"w7\",$B$1:$D$16384,3)", "=SUM(F5:F9)", "=(F5+F6)*F7-F8/2",
         "=IF(AND(A1>1,NOT(B2=\"x\")),\"yes\",\"no\")", "=LEFT(A1,2)&MID(A1,3,1)&UPPER(RIGHT(A1))",
         "=ROUND(AVERAGE($A$1:A9),2)", "=A1&\" \"\"quoted\"\" \"", "=HLOOKUP(\"k\",A1:Z2,2,TRUE)",
+        "=VLOOKUP(\"a*b?~c~d\",A1:B2,2)&VLOOKUP(\"a*\"&B1,A1:B2,2)", "=HLOOKUP(\"~*\",A1:Z2,2,TRUE)",
         "=CHOOSE(A1,#NULL!,#DIV/0!,#VALUE!,#REF!,#NAME?,#NUM!,#N/A)"}) {
     SCOPED_TRACE(formula);
     std::string tokens, back;

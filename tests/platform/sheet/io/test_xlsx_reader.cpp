@@ -56,15 +56,23 @@ std::string Worksheet(const std::string& body) {
   return std::string("<worksheet xmlns=\"") + kMain + "\">" + body + "</worksheet>";
 }
 
-// keptAsValues, when given, gets the number of formula cells that came in as their cached values.
-SSStatus Read(const std::string& bytes, Sheet& sheet, int* keptAsValues = nullptr) {
+// keptAsValues, when given, gets the number of formula cells that came in as their cached values; lost,
+// what else the read lost.
+SSStatus Read(const std::string& bytes, Sheet& sheet, int* keptAsValues = nullptr, ReadLosses* lost = nullptr,
+              const PackageLimits& limits = {}) {
   ImportedSheet imported;
-  const SSStatus status = ReadPackageSheet(bytes, imported);
+  const SSStatus status = ReadPackageSheet(bytes, imported, limits);
   if (status == kSSOk) {
-    const int kept = ApplyImportedSheet(imported, sheet);
+    ImportedLosses losses;
+    const int kept = ApplyImportedSheet(imported, sheet, &losses);
     if (keptAsValues) *keptAsValues = kept;
+    if (lost) *lost = {losses.formulasAsValues, losses.textsCut, imported.cellsLeftOut};
   }
   return status;
+}
+
+std::string InlineCell(const std::string& ref, const std::string& text) {
+  return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
 
 TEST(XlsxReader, InlineAndSharedTextsAndEveryKindOfCell) {
@@ -139,6 +147,66 @@ TEST(XlsxReader, CellsOutOfOrderAreSortedAndTheLastOfTwinsKept) {
   EXPECT_DOUBLE_EQ(s.Number(1, 1), 4);
 }
 
+// Another program's styles: fonts, fills and number formats listed once and combined by index, flags
+// that say "off", built-in number formats by number; what the sheet does not take is named, and a
+// styles part that cannot be read costs the look only.
+TEST(XlsxReader, StylesAsOtherProgramsWriteThemAndWhatIsLeftOut) {
+  const std::string styles = std::string("<styleSheet xmlns=\"") + kMain + "\">"
+      "<numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.000\"/></numFmts>"
+      "<fonts><font><sz val=\"11\"/><color theme=\"1\"/><name val=\"Calibri\"/></font>"
+      "<font><b/><i val=\"0\"/><u/><sz val=\"14\"/><color rgb=\"FFFF0000\"/><name val=\"Liberation Serif\"/></font></fonts>"
+      "<fills><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+      "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF00FF00\"/><bgColor indexed=\"64\"/></patternFill></fill></fills>"
+      "<borders><border/><border><left style=\"medium\"><color rgb=\"FF0000FF\"/></left></border></borders>"
+      "<cellStyleXfs><xf fontId=\"1\"/></cellStyleXfs>"
+      "<cellXfs><xf numFmtId=\"0\" fontId=\"0\"/>"
+      "<xf numFmtId=\"164\" fontId=\"1\" fillId=\"2\" borderId=\"1\"><alignment horizontal=\"right\" wrapText=\"1\"/></xf>"
+      "<xf numFmtId=\"10\" fontId=\"0\"><protection locked=\"0\"/></xf></cellXfs>"
+      "<dxfs><dxf><font><b/></font></dxf></dxfs></styleSheet>";
+  const std::string sheet = Worksheet(
+      "<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>2.5</v></c><c r=\"B1\" s=\"2\"><v>0.5</v></c>"
+      "<c r=\"C1\" s=\"0\"><v>1</v></c><c r=\"D1\" s=\"1\"/></row></sheetData>"
+      "<mergeCells count=\"1\"><mergeCell ref=\"E1:F1\"/></mergeCells>"
+      "<conditionalFormatting sqref=\"A1\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\"/></conditionalFormatting>");
+  auto package = [&](const std::string& stylesPart) {
+    std::string bytes;
+    EXPECT_TRUE(PackParts({{"_rels/.rels", Relationships({{"officeDocument", "/xl/workbook.xml"}})},
+                           {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+                                                   "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                           {"xl/_rels/workbook.xml.rels",
+                            Relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
+                           {"xl/styles.xml", stylesPart},
+                           {"xl/worksheets/sheet1.xml", sheet}},
+                          bytes));
+    return bytes;
+  };
+  ImportedSheet imported;
+  ASSERT_EQ(ReadPackageSheet(package(styles), imported), kSSOk);
+  EXPECT_EQ(imported.leftOut, (std::vector<std::string>{"merged cells", "conditional formats"}));
+  Sheet s;
+  ApplyImportedSheet(imported, s);
+  CellFormat a;
+  a.font = {"Liberation Serif", 280, true, false, true, false, 0x0000FF};
+  a.pattern = {1, 0x00FF00, 0xFFFFFF};
+  a.border.left = BorderStyle::Medium;
+  a.border.leftColour = 0xFF0000;
+  a.alignment.horizontal = HorizontalAlignment::Right;
+  a.alignment.wordWrap = true;
+  a.numberFormat = "0.000";
+  EXPECT_EQ(s.Format(1, 1), a);
+  EXPECT_EQ(s.Format(1, 4), a) << "a blank cell keeps its format";
+  EXPECT_TRUE(s.IsEmpty(1, 4));
+  EXPECT_EQ(s.Format(1, 2).numberFormat, "0.00%");
+  EXPECT_FALSE(s.Format(1, 2).locked);
+  EXPECT_EQ(s.Format(1, 2).font, CellFont{}) << "the workbook's default font is the sheet's";
+  EXPECT_EQ(s.Format(1, 3), CellFormat{});
+
+  ASSERT_EQ(ReadPackageSheet(package("<styleSheet><fonts>"), imported), kSSOk);
+  EXPECT_TRUE(imported.formats.empty());
+  EXPECT_EQ(imported.leftOut.front(), "cell formats");
+  EXPECT_EQ(imported.cells.size(), 4u);
+}
+
 TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
   const std::string good = Worksheet("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>");
   struct Case {
@@ -177,6 +245,73 @@ TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
     EXPECT_EQ(Read(c.bytes, s), c.status);
     EXPECT_EQ(s.Text(1, 1), "kept");
   }
+}
+
+// The sheet's parts come in pieces as they unpack: a worksheet and shared texts far larger than a part
+// read whole may be read cell for cell, whatever the pieces' size; the parts read whole keep their limit.
+TEST(XlsxReader, TheSheetIsReadInPiecesBeyondTheLimitOfAWholePart) {
+  std::string rows, strings;
+  for (int row = 1; row <= 400; ++row) {
+    rows += "<row r=\"" + std::to_string(row) + "\">" + InlineCell("A" + std::to_string(row), "wörd" + std::to_string(row)) +
+            "<c r=\"B" + std::to_string(row) + "\" t=\"s\"><v>" + std::to_string(row - 1) + "</v></c></row>";
+    strings += "<si><t>shared &amp; " + std::to_string(row) + "</t></si>";
+  }
+  const std::string bytes = Package(Worksheet("<sheetData>" + rows + "</sheetData>"), strings);
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}}) {
+    SCOPED_TRACE(piece);
+    Sheet s;
+    ASSERT_EQ(Read(bytes, s, nullptr, nullptr, {.wholePart = 2048, .piece = piece}), kSSOk);
+    for (int row = 1; row <= 400; ++row) {
+      ASSERT_EQ(s.Text(row, 1), "wörd" + std::to_string(row));
+      ASSERT_EQ(s.Text(row, 2), "shared & " + std::to_string(row));
+    }
+  }
+  Sheet s;
+  s.SetText(1, 1, "kept");
+  EXPECT_EQ(Read(bytes, s, nullptr, nullptr, {.wholePart = 200, .piece = 7}), kSSFileTooLarge)
+      << "the workbook part, read whole, is over its limit";
+  EXPECT_EQ(s.Text(1, 1), "kept");
+}
+
+// A text longer than a cell keeps is cut after its 32,767th character (never inside one), and counted,
+// however the file holds it: inline, shared (once for each cell that uses it), or as a formula's result.
+TEST(XlsxReader, LongTextsAreCutWhereACellEndsAndCounted) {
+  std::string longText;
+  for (int k = 0; k < 40000; ++k) longText += "é";
+  const std::string exact(kMaxCellCharacters, 'x');
+  const std::string sheet = Worksheet("<sheetData><row r=\"1\">" + InlineCell("A1", longText) + InlineCell("B1", exact) +
+                                      "<c r=\"C1\" t=\"s\"><v>0</v></c><c r=\"D1\" t=\"s\"><v>0</v></c>"
+                                      "<c r=\"E1\" t=\"str\"><f>Other!A1</f><v>" + std::string(200000, 'a') +
+                                      "</v></c></row></sheetData>");
+  Sheet s;
+  ReadLosses lost;
+  ASSERT_EQ(Read(Package(sheet, "<si><t>" + std::string(1 << 20, 'y') + "</t></si>"), s, nullptr, &lost), kSSOk);
+  std::string cut;
+  for (std::size_t k = 0; k < kMaxCellCharacters; ++k) cut += "é";
+  EXPECT_EQ(s.Text(1, 1), cut);
+  EXPECT_EQ(s.Text(1, 2), exact);
+  EXPECT_EQ(s.Text(1, 3), std::string(kMaxCellCharacters, 'y'));
+  EXPECT_EQ(s.Text(1, 4), std::string(kMaxCellCharacters, 'y'));
+  EXPECT_EQ(lost.textsCut, 4) << "the inline text, the shared one twice and the kept value of a formula that cannot be read";
+}
+
+// Cells past the sheet's last row or column, which the format has room for, are left out and counted;
+// the cells within it are read as far as the sheet goes.
+TEST(XlsxReader, CellsBeyondTheSheetAreCountedAndTheRestRead) {
+  const std::string sheet = Worksheet(
+      "<dimension ref=\"A1:XFD1048576\"/><sheetData>"
+      "<row r=\"1\">" + InlineCell("A1", "first") + InlineCell("IV1", "last column") + InlineCell("IW1", "past it") +
+      "<c r=\"XFD1\"><v>2</v></c><c r=\"XFC1\" s=\"1\"/></row>"
+      "<row r=\"16384\">" + InlineCell("A16384", "last row") + "</row>"
+      "<row r=\"16385\"><c r=\"A16385\"><v>1</v></c><c r=\"B16385\" s=\"1\"/></row>"
+      "<row r=\"1048576\"><c r=\"XFD1048576\"><f>1+1</f><v>2</v></c></row></sheetData>");
+  Sheet s;
+  ReadLosses lost;
+  ASSERT_EQ(Read(Package(sheet), s, nullptr, &lost), kSSOk);
+  EXPECT_EQ(s.Text(1, 1), "first");
+  EXPECT_EQ(s.Text(1, Sheet::kMaxCols), "last column");
+  EXPECT_EQ(s.Text(Sheet::kMaxRows, 1), "last row");
+  EXPECT_EQ(lost.cellsLeftOut, 4u) << "IW1, XFD1, A16385 and XFD1048576; blanks with only a format are no cells";
 }
 
 // What we write (texts inline) reads back with its widths, heights and hidden rows and columns.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/language_description.h"
-#include "engine_test_support.h"
+#include "columns/column_description.h"
+#include "engine/engine_test_support.h"
 
 namespace lf {
 namespace {

@@ -1,0 +1,205 @@
+// Full sheets through the workbook formats: all 16,384 x 256 cells, each a 16-letter text, written as a
+// LEX file, an Excel workbook and an OpenDocument spreadsheet and read back cell for cell. Each write and
+// each read runs in a process of its own, so that its peak memory is its own: a workbook should open
+// within the memory its LEX file needs. Two hostile files as well: a package of 256 KB holding one cell
+// of 250 MB, and a 1 KB spreadsheet whose repeated row of repeated cells fills the sheet; each must stay
+// under 500 MB and be read for what it is (the cell cut, the sheet full).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/lex_file.h"
+#include "document/program_state.h"
+#include "platform/sheet/io/zip_package.h"
+#include "platform/sheet/sheet.h"
+#include "platform/sheet/io/ss_files.h"
+#include "platform/ui/scripted_ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name) {
+  return fs::temp_directory_path() / ("bench-workbook-" + std::to_string(::getpid()) + "-" + name);
+}
+
+struct ChildRun {
+  bool ok = false;
+  double seconds = 0;
+  double peakMegabytes = 0;
+};
+
+// Runs work in a child process (true from it is success) and measures its time and peak memory.
+ChildRun InChild(const std::function<bool()>& work) {
+  ChildRun run;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(work() ? 0 : 1);
+  int status = 0;
+  struct rusage usage {};
+  if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return run;
+}
+
+// The text of a cell: 16 letters that differ from cell to cell, as real words do.
+std::string CellText(int row, int col) {
+  std::string text(16, 'a');
+  unsigned value = static_cast<unsigned>(row) * 2654435761u + static_cast<unsigned>(col) * 40503u;
+  for (char& c : text) {
+    c = static_cast<char>('a' + value % 26);
+    value = value * 1103515245u + 12345u;
+  }
+  return text;
+}
+
+void FillFullSheet(lf::Sheet& sheet) {
+  sheet.SetAutoRecalc(false);
+  for (int row = 1; row <= lf::Sheet::kMaxRows; ++row)
+    for (int col = 1; col <= lf::Sheet::kMaxCols; ++col) sheet.SetText(row, col, CellText(row, col));
+  sheet.SetAutoRecalc(true);
+}
+
+bool SameAsFull(const lf::Sheet& sheet) {
+  for (int row = 1; row <= lf::Sheet::kMaxRows; ++row)
+    for (int col = 1; col <= lf::Sheet::kMaxCols; ++col)
+      if (sheet.Text(row, col) != CellText(row, col)) return false;
+  return true;
+}
+
+struct Program {
+  lf::ScriptedUi ui;
+  lf::HeadlessWindows windows;
+  lf::ProgramState state{ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
+  Program() { lf::CreateDocument(state); state.activeDocument = 1; }
+  lf::Sheet& Sheet() { return *state.Document(1).window->sheet; }
+};
+
+bool WriteFull(const std::string& path, const std::string& format) {
+  if (format == "lex") {
+    Program program;
+    FillFullSheet(program.Sheet());
+    return lf::SaveLex(program.state, path);
+  }
+  lf::Sheet sheet;
+  FillFullSheet(sheet);
+  return (format == "xlsx" ? lf::SSWriteXlsx(sheet, path) : lf::SSWriteOds(sheet, path)) == 0;
+}
+
+bool ReadFull(const std::string& path, const std::string& format) {
+  if (format == "lex") {
+    Program program;
+    return lf::ReadLex(program.state, path) && SameAsFull(program.Sheet());
+  }
+  lf::Sheet sheet;
+  return lf::SSReadFile(sheet, path) == 0 && SameAsFull(sheet);
+}
+
+void FullSheetRoundTrip(benchmark::State& bench, const std::string& format) {
+  const std::string path = Scratch("full." + format).string();
+  ChildRun write, read;
+  for (auto _ : bench) {
+    write = InChild([&] { return WriteFull(path, format); });
+    if (!write.ok) bench.SkipWithError("the full sheet could not be written");
+    read = InChild([&] { return ReadFull(path, format); });
+    if (!read.ok) bench.SkipWithError("the full sheet did not read back cell for cell");
+  }
+  std::error_code ec;
+  bench.counters["file_MB"] = static_cast<double>(fs::file_size(path, ec)) / (1024.0 * 1024.0);
+  bench.counters["write_s"] = write.seconds;
+  bench.counters["write_peak_MB"] = write.peakMegabytes;
+  bench.counters["read_s"] = read.seconds;
+  bench.counters["read_peak_MB"] = read.peakMegabytes;
+  fs::remove(path, ec);
+}
+
+void BM_FullSheetLex(benchmark::State& bench) { FullSheetRoundTrip(bench, "lex"); }
+void BM_FullSheetXlsx(benchmark::State& bench) { FullSheetRoundTrip(bench, "xlsx"); }
+void BM_FullSheetOds(benchmark::State& bench) { FullSheetRoundTrip(bench, "ods"); }
+BENCHMARK(BM_FullSheetLex)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FullSheetXlsx)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FullSheetOds)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+// A hostile file of the parts that parts() makes (in a child of its own, so that the reader's process does
+// not hold them), read in another: it must open, and check must hold of the sheet.
+void HostileFile(benchmark::State& bench, const std::function<std::vector<lf::PackagePart>()>& parts,
+                 const std::string& extension, const std::function<bool(const lf::Sheet&)>& check) {
+  const std::string path = Scratch("hostile." + extension).string();
+  const ChildRun made = InChild([&] {
+    std::string bytes;
+    if (!lf::PackParts(parts(), bytes)) return false;
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(file);
+  });
+  if (!made.ok) {
+    bench.SkipWithError("the package could not be made");
+    return;
+  }
+  ChildRun read;
+  for (auto _ : bench) {
+    read = InChild([&] {
+      lf::Sheet sheet;
+      return lf::SSReadFile(sheet, path) == 0 && check(sheet);
+    });
+    if (!read.ok) bench.SkipWithError("the file was not read for what it is");
+  }
+  std::error_code ec;
+  bench.counters["file_KB"] = static_cast<double>(fs::file_size(path, ec)) / 1024.0;
+  bench.counters["read_peak_MB"] = read.peakMegabytes;
+  fs::remove(path, ec);
+}
+
+void BM_OneCellOf250Megabytes(benchmark::State& bench) {
+  constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  constexpr const char* kPkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+  auto parts = [&]() -> std::vector<lf::PackagePart> {
+    return {
+      {"_rels/.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" + kRel +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+                              "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" +
+                                         kRel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+      {"xl/sheet.xml", std::string("<worksheet xmlns=\"") + kMain +
+                           "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(250u << 20, 'x') +
+                           "</t></is></c></row></sheetData></worksheet>", 9},
+    };
+  };
+  HostileFile(bench, parts, "xlsx", [](const lf::Sheet& s) {
+    return s.Text(1, 1).size() == 32767 && lf::SSLastReadTextsCut(s) == 1;
+  });
+}
+BENCHMARK(BM_OneCellOf250Megabytes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+void BM_RepeatedRowFillsTheSheet(benchmark::State& bench) {
+  const std::string content =
+      "<?xml version=\"1.0\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:spreadsheet>"
+      "<table:table table:name=\"Lex\"><table:table-row table:number-rows-repeated=\"1048576\">"
+      "<table:table-cell table:number-columns-repeated=\"16384\" office:value-type=\"string\"><text:p>word</text:p>"
+      "</table:table-cell></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+  HostileFile(bench, [&]() -> std::vector<lf::PackagePart> {
+        return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0}, {"content.xml", content, 9}};
+      }, "ods", [](const lf::Sheet& s) {
+                const std::uint64_t cells = std::uint64_t{1048576} * 16384 - std::uint64_t{16384} * 256;
+                return s.Text(lf::Sheet::kMaxRows, lf::Sheet::kMaxCols) == "word" && lf::SSLastReadCellsLeftOut(s) == cells;
+              });
+}
+BENCHMARK(BM_RepeatedRowFillsTheSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+}  // namespace
