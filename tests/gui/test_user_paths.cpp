@@ -48,6 +48,12 @@ class UserPaths : public MainWindowTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   }
   void Activate(int document) { window.Area()->setActiveSubWindow(window.WindowOf(document)); }
+  // The user brings a lexicon's window to the front, selects cells in it and chooses a command.
+  void InWindow(int document, const CellRange& selection, const char* command) {
+    Activate(document);
+    sheet(document).SetSelection(selection);
+    Run(command);
+  }
   std::string ColumnText(int document, int col, int rows) {
     std::string text;
     for (int row = 1; row <= rows; ++row) text += (row > 1 ? " " : "") + sheet(document).Text(row, col);
@@ -96,32 +102,21 @@ TEST_F(UserPaths, TheClipboardCarriesCellsBetweenTwoLexiconWindows) {
   sheet(1).SetText(1, 2, "pira");
   sheet(1).SetNumber(3, 1, 2);
   sheet(1).SetNumber(3, 2, 3);
-  Activate(1);
-  sheet(1).SetSelection({1, 1, 2, 1});
-  Run("EditCopy");
-  Activate(2);
-  sheet(2).SetSelection({4, 3, 4, 3});
-  Run("EditPaste");
+  InWindow(1, {1, 1, 2, 1}, "EditCopy");
+  InWindow(2, {4, 3, 4, 3}, "EditPaste");
   EXPECT_EQ(sheet(2).Text(4, 3) + " " + sheet(2).Text(5, 3), "kala tumo");
   EXPECT_EQ(sheet(1).Text(1, 1), "kala") << "copy leaves the source";
 
-  Activate(1);
-  sheet(1).SetSelection({1, 2, 1, 2});
-  Run("EditCut");
+  InWindow(1, {1, 2, 1, 2}, "EditCut");
   EXPECT_TRUE(sheet(1).IsEmpty(1, 2)) << "cut takes the cells away";
-  Activate(2);
-  sheet(2).SetSelection({1, 1, 1, 1});
-  Run("EditPaste");
+  InWindow(2, {1, 1, 1, 1}, "EditPaste");
   EXPECT_EQ(sheet(2).Text(1, 1), "pira");
 
   // Paste Values: numbers arrive as numbers.
-  Activate(1);
-  sheet(1).SetSelection({3, 1, 3, 2});
-  Run("EditCopy");
-  Activate(2);
-  sheet(2).SetSelection({7, 1, 7, 1});
-  Run("mnuEPasteValues");
-  EXPECT_EQ(sheet(2).Number(7, 1) + sheet(2).Number(7, 2), 5);
+  InWindow(1, {3, 1, 3, 2}, "EditCopy");
+  InWindow(2, {7, 1, 7, 1}, "mnuEPasteValues");
+  EXPECT_EQ(sheet(2).Number(7, 1), 2);
+  EXPECT_EQ(sheet(2).Number(7, 2), 3);
   EXPECT_EQ(sheet(2).Formula(7, 1), "");
 }
 
@@ -131,12 +126,8 @@ TEST_F(UserPaths, PasteValuesBetweenWindowsPastesTheFormulasResults) {
   Run("FileNew");
   sheet(1).SetText(1, 1, "kala");
   sheet(1).SetFormula(1, 2, "=A1&\"s\"");
-  Activate(1);
-  sheet(1).SetSelection({1, 2, 1, 2});
-  Run("EditCopy");
-  Activate(2);
-  sheet(2).SetSelection({1, 1, 1, 1});
-  Run("mnuEPasteValues");
+  InWindow(1, {1, 2, 1, 2}, "EditCopy");
+  InWindow(2, {1, 1, 1, 1}, "mnuEPasteValues");
   EXPECT_EQ(sheet(2).Formula(1, 1), "");
   EXPECT_EQ(sheet(2).Text(1, 1), "kalas");
 }
