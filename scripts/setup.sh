@@ -3,11 +3,12 @@
 # With --tests it also installs what the tests use beyond the build (a spreadsheet program that checks the
 # Excel files we write, a German locale, under which numbers must still be written with a point, a browser
 # that loads the web pages we export, the tools the installation test checks the desktop files with,
-# pdftotext for the printed pages, and a virtual display for rendering tests).
+# pdftotext for the printed pages, and a virtual display for rendering tests). The font configuration's
+# library is built against by the widget tests, which check the font list by it.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl1-mesa-dev libutf8proc-dev
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev help2man
-  libxlsxwriter-dev libzip-dev libxml2-dev fonts-sil-charis)
+  libxlsxwriter-dev libzip-dev libxml2-dev fonts-sil-charis libfontconfig-dev)
 if [ "${1:-}" = "--tests" ]; then
   packages+=(libreoffice-calc-nogui locales chromium desktop-file-utils shared-mime-info xvfb poppler-utils)
 fi

@@ -160,6 +160,15 @@ std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, cons
   return note;
 }
 
+// Another open lexicon window shows that file.
+bool OpenInAnotherWindow(ProgramState& state, const std::string& path, int document) {
+  for (int i = 1; i <= state.DocumentCount(); ++i) {
+    const DocumentSlot& slot = state.Document(i);
+    if (i != document && slot.window && slot.window->open && slot.window->caption == path) return true;
+  }
+  return false;
+}
+
 // A worksheet that cannot be written is told with the system's reason, as a LEX file is; the component's
 // own text serves only when the system gave none.
 void ReportSheetWriteFailure(ProgramState& state, SSStatus status, int systemError, const std::string& action) {
@@ -321,6 +330,15 @@ bool SaveFile(ProgramState& state, const std::string& path) {
   const std::string action = "trying to save " + path;
   const std::string ext = FileExtension(path);
   const int d = ActiveDocumentNumber(state);
+  if (OpenInAnotherWindow(state, path, d)) {
+    // Two windows under one file would each save over the other's words, and opening it would show the
+    // older one.
+    state.ui.MessageBox("The file " + path +
+                            " is open in another window.  Close that window first, or save this lexicon under "
+                            "another name.",
+                        "Save As", MsgIcon::Information, MsgButtons::Ok);
+    return false;
+  }
   try {
     Sheet& sheet = ActiveSheetHandle(state);
     if (ext == "XLS" || ext == "XLSX" || ext == "ODS") {

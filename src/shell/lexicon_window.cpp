@@ -73,16 +73,18 @@ void WindowClosed(ProgramState& state, int document) {
   if (!slot.window->Untitled()) AddRecentFile(state, slot.window->caption);
 }
 
-bool CloseAllDocuments(ProgramState& state, const std::function<void()>& closeActive) {
-  std::string previous = "old";
-  std::string current;
-  while (HasActiveLexicon(state) && current != previous) {
-    previous = current;
-    current = state.Document(state.activeDocument).window->caption;
-    closeActive();
+bool CloseAllDocuments(ProgramState& state, const std::function<void(int document)>& closeWindow) {
+  for (;;) {
+    // The window system may make another window active only once the closed one is gone, after this loop
+    // has looked: a window left without an active one is still asked about.
+    int document = HasActiveLexicon(state) ? state.activeDocument : 0;
+    for (int d = state.DocumentCount(); d >= 1 && document == 0; --d)
+      if (state.Document(d).window && state.Document(d).window->open) document = d;
+    if (document == 0) return true;
+    closeWindow(document);
+    if (state.Document(document).window->open) return false;
     state.ui.ProcessEvents();
   }
-  return !HasActiveLexicon(state);
 }
 
 }  // namespace lf

@@ -53,8 +53,10 @@ bool QueryCloseWindow(ProgramState& state, int document);
 // After the window closed: the document is unloaded and a saved lexicon's path goes to the recent files.
 void WindowClosed(ProgramState& state, int document);
 
-// Closes the active window again and again (closeActive asks it to close, with its prompt) until none is
-// left or the same caption came up twice in a row because the user kept one open. True when none is left.
-bool CloseAllDocuments(ProgramState& state, const std::function<void()>& closeActive);
+// Closes every lexicon window, each with its save prompt (closeWindow brings that document's window to the
+// front and asks it to close): the active one first, then whichever is active next, or else the newest
+// still open. The first window the user keeps open ends it, so one Cancel stops quitting. True when none is
+// left.
+bool CloseAllDocuments(ProgramState& state, const std::function<void(int document)>& closeWindow);
 
 }  // namespace lf

@@ -86,7 +86,7 @@ TEST_F(CliArguments, WrongArgumentsAreToldInWordsOnTheirOwnLines) {
 TEST_F(CliArguments, VersionPrintsTheVersionLabel) {
   const CliResult result = Run({"--version"});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, std::string(kVersionLabel) + "\n");
+  EXPECT_EQ(result.out, "1.10 (Lantern) - Standard Edition\n");
 }
 
 TEST_F(CliArguments, HelpListsEveryCommand) {

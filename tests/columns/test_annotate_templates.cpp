@@ -17,11 +17,21 @@ TEST(AnnotateTemplates, Captions) {
   EXPECT_EQ(templates[0].caption, "\"&Generate\" template");
   EXPECT_EQ(templates[1].caption, "\"Transform / &Sound Change\" template");
   EXPECT_EQ(templates[2].caption, "\"Transform / Spelling &Rules\" template");
+  EXPECT_EQ(templates[0].text,
+            "&Column words all follow one of these common patterns:\r\n&Patterns\r\nwhere the capital letters "
+            "represent the following:\r\n&Variables\r\n");
+  EXPECT_EQ(templates[1].text,
+            "&Column words evolved from &Source words according to the following sound changes:\r\n"
+            "&Transformations\r\n&Legend\r\n");
+  EXPECT_EQ(templates[2].text,
+            "The &Column column contains the spellings of &Source words, which are formed according to the "
+            "following regular rules (pronunciation > spelling):\r\n&Transformations\r\n&Legend\r\n");
   const char* placeholders[] = {"&Column", "&Patterns", "&Variables", "&Source", "&Transformations", "&Legend"};
   const auto& fields = AnnotateFields();
+  ASSERT_EQ(fields.size(), 6u);
   for (std::size_t i = 0; i < fields.size(); ++i) {
     EXPECT_EQ(fields[i].caption, "&&" + std::string(placeholders[i]));
-    EXPECT_EQ(fields[i].text, fields[i].caption.substr(2));
+    EXPECT_EQ(fields[i].text, placeholders[i]);
   }
 }
 

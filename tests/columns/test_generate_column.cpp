@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "columns/generate_column.h"
 #include "engine/engine_test_support.h"
 #include "platform/sheet/ss_api.h"
@@ -124,13 +129,18 @@ TEST_F(GenerateColumnTest, FailuresComeBackToTheCaller) {
 
 TEST_F(GenerateColumnTest, TheSameSeedGivesTheSameColumn) {
   Sheet& sheet = OpenLexicon(1);
-  state.random.Seed(99);
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 30, kDefaultDuplicateLimit).ok());
-  std::vector<std::string> first;
-  for (int row = 1; row <= 30; ++row) first.push_back(sheet.Text(row, 1));
-  state.random.Seed(99);
-  ASSERT_TRUE(GenerateColumn(state, record, 1, 30, kDefaultDuplicateLimit).ok());
-  for (int row = 1; row <= 30; ++row) EXPECT_EQ(sheet.Text(row, 1), first[static_cast<std::size_t>(row - 1)]);
+  const auto column = [&](std::uint64_t seed) {
+    for (int row = 1; row <= 30; ++row) sheet.SetText(row, 1, "old");
+    state.random.Seed(seed);
+    EXPECT_TRUE(GenerateColumn(state, record, 1, 30, kDefaultDuplicateLimit).ok());
+    std::vector<std::string> words;
+    for (int row = 1; row <= 30; ++row) words.push_back(sheet.Text(row, 1));
+    return words;
+  };
+  const std::vector<std::string> first = column(99);
+  EXPECT_EQ(std::count(first.begin(), first.end(), "old"), 0) << "every row rewritten";
+  EXPECT_EQ(column(99), first);
+  EXPECT_NE(column(100), first) << "another seed, other words";
 }
 
 }  // namespace

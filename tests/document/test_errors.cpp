@@ -71,10 +71,10 @@ TEST_F(ErrorReportTest, SheetErrorsShowTheComponentsText) {
   ReportSheetError(state, kSSOk);
   ReportSheetError(state, kSSCancelled);
   EXPECT_TRUE(ui.messages.empty());
-  ui.ExpectMessage("Spreadsheet Error -- " + SSErrorNumberToText(60), "Lexiforge", MsgIcon::Information,
+  ui.ExpectMessage("Spreadsheet Error -- The file cannot be opened", "Lexiforge", MsgIcon::Information,
                    MsgButtons::Ok, MsgAnswer::Ok);
   ReportSheetError(state, 60);
-  EXPECT_FALSE(SSErrorNumberToText(60).empty());
+  EXPECT_EQ(SSErrorNumberToText(60), "The file cannot be opened");
 }
 
 TEST_F(ErrorReportTest, ShowStatusSetsTheStatusLine) {
@@ -87,17 +87,17 @@ TEST(ErrorCodes, OneNumberedList) {
     int number;
     const char* text;
   } cases[] = {
-      {kErrOutOfMemory, "Out of memory"},   {kErrFileNotFound, "File not found"},
-      {kErrPermissionDenied, "Permission denied"}, {kErrPathNotFound, "Path not found"},
+      {7, "Out of memory"},   {53, "File not found"},  {70, "Permission denied"},
+      {76, "Path not found"}, {61, "Disk full"},       {75, "Path/File access error"},
       {12345, "Application-defined or object-defined error"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorText(c.number), c.text) << c.number;
   struct ErrnoCase {
     int errnoValue, number;
   } errnoCases[] = {
-      {ENOENT, kErrFileNotFound}, {EACCES, kErrPermissionDenied}, {ENOSPC, kErrDiskFull},
-      {ENOTDIR, kErrPathNotFound}, {ENOMEM, kErrOutOfMemory},     {EXDEV, kErrPathFileAccess},
-      {0, kErrPathFileAccess},  // a failure the system gave no number for
+      // The numbers users read in "ERROR 53: ..." and the like.
+      {ENOENT, 53}, {EACCES, 70}, {ENOSPC, 61}, {ENOTDIR, 76}, {ENOMEM, 7}, {EXDEV, 75},
+      {0, 75},  // a failure the system gave no number for
   };
   for (const auto& c : errnoCases) EXPECT_EQ(ErrorFromErrno(c.errnoValue), c.number) << c.errnoValue;
 }

@@ -97,6 +97,17 @@ TEST(DrawWords, AnEmptyPatternLineTakesItsShare) {
 
 // The words with exclusion must be exactly those of comparing each candidate with every earlier word.
 TEST(DrawWords, ExclusionGivesTheWordsOfComparingWithEveryEarlierWord) {
+  {
+    SCOPED_TRACE("six words to make");
+    const auto six = MakeLanguage("CV", "CV\r\r\r\r", {"p\r\nt\r\nk", "a\r\ni"});
+    RandomSource random(21);
+    auto words = Draw(six, 8, 1000, random);
+    EXPECT_EQ(words[6], "***could not generate a word in 1000 attempts that had not already been used");
+    EXPECT_EQ(words[7], "");
+    words.resize(6);
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"ka", "ki", "pa", "pi", "ta", "ti"}));
+  }
   const auto language = MakeLanguage("CV 60%\r\nCVC\r\nV", "CV\r\r\r\r", {"p\r\nt\r\nk\r\nm 40%", "a\r\ni 10%\r\nu"});
   for (const int limit : {1, 3, 1000}) {
     SCOPED_TRACE(limit);

@@ -51,6 +51,18 @@ W* Find(QDialog* dialog, const char* name) {
   return widget;
 }
 
+// The preview waits for a pause in the typing; the test ends the pause itself, so no machine's speed
+// decides what it sees.
+void FirePreview(QDialog* dialog) {
+  QTimer* pending = nullptr;
+  for (QTimer* timer : dialog->findChildren<QTimer*>())
+    if (timer->isSingleShot() && timer->interval() == kPreviewDelayMs) pending = timer;
+  ASSERT_NE(pending, nullptr) << "the preview's timer";
+  EXPECT_TRUE(pending->isActive()) << "the change asked for a preview";
+  pending->stop();
+  ASSERT_TRUE(QMetaObject::invokeMethod(pending, "timeout"));
+}
+
 // Waits (running events) until done() holds or two seconds have passed.
 bool WaitFor(const std::function<bool()>& done) {
   for (int i = 0; i < 100 && !done(); ++i) QTest::qWait(20);
@@ -191,7 +203,8 @@ TEST_F(ColumnPropertiesDialogTest, TransformPreviewShowsWhatTheOperationWrites) 
   Run(kColumnTransform, [&](QDialog* dialog) {
     Find<QComboBox>(dialog, "cboXfmSource")->setCurrentIndex(0);
     TypeLines(Find<QPlainTextEdit>(dialog, "txtXfmItem"), {"k>g", "a#>e#", "gg>k"});
-    ASSERT_TRUE(WaitFor([&] { return PreviewRows(dialog).size() == 4 && PreviewRows(dialog)[3].second == "gake"; }));
+    FirePreview(dialog);
+    ASSERT_EQ(PreviewRows(dialog).size(), 4u);
     shown = PreviewRows(dialog);
     EXPECT_EQ(sheet().Text(1, 2), "");  // the preview wrote nothing
     EXPECT_EQ(state.Document(1).record.State, "");
@@ -288,11 +301,10 @@ TEST_F(ColumnPropertiesDialogTest, PreviewShowsTheWordsGenerateWritesAndNeverMov
     TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[0]"), {"p", "t", "k", "m", "n"});
     TypeLines(Find<QPlainTextEdit>(dialog, "txtSymbol[1]"), {"a", "i", "u"});
     Replace(Find<QLineEdit>(dialog, "txtWordCount"), "30");
-    // Until the members are in, the preview shows empty words.
-    EXPECT_TRUE(WaitFor([&] {
-      const auto rows = PreviewRows(dialog);
-      return rows.size() == 20 && !rows.front().first.empty();
-    }));
+    FirePreview(dialog);
+    const auto rows = PreviewRows(dialog);
+    ASSERT_EQ(rows.size(), 20u);
+    EXPECT_FALSE(rows.front().first.empty());
     for (const auto& row : PreviewRows(dialog)) previewed.push_back(row.first);
     // Switching tabs previews again.
     auto* tabs = Find<QTabWidget>(dialog, "SSIndexTab1");

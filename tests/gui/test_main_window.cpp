@@ -22,9 +22,13 @@
 #include <QUrl>
 #include <QWindow>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 
+#include <fontconfig/fontconfig.h>
+
 #include <array>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -48,6 +52,7 @@
 #include "shell/qt/lexicon_subwindow.h"
 #include "support/test_state.h"
 #include "gui/gui_test_support.h"
+#include "gui/main_window_fixture.h"
 #include "util/settings.h"
 
 namespace lf {
@@ -79,7 +84,7 @@ const std::vector<Menu> kCatalogue = {
       {"mnuFRecent3", "&3 Recent File", "", false}, {"mnuFRecent4", "&4 Recent File", "", false},
       {"mnuF4", "", "", true}, {"FileExit", "E&xit", "", true}}},
     {"mnuE", "&Edit",
-     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"EditRedo", "&Redo", "Ctrl+Y", false}, {"sep4", "", "", true},
+     {{"EditUndo", "&Undo", "Ctrl+Z", false}, {"EditRedo", "R&edo", "Ctrl+Y", false}, {"sep4", "", "", true},
       {"EditCut", "Cu&t", "Ctrl+X", true}, {"EditCopy", "&Copy", "Ctrl+C", true},
       {"EditPaste", "&Paste", "Ctrl+V", true}, {"mnuEPasteValues", "Paste &Values", "Ctrl+E", true},
       {"InsertClear", "C&lear", "Del", true}, {"sep5", "", "", true},
@@ -101,7 +106,7 @@ const std::vector<Menu> kCatalogue = {
       {"mnuLFormulate", "&Formulate...", "", true}, {"mnuLAnnotate", "&Annotate...", "Ctrl+A", true},
       {"mnuL1", "", "", true}, {"mnuLProperties", "&Properties...", "Ctrl+L", true},
       {"mnuLUpdateAll", "&Update All Columns", "", true}, {"mnuL2", "", "", true},
-      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLAlphabet", "&Alphabet...", "", true},
+      {"mnuLDocument", "&Document...", "Ctrl+M", true}, {"mnuLAlphabet", "A&lphabet...", "", true},
       {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I", true}}},
     {"Window", "&Window",
      {{"WindowCascade", "&Cascade", "", true}, {"WindowTileHorizontal", "Tile &Horizontal", "", true},
@@ -111,6 +116,27 @@ const std::vector<Menu> kCatalogue = {
       {"mnuHHelpOnHelp", "&Help On Help", "", true}, {"mnuH1", "", "", true},
       {"mnuHAboutLexiforge", "&About Lexiforge...", "", true}}},
 };
+
+// The font families the system's font configuration knows, each by its first name: what the font list
+// must offer, learnt apart from the call that fills it.
+std::vector<std::string> InstalledFontFamilies() {
+  std::vector<std::string> families;
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  if (FcFontSet* set = FcFontList(config, pattern, objects)) {
+    for (int i = 0; i < set->nfont; ++i) {
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch)
+        families.emplace_back(reinterpret_cast<const char*>(family));
+    }
+    FcFontSetDestroy(set);
+  }
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  FcConfigDestroy(config);
+  return families;
+}
 
 void ExpectItems(const QList<QAction*>& actions, const std::vector<Item>& items) {
   ASSERT_EQ(actions.size(), static_cast<qsizetype>(items.size()));
@@ -138,42 +164,6 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { urls.push_back(url); }
 };
 
-class MainWindowTest : public ::testing::Test {
- protected:
-  Sheet& sheet(int document) { return *t.state.Document(document).window->sheet; }
-  std::string Caption(int document) { return t.state.Document(document).window->caption; }
-  void Run(const char* name) {
-    QAction* action = window.Action(QString::fromLatin1(name));
-    ASSERT_NE(action, nullptr) << name;
-    action->trigger();
-  }
-  void ExpectSavePrompt(const std::string& caption, MsgAnswer answer) {
-    t.ui.ExpectMessage("The contents of " + caption + " have changed.  Do you want to save the changes?",
-                       "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel, answer);
-  }
-  // New, two words typed into column 1, and Format Heading naming it "Root", all through the menus.
-  void NewLexiconWithWordsUnderRoot() {
-    Run("FileNew");
-    sheet(1).SetText(1, 1, "kala");
-    sheet(1).SetText(2, 1, "tumo");
-    sheet(1).SetCurrentCell(1, 1);
-    t.ui.ExpectLineInput("Please enter the caption to use for the heading for this column:", "Format Heading",
-                         "Unnamed", "Root");
-    Run("FormatHeading");
-  }
-  // The parts of a TestState, with the main window's own windows in place of scripted ones.
-  struct State {
-    TempFolder root{"lexiforge-gui"};
-    TestUi ui;
-    DesktopWindows windows;
-    ProgramState state{ui, windows, FoldersIn(root.path())};
-  };
-  MainWindowTest() { t.windows.Attach(&window); }
-  WithApp app;  // before any widget
-  State t;
-  MainWindow window{t.state};
-};
-
 TEST_F(MainWindowTest, TheMenuBarFollowsTheCatalogue) {
   const QList<QAction*> menus = window.menuBar()->actions();
   ASSERT_EQ(menus.size(), static_cast<qsizetype>(kCatalogue.size()));
@@ -185,6 +175,82 @@ TEST_F(MainWindowTest, TheMenuBarFollowsTheCatalogue) {
     EXPECT_EQ(menu->title().toStdString(), kCatalogue[m].caption);
     ExpectItems(menu->actions(), kCatalogue[m].items);
   }
+}
+
+// What a copy of the catalogue cannot show: every item runs something, no key is bound twice, and each
+// menu's access keys are its own.
+int TriggeredReceivers(QAction* action) {
+  struct Peek : QAction {
+    using QObject::receivers;
+  };
+  const auto receivers = &Peek::receivers;  // QObject's, reachable through the member pointer
+  return (action->*receivers)(SIGNAL(triggered(bool)));
+}
+
+// The receivers of an action's trigger beyond those its menus and tool strips connect for themselves, as
+// an action shown in the same menus and strips (which make its buttons) and bound to nothing has them.
+int CommandsOf(QAction* action) {
+  QAction unbound;
+  std::vector<QWidget*> shownIn;
+  for (QObject* object : action->associatedObjects())
+    if (qobject_cast<QMenu*>(object) || qobject_cast<QToolBar*>(object)) shownIn.push_back(static_cast<QWidget*>(object));
+  for (QWidget* widget : shownIn) widget->addAction(&unbound);
+  const int own = TriggeredReceivers(&unbound);
+  for (QWidget* widget : shownIn) widget->removeAction(&unbound);
+  return TriggeredReceivers(action) - own;
+}
+
+QChar AccessKey(const QString& caption) {
+  for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != QLatin1Char('&')) continue;
+    if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toLower();
+    ++i;  // "&&" is a literal ampersand
+  }
+  return {};
+}
+
+void ExpectOwnAccessKeys(const QString& where, const QList<QAction*>& actions) {
+  std::map<QChar, QString> taken;
+  for (QAction* action : actions) {
+    if (action->isSeparator()) continue;
+    const QChar key = AccessKey(action->text());
+    if (key.isNull()) continue;
+    const auto [it, fresh] = taken.emplace(key, action->text());
+    EXPECT_TRUE(fresh) << where.toStdString() << ": " << action->text().toStdString() << " and "
+                       << it->second.toStdString() << " share the access key " << QString(key).toStdString();
+  }
+}
+
+TEST_F(MainWindowTest, EveryItemRunsACommandEachKeyIsBoundOnceAndEachMenusAccessKeysAreItsOwn) {
+  QList<QAction*> menus = window.menuBar()->actions();
+  ExpectOwnAccessKeys(QStringLiteral("the menu bar"), menus);
+  std::vector<std::pair<QString, QMenu*>> all;
+  for (QAction* title : menus) all.emplace_back(title->text(), title->menu());
+  all.emplace_back(QStringLiteral("Popup"), window.Popup());
+  for (const auto& [title, menu] : all) {
+    ASSERT_NE(menu, nullptr);
+    ExpectOwnAccessKeys(title, menu->actions());
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      EXPECT_GT(CommandsOf(action), 0) << action->objectName().toStdString() << " runs nothing";
+    }
+  }
+  for (const char* button : {"imgNew", "imgOpen", "imgSave", "imgPrint", "imgCut", "imgCopy", "imgPaste", "imgClear",
+                             "imgSortAscending", "imgSortDescending", "imgAutoSum", "imgFace0", "imgFace1",
+                             "imgFace2", "imgAlign0", "imgAlign1", "imgAlign2", "imgAlign3"})
+    EXPECT_GT(CommandsOf(window.Action(QString::fromLatin1(button))), 0) << button << " runs nothing";
+
+  // Every key of the program, the lexicon windows' own included, belongs to one action.
+  Run("FileNew");
+  std::map<QString, QString> keys;
+  for (QAction* action : window.findChildren<QAction*>()) {
+    for (const QKeySequence& key : action->shortcuts()) {
+      const auto [it, fresh] = keys.emplace(key.toString(), action->objectName() + action->text());
+      EXPECT_TRUE(fresh) << key.toString().toStdString() << " is bound to " << it->second.toStdString() << " and "
+                         << (action->objectName() + action->text()).toStdString();
+    }
+  }
+  EXPECT_GE(keys.size(), 25u) << "the design's keys were found";
 }
 
 TEST_F(MainWindowTest, ThePopupRunsTheMenuBarCommands) {
@@ -215,16 +281,18 @@ TEST_F(MainWindowTest, TheToolStripsEditBarAndStatusBarStartAsDesigned) {
   QStringList texts;
   for (int i = 0; i < sizes->count(); ++i) texts << sizes->itemText(i);
   EXPECT_EQ(texts.join(QLatin1Char(' ')).toStdString(), "8 9 10 11 12 14 16 18 20 22 24 26 28 36 48 72");
-  // The screen's families by their plain names, each once (Qt adds " [foundry]" where foundries share one).
+  // The screen's families by their plain names, each once (Qt adds " [foundry]" where foundries share one),
+  // as the system's font configuration lists them.
   auto* fonts = window.findChild<QComboBox*>(QStringLiteral("cboFont"));
   ASSERT_NE(fonts, nullptr);
   QStringList families;
   for (int i = 0; i < fonts->count(); ++i) families << fonts->itemText(i);
-  EXPECT_FALSE(families.isEmpty());
+  const std::vector<std::string> installed = InstalledFontFamilies();
+  if (installed.empty()) GTEST_SKIP() << "this machine has no fonts installed for the font list to show";
   for (const QString& family : families) EXPECT_FALSE(family.contains(QLatin1Char('['))) << family.toStdString();
   EXPECT_EQ(families.removeDuplicates(), 0);
-  for (const QString& family : QFontDatabase::families())
-    EXPECT_TRUE(families.contains(family.section(QStringLiteral(" ["), 0, 0))) << family.toStdString();
+  for (const std::string& family : installed)
+    EXPECT_TRUE(families.contains(QString::fromStdString(family))) << family;
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("RCLabel"))->text().toStdString(), "Row:Col");
   EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblStatusBar"))->text().toStdString(),
             "Thanks for trying Lexiforge!");
@@ -277,13 +345,12 @@ TEST_F(MainWindowTest, ACaptionHoldingQtsChangedMarkerIsShownAsItIs) {
   }
 }
 
-TEST_F(MainWindowTest, ExitWithACancelledPromptAsksTwiceAndKeepsTheWindow) {
+TEST_F(MainWindowTest, ExitWithACancelledPromptAsksOnceAndKeepsTheWindow) {
   Run("FileNew");
   t.state.Document(1).record.State = kStateDirty;
   window.RefreshWindowTitles();
   EXPECT_TRUE(window.WindowOf(1)->isWindowModified());
-  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
-  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);
+  ExpectSavePrompt("Lexicon1", MsgAnswer::Cancel);  // once: Cancel means cancel
   window.show();
   Run("FileExit");
   EXPECT_TRUE(window.isVisible());
@@ -709,6 +776,7 @@ TEST_F(MainWindowTest, AMistypedFormulaStaysInItsEditorAndTheMessageSaysWhatIsWr
 }
 
 TEST_F(MainWindowTest, TheFontBoxesShowTheCellsFontInstalledOrNotAndWriteWhatIsChosen) {
+  if (InstalledFontFamilies().size() < 2) GTEST_SKIP() << "this machine has fewer than two fonts to choose between";
   Run("FileNew");
   window.show();
   window.activateWindow();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -16,9 +17,9 @@
 namespace lf {
 namespace {
 
-// Renders a small formatted lexicon to sheet_render.png in the build folder, for a person to look at, and
-// checks the colours that must be where the formats put them. Run it under xvfb-run with
-// QT_QPA_PLATFORM=xcb to see it with the desktop's fonts.
+// Renders a small formatted lexicon and checks the colours that must be where the formats put them. With
+// LEXIFORGE_GUI_SHOTS set to a folder the picture goes there as sheet_render.png, for a person to look at;
+// run it under xvfb-run with QT_QPA_PLATFORM=xcb to see it with the desktop's fonts.
 TEST(SheetRender, AFormattedSheetDrawsItsFormats) {
   App();
   Sheet sheet;
@@ -53,8 +54,10 @@ TEST(SheetRender, AFormattedSheetDrawsItsFormats) {
   QImage image(view.size(), QImage::Format_ARGB32);
   image.fill(Qt::white);
   view.render(&image);
-  const QString path = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("sheet_render.png"));
-  ASSERT_TRUE(image.save(path)) << path.toStdString();
+  if (const char* folder = std::getenv("LEXIFORGE_GUI_SHOTS")) {
+    const QString path = QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("sheet_render.png"));
+    ASSERT_TRUE(image.save(path)) << path.toStdString();
+  }
 
   const auto cellRect = [&](int row, int col) {
     return view.visualRect(view.model()->index(row - 1, col - 1)).translated(view.viewport()->pos());

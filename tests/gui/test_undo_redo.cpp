@@ -86,7 +86,7 @@ TEST_F(UndoRedoTest, CtrlZAndCtrlShiftZUndoAndRedoTypingWithCaptionsNamingTheSte
   EXPECT_EQ(view->currentIndex().row(), 2);
   EXPECT_EQ(view->verticalScrollBar()->value(), sheet().TopRow() - 1);
   EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(view->currentIndex()))) << "and in view";
-  EXPECT_EQ(Caption("EditRedo"), "&Redo Typing in B3");
+  EXPECT_EQ(Caption("EditRedo"), "R&edo Typing in B3");
   EXPECT_FALSE(Enabled("EditUndo"));
   EXPECT_FALSE(Marked()) << "back where the lexicon was made";
 
@@ -111,13 +111,13 @@ TEST_F(UndoRedoTest, MenuCommandsAreStepsAndANewOneDropsTheRedo) {
   QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(sheet().Text(1, 1), "a");
   EXPECT_EQ(Caption("EditUndo"), "&Undo Sort Ascending");
-  EXPECT_EQ(Caption("EditRedo"), "&Redo Clear");
+  EXPECT_EQ(Caption("EditRedo"), "R&edo Clear");
   QTest::keyClick(grid(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(sheet().Text(1, 1), "c");
 
   Type(5, 1, QStringLiteral("new"));
   EXPECT_FALSE(Enabled("EditRedo")) << "a new change drops what was undone";
-  EXPECT_EQ(Caption("EditRedo"), "&Redo");
+  EXPECT_EQ(Caption("EditRedo"), "R&edo");
 }
 
 TEST_F(UndoRedoTest, EachLexiconHasItsOwnHistory) {

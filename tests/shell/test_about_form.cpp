@@ -39,9 +39,23 @@ TEST(AboutBox, EachLoadFillsTheLabelsAndDrawsOneOfTheSlogans) {
     EXPECT_EQ(about.resources, "25% Free");
     slogans.insert(about.slogan);
   }
-  std::set<std::string> all;
-  for (int k = 1; k <= 14; ++k) all.insert(Slogan(k));
-  EXPECT_EQ(slogans, all) << "200 draws reach every slogan and no other text";
+  const char* const designed[] = {"With a name like Corvane it has to be good.",
+                                  "This is not your father's Oldsmobile.",
+                                  "Where do you want to go tomorrow?",
+                                  "Software for the rest of us.",
+                                  "It's Greek to us, too.",
+                                  "No, not the flying horse.",
+                                  "Soft ware for hard problems.",
+                                  "A hero for your time.",
+                                  "At Corvane, quality is one job.",
+                                  "Complex solutions to simple problems.",
+                                  "Not just another dead white male.",
+                                  "This time, why not the best?",
+                                  "Hard on crime, soft on the budget.",
+                                  "The software is the computer."};
+  for (int k = 1; k <= 14; ++k) EXPECT_EQ(Slogan(k), designed[k - 1]) << k;
+  EXPECT_EQ(slogans, std::set<std::string>(std::begin(designed), std::end(designed)))
+      << "200 draws reach every slogan and no other text";
 }
 
 TEST(AboutBox, TheSystemsMemoryFiguresAreReadWhereThereAreAny) {

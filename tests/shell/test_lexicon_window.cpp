@@ -117,23 +117,34 @@ TEST_F(LexiconWindowTest, ClosingASavedLexiconUnloadsItAndRemembersItsPath) {
   EXPECT_EQ(t.state.recentFiles.RecentFiles.front(), path);
 }
 
-TEST_F(LexiconWindowTest, CloseAllAsksACancelledWindowTwiceThenGivesUp) {
+TEST_F(LexiconWindowTest, CloseAllAsksEveryChangedWindowAndTheFirstCancelStops) {
   const int first = NewWindow();
   const int second = NewWindow();
-  MakeDirty(second);
-  ExpectSavePrompt("Lexicon2", MsgAnswer::Cancel);
-  ExpectSavePrompt("Lexicon2", MsgAnswer::Cancel);
-  // The desktop program activates the next window once the active one closed; here the last opened.
-  EXPECT_FALSE(CloseAllDocuments(t.state, [&] { CloseActive(); }));
-  EXPECT_TRUE(t.state.Document(second).window->open);
-  EXPECT_TRUE(t.state.Document(first).window->open);
-
-  ExpectSavePrompt("Lexicon2", MsgAnswer::No);
-  EXPECT_TRUE(CloseAllDocuments(t.state, [&] {
+  const int third = NewWindow();
+  for (const int document : {first, second, third}) MakeDirty(document);
+  // Each close leaves no window active, as in the desktop program until the closed window is gone; the
+  // loop itself must find the next one.
+  const auto closeWindow = [&](int document) {
+    t.state.activeDocument = document;
     CloseActive();
-    if (!HasActiveLexicon(t.state) && t.state.Document(first).window->open) t.state.activeDocument = first;
-  }));
+  };
+  ExpectSavePrompt("Lexicon3", MsgAnswer::No);
+  ExpectSavePrompt("Lexicon2", MsgAnswer::Cancel);
+  EXPECT_FALSE(CloseAllDocuments(t.state, closeWindow));
+  EXPECT_FALSE(t.state.Document(third).window->open);
+  EXPECT_TRUE(t.state.Document(second).window->open);
+  EXPECT_TRUE(t.state.Document(first).window->open) << "never asked after the Cancel";
+  EXPECT_EQ(t.state.Document(first).record.State, kStateDirty);
+  EXPECT_EQ(t.state.Document(second).record.State, kStateDirty);
+
+  // The active window is asked first, then the others.
+  t.state.activeDocument = first;
+  ExpectSavePrompt("Lexicon1", MsgAnswer::No);
+  ExpectSavePrompt("Lexicon2", MsgAnswer::No);
+  EXPECT_TRUE(CloseAllDocuments(t.state, closeWindow));
   EXPECT_FALSE(t.state.Document(first).window->open);
+  EXPECT_FALSE(t.state.Document(second).window->open);
+  EXPECT_TRUE(CloseAllDocuments(t.state, closeWindow)) << "nothing left to close";
 }
 
 TEST_F(LexiconWindowTest, SheetEventsReachTheToolbarUnlessPausedAndAlwaysClearTheStatus) {

@@ -87,12 +87,17 @@ TEST_F(FileTest, CanWriteDirectoryLeavesNothingBehind) {
   EXPECT_EQ(Read("zzzzzzzz.zzz"), "the user's own file");
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
   EXPECT_FALSE(CanWriteDirectory(Path("missing")));
-  if (::geteuid() != 0) {
-    fs::create_directory(root_ / "locked");
-    fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(CanWriteDirectory(Path("locked")));
-    fs::permissions(root_ / "locked", fs::perms::owner_all);
-  }
+}
+
+// The system's superuser writes into a read-only folder all the same, so there the refusal cannot be seen.
+constexpr const char* kRootWritesAnywhere = "run as root, who may write into a read-only folder";
+
+TEST_F(FileTest, CanWriteDirectoryRefusesAReadOnlyFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << kRootWritesAnywhere;
+  fs::create_directory(root_ / "locked");
+  fs::permissions(root_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+  EXPECT_FALSE(CanWriteDirectory(Path("locked")));
+  fs::permissions(root_ / "locked", fs::perms::owner_all);
 }
 
 TEST_F(FileTest, RotateBackupsShiftsUpToTheFirstGap) {
@@ -295,14 +300,19 @@ TEST_F(FileTest, WriteFileAtomicallyReplacesOrKeepsTheOldFile) {
   EXPECT_EQ(errorNumber, ENOENT);
   EXPECT_FALSE(WriteFileAtomically(root_.string() + "/", "x", nullptr, &errorNumber));
   EXPECT_EQ(errorNumber, EISDIR);
-  if (::geteuid() != 0) {
-    fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_FALSE(WriteFileAtomically(Path("a.lex"), "lost?", &error, &errorNumber));
-    EXPECT_EQ(error, "Permission denied");
-    EXPECT_EQ(errorNumber, EACCES);
-    fs::permissions(root_, fs::perms::owner_all);
-    EXPECT_EQ(Read("a.lex"), "new");
-  }
+}
+
+TEST_F(FileTest, WriteFileAtomicallyIntoAReadOnlyFolderFailsAndKeepsTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << kRootWritesAnywhere;
+  Write("a.lex", "new");
+  fs::permissions(root_, fs::perms::owner_read | fs::perms::owner_exec);
+  std::string error;
+  int errorNumber = 0;
+  EXPECT_FALSE(WriteFileAtomically(Path("a.lex"), "lost?", &error, &errorNumber));
+  EXPECT_EQ(error, "Permission denied");
+  EXPECT_EQ(errorNumber, EACCES);
+  fs::permissions(root_, fs::perms::owner_all);
+  EXPECT_EQ(Read("a.lex"), "new");
 }
 
 TEST_F(FileTest, WriteFileAtomicallyThroughALinkKeepsTheLink) {

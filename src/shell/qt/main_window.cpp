@@ -104,7 +104,7 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"FileExit", "E&xit"}}},
       {"mnuE", "&Edit",
        {{"EditUndo", "&Undo", "Ctrl+Z", false},
-        {"EditRedo", "&Redo", "Ctrl+Y", false},
+        {"EditRedo", "R&edo", "Ctrl+Y", false},
         {"sep4", nullptr},
         {"EditCut", "Cu&t", "Ctrl+X"},
         {"EditCopy", "&Copy", "Ctrl+C"},
@@ -146,7 +146,7 @@ const std::vector<CatalogueMenu>& MenuBar() {
         {"mnuLUpdateAll", "&Update All Columns"},
         {"mnuL2", nullptr},
         {"mnuLDocument", "&Document...", "Ctrl+M"},
-        {"mnuLAlphabet", "&Alphabet..."},
+        {"mnuLAlphabet", "A&lphabet..."},
         {"mnuLIpaChart", "IPA &Chart...", "Ctrl+Shift+I"}}},
       {"Window", "&Window",
        {{"WindowCascade", "&Cascade"},
@@ -751,8 +751,11 @@ QMdiSubWindow* MainWindow::WindowOf(int document) const {
 }
 
 bool MainWindow::CloseAll() {
-  return CloseAllDocuments(state_, [this] {
-    if (QMdiSubWindow* window = WindowOf(state_.activeDocument)) window->close();
+  return CloseAllDocuments(state_, [this](int document) {
+    if (QMdiSubWindow* window = WindowOf(document)) {
+      area_->setActiveSubWindow(window);  // the prompt's window in front
+      window->close();
+    }
   });
 }
 
@@ -911,7 +914,7 @@ void MainWindow::ShowUndoCommands() {
   QAction* redoAction = Action(QStringLiteral("EditRedo"));
   undoAction->setText(QString::fromStdString(undo.empty() ? "&Undo" : "&Undo " + undo));
   undoAction->setEnabled(!undo.empty());
-  redoAction->setText(QString::fromStdString(redo.empty() ? "&Redo" : "&Redo " + redo));
+  redoAction->setText(QString::fromStdString(redo.empty() ? "R&edo" : "R&edo " + redo));
   redoAction->setEnabled(!redo.empty());
 }
 

@@ -659,7 +659,7 @@ class BiffReader {
     }
     for (const auto& pointer : expPointers_)
       if (std::find(anchors_.begin(), anchors_.end(), pointer) == anchors_.end()) damaged_ = true;
-    if (damaged_ || records_.Damaged() || (!sawEof && biff_ >= 5)) return kSSFileDamaged;
+    if (damaged_ || records_.Damaged() || !sawEof) return kSSFileDamaged;
     if (tooLarge_) return kSSFileTooLarge;
     out_.codePage = codePage_;
     return kSSOk;

@@ -361,15 +361,18 @@ TEST(FormulaMove, InPlaceMatchesRewritingAndParsing) {
   struct Case {
     const char* formula;
     int atRow, rows, atCol, cols;  // lines from at on move by rows (cols); a deleted line loses its references
+    const char* moved;             // the formula as the user then reads it
   };
   const Case cases[] = {
-      {"=A1+B2", 2, 1, 1, 0},
-      {"=VLOOKUP(\"A1\",$B$1 : $D$16384,3) & A9 & \"A9\"", 2, 1, 1, 0},  // spaces in a range, a longer row
-      {"=SUM($B$1:$D$16384)&A10", 2, -1, 1, 0},                             // shorter row; a range shrinks
-      {"=SUM(B9:A2)+$C$3", 3, 2, 1, 0},                                      // a range written backwards
-      {"=Z5*AA5+Y5", 1, 0, 26, 1},                                           // column letters grow
-      {"=A2+1", 2, -1, 1, 0},                                                // the reference is lost
-      {"=LEN(\"x\")", 1, 5, 1, 0},                                           // no references
+      {"=A1+B2", 2, 1, 1, 0, "=A1+B3"},
+      // spaces in a range, a longer row
+      {"=VLOOKUP(\"A1\",$B$1 : $D$16384,3) & A9 & \"A9\"", 2, 1, 1, 0,
+       "=VLOOKUP(\"A1\",$B$1 : $D$16384,3) & A10 & \"A9\""},
+      {"=SUM($B$1:$D$16384)&A10", 2, -1, 1, 0, "=SUM($B$1:$D$16383)&A9"},  // shorter row; a range shrinks
+      {"=SUM(B9:A2)+$C$3", 3, 2, 1, 0, "=SUM(B11:A2)+$C$5"},               // a range written backwards
+      {"=Z5*AA5+Y5", 1, 0, 26, 1, "=AA5*AB5+Y5"},                          // column letters grow
+      {"=A2+1", 2, -1, 1, 0, "=#REF!+1"},                                  // the reference is lost
+      {"=LEN(\"x\")", 1, 5, 1, 0, "=LEN(\"x\")"},                          // no references
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);
@@ -391,6 +394,7 @@ TEST(FormulaMove, InPlaceMatchesRewritingAndParsing) {
     auto compiled = ParseFormula(c.formula);
     ASSERT_TRUE(compiled);
     const std::string rewritten = RewriteReferences(c.formula, *compiled, move);
+    EXPECT_EQ(rewritten, c.moved);
     std::string text = c.formula;
     CompiledFormula inPlace = *compiled;
     if (rewritten.find("#REF!") != std::string::npos) {
@@ -424,18 +428,20 @@ TEST(FormulaMove, MovedInPlaceAsParsedAfterMoving) {
   struct Case {
     const char* formula;
     int rows, cols;
+    const char* moved;
   };
   const Case cases[] = {
-      {"=UPPER(A3)&$A$1&B3:C4", -2, 0},
-      {"=A1+B$1", 0, 3},
-      {"=A2+1", -2, 0},       // pushed off the top
-      {"=SUM(A1:B2)", 0, -1},  // a range pushed off the left
+      {"=UPPER(A3)&$A$1&B3:C4", -2, 0, "=UPPER(A1)&$A$1&B1:C2"},
+      {"=A1+B$1", 0, 3, "=D1+E$1"},
+      {"=A2+1", -2, 0, "=#REF!+1"},          // pushed off the top
+      {"=SUM(A1:B2)", 0, -1, "=SUM(#REF!)"},  // a range pushed off the left
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.formula);
     auto compiled = ParseFormula(c.formula);
     ASSERT_TRUE(compiled);
     const std::string expected = MoveFormula(c.formula, *compiled, c.rows, c.cols);
+    EXPECT_EQ(expected, c.moved);
     auto parsed = ParseFormula(expected);
     ASSERT_TRUE(parsed);
     std::string text = c.formula;

@@ -236,16 +236,20 @@ TEST(XlsReader, FormulaTokensThatAreNoFormulaMarkTheFileDamaged) {
   EXPECT_EQ(ReadXls(bytes, sheet), kSSFileDamaged);
 }
 
-// Every prefix of a good file is refused cleanly or read; none may crash or read past the end.
+// Every prefix of a good file that ends before its end record is refused with nothing read, as a sheet
+// block's is; none may crash or read past the end.
 TEST(XlsReader, TruncatedFilesNeverCrash) {
   for (const char* name : {"xls/probe.xls", "xls/probe_biff8.xls"}) {
     std::string bytes = test::ReadBytes(test::SheetFixture(name));
-    int refused = 0;
-    for (std::size_t n = 0; n < bytes.size(); n += 7) {
+    ImportedSheet whole;
+    ASSERT_EQ(ReadXls(bytes, whole), kSSOk) << name;
+    ASSERT_FALSE(whole.cells.empty()) << name;
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+      SCOPED_TRACE(std::string(name) + " cut to " + std::to_string(n) + " bytes");
       ImportedSheet sheet;
-      if (ReadXls(std::string_view(bytes).substr(0, n), sheet) != kSSOk) ++refused;
+      ASSERT_NE(ReadXls(std::string_view(bytes).substr(0, n), sheet), kSSOk);
+      EXPECT_TRUE(sheet.cells.empty());
     }
-    EXPECT_GT(refused, 0) << name;
   }
 }
 
