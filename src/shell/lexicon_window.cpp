@@ -60,9 +60,11 @@ bool QueryCloseWindow(ProgramState& state, int document) {
                           "Close Window", MsgIcon::Exclamation, MsgButtons::YesNoCancel);
   if (answer == MsgAnswer::No) return true;
   if (answer != MsgAnswer::Yes) return false;
-  if (!slot.window->Untitled()) return SaveFile(state, caption);
-  const std::string path = ShowFileDialog(state, kSaveFileDialog, caption);
-  return !path.empty() && SaveFile(state, path);
+  std::string path = caption;
+  if (slot.window->Untitled()) path = ShowFileDialog(state, kSaveFileDialog, caption);
+  // A save into a format that left things out (a workbook has no column properties) keeps the lexicon
+  // changed, and its note says so: the window stays open, so nothing goes unsaved without a word.
+  return !path.empty() && SaveFile(state, path) && !HasUnsavedChanges(state, document);
 }
 
 void WindowClosed(ProgramState& state, int document) {

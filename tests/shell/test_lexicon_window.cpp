@@ -81,6 +81,26 @@ TEST_F(LexiconWindowTest, TheClosePromptsThreeAnswers) {
   EXPECT_TRUE(std::filesystem::exists(path));
 }
 
+// Yes on the prompt of a lexicon shown as a workbook saves the workbook, which cannot hold its column
+// properties: the note says the lexicon's own file was not written, and the window stays open and changed.
+TEST_F(LexiconWindowTest, YesToAWorkbookThatLeavesThingsOutKeepsTheWindow) {
+  const int document = NewWindow();
+  const std::string path = (t.root.path() / "words.xlsx").string();
+  t.state.Document(document).window->caption = path;
+  ColumnPropertyRecord& record = NewColumnRecord(t.state);
+  record.OwnerDocument = static_cast<int16>(document);
+  record.LOCATION = 1;
+  record.HEADING = "Root";
+  MakeDirty(document);
+  ExpectSavePrompt(path, MsgAnswer::Yes);
+  t.ui.ExpectMessageText(::testing::HasSubstr("The lexicon's own file was not written"));
+  EXPECT_FALSE(QueryCloseWindow(t.state, document));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_TRUE(HasUnsavedChanges(t.state, document));
+  ExpectSavePrompt(path, MsgAnswer::No);
+  EXPECT_TRUE(QueryCloseWindow(t.state, document)) << "No still closes it";
+}
+
 TEST_F(LexiconWindowTest, ASheetChangeThatLeavesTheStateAloneIsStillOfferedForSaving) {
   // Clear, paste, sort and the like leave State as it was; the words they change must not be lost unasked.
   const int document = NewWindow();
