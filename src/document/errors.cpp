@@ -69,10 +69,11 @@ void ReportUnexpectedError(ProgramState& state, std::int32_t number, const std::
   }
 }
 
-void ReportSheetError(ProgramState& state, std::int16_t status) {
+void ReportSheetError(ProgramState& state, std::int16_t status, const std::string& problem) {
   if (status == kSSOk || status == kSSCancelled) return;
   try {
-    state.ui.MessageBox("Spreadsheet Error -- " + SheetStatusText(status), state.AppTitle, MsgIcon::Information,
+    state.ui.MessageBox("Spreadsheet Error -- " + (problem.empty() ? SheetStatusText(status) : problem), state.AppTitle,
+                        MsgIcon::Information,
                         MsgButtons::Ok);
   } catch (...) {
   }

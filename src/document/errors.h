@@ -17,8 +17,9 @@ void ReportFileError(ProgramState& state, int errnoValue, const std::string& rea
 // The unexpected-error report, also put on the clipboard.
 void ReportUnexpectedError(ProgramState& state, std::int32_t number, const std::string& text,
                            const std::string& place);
-// A spreadsheet component status other than 0 and 23.
-void ReportSheetError(ProgramState& state, std::int16_t status);
+// A spreadsheet component status other than 0 and 23; `problem`, when the component can say in a sentence
+// what went wrong (a mistyped formula), is shown in place of the status's general text.
+void ReportSheetError(ProgramState& state, std::int16_t status, const std::string& problem = {});
 void ShowStatus(ProgramState& state, const std::string& text);
 
 // text ending in a full stop: one is added when it has none.

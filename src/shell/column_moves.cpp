@@ -6,6 +6,8 @@
 #include "columns/column_update.h"
 #include "document/column_lists.h"
 #include "document/errors.h"
+#include "document/lexicon_history.h"
+#include "util/file_util.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 #include "shell/main_commands.h"
@@ -67,6 +69,65 @@ void MoveCutColumns(ProgramState& state, const ColumnCut& cut, int to) {
   FormulateAgain(state, again);
 }
 
+// Moves the cut columns of another lexicon to column to of the active one: their headings and records go
+// along, their references to columns that moved with them follow, and what they read elsewhere stays as it
+// was, which the status bar names. The columns pasted over are gone, as if deleted. The source lexicon's
+// side is a step of its own history, so that each window's Undo gives back what it had.
+void MoveCutColumnsAcross(ProgramState& state, const ColumnCut& cut, int to) {
+  const int source = cut.document, target = ActiveDocumentNumber(state);
+  const int from = cut.first, count = cut.count;
+  const auto inCut = [&](int c) { return c >= from && c < from + count; };
+  const auto reads = [&](const ColumnPropertyRecord& record, bool moved) {
+    for (int input : DerivedInputColumns(record))
+      if (inCut(input) == moved) return true;
+    return false;
+  };
+  std::vector<int> again;
+  std::string left;
+  const auto leave = [&](const ColumnPropertyRecord& record, int index) {
+    left += (left.empty() ? "" : ", ") + ColumnName(record, index);
+  };
+
+  RemapColumnReferences(state, target, [&](int16 c) { return c >= to && c < to + count ? int16{0} : c; });
+  Sheet& sheet = ActiveSheetHandle(state);
+  for (int i = 0; i < count; ++i) sheet.SetColumnLabel(to + i, cut.labels[static_cast<std::size_t>(i)]);
+
+  DocumentSlot& origin = state.Document(source);
+  LexiconHistory* history = origin.window->history.get();
+  if (history)
+    history->Begin("Moving Columns to " + FileNamePart(state.Document(target).window->caption),
+                   ColumnScope(from, from + count - 1));
+  std::vector<std::pair<std::size_t, bool>> leaving;  // and whether it is its column's first record
+  for (std::size_t i = 0; i < state.columns.size(); ++i) {
+    const ColumnPropertyRecord& record = state.columns[i];
+    if (record.OwnerDocument != source || record.LOCATION < 1) continue;
+    const int index = static_cast<int>(i + 1);
+    if (inCut(record.LOCATION)) leaving.emplace_back(i, FindColumnRecord(state, source, record.LOCATION) == index);
+    else if (FindColumnRecord(state, source, record.LOCATION) == index && reads(record, true)) leave(record, index);
+  }
+  for (const auto& [i, first] : leaving) {
+    ColumnPropertyRecord arriving = state.columns[i];
+    state.columns[i].OwnerDocument = 0;  // it leaves the source lexicon; the list keeps it, as it keeps every record
+    const bool readsElsewhere = reads(arriving, false);
+    for (int16* column : {&arriving.LOCATION, &arriving.XFMSOURCE, &arriving.FMLFORMULAS, &arriving.FMLLABELS,
+                          &arriving.FMLWORDS})
+      if (inCut(*column)) *column = static_cast<int16>(*column - from + to);
+    arriving.OwnerDocument = target;
+    NewColumnRecord(state) = arriving;
+    const int index = state.ColumnRecordCount();
+    if (!first) continue;
+    if (readsElsewhere) leave(arriving, index);
+    else if (IsFormulateWithLookup(arriving)) again.push_back(index);  // its lookup moved with it
+  }
+  Sheet& originSheet = *origin.window->sheet;
+  for (int c = from; c < from + count; ++c) originSheet.SetColumnLabel(c, "");
+  SetDocumentState(state, source, kStateDirty);
+  if (history) history->Commit();
+  SetDocumentState(state, target, kStateDirty);
+  FormulateAgain(state, again);
+  if (!left.empty()) ShowStatus(state, "These columns still read columns that did not move: " + left + ".");
+}
+
 }  // namespace
 
 void RemapColumnReferences(ProgramState& state, int document, const std::function<int16(int16)>& remap) {
@@ -107,10 +168,13 @@ void EditPasteCommand(ProgramState& state, ColumnCut& cut) {
   if (!HasActiveLexicon(state)) return;
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange target = sheet.Selection();
-  bool move = false;
-  if (cut.count > 0 && cut.document == ActiveDocumentNumber(state) && target.firstRow == 1) {
+  bool move = false, across = false;
+  if (cut.count > 0 && target.firstRow == 1 && cut.document >= 1 && cut.document <= state.DocumentCount() &&
+      state.Document(cut.document).window && state.Document(cut.document).window->open) {
     const auto cells = state.ui.ReadClipboardCells();
-    move = cells && cells->own == cut.own;
+    const bool same = cells && cells->own == cut.own;
+    move = same && cut.document == ActiveDocumentNumber(state);
+    across = same && !move && target.firstCol + cut.count - 1 <= Sheet::kMaxCols;
   }
   // A move is one step with the paste: what it covers reaches from the columns cut to where they go, and
   // over every Formulate column that may be formulated again.
@@ -125,14 +189,18 @@ void EditPasteCommand(ProgramState& state, ColumnCut& cut) {
     });
     scope = ColumnScope(first, std::min(last, Sheet::kMaxCols));
     scope.document = true;
+  } else if (across) {
+    scope = ColumnScope(target.firstCol, target.firstCol + cut.count - 1);
+    scope.document = true;  // the web pages' columns pasted over
   }
   RecordStep(state, "Paste", scope, [&] {
     const SSStatus status = SSEditPaste(sheet, state.ui);
     ReportSheetError(state, status);
-    if (status != kSSOk || !move) return;
+    if (status != kSSOk || (!move && !across)) return;
     const ColumnCut moving = cut;
     cut = ColumnCut{};  // cut columns move once; another paste copies
-    MoveCutColumns(state, moving, target.firstCol);
+    if (move) MoveCutColumns(state, moving, target.firstCol);
+    else MoveCutColumnsAcross(state, moving, target.firstCol);
   });
 }
 

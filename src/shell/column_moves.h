@@ -1,6 +1,8 @@
 #pragma once
 // Columns that move keep their meaning. Whole columns cut and pasted elsewhere in the same lexicon take
-// their headings and column records along, and every column number stored in the lexicon follows them; a
+// their headings and column records along, and every column number stored in the lexicon follows them;
+// pasted into another lexicon, the records go over to it and the column numbers among the moved columns
+// follow them, while those of columns that did not move stay as they were and are named. A
 // Formulate column whose lookup no longer matches its columns after an insert, a delete or such a move is
 // formulated again; deleting columns that other columns are made from is asked first.
 
@@ -27,7 +29,8 @@ struct ColumnCut {
 };
 
 // Edit > Cut and Edit > Paste on the active lexicon. A cut of whole columns is remembered in cut; pasting it
-// into row 1 of the same lexicon moves the columns (headings, records and references) instead of copying.
+// into row 1 of the same or another open lexicon moves the columns (headings, records and references)
+// instead of copying.
 void EditCutCommand(ProgramState& state, ColumnCut& cut);
 void EditPasteCommand(ProgramState& state, ColumnCut& cut);
 

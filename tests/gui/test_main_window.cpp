@@ -766,8 +766,8 @@ TEST_F(MainWindowTest, AMistypedFormulaStaysInItsEditorAndTheMessageSaysWhatIsWr
   sheet(1).SetCurrentCell(3, 1);
   QTest::keyClick(grid, '=');
   QTest::keyClicks(grid->CellEditor(), QStringLiteral("A3&"));
-  t.ui.ExpectMessage("Spreadsheet Error -- The formula contains an error", "Lexiforge", MsgIcon::Information,
-                     MsgButtons::Ok, MsgAnswer::Ok);
+  t.ui.ExpectMessage("Spreadsheet Error -- The formula =A3& ends where a value was expected after &.", "Lexiforge",
+                     MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
   QTest::keyClick(grid->CellEditor(), Qt::Key_Return);
   EXPECT_TRUE(t.ui.Unmet().empty());
   ASSERT_NE(grid->CellEditor(), nullptr);

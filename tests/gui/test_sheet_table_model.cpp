@@ -101,7 +101,8 @@ TEST_F(SheetTableModelTest, SetDataGoesThroughTheObserverAndReportsARefusedFormu
   EXPECT_EQ(sheet.Text(1, 1), "hi!");
   sheet.SetObserver(nullptr);
   EXPECT_FALSE(model.setData(At(1, 1), "=1+", Qt::EditRole));
-  EXPECT_EQ(refused.count(), 1);
+  ASSERT_EQ(refused.count(), 1);
+  EXPECT_EQ(refused[0][1].toString().toStdString(), "The formula =1+ ends where a value was expected after +.");
   EXPECT_EQ(sheet.Text(1, 1), "hi!");
 }
 

@@ -128,6 +128,75 @@ TEST_F(UndoRedoTest, EachLexiconHasItsOwnHistory) {
   EXPECT_EQ(Caption("EditUndo"), "&Undo Typing in A1");
 }
 
+// Lexicon1 has Words in D, Spelled (from D) in E, Modern (from B) in F and Reader (from E) in H; Lexicon2 has
+// Old in C. D:F cut in Lexicon1 and pasted at B in Lexicon2 take their headings and records along.
+TEST_F(UndoRedoTest, ColumnsCutAndPastedIntoAnotherLexiconMoveTheirRecordsAndEachWindowUndoesItsSide) {
+  const auto record = [&](int document, int location, const char* heading, int16 source) {
+    ColumnPropertyRecord& added = NewColumnRecord(t.state);
+    added.OwnerDocument = static_cast<int16>(document);
+    added.LOCATION = static_cast<int16>(location);
+    added.ACTIVETAB = source ? kTransform : kGenerate;
+    added.XFMSOURCE = source;
+    added.HEADING = heading;
+    t.state.Document(document).window->sheet->SetColumnLabel(location, heading);
+  };
+  const auto owned = [&](int document, const char* heading) -> const ColumnPropertyRecord* {
+    for (const auto& r : t.state.columns)
+      if (r.OwnerDocument == document && r.HEADING == heading) return &r;
+    return nullptr;
+  };
+  sheet().SetText(1, 4, "gor");
+  record(1, 4, "Words", 0);
+  record(1, 5, "Spelled", 4);
+  record(1, 6, "Modern", 2);
+  record(1, 8, "Reader", 5);
+  window.Action(QStringLiteral("FileNew"))->trigger();
+  Sheet& other = *t.state.Document(2).window->sheet;
+  record(2, 3, "Old", 0);
+  window.Area()->setActiveSubWindow(window.WindowOf(1));
+  sheet().SetSelection({1, 4, SSMaxRow(), 6});
+  window.Action(QStringLiteral("EditCut"))->trigger();
+
+  window.Area()->setActiveSubWindow(window.WindowOf(2));
+  ASSERT_EQ(t.state.activeDocument, 2);
+  other.SetSelection({1, 2, SSMaxRow(), 2});
+  window.Action(QStringLiteral("EditPaste"))->trigger();
+  EXPECT_EQ(other.Text(1, 2), "gor");
+  EXPECT_EQ(other.ColumnLabel(2) + "," + other.ColumnLabel(3) + "," + other.ColumnLabel(4), "Words,Spelled,Modern");
+  EXPECT_EQ(sheet().ColumnLabel(4) + sheet().ColumnLabel(5) + sheet().ColumnLabel(6), "");
+  ASSERT_TRUE(owned(2, "Words") && owned(2, "Spelled") && owned(2, "Modern"));
+  EXPECT_FALSE(owned(1, "Words") || owned(1, "Spelled") || owned(1, "Modern")) << "the records left Lexicon1";
+  EXPECT_EQ(owned(2, "Words")->LOCATION, 2);
+  EXPECT_EQ(owned(2, "Spelled")->LOCATION, 3);
+  EXPECT_EQ(owned(2, "Spelled")->XFMSOURCE, 2) << "its source moved with it";
+  EXPECT_EQ(owned(2, "Modern")->XFMSOURCE, 2) << "its source did not move: it stays as it was";
+  EXPECT_EQ(owned(2, "Old")->LOCATION, 0) << "pasted over, as if deleted";
+  EXPECT_EQ(owned(1, "Reader")->XFMSOURCE, 5);
+  EXPECT_EQ(t.ui.statusTexts.back(),
+            "These columns still read columns that did not move: Reader (column 8), Modern (column 4).");
+
+  // Each window's Undo gives back its own side.
+  EXPECT_EQ(Caption("EditUndo"), "&Undo Paste");
+  window.Action(QStringLiteral("EditUndo"))->trigger();
+  EXPECT_TRUE(other.IsEmpty(1, 2));
+  EXPECT_EQ(other.ColumnLabel(2) + other.ColumnLabel(4) + "," + other.ColumnLabel(3), ",Old");
+  EXPECT_FALSE(owned(2, "Words") || owned(2, "Spelled") || owned(2, "Modern"));
+  ASSERT_NE(owned(2, "Old"), nullptr);
+  EXPECT_EQ(owned(2, "Old")->LOCATION, 3);
+
+  window.Area()->setActiveSubWindow(window.WindowOf(1));
+  EXPECT_EQ(Caption("EditUndo"), "&Undo Moving Columns to Lexicon2");
+  window.Action(QStringLiteral("EditUndo"))->trigger();
+  ASSERT_TRUE(owned(1, "Words") && owned(1, "Spelled") && owned(1, "Modern"));
+  EXPECT_EQ(owned(1, "Spelled")->LOCATION, 5);
+  EXPECT_EQ(owned(1, "Spelled")->XFMSOURCE, 4);
+  EXPECT_EQ(sheet().ColumnLabel(4) + "," + sheet().ColumnLabel(5) + "," + sheet().ColumnLabel(6),
+            "Words,Spelled,Modern");
+  EXPECT_EQ(Caption("EditUndo"), "&Undo Cut");
+  window.Action(QStringLiteral("EditUndo"))->trigger();
+  EXPECT_EQ(sheet().Text(1, 4), "gor");
+}
+
 TEST_F(UndoRedoTest, AColumnDraggedWiderIsOneStepAndAFileOpenedIsNone) {
   auto* view = qobject_cast<QTableView*>(grid());
   ASSERT_NE(view, nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "document/program_state.h"
 #include "platform/sheet/sheet.h"
@@ -76,6 +77,28 @@ TEST_F(ColumnMovesTest, CutAndPastedColumnsTakeTheirHeadingAndRecordAndKeepTheir
   EXPECT_EQ(sheet().Text(1, 10), "gor");
   EXPECT_EQ(At(1).LOCATION, 8);
   EXPECT_EQ(sheet().ColumnLabel(10), "");
+}
+
+TEST_F(ColumnMovesTest, AFormulateColumnMovedIntoAnotherLexiconWithItsLookupIsFormulatedThere) {
+  SelectColumns(1, 5);
+  EditCutCommand(t.state, cut);
+  ASSERT_TRUE(CreateDocument(t.state));
+  t.state.activeDocument = 2;
+  Sheet& other = *t.state.Document(2).window->sheet;
+  other.SetSelection({1, 3, SSMaxRow(), 3});
+  EditPasteCommand(t.state, cut);
+  EXPECT_EQ(At(2).OwnerDocument, 0) << "the record left Lexicon1";
+  const ColumnPropertyRecord& compound = At(t.state.ColumnRecordCount());
+  EXPECT_EQ(compound.OwnerDocument, 2);
+  EXPECT_EQ(compound.HEADING, "Compound");
+  EXPECT_EQ(std::make_tuple(compound.LOCATION, compound.FMLFORMULAS, compound.FMLLABELS, compound.FMLWORDS),
+            std::make_tuple(int16{7}, int16{3}, int16{4}, int16{6}));
+  EXPECT_EQ(other.Formula(3, 7), R"(=VLOOKUP("big",$D$1:$F$16384,3) & VLOOKUP("ness",$D$1:$F$16384,3))");
+  EXPECT_EQ(other.Text(3, 7), "gorith");
+  EXPECT_EQ(At(3).XFMSOURCE, 4) << "Modern stays, reading the column as it was";
+  ASSERT_GE(t.ui.statusTexts.size(), 2u);
+  EXPECT_EQ(t.ui.statusTexts[t.ui.statusTexts.size() - 2], "Formulated again: Compound (column 7).");
+  EXPECT_EQ(t.ui.statusTexts.back(), "These columns still read columns that did not move: Modern (column 6).");
 }
 
 TEST_F(ColumnMovesTest, InsertOrDeleteInsideALookupRangeFormulatesTheColumnAgain) {

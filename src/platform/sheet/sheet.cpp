@@ -667,10 +667,11 @@ void Sheet::BulkWrite(const std::function<void()>& write) {
   if (autoRecalc && impl_->needsFullRecalc) Recalculate();
 }
 
-int Sheet::CommitEdit(int row, int col, const std::string& typed) {
+int Sheet::CommitEdit(int row, int col, const std::string& typed, std::string* problem) {
   std::string text = typed;
   if (impl_->observer) impl_->observer->EditFinished(row, col, text);
   const int status = SetEntry(row, col, text);
+  if (problem) *problem = status == kSSFormulaSyntax ? FormulaProblem(Nfc(text)) : std::string();
   if (impl_->observer) impl_->observer->EditStored(row, col, status);
   return status;
 }

@@ -401,8 +401,9 @@ class Sheet {
 
   // The window reports its events through these; the observer hears them.
   // EditFinished, then SetEntry: 0, or the status of an entry the sheet refused (a formula that does not
-  // parse), for the window to report; the cell then keeps what it held.
-  int CommitEdit(int row, int col, const std::string& typed);
+  // parse), for the window to report, with what is wrong in a sentence in `problem` when it is given; the
+  // cell then keeps what it held.
+  int CommitEdit(int row, int col, const std::string& typed, std::string* problem = nullptr);
   void RaiseDoubleClick(int row, int col);
   void RaiseRightClick(int row, int col);
 

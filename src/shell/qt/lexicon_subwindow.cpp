@@ -21,7 +21,9 @@ LexiconSubWindow::LexiconSubWindow(ProgramState& state, int document, LexiconEve
   grid->setObjectName(QStringLiteral("SS"));
   // A refused entry (a mistyped formula) stays in the cell's editor; the message says what is wrong.
   connect(grid, &SheetGridView::EntryRefused, this,
-          [this](int status) { ReportSheetError(state_, static_cast<std::int16_t>(status)); });
+          [this](int status, const QString& problem) {
+            ReportSheetError(state_, static_cast<std::int16_t>(status), problem.toStdString());
+          });
   setWidget(grid);
   state_.Document(document_).window->sheet->AddListener(this);
   // Qt's close item answers the desktop's close keys, Ctrl+W among them, which the design gives Column

@@ -66,6 +66,18 @@ ParseLists& Lists() {
   return lists;
 }
 
+// Why a parse stopped, for the message that tells the user: the first failure found, where it was and the
+// word it concerns (an operator, a function's name).
+enum class Stop : std::uint8_t {
+  None, ValueExpected, CloseExpected, SeparatorExpected, Leftover, UnclosedText, BadNumber, BadErrorValue,
+  BadRangeEnd, BadWord, ArgumentCount, TooManyArguments, TooDeep, TooLarge,
+};
+struct ParseStop {
+  Stop stop = Stop::None;
+  std::size_t at = 0;  // in the text; for ArgumentCount the number of arguments given
+  std::string_view what;
+};
+
 class Parser {
  public:
   explicit Parser(std::string_view text) : text_(text) {}
@@ -77,13 +89,21 @@ class Parser {
     auto root = Comparison();
     if (!root) return std::nullopt;
     SkipBlanks();
-    if (pos_ != text_.size()) return std::nullopt;
+    if (pos_ != text_.size()) return Fail(Stop::Leftover, pos_);
     // A tree is never deeper than it has nodes.
-    if (out_.nodes.size() > kMaxTreeDepth && TreeDepth() > kMaxTreeDepth) return std::nullopt;
+    if (out_.nodes.size() > kMaxTreeDepth && TreeDepth() > kMaxTreeDepth) return Fail(Stop::TooDeep, 0);
     return CompiledFormula(out_.nodes, out_.args, out_.refs, out_.strings, out_.chars, *root);
   }
 
+  const ParseStop& Stopped() const { return stopped_; }
+
  private:
+  // Failing costs nothing on the way of a formula that parses; the innermost failure is the one kept.
+  std::nullopt_t Fail(Stop stop, std::size_t at, std::string_view what = {}) {
+    if (stopped_.stop == Stop::None) stopped_ = {tooLarge_ ? Stop::TooLarge : stop, at, what};
+    return std::nullopt;
+  }
+
   // A node's index, or none when the text does not parse. Not a std::optional: it travels up every
   // level of the recursion, and one register is much cheaper there than an optional's two parts.
   class Result {
@@ -207,7 +227,7 @@ class Parser {
 
   // Unary minus binds tighter than ^ (so -2^2 is 4), as in worksheets.
   Result Unary() {
-    if (++depth_ > 200) return std::nullopt;
+    if (++depth_ > 200) return Fail(Stop::TooDeep, pos_);
     Result result;
     SkipBlanks();
     const char sign = pos_ < text_.size() ? text_[pos_] : '\0';
@@ -245,12 +265,13 @@ class Parser {
 
   Result Primary() {
     SkipBlanks();
-    if (pos_ >= text_.size()) return std::nullopt;
+    if (pos_ >= text_.size()) return Fail(Stop::ValueExpected, pos_);
     const char c = text_[pos_];
     if (c == '(') {
       ++pos_;
       auto inner = Comparison();
-      if (!inner || !Accept(')')) return std::nullopt;
+      if (!inner) return std::nullopt;
+      if (!Accept(')')) return Fail(Stop::CloseExpected, pos_);
       FormulaNode& bracketed = out_.nodes[*inner];
       if (bracketed.parens < 255) ++bracketed.parens;
       return inner;
@@ -259,14 +280,14 @@ class Parser {
     if (IsDigit(c) || c == '.') return NumberLiteral();
     if (c == '#') return ErrorLiteral();
     if (c == '$' || IsLetter(c) || c == '_') return Word();
-    return std::nullopt;
+    return Fail(Stop::ValueExpected, pos_);
   }
 
   Result StringLiteral() {
     ++pos_;
     // Mostly a constant without doubled quotes: taken whole.
     const std::size_t close = text_.find('"', pos_);
-    if (close == std::string_view::npos) return std::nullopt;
+    if (close == std::string_view::npos) return Fail(Stop::UnclosedText, pos_ - 1);
     if (close + 1 >= text_.size() || text_[close + 1] != '"') {
       const std::string_view value = text_.substr(pos_, close - pos_);
       pos_ = close + 1;
@@ -319,7 +340,8 @@ class Parser {
     double value = static_cast<double>(whole);
     if (!integer) {
       auto [ptr, ec] = std::from_chars(text_.data() + start, text_.data() + pos_, value);
-      if (ec != std::errc() || ptr != text_.data() + pos_ || !std::isfinite(value)) return std::nullopt;
+      if (ec != std::errc() || ptr != text_.data() + pos_ || !std::isfinite(value))
+        return Fail(Stop::BadNumber, start, text_.substr(start, pos_ - start));
     }
     FormulaNode node;
     node.op = Op::Number;
@@ -332,7 +354,7 @@ class Parser {
   Result ErrorLiteral() {
     std::size_t n = 0;
     const CellError error = ReadErrorLiteral(text_.substr(pos_), n);
-    if (error == CellError::None) return std::nullopt;
+    if (error == CellError::None) return Fail(Stop::BadErrorValue, pos_);
     pos_ += n;
     FormulaNode node;
     node.op = Op::Error;
@@ -366,7 +388,7 @@ class Parser {
         ++q;
         while (q < text_.size() && text_[q] == ' ') ++q;
         CellRef last;
-        if (!CellReference(q, last)) return std::nullopt;
+        if (!CellReference(q, last)) return Fail(Stop::BadRangeEnd, q, text_.substr(start, q - start));
         token.last = last;
         token.isRange = true;
         p = q;
@@ -381,7 +403,7 @@ class Parser {
       if (tooLarge_) return std::nullopt;
       return index;
     }
-    if (text_[pos_] == '$') return std::nullopt;
+    if (text_[pos_] == '$') return Fail(Stop::BadWord, pos_);
     while (pos_ < text_.size() && IsNameChar(text_[pos_])) ++pos_;
     const std::string_view word = text_.substr(start, pos_ - start);
     if (Peek('(')) {
@@ -393,7 +415,7 @@ class Parser {
       node.op = Op::Logical;
       node.number = SameLetters(word, "TRUE") ? 1 : 0;
     } else {
-      if (!ValidName(word)) return std::nullopt;
+      if (!ValidName(word)) return Fail(Stop::BadWord, start);
       node.op = Op::Name;
       node.a = out_.AddString(word);
     }
@@ -421,17 +443,17 @@ class Parser {
           out_.argStack.push_back(*arg);
         }
         if (Accept(')')) break;
-        if (!Accept(',')) return std::nullopt;
+        if (!Accept(',')) return Fail(Stop::SeparatorExpected, pos_, name);
       }
     }
     const std::size_t count = out_.argStack.size() - base;
-    if (count > 255 || tooLarge_) return std::nullopt;
+    if (count > 255 || tooLarge_) return Fail(Stop::TooManyArguments, pos_, name);
     FormulaNode node;
     node.op = Op::Call;
     const SheetFunction* info = FunctionNamed(name);
     if (info) {
       if (static_cast<int>(count) < info->minArgs || (info->maxArgs >= 0 && static_cast<int>(count) > info->maxArgs))
-        return std::nullopt;
+        return Fail(Stop::ArgumentCount, count, name);
       node.fn = info->fn;
     } else {
       node.fn = Fn::Unknown;  // evaluates to #NAME?
@@ -449,6 +471,7 @@ class Parser {
   std::size_t pos_ = 0;
   int depth_ = 0;
   bool tooLarge_ = false;
+  ParseStop stopped_;
   ParseLists& out_ = Lists();
 };
 
@@ -535,6 +558,100 @@ CompiledFormula& CompiledFormula::operator=(CompiledFormula&& other) noexcept {
 std::optional<CompiledFormula> ParseFormula(std::string_view text) {
   if (text.size() > kMaxFormulaText) return std::nullopt;
   return Parser(text).Run();
+}
+
+namespace {
+
+// The formula as a message quotes it: a long one by its beginning.
+std::string Quoted(std::string_view text) {
+  constexpr std::size_t kShown = 60;
+  if (text.size() <= kShown) return std::string(text);
+  std::size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return std::string(text.substr(0, cut)) + "...";
+}
+
+// What stands at `at`: a word or number whole, otherwise one character.
+std::string_view TokenAt(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end < text.size() && IsNameChar(text[end])) ++end;
+  if (end == at && at < text.size()) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  return text.substr(at, end - at);
+}
+
+// The operator, bracket or comma just before `at` (blanks skipped), after which a value was expected.
+std::string_view OperatorBefore(std::string_view text, std::size_t at) {
+  std::size_t end = at;
+  while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+    --end;
+  if (end == 0) return {};
+  if (end >= 2) {
+    const std::string_view two = text.substr(end - 2, 2);
+    if (two == "<>" || two == "<=" || two == ">=") return two;
+  }
+  return text.substr(end - 1, 1);
+}
+
+std::string Arguments(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " argument" : " arguments");
+}
+
+}  // namespace
+
+std::string FormulaProblem(std::string_view text) {
+  if (text.size() > kMaxFormulaText)
+    return "The formula is longer than the " + std::to_string(kMaxFormulaText) + " characters a formula may have.";
+  if (text.empty() || text[0] != '=') return "A formula begins with =.";
+  Parser parser(text);
+  if (parser.Run()) return {};
+  const ParseStop& stopped = parser.Stopped();
+  const std::string formula = "The formula " + Quoted(text);
+  const bool atEnd = stopped.at >= text.size();
+  const std::string token(atEnd ? std::string_view() : TokenAt(text, stopped.at));
+  const std::string what(stopped.what);
+  const std::string opening = what + "(";
+  switch (stopped.stop) {
+    case Stop::ValueExpected: {
+      const std::string after(OperatorBefore(text, stopped.at));
+      return formula + (atEnd ? " ends" : " has " + token) + " where a value was expected after " + after + ".";
+    }
+    case Stop::CloseExpected:
+    case Stop::SeparatorExpected: {
+      const std::string close = "the ) that closes " + opening;
+      if (atEnd) return formula + " ends before " + close + ".";
+      if (stopped.stop == Stop::SeparatorExpected)
+        return formula + " has " + token + " where a comma or " + close + " was expected.";
+      return formula + " has " + token + " where " + close + " was expected.";
+    }
+    case Stop::Leftover:
+      if (token == ")") return formula + " has a ) that closes no (.";
+      return formula + " has " + token + " where an operator or the end of the formula was expected.";
+    case Stop::UnclosedText: return formula + " ends inside a text: its closing \" is missing.";
+    case Stop::BadNumber: return formula + " has the number " + what + ", which is too large.";
+    case Stop::BadErrorValue:
+      return formula + " has " + std::string(1, '#') + std::string(TokenAt(text, stopped.at + 1)) +
+             ", which is not an error value such as #N/A or #REF!.";
+    case Stop::BadRangeEnd: return formula + " has the range " + what + " without a cell to end it.";
+    case Stop::BadWord: return formula + " has " + token + ", which is neither a cell of the sheet nor a name.";
+    case Stop::ArgumentCount: {
+      const SheetFunction* info = FunctionNamed(stopped.what);
+      const std::string name = info ? info->name : what;
+      std::string takes;
+      if (!info) takes = "a different number";
+      else if (info->minArgs == info->maxArgs) takes = Arguments(static_cast<std::size_t>(info->minArgs));
+      else if (info->maxArgs < 0) takes = "at least " + Arguments(static_cast<std::size_t>(info->minArgs));
+      else takes = std::to_string(info->minArgs) + " to " + Arguments(static_cast<std::size_t>(info->maxArgs));
+      return formula + " gives " + name + " " + Arguments(stopped.at) + "; " + name + " takes " + takes + ".";
+    }
+    case Stop::TooManyArguments: return formula + " gives " + what + " more than 255 arguments.";
+    case Stop::TooDeep: return formula + " is nested too deeply.";
+    case Stop::TooLarge:
+    case Stop::None: break;  // only a formula too large for the sheet stops without saying why
+  }
+  return formula + " is too large for the sheet.";
 }
 
 std::string RewriteReferences(std::string_view text, const CompiledFormula& compiled, const MoveReference& move) {

@@ -81,6 +81,9 @@ struct CompiledFormula {
 // Parses a formula text that begins with "=". Fails (nullopt) on a syntax error, an unknown letter
 // combination in a reference's place, or a known function with the wrong number of arguments.
 std::optional<CompiledFormula> ParseFormula(std::string_view text);
+// What is wrong with a formula text that ParseFormula refuses, as a sentence for the user ("The formula
+// =A3& ends where a value was expected after &."); empty for one that parses.
+std::string FormulaProblem(std::string_view text);
 
 // The formula text with each reference replaced by what `move` makes of it: a new reference, or nullopt for
 // one that no longer exists (written "#REF!"). A range is given both ends at once.

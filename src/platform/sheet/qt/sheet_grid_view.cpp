@@ -99,9 +99,9 @@ SheetGridView::SheetGridView(Sheet& sheet, QWidget* parent)
           [this](const QPoint& pos) { sheet_.RaiseRightClick(verticalHeader()->logicalIndexAt(pos) + 1, 0); });
   connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionToSheet(); });
   connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { SelectionToSheet(); });
-  connect(model_, &SheetTableModel::EntryRefused, this, [this](int status) {
+  connect(model_, &SheetTableModel::EntryRefused, this, [this](int status, const QString& problem) {
     ++refusals_;
-    emit EntryRefused(status);
+    emit EntryRefused(status, problem);
   });
 
   ApplyColumnWidths(1, Sheet::kMaxCols);

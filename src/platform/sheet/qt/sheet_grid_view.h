@@ -70,8 +70,9 @@ class SheetGridView : public QTableView, private SheetListener, private SheetScr
   bool CommitCellEditor();
 
  signals:
-  // The sheet refused an entry (the status, for the window to report); the cell keeps what it held.
-  void EntryRefused(int status);
+  // The sheet refused an entry (the status and what is wrong, for the window to report); the cell keeps
+  // what it held.
+  void EntryRefused(int status, const QString& problem);
   // A cell editor opened or closed: an edit bar shows the same text.
   void CellEditorChanged(QLineEdit* editor);
 

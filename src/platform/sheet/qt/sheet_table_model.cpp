@@ -78,9 +78,10 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
 
 bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  const int status = sheet_.CommitEdit(index.row() + 1, index.column() + 1, value.toString().toStdString());
+  std::string problem;
+  const int status = sheet_.CommitEdit(index.row() + 1, index.column() + 1, value.toString().toStdString(), &problem);
   if (status != 0) {
-    emit EntryRefused(status);
+    emit EntryRefused(status, ToQt(problem));
     return false;
   }
   return true;  // the sheet's notice has told the views what changed

@@ -45,8 +45,9 @@ class SheetTableModel : public QAbstractTableModel, private SheetListener {
   const QFont& FontFor(int formatIndex) const;
 
  signals:
-  // The sheet refused an edit (a formula that does not parse); the cell keeps what it held.
-  void EntryRefused(int status);
+  // The sheet refused an edit (a formula that does not parse), with what is wrong in a sentence when the
+  // sheet can say; the cell keeps what it held.
+  void EntryRefused(int status, const QString& problem);
 
  private:
   void CellsChanged(const CellRange& range) override;

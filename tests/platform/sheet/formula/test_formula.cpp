@@ -206,6 +206,47 @@ TEST_F(FormulaTest, BadFormulasChangeNothing) {
   EXPECT_EQ(sheet.SetFormula(10, 10, deep), kSSFormulaSyntax);
 }
 
+// Each refused formula is told in a sentence naming what stopped it; one that parses has nothing to tell.
+TEST(FormulaProblemTest, SaysWhereAndWhyAFormulaStops) {
+  const struct {
+    const char* formula;
+    const char* problem;
+  } cases[] = {
+      {"=A3&", "The formula =A3& ends where a value was expected after &."},
+      {"=1+", "The formula =1+ ends where a value was expected after +."},
+      {"=A1 <> ", "The formula =A1 <>  ends where a value was expected after <>."},
+      {"=1+*2", "The formula =1+*2 has * where a value was expected after +."},
+      {"=)", "The formula =) has ) where a value was expected after =."},
+      {"=SUM(A1", "The formula =SUM(A1 ends before the ) that closes SUM(."},
+      {"=SUM(A1 B1)", "The formula =SUM(A1 B1) has B1 where a comma or the ) that closes SUM( was expected."},
+      {"=SUM(1,", "The formula =SUM(1, ends where a value was expected after ,."},
+      {"=(1", "The formula =(1 ends before the ) that closes (."},
+      {"=(1 2)", "The formula =(1 2) has 2 where the ) that closes ( was expected."},
+      {"=1 2", "The formula =1 2 has 2 where an operator or the end of the formula was expected."},
+      {"=A1)", "The formula =A1) has a ) that closes no (."},
+      {"=\"open", "The formula =\"open ends inside a text: its closing \" is missing."},
+      {"=1e999", "The formula =1e999 has the number 1e999, which is too large."},
+      {"=#WHAT", "The formula =#WHAT has #WHAT, which is not an error value such as #N/A or #REF!."},
+      {"=A1:", "The formula =A1: has the range A1: without a cell to end it."},
+      {"=A16385", "The formula =A16385 has A16385, which is neither a cell of the sheet nor a name."},
+      {"=$", "The formula =$ has $, which is neither a cell of the sheet nor a name."},
+      {"=len(1,2)", "The formula =len(1,2) gives LEN 2 arguments; LEN takes 1 argument."},
+      {"=IF(1)", "The formula =IF(1) gives IF 1 argument; IF takes 2 to 3 arguments."},
+      {"=SUM()", "The formula =SUM() gives SUM 0 arguments; SUM takes at least 1 argument."},
+      // What parses: a name the sheet may define later is a formula, and shows #NAME? until then.
+      {"=A1B", ""},
+      {"=SUM(A1:B2)&\"x\"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.formula);
+    EXPECT_EQ(FormulaProblem(c.formula), c.problem);
+    EXPECT_EQ(ParseFormula(c.formula).has_value(), *c.problem == '\0');
+  }
+  // A long formula is quoted by its beginning.
+  EXPECT_EQ(FormulaProblem("=" + std::string(600, '(') + "1" + std::string(600, ')')),
+            "The formula =" + std::string(59, '(') + "... is nested too deeply.");
+}
+
 TEST_F(FormulaTest, CircularReferencesBecomeErrorsAndNeverHang) {
   ASSERT_EQ(sheet.SetFormula(20, 1, "=A21+1"), 0);
   ASSERT_EQ(sheet.SetFormula(21, 1, "=A20+1"), 0);
