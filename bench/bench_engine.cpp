@@ -160,12 +160,7 @@ void FormulateBench(benchmark::State& run, bool overFormulas, int labels = 3) {
     sheet.SetText(row, 1, recipe);
   }
   sheet.SetCurrentCell(1, 5);
-  ColumnPropertyRecord record;
-  record.FMLFORMULAS = 1;
-  record.FMLLABELS = 2;
-  record.FMLWORDS = 4;
-  record.ConcatSymbol = kDefaultConcat;
-  record.OriginSymbol = kDefaultOrigin;
+  ColumnPropertyRecord record = FormulateRecord();
   if (overFormulas) FormulateColumn(bench.state(), record);
   for (auto _ : run) {
     if (!overFormulas) {

@@ -40,4 +40,15 @@ class Bench {
   std::unique_ptr<ProgramState> state_;
 };
 
+// A Formulate column's record: recipes in column 1, labels in 2, words in 4, the marks a new column has.
+inline ColumnPropertyRecord FormulateRecord() {
+  ColumnPropertyRecord record;
+  record.FMLFORMULAS = 1;
+  record.FMLLABELS = 2;
+  record.FMLWORDS = 4;
+  record.ConcatSymbol = kDefaultConcat;
+  record.OriginSymbol = kDefaultOrigin;
+  return record;
+}
+
 }  // namespace lf

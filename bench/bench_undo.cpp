@@ -100,12 +100,7 @@ ColumnPropertyRecord FormulateSetUp(Bench& bench) {
     sheet.SetText(row, 1, "l" + std::to_string(row) + "+l" + std::to_string((row * 7) % kRows + 1));
   }
   sheet.SetCurrentCell(1, 5);
-  ColumnPropertyRecord record;
-  record.FMLFORMULAS = 1;
-  record.FMLLABELS = 2;
-  record.FMLWORDS = 4;
-  record.ConcatSymbol = kDefaultConcat;
-  record.OriginSymbol = kDefaultOrigin;
+  ColumnPropertyRecord record = FormulateRecord();
   return record;
 }
 
