@@ -16,8 +16,6 @@ constexpr std::size_t kMostWays = 256;
 
 std::uint64_t LetterBit(char32_t c) { return std::uint64_t{1} << (c % 64); }
 
-std::string_view Trimmed(std::string_view text) { return TrimBlanks(text); }
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 }  // namespace
@@ -30,7 +28,7 @@ double ChancePercent(std::string middle) {
 
 bool UsesContextNotation(const std::vector<std::string>& lines) {
   for (const auto& line : lines) {
-    const std::string_view text = Trimmed(line);
+    const std::string_view text = TrimBlanks(line);
     if (!text.empty()) return text == kContextSwitch;
   }
   return false;
@@ -50,7 +48,7 @@ ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const Tr
   bool switchSeen = false;
   for (std::size_t i = 0; i < lines.size() && error_.empty(); ++i) {
     const int line = static_cast<int>(i + 1);
-    const std::string text = Nfc(Trimmed(lines[i]));
+    const std::string text = Nfc(TrimBlanks(lines[i]));
     if (text.empty()) continue;
     if (text == kContextSwitch) {
       if (switchSeen) Fail(line, "@context can stand only on the first line.");
@@ -68,9 +66,9 @@ ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const Tr
       continue;
     }
     // A category: a capital, "=", its members.
-    const std::string_view afterName = text.size() > 1 ? Trimmed(std::string_view(text).substr(1)) : std::string_view();
+    const std::string_view afterName = text.size() > 1 ? TrimBlanks(std::string_view(text).substr(1)) : std::string_view();
     if (text[0] >= 'A' && text[0] <= 'Z' && !afterName.empty() && afterName[0] == '=') {
-      const std::string_view memberText = Trimmed(afterName.substr(1));
+      const std::string_view memberText = TrimBlanks(afterName.substr(1));
       Category category;
       if (memberText.find(' ') != std::string_view::npos) {
         for (const auto& member : SplitList(memberText, " "))
@@ -170,8 +168,8 @@ bool ContextRuleList::ParseEnvironments(int line, std::string_view text,
       return Fail(line, "The environment " + Quoted(piece) + " needs exactly one _ for the source.");
     std::vector<Sequence> lefts;
     std::vector<Sequence> rights;
-    if (!ParseSequence(line, Trimmed(std::string_view(piece).substr(0, place)), named, true, lefts) ||
-        !ParseSequence(line, Trimmed(std::string_view(piece).substr(place + 1)), named, true, rights))
+    if (!ParseSequence(line, TrimBlanks(std::string_view(piece).substr(0, place)), named, true, lefts) ||
+        !ParseSequence(line, TrimBlanks(std::string_view(piece).substr(place + 1)), named, true, rights))
       return false;
     const auto boundaryOnlyAt = [](const Sequence& way, std::size_t allowed) {
       for (std::size_t k = 0; k < way.size(); ++k)
@@ -200,14 +198,14 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
   std::string_view exceptionText;
   std::string_view environmentText;
   if (const auto twice = core.find("//"); twice != std::string_view::npos) {
-    exceptionText = Trimmed(core.substr(twice + 2));
+    exceptionText = TrimBlanks(core.substr(twice + 2));
     core = core.substr(0, twice);
   }
   if (const auto once = core.find('/'); once != std::string_view::npos) {
-    environmentText = Trimmed(core.substr(once + 1));
+    environmentText = TrimBlanks(core.substr(once + 1));
     core = core.substr(0, once);
   }
-  const std::vector<std::string> parts = SplitList(Trimmed(core), CodePointText(symbols_.op));
+  const std::vector<std::string> parts = SplitList(TrimBlanks(core), CodePointText(symbols_.op));
   std::string target = parts.size() == 1 ? std::string() : parts[1];
   if (parts.size() == 3) {
     rule.byChance = true;
