@@ -266,7 +266,9 @@ void LexiconHistory::Put(Step& step, bool undo) {
     SetDocumentState(state_, document_, savedState_.c_str());
   } else {
     sheet.SetChanged(true);
-    SetDocumentState(state_, document_, (undo ? step.stateBefore : step.stateAfter).c_str());
+    // Away from the saved state the lexicon is changed, whatever state the step found.
+    const std::string& recorded = undo ? step.stateBefore : step.stateAfter;
+    SetDocumentState(state_, document_, recorded == kStateNotDirty ? kStateDirty : recorded.c_str());
   }
 }
 

@@ -59,6 +59,10 @@ class LexiconHistory : public SheetListener {
 
   // What the lexicon holds now is on disk (it was saved).
   void MarkSaved();
+  // The lexicon was changed by something no step records: no undo or redo brings it back to what is on disk.
+  void ChangedOutsideSteps() {
+    if (depth_ == 0 && !restoring_) saved_.reset();
+  }
   // Forgets every step: a file was read into the lexicon.
   void Clear();
 

@@ -140,6 +140,10 @@ bool CreateDocument(ProgramState& state) {
 
 void SetDocumentState(ProgramState& state, int document, const char* documentState) {
   DocumentRecord& record = state.Document(document).record;
+  // A change no step recorded (Page Setup, View Options, the fill after the wizard) leaves the lexicon unlike
+  // every state its history can come back to, the saved one included.
+  const auto& window = state.Document(document).window;
+  if (window && window->history && std::string_view(documentState) == kStateDirty) window->history->ChangedOutsideSteps();
   if (record.State == documentState) return;
   record.State = documentState;
   state.windows.CaptionChanged(document);

@@ -23,7 +23,7 @@ void StoreAlphabet(ProgramState& state, int document, const std::string& alphabe
   const std::string stored = AlphabetOrder::Normalized(alphabet);
   if (record.Alphabet == stored) return;
   record.Alphabet = stored;
-  record.State = kStateDirty;
+  SetDocumentState(state, document, kStateDirty);
 }
 
 void AlphabetForm::Form_Load() {

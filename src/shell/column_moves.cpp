@@ -65,7 +65,7 @@ void MoveCutColumns(ProgramState& state, const ColumnCut& cut, int to) {
   for (int c = from; c < from + count; ++c)
     if (c < to || c >= to + count) sheet.SetColumnLabel(c, "");
   for (int i = 0; i < count; ++i) sheet.SetColumnLabel(to + i, cut.labels[static_cast<std::size_t>(i)]);
-  state.Document(cut.document).record.State = kStateDirty;
+  SetDocumentState(state, cut.document, kStateDirty);
   FormulateAgain(state, again);
 }
 

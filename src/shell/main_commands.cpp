@@ -146,7 +146,7 @@ void PageSetupCommand(ProgramState& state) {
   Sheet& sheet = ActiveSheetHandle(state);
   const PageSetup before = sheet.Page();
   ReportSheetError(state, SSFilePageSetupDlg(sheet, state.ui));
-  if (sheet.Page() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
+  if (sheet.Page() != before) SetDocumentState(state, ActiveDocumentNumber(state), kStateDirty);
 }
 
 void FormatHeadingCommand(ProgramState& state) {

@@ -51,7 +51,7 @@ void ShowOptions::Command1_Click(ProgramState& state) {
     SSSetShowSelections(sheet, Selections.ListIndex);
     SSSetShowHScrollBar(sheet, HScrollBar.ListIndex);
     SSSetShowVScrollBar(sheet, VScrollBar.ListIndex);
-    if (sheet.View() != before) state.Document(ActiveDocumentNumber(state)).record.State = kStateDirty;
+    if (sheet.View() != before) SetDocumentState(state, ActiveDocumentNumber(state), kStateDirty);
   }
   Visible = false;
 }

@@ -447,6 +447,19 @@ TEST(UndoTest, TheChangedMarkerIsClearExactlyAtTheStateLastSaved) {
   EXPECT_TRUE(HasUnsavedChanges(state, 1));
 }
 
+// A change no step records (here the lexicon's state set changed, as Page Setup and View Options do) leaves
+// the lexicon unlike the saved one whatever is undone after it, so closing still asks.
+TEST(UndoTest, AChangeNoStepRecordsIsNeverTakenForTheSavedLexicon) {
+  SmallLexicon lexicon;
+  ProgramState& state = lexicon.t.state;
+  ASSERT_TRUE(SaveFile(state, (lexicon.t.root.path() / "saved.lex").string()));
+  lexicon.sheet().CommitEdit(1, 2, "8");
+  SetDocumentState(state, 1, kStateDirty);
+  lexicon.history().Undo();
+  EXPECT_TRUE(HasUnsavedChanges(state, 1));
+  EXPECT_EQ(lexicon.record().State, kStateDirty);
+}
+
 TEST(UndoTest, TheBudgetDropsTheOldestStepsButKeepsTheNewestHoweverLarge) {
   SmallLexicon lexicon;
   LexiconHistory& history = lexicon.history();
