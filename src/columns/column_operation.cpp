@@ -57,7 +57,8 @@ ColumnOperationResult RunColumnOperation(ProgramState& state, const ColumnDialog
   if (tab == 2) {
     const OperationStatus status = TransformColumn(state, record);
     if (!status.ok()) return Report(state, status);
-    return ColumnOperationResult::Done;
+    // Rules with a mistake were told and wrote nothing: what is made from this column must not go on.
+    return status.canceled ? ColumnOperationResult::Cancelled : ColumnOperationResult::Done;
   }
   if (tab == 3) {
     // Formulate reports its own failures.

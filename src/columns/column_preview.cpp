@@ -110,7 +110,10 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
         break;
       }
       std::vector<std::pair<int, std::string>> steps;
-      const SoundChangeRules::Trace trace = [&](int line, const std::string& changed) { steps.emplace_back(line, changed); };
+      const int above = EmptyLinesBeforeRules(record.XFMITEMS);
+      const SoundChangeRules::Trace trace = [&](int line, const std::string& changed) {
+        steps.emplace_back(above + line, changed);
+      };
       for (auto& [row, word] : FirstSourceWords(sheet, record.XFMSOURCE)) {
         steps.clear();
         std::size_t lostAt = std::string::npos;

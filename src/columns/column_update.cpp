@@ -175,8 +175,9 @@ bool OfferToFillLexicon(ProgramState& state) {
   std::vector<int> empty;  // the records of the Generate columns still without words
   for (int index = 1; index <= state.ColumnRecordCount(); ++index) {
     const ColumnPropertyRecord& record = state.columns[static_cast<std::size_t>(index - 1)];
+    // A column's properties are its first record: a later one for the same column is never run.
     if (record.OwnerDocument == document && record.ACTIVETAB == kGenerate && record.LOCATION >= 1 &&
-        !holdsWords(record.LOCATION))
+        FindColumnRecord(state, document, record.LOCATION) == index && !holdsWords(record.LOCATION))
       empty.push_back(index);
   }
   // A template with nothing to generate or derive is ready as it is.

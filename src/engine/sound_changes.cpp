@@ -319,14 +319,17 @@ std::optional<std::string> ApplyTransformations(std::string_view word, const std
   return SoundChangeRules(ruleLines, TransformSymbols{nullSymbol, boundary, op, phaseMarker}).Apply(word, random);
 }
 
+int EmptyLinesBeforeRules(std::string_view ruleText) {
+  const auto first = std::find_if(ruleText.begin(), ruleText.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
+  return static_cast<int>(std::count(ruleText.begin(), first, '\n'));
+}
+
 std::string LostBoundaryMessage(int row, const std::string& word, const std::string& ruleText, std::size_t ruleIndex) {
   std::string message = "Row " + std::to_string(row) + ": the rules leave no word boundary in " + word;
   const std::vector<std::string> lines = SplitList(TrimText(ruleText), kCrLf);
   if (ruleIndex < lines.size()) {
-    // The rules were trimmed before they were split, so the empty lines above the first rule count too.
-    const auto first = std::find_if(ruleText.begin(), ruleText.end(), [](char c) { return static_cast<unsigned char>(c) > 32; });
-    const auto emptyLines = static_cast<std::size_t>(std::count(ruleText.begin(), first, '\n'));
-    message += " (rule line " + std::to_string(emptyLines + ruleIndex + 1) + ": " + lines[ruleIndex] + ")";
+    const auto line = static_cast<std::size_t>(EmptyLinesBeforeRules(ruleText)) + ruleIndex + 1;
+    message += " (rule line " + std::to_string(line) + ": " + lines[ruleIndex] + ")";
   }
   return message + ".";
 }

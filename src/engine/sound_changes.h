@@ -103,6 +103,9 @@ std::optional<std::string> ApplyTransformations(std::string_view word, const std
 // row, the word, and the rule line of ruleText (XFMITEMS) that took the last boundary away, counted as the
 // user sees the lines (npos: no line named).
 std::string LostBoundaryMessage(int row, const std::string& word, const std::string& ruleText, std::size_t ruleIndex);
+// The empty lines above the first rule of ruleText: the rules are trimmed before they are split, so a rule's
+// place in the list plus these is its line as the user sees it.
+int EmptyLinesBeforeRules(std::string_view ruleText);
 
 // The four marks of a record as characters; nothing when one of them is damaged.
 std::optional<TransformSymbols> TransformSymbolsOf(const ColumnPropertyRecord& record);

@@ -6,6 +6,7 @@
 
 #include "columns/column_operation.h"
 #include "engine/engine_test_support.h"
+#include "engine/sound_changes.h"
 #include "engine/word_generator.h"
 #include "util/settings.h"
 
@@ -102,6 +103,19 @@ TEST_F(ColumnOperation, GenerateWithInvalidWeightsIsCancelledAfterItsMessage) {
   EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(1), index), ColumnOperationResult::Cancelled);
   EXPECT_EQ(sheet.LastRow(), 0);
   EXPECT_FALSE(ui.busy);
+}
+
+// So that Update All Columns and the fill after the wizard stop there instead of building on old words.
+TEST_F(ColumnOperation, TransformWithAWrongRuleListIsCancelledAfterItsMessage) {
+  Sheet& sheet = OpenLexicon(1);
+  sheet.SetText(1, 1, "pata");
+  const int index = AddRecord(2, kTransform);
+  Record(index).XFMSOURCE = 1;
+  Record(index).XFMITEMS = "@context\r\nk>g/V";
+  sheet.SetCurrentCell(1, 2);
+  ui.ExpectMessageText(HasSubstr(kTransformCanceled));
+  EXPECT_EQ(RunColumnOperation(state, ColumnDialogResult::Operation(2), index), ColumnOperationResult::Cancelled);
+  EXPECT_EQ(sheet.Text(1, 2), "");
 }
 
 TEST_F(ColumnOperation, TransformAndFormulateWriteIntoTheCurrentColumn) {

@@ -284,10 +284,10 @@ class Parser {
   }
 
   Result StringLiteral() {
-    ++pos_;
+    const std::size_t opening = pos_++;
     // Mostly a constant without doubled quotes: taken whole.
     const std::size_t close = text_.find('"', pos_);
-    if (close == std::string_view::npos) return Fail(Stop::UnclosedText, pos_ - 1);
+    if (close == std::string_view::npos) return Fail(Stop::UnclosedText, opening);
     if (close + 1 >= text_.size() || text_[close + 1] != '"') {
       const std::string_view value = text_.substr(pos_, close - pos_);
       pos_ = close + 1;
@@ -295,7 +295,7 @@ class Parser {
     }
     std::string value;
     for (;;) {
-      if (pos_ >= text_.size()) return std::nullopt;
+      if (pos_ >= text_.size()) return Fail(Stop::UnclosedText, opening);
       const char c = text_[pos_++];
       if (c == '"') {
         if (pos_ < text_.size() && text_[pos_] == '"') {

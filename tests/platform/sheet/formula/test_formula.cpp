@@ -225,6 +225,7 @@ TEST(FormulaProblemTest, SaysWhereAndWhyAFormulaStops) {
       {"=1 2", "The formula =1 2 has 2 where an operator or the end of the formula was expected."},
       {"=A1)", "The formula =A1) has a ) that closes no (."},
       {"=\"open", "The formula =\"open ends inside a text: its closing \" is missing."},
+      {"=\"a\"\"b", "The formula =\"a\"\"b ends inside a text: its closing \" is missing."},
       {"=1e999", "The formula =1e999 has the number 1e999, which is too large."},
       {"=#WHAT", "The formula =#WHAT has #WHAT, which is not an error value such as #N/A or #REF!."},
       {"=A1:", "The formula =A1: has the range A1: without a cell to end it."},
