@@ -291,6 +291,9 @@ std::optional<std::string> OdsCellStyles::NumberFormat(const std::string& name, 
   if (at == dataStyles_.end() || !at->second.expressible || depth > 4) return std::nullopt;
   const DataStyle& d = at->second;
   if (d.maps.empty()) return d.code;
+  // A format code has at most four sections, and a section has no conditions of its own: anything more
+  // cannot be said as a code (and a file could make the sections call each other without end).
+  if (d.maps.size() > 3 || depth > 0) return std::nullopt;
   // The sections the conditions map to, then this one for every other value; a condition that is the one a
   // section has by its place is left unsaid.
   static const std::vector<std::string> kDefaults[] = {{"value()>=0"}, {"value()>0", "value()<0"}};

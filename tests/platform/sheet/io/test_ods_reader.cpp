@@ -311,6 +311,24 @@ TEST(OdsReader, StylesOfAnotherProgramAndWhatTheyCannotSay) {
                            sheet),
             kSSOk);
   EXPECT_EQ(sheet.leftOut, (std::vector<std::string>{"number formats", "named cell styles"}));
+
+  // Conditions whose sections have conditions of their own, each level multiplying the work: no format code
+  // says that, so the format is left out at once instead of being built.
+  std::string looping = "<number:number-style style:name=\"N9\"" + ns + "><number:number/></number:number-style>";
+  for (int level = 8; level >= 5; --level) {
+    looping += "<number:number-style style:name=\"N" + std::to_string(level) + "\"" + ns + "><number:number/>";
+    for (int k = 0; k < 5; ++k)
+      looping += "<style:map style:condition=\"value()>" + std::to_string(k) + "\" style:apply-style-name=\"N" +
+                 std::to_string(level + 1) + "\"/>";
+    looping += "</number:number-style>";
+  }
+  looping += "<style:style style:name=\"ce5\" style:family=\"table-cell\" style:data-style-name=\"N5\"/>";
+  ASSERT_EQ(ReadOdsContent(Content("<table:table-row><table:table-cell table:style-name=\"ce5\" office:value-type=\"float\" "
+                                   "office:value=\"4\"/></table:table-row>",
+                                   styles(looping)),
+                           sheet),
+            kSSOk);
+  EXPECT_EQ(sheet.leftOut, (std::vector<std::string>{"number formats"}));
 }
 
 TEST(OdsReader, MalformedContentIsRefused) {
