@@ -105,6 +105,13 @@ std::string Applied(std::string_view text, std::vector<Edit> edits) {
   return out;
 }
 
+// Whether a lookup of four arguments asks for the exact match (FALSE, FALSE() or 0), as ours always does.
+bool ExactFourth(std::string_view formula, const LookupCall& call) {
+  if (call.separators.size() != 3) return false;
+  const std::string_view fourth = Trimmed(formula.substr(call.separators[2] + 1, call.close - call.separators[2] - 1));
+  return SameLetters(fourth, "FALSE") || SameLetters(fourth, "FALSE()") || fourth == "0";
+}
+
 }  // namespace
 
 std::string EscapedLookupKey(std::string_view key) {
@@ -129,13 +136,15 @@ std::string WithExactLookupArgument(std::string_view formula, char separator, st
                                     bool escapeWildcards) {
   std::vector<Edit> edits;
   ForEachLookup(formula, [&](std::size_t open, const LookupCall& call) {
-    if (call.separators.size() != 2) return;
+    // A lookup written exact already gets its key escaped too, as reading takes the escapes off every one.
+    const bool exactAlready = ExactFourth(formula, call);
+    if (call.separators.size() != 2 && !exactAlready) return;
     std::size_t begin = 0, end = 0;
     if (escapeWildcards && TextKey(formula, open, call, begin, end)) {
       const std::string_view inside = formula.substr(begin + 1, end - begin - 1);
       if (inside.find_first_of("*?~") != std::string_view::npos) edits.push_back({begin + 1, inside.size(), EscapedLookupKey(inside)});
     }
-    edits.push_back({call.close, 0, std::string(1, separator) + std::string(exact)});
+    if (!exactAlready) edits.push_back({call.close, 0, std::string(1, separator) + std::string(exact)});
   });
   // Edits come outermost call first; a call inside another's arguments lies before the outer one's close.
   std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
@@ -145,9 +154,7 @@ std::string WithExactLookupArgument(std::string_view formula, char separator, st
 std::string WithoutExactLookupArgument(std::string_view formula) {
   std::vector<Edit> edits;
   ForEachLookup(formula, [&](std::size_t open, const LookupCall& call) {
-    if (call.separators.size() != 3) return;
-    const std::string_view fourth = Trimmed(formula.substr(call.separators[2] + 1, call.close - call.separators[2] - 1));
-    if (!SameLetters(fourth, "FALSE") && !SameLetters(fourth, "FALSE()") && fourth != "0") return;
+    if (!ExactFourth(formula, call)) return;
     std::size_t begin = 0, end = 0;
     if (TextKey(formula, open, call, begin, end)) {
       const std::string_view inside = formula.substr(begin + 1, end - begin - 1);

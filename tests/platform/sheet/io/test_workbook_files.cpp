@@ -298,6 +298,11 @@ TEST(WorkbookFile, LookupsAreWrittenAsTheSheetEvaluatesThem) {
     EXPECT_EQ(WithoutExactLookupArgument(c.xlsx), c.ours);
   }
   EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(\"k~x\",A1:B2,2, 0 )"), "=VLOOKUP(\"k~x\",A1:B2,2)");
+  // A lookup the user wrote exact has its key escaped too, so that reading it back gives the same key.
+  EXPECT_EQ(WithExactLookupArgument("=VLOOKUP(\"x~*\",A1:B2,2,FALSE)", ',', "FALSE", true),
+            "=VLOOKUP(\"x~~~*\",A1:B2,2,FALSE)");
+  EXPECT_EQ(WithoutExactLookupArgument(WithExactLookupArgument("=VLOOKUP(\"x~*\",A1:B2,2,0)", ';', "0", true)),
+            "=VLOOKUP(\"x~*\",A1:B2,2)");
   EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(A1,A1:B2,2,FALSE())"), "=VLOOKUP(A1,A1:B2,2)");
   EXPECT_EQ(WithoutExactLookupArgument("=VLOOKUP(A1,A1:B2,2,A3)"), "=VLOOKUP(A1,A1:B2,2,A3)");
 
