@@ -1,6 +1,7 @@
 #include "util/file_util.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -66,11 +67,20 @@ bool WriteAll(int fd, std::string_view content) {
   return true;
 }
 
+// What mkstemp makes unique at the end of a scratch file's name, and the separator before it.
+constexpr std::size_t kUniqueEnd = 7;
+
+// The most bytes a file's name may have in folder (the current one when empty).
+std::size_t LongestName(const std::string& folder) {
+  const long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
+}
+
 // Creates a hidden file of a new, unique name in path's folder ("." + file name + six random characters),
 // gives its name in name and returns it open for writing; -1 with errno set when that failed.
 int OpenTemporaryBeside(const std::string& path, std::string& name) {
   const std::string folder = DirectoryPart(path);
-  name = (folder.empty() ? std::string() : folder + "/") + "." + FileNamePart(path) + ".XXXXXX";
+  name = (folder.empty() ? std::string() : folder + "/") + ScratchPrefixBeside(folder, FileNamePart(path), "") + ".XXXXXX";
   return ::mkstemp(name.data());
 }
 
@@ -105,6 +115,8 @@ bool WriteTemporaryBeside(const std::string& path, std::string_view content, std
     if (!ec) target = resolved.string();
   }
 
+  // A name the file system cannot hold fails now, before anything is written or put in place.
+  if (FileNamePart(target).size() > LongestName(DirectoryPart(target))) return Fail(ENAMETOOLONG, error, errorNumber);
   std::string temporary;
   int fd = OpenTemporaryBeside(target, temporary);
   if (fd < 0) return Fail(errno, error, errorNumber);
@@ -418,6 +430,16 @@ ScratchFile::ScratchFile(const std::string& folder, const std::string& prefix) {
 ScratchFile::~ScratchFile() {
   if (!path_.empty()) ::unlink(path_.c_str());
   if (fd_ >= 0) ::close(fd_);
+}
+
+std::string ScratchPrefixBeside(const std::string& folder, std::string_view fileName, std::string_view tag) {
+  const std::size_t longest = LongestName(folder);
+  const std::size_t other = 1 + tag.size() + kUniqueEnd;
+  std::size_t keep = std::min(fileName.size(), longest > other ? longest - other : 0);
+  // Back to the first byte of a letter, should the cut fall inside one.
+  if (keep < fileName.size())
+    while (keep > 0 && (static_cast<unsigned char>(fileName[keep]) & 0xC0) == 0x80) --keep;
+  return "." + std::string(fileName.substr(0, keep)) + std::string(tag);
 }
 
 void RemoveLeftoverScratchFiles(const std::string& folder, const std::string& prefix) {

@@ -39,6 +39,11 @@ class ScratchFile {
   int fd_ = -1;
   int error_ = 0;
 };
+// The beginning of the name of a scratch file beside a file called fileName in folder: "." + fileName +
+// tag, the file name cut short (never inside a letter) where that, with the seven bytes a scratch file's
+// name has after its prefix, would be longer than the folder's file system lets a name be. The scratch
+// files of every writer that saves beside its target are named so (ScratchFile takes it as its prefix).
+std::string ScratchPrefixBeside(const std::string& folder, std::string_view fileName, std::string_view tag);
 // Removes the scratch files of that prefix in folder that no living ScratchFile holds: those a killed
 // program left behind. Files of other names, and other kinds of files, are left alone.
 void RemoveLeftoverScratchFiles(const std::string& folder, const std::string& prefix);

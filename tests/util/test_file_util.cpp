@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 
 #include "support/file_size_limit.h"
 #include "util/file_util.h"
+#include "util/text_util.h"
 
 namespace lf {
 namespace {
@@ -321,6 +323,50 @@ TEST_F(FileTest, WriteFileAtomicallyThroughALinkKeepsTheLink) {
   EXPECT_TRUE(WriteFileAtomically(Path("link.lex"), "new"));
   EXPECT_TRUE(fs::is_symlink(root_ / "link.lex"));
   EXPECT_EQ(Read("target.lex"), "new");
+}
+
+// A file name as long as the file system allows (255 bytes, the letters of two bytes each) is written,
+// copied and backed up beside itself like any other: the scratch name beside it borrows only as much of
+// the name as leaves it room, and never half a letter.
+TEST_F(FileTest, TheLongestFileNameIsWrittenAndBackedUpBesideItself) {
+  std::string stem;
+  for (int k = 0; k < 125; ++k) stem += "\xC5\x8B";  // ŋ
+  const std::string name = stem + ".lex";
+  ASSERT_EQ(name.size(), 254u);
+  // The prefix leaves room for mkstemp's seven bytes; a letter that does not fit whole is left out.
+  const struct {
+    std::string tag;
+    std::size_t size;
+  } tags[] = {{"", 247}, {".lexiforge-xlsx", 248}};
+  for (const auto& [tag, size] : tags) {
+    SCOPED_TRACE(tag);
+    const std::string prefix = ScratchPrefixBeside(root_.string(), name + "x", tag);
+    EXPECT_EQ(prefix.size(), size);
+    EXPECT_TRUE(prefix.starts_with(".\xC5\x8B") && prefix.ends_with(tag));
+    EXPECT_TRUE(IsValidUtf8(prefix));
+  }
+  EXPECT_EQ(ScratchPrefixBeside(root_.string(), "words.lex", ".lexiforge-xlsx"), ".words.lex.lexiforge-xlsx");
+
+  std::string error;
+  ASSERT_TRUE(WriteFileAtomically(Path(name + "x"), "one", &error)) << error;
+  ASSERT_TRUE(WriteFileAtomically(Path(name), "two", &error)) << error;
+  EXPECT_EQ(Read(name), "two");
+  {
+    StagedFiles pages;
+    ASSERT_TRUE(pages.Stage(Path(name), "three", &error)) << error;
+    ASSERT_TRUE(pages.Commit(&error)) << error;
+  }
+  EXPECT_EQ(Read(name), "three");
+  for (int k = 1; k <= 9; ++k) Write(stem + ".lx" + std::to_string(k), "b" + std::to_string(k));
+  int errorNumber = 0;
+  ASSERT_TRUE(RotateBackups(Path(name), "LX", BackupFileOps::System(), &errorNumber)) << std::strerror(errorNumber);
+  EXPECT_EQ(Read(stem + ".lx1"), "three");
+  EXPECT_EQ(Read(stem + ".lx9"), "b8");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 11) << "nothing else left";
+  // One byte more is no name at all: refused before anything is written.
+  EXPECT_FALSE(WriteFileAtomically(Path(name + "xx"), "four", &error, &errorNumber));
+  EXPECT_EQ(errorNumber, ENAMETOOLONG);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 11);
 }
 
 TEST(WaitSeconds, WaitsWithoutWorking) {

@@ -261,8 +261,8 @@ TEST_F(WebPagesTest, AFailedExportLeavesTheEarlierPagesWhole) {
   sheet().SetText(1, 1, "apple");
   WebExport pages = Pages();
   pages.columns[0] = {"Word", "", "", ""};
-  // The table's page can be named but not written: its temporary's name is longer than a name may be.
-  pages.rows[1] = {true, std::string(250, 'w') + ".htm", "Words"};
+  // The table's page can be named but not written: its name is longer than a file name may be.
+  pages.rows[1] = {true, std::string(256, 'w') + ".htm", "Words"};
   t.ui.ExpectMessageText(::testing::HasSubstr("An error occurred while creating the web page"));
   std::vector<std::string> written;
   EXPECT_FALSE(WriteWebPages(state, d, pages, written));

@@ -200,7 +200,7 @@ bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out,
   };
   std::string scratch = ScratchFolder(target);
   // The name tells whose scratch file it is, so that a later save of the same file can clear it away.
-  const std::string prefix = "." + FileNamePart(target) + ".lexiforge-xlsx";
+  const std::string prefix = ScratchPrefixBeside(scratch, FileNamePart(target), ".lexiforge-xlsx");
   RemoveLeftoverScratchFiles(scratch, prefix);
   ScratchFile file(scratch, prefix);
   if (file.path().empty()) return fail(file.error());

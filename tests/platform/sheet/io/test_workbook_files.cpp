@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -237,6 +239,37 @@ TEST(WorkbookFile, TheNextSaveClearsTheScratchFilesAKilledSaveLeft) {
   std::sort(left.begin(), left.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(left, expected);
+}
+
+// Every file the sheet writes goes to a scratch file beside its target first: a target whose name is as
+// long as the file system allows saves all the same, and leaves nothing else behind.
+TEST(WorkbookFile, AnyFileNameTheSystemTakesSaves) {
+  const struct {
+    const char* extension;
+    std::function<SSStatus(Sheet&, const std::string&)> write;
+  } writers[] = {
+      {"xlsx", [](Sheet& s, const std::string& path) { return SSWriteXlsx(s, path, nullptr); }},
+      {"ods", [](Sheet& s, const std::string& path) { return SSWriteOds(s, path, nullptr); }},
+      {"xls", [](Sheet& s, const std::string& path) { return SSWriteExcel4(s, path, nullptr); }},
+      {"vts", [](Sheet& s, const std::string& path) { return SSWriteFile(s, path, nullptr); }},
+  };
+  Sheet sheet;
+  sheet.SetText(1, 1, "w");
+  for (const auto& writer : writers) {
+    for (const std::size_t bytes : {240u, 255u}) {
+      std::string name;
+      while (name.size() + 3 + std::strlen(writer.extension) <= bytes) name += "\xC9\x99";  // ə
+      name += std::string(bytes - 1 - std::strlen(writer.extension) - name.size(), 'x') + "." + writer.extension;
+      ASSERT_EQ(name.size(), bytes);
+      SCOPED_TRACE(std::string(writer.extension) + ", " + std::to_string(bytes) + " bytes");
+      test::TempFolder folder;
+      ASSERT_EQ(writer.write(sheet, folder.File(name)), kSSOk);
+      Sheet back;
+      ASSERT_EQ(SSReadFile(back, folder.File(name)), kSSOk);
+      EXPECT_EQ(back.Text(1, 1), "w");
+      EXPECT_EQ(OtherFiles(folder, {name}), std::vector<std::string>{});
+    }
+  }
 }
 
 TEST(WorkbookFile, OdsPackageStartsWithItsStoredType) {
