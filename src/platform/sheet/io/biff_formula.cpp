@@ -433,6 +433,14 @@ class Encoder {
 
   std::uint32_t Arg(const FormulaNode& call, int k) const { return f_.args[call.a + static_cast<std::uint32_t>(k)]; }
 
+  // Whether a lookup's fourth argument asks for the exact match in a form that reading takes the key's
+  // escapes off again for (FALSE, FALSE() or 0, without brackets).
+  static bool SaysExact(const FormulaNode& fourth) {
+    if (fourth.parens != 0) return false;
+    return ((fourth.op == Op::Logical || fourth.op == Op::Number) && fourth.number == 0) ||
+           (fourth.op == Op::Call && fourth.fn == Fn::False && fourth.argc == 0);
+  }
+
   bool EmitCall(const FormulaNode& n) {
     int argc = n.argc;
     const SheetFunction& f = FunctionOf(n.fn);
@@ -459,12 +467,13 @@ class Encoder {
     if (f.fileIndex < 0 || f.firstBiff > 4) return false;
     if (argc < f.fileMinArgs || argc > f.fileMaxArgs) return false;
     const bool lookup = n.fn == Fn::VLookup || n.fn == Fn::HLookup;
+    const bool exact = lookup && (argc == 3 || (argc == 4 && SaysExact(f_.nodes[Arg(n, 3)])));
     std::size_t lastArgStart = out_.size();
     for (int k = 0; k < argc; ++k) {
       lastArgStart = out_.size();
       const FormulaNode& arg = f_.nodes[Arg(n, k)];
       // The exact lookup's text key, with its wildcards escaped as other programs read them.
-      if (lookup && argc == 3 && k == 0 && arg.op == Op::String && arg.b != 1 && arg.parens == 0) {
+      if (exact && k == 0 && arg.op == Op::String && arg.b != 1 && arg.parens == 0) {
         if (!EmitString(EscapedLookupKey(f_.strings[arg.a]))) return false;
         continue;
       }

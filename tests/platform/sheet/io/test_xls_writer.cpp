@@ -44,6 +44,11 @@ TEST(Excel4Formula, TokensMatchTheLayoutOtherReadersDecode) {
       {"=vlookup(\"big\",$B$1:$D$16384,3,TRUE)", "17 03 62 69 67 25 00 00 FF 3F 01 03 1E 03 00 42 03 66 00"},
       // The exact lookup's text key has its wildcards escaped: "a*" goes as "a~*".
       {"=VLOOKUP(\"a*\",$B$1:$D$16384,3)", "17 03 61 7E 2A 25 00 00 FF 3F 01 03 1E 03 00 1D 00 42 04 66 00"},
+      // So has the key of a lookup the user wrote exact, in each form that says so.
+      {"=VLOOKUP(\"a*\",$B$1:$D$16384,3,FALSE)", "17 03 61 7E 2A 25 00 00 FF 3F 01 03 1E 03 00 1D 00 42 04 66 00"},
+      {"=VLOOKUP(\"a*\",$B$1:$D$16384,3,0)", "17 03 61 7E 2A 25 00 00 FF 3F 01 03 1E 03 00 1E 00 00 42 04 66 00"},
+      {"=HLOOKUP(\"?\",$B$1:$D$3,3,FALSE())", "17 02 7E 3F 25 00 00 02 00 01 03 1E 03 00 41 23 00 42 04 65 00"},
+      {"=VLOOKUP(\"a*\",$B$1:$D$16384,3,(0))", "17 02 61 2A 25 00 00 FF 3F 01 03 1E 03 00 1E 00 00 15 42 04 66 00"},
       {"=CONCATENATE(A1,\"x\")", "44 00 C0 00 17 01 78 08"},
       {"=-A1^2", "44 00 C0 00 13 1E 02 00 07"},
       {"=IF(A1>=1.5,TRUE,#N/A)", "44 00 C0 00 1F 00 00 00 00 00 00 F8 3F 0C 1D 01 1C 2A 42 03 01 00"},
@@ -78,6 +83,28 @@ TEST(Excel4Formula, WrittenFormulasDecodeToTheSameText) {
     ASSERT_TRUE(DecodeBiffFormula(tokens, 4, 1252, back));
     EXPECT_EQ(back, formula);
   }
+}
+
+// A lookup the user wrote exact reads back with its key as written, wildcards and escapes alike, in the
+// sheet's three-argument form, which means the same.
+TEST(Excel4File, AnExactLookupKeepsItsKey) {
+  const struct {
+    const char* written;
+    const char* read;
+  } cases[] = {
+      {"=VLOOKUP(\"x~*?\",A1:B2,2,FALSE)", "=VLOOKUP(\"x~*?\",A1:B2,2)"},
+      {"=VLOOKUP(\"a~~b\",A1:B2,2,0)", "=VLOOKUP(\"a~~b\",A1:B2,2)"},
+      {"=HLOOKUP(\"~?*\",A1:B2,2,FALSE())", "=HLOOKUP(\"~?*\",A1:B2,2)"},
+      {"=VLOOKUP(\"a~*\",A1:B2,2)", "=VLOOKUP(\"a~*\",A1:B2,2)"},
+  };
+  test::TempFolder folder;
+  Sheet sheet;
+  for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row)
+    ASSERT_EQ(sheet.SetFormula(row, 3, cases[row - 1].written), 0) << cases[row - 1].written;
+  ASSERT_EQ(SSWriteExcel4(sheet, folder.File("lookups.xls")), kSSOk);
+  Sheet back;
+  ASSERT_EQ(SSReadFile(back, folder.File("lookups.xls")), kSSOk);
+  for (int row = 1; row <= static_cast<int>(std::size(cases)); ++row) EXPECT_EQ(back.Formula(row, 3), cases[row - 1].read);
 }
 
 // A small lexicon: a lookup table whose keys are not sorted, and formulas of the Formulate form.
