@@ -32,6 +32,9 @@ TEST(TextSheet, CellsComeFromTabsAndLines) {
       {"leading zero stays a text", "007", 1, 1, CellType::Text, "007"},
       {"hex is a text", "0x1F", 1, 1, CellType::Text, "0x1F"},
       {"formula-like text is a text", "=A1", 1, 1, CellType::Text, "=A1"},
+      // Only the workbook formats' formulas lose the exact lookup's fourth argument and key escapes.
+      {"lookup-like text keeps its form", "=VLOOKUP(\"a~*\",A1:B2,2,FALSE)", 1, 1, CellType::Text,
+       "=VLOOKUP(\"a~*\",A1:B2,2,FALSE)"},
       {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF\xCA\x83\xC9\x99\xC5\x8B", 1, 1, CellType::Text, "ʃəŋ"},
       {"Windows-1252 when not UTF-8", "gro\xDF\t\x80", 1, 1, CellType::Text, "groß"},
       {"Windows-1252 euro", "gro\xDF\t\x80", 1, 2, CellType::Text, "€"},
