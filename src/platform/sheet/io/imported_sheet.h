@@ -61,6 +61,8 @@ struct ImportedSheet {
   }
   // How the file prints the sheet, where it says (paper, orientation, margins, gridlines, headings).
   std::optional<PageSetup> page;
+  // Whether the sheet's gridlines show on screen, where the file says.
+  std::optional<bool> gridlines;
 
   // Cells with content past the sheet's last row or column, which a reader of a format that has room for
   // them leaves out (counted up to the largest number).

@@ -1,6 +1,7 @@
 // OpenDocument spreadsheets: content.xml parsed in the pieces it unpacks in, so that what a file may
 // hold is bounded by what the sheet keeps, not by the size of the part. The first sheet's cells, and its
-// column widths and row heights from the automatic styles.
+// column widths and row heights from the automatic styles; its page setup from styles.xml, and whether its
+// gridlines show from settings.xml.
 
 #include <algorithm>
 #include <cctype>
@@ -49,7 +50,7 @@ void CountLeftOut(std::uint64_t& total, std::uint64_t cells, std::uint64_t times
 }
 
 // The namespaces read here, whatever prefixes a file binds them to.
-enum class Ns { Other, Office, Table, Text, Style, Fo, Number };
+enum class Ns { Other, Office, Table, Text, Style, Fo, Number, Config };
 
 Ns NamespaceOf(std::string_view uri) {
   constexpr std::string_view kPrefix = "urn:oasis:names:tc:opendocument:xmlns:";
@@ -61,6 +62,7 @@ Ns NamespaceOf(std::string_view uri) {
   if (uri == "style:1.0") return Ns::Style;
   if (uri == "xsl-fo-compatible:1.0") return Ns::Fo;
   if (uri == "datastyle:1.0") return Ns::Number;
+  if (uri == "config:1.0") return Ns::Config;
   return Ns::Other;
 }
 
@@ -489,6 +491,36 @@ class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, Namesp
   std::map<std::string, PageSetup> layouts_;
 };
 
+// The document's settings in settings.xml: whether the gridlines show, an item directly in the set of the
+// document's configuration.
+class SettingsHandler final : public PartHandler<SettingsHandler, Ns, NamespaceOf> {
+ public:
+  void Open(Ns ns, std::string_view name) {
+    if (ns != Ns::Config) return;
+    if (depth_ > 0) ++depth_;
+    if (name == "config-item-set" && depth_ == 0 && Attribute(Ns::Config, "name") == "ooo:configuration-settings")
+      depth_ = 1;
+    inGrid_ = depth_ == 2 && name == "config-item" && Attribute(Ns::Config, "name") == "ShowGrid";
+    if (inGrid_) text_.clear();
+  }
+  void Close(Ns ns, std::string_view) {
+    if (ns != Ns::Config) return;
+    if (inGrid_ && !gridlines) gridlines = text_ != "false";
+    inGrid_ = false;
+    if (depth_ > 0) --depth_;
+  }
+  void characters(std::string_view text, bool) {
+    if (inGrid_ && text_.size() < 8) text_ += text.substr(0, 8);
+  }
+
+  std::optional<bool> gridlines;
+
+ private:
+  int depth_ = 0;  // within the configuration's set: 1 the set itself
+  bool inGrid_ = false;
+  std::string text_;
+};
+
 // The content parsed by parse (given the handler) into out: out is complete only on success.
 template <typename Parse>
 SSStatus ReadContent(Parse parse, ImportedSheet& out) {
@@ -548,6 +580,15 @@ SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
   PageLayoutHandler layout;
   try {
     if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
+  } catch (const DamagedPart&) {
+  } catch (const std::bad_alloc&) {
+    return kSSOutOfMemory;
+  }
+  // So are the settings, and a sheet without them shows its gridlines.
+  SettingsHandler settings;
+  try {
+    if (package.Has("settings.xml") && ParsePackagePart(package, "settings.xml", settings) == kSSOk)
+      out.gridlines = settings.gridlines;
   } catch (const DamagedPart&) {
   } catch (const std::bad_alloc&) {
     return kSSOutOfMemory;

@@ -330,6 +330,17 @@ std::string StylesXml(const PageSetup& page) {
   return out;
 }
 
+// The settings beside the content, as spreadsheet programs keep them for the whole document: whether the
+// gridlines show on screen.
+std::string SettingsXml(const SheetView& view) {
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                     "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\" office:version=\"1.2\">"
+                     "<office:settings><config:config-item-set config:name=\"ooo:configuration-settings\">"
+                     "<config:config-item config:name=\"ShowGrid\" config:type=\"boolean\">") +
+         (view.gridlines ? "true" : "false") + "</config:config-item></config:config-item-set></office:settings></office:document-settings>";
+}
+
 std::string ManifestXml() {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
@@ -339,6 +350,7 @@ std::string ManifestXml() {
          "\"/>"
          "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
          "<manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>"
+         "<manifest:file-entry manifest:full-path=\"settings.xml\" manifest:media-type=\"text/xml\"/>"
          "</manifest:manifest>";
 }
 
@@ -352,6 +364,7 @@ bool EncodeOds(const Sheet& sheet, std::string& out) {
   parts.push_back({"META-INF/manifest.xml", ManifestXml(), 1});
   parts.push_back({"content.xml", ContentXml(sheet), 1});
   parts.push_back({"styles.xml", StylesXml(sheet.Page()), 1});
+  parts.push_back({"settings.xml", SettingsXml(sheet.View()), 1});
   return PackParts(parts, out);
 }
 

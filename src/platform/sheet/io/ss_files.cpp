@@ -137,6 +137,11 @@ int ApplyImportedSheet(ImportedSheet& in, Sheet& sheet, ImportedLosses* losses) 
   for (const auto& [row, height] : in.rowHeights)
     if (row >= 1 && row <= Sheet::kMaxRows) fresh.SetRowHeight(row, height);
   if (in.page) fresh.SetPage(*in.page);
+  if (in.gridlines) {
+    SheetView view = fresh.View();
+    view.gridlines = *in.gridlines;
+    fresh.SetView(view);
+  }
   fresh.SetAutoRecalc(sheet.AutoRecalc());
   fresh.Recalculate();
   sheet.SwapContents(fresh);

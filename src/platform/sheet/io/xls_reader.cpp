@@ -7,7 +7,8 @@
 // BOUNDSHEET records giving each sheet's stream offset) and then one BOF..EOF substream per sheet. Cell
 // records give row, column and format first; texts are 8-bit in the CODEPAGE's code page up to BIFF5 and
 // UTF-16 or Latin-1 strings in BIFF8. A FORMULA record carries its cached result and its tokens; a text
-// result follows in a STRING record. FONT and XF records (BIFF4, 5, 8) give the cells' fonts and alignment.
+// result follows in a STRING record. FONT and XF records (BIFF4, 5, 8) give the cells' fonts and alignment,
+// WINDOW2 (BIFF3 on) whether the sheet's gridlines show on screen.
 
 #include "platform/sheet/io/xls_reader.h"
 
@@ -614,6 +615,11 @@ class BiffReader {
           break;
         case biff::kPrintHeaders: Page().headings = b.U16() != 0; break;
         case biff::kPrintGridLines: Page().gridlines = b.U16() != 0; break;
+        case biff::kWindow2: {  // the sheet's window: whether its gridlines show
+          const unsigned flags = b.U16();
+          if (!b.Failed() && !out_.gridlines) out_.gridlines = (flags & 0x0002) != 0;
+          break;
+        }
         case biff::kLeftMargin: Margin(b, Page().leftMargin); break;
         case biff::kRightMargin: Margin(b, Page().rightMargin); break;
         case biff::kTopMargin: Margin(b, Page().topMargin); break;

@@ -206,6 +206,8 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       if (name == "sheetData") inData_ = true;
       if (name == "col") Column();
       if (name == "pageMargins" || name == "pageSetup" || name == "printOptions") PageSetupPart(name);
+      // The first view's gridlines, which show unless it says otherwise.
+      if (name == "sheetView" && !out_.gridlines) out_.gridlines = Attribute("showGridLines") != "0" && Attribute("showGridLines") != "false";
       NoteLeftOut(name);
       return;
     }

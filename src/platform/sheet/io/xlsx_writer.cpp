@@ -225,8 +225,10 @@ bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out,
   worksheet_set_paper(ws, static_cast<std::uint8_t>(PaperCode(page.paper)));
   worksheet_set_margins(ws, page.leftMargin / 1440.0, page.rightMargin / 1440.0, page.topMargin / 1440.0,
                         page.bottomMargin / 1440.0);
-  worksheet_gridlines(ws, static_cast<std::uint8_t>((sheet.View().gridlines ? LXW_SHOW_SCREEN_GRIDLINES : 0) |
-                                                    (page.gridlines ? LXW_SHOW_PRINT_GRIDLINES : 0)));
+  // The library only ever turns either kind on, but for the call that hides both.
+  worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+  if (const int shown = (sheet.View().gridlines ? LXW_SHOW_SCREEN_GRIDLINES : 0) | (page.gridlines ? LXW_SHOW_PRINT_GRIDLINES : 0))
+    worksheet_gridlines(ws, static_cast<std::uint8_t>(shown));
   if (page.headings) worksheet_print_row_col_headers(ws);
   std::map<int, lxw_format*> formats;
   auto formatOf = [&](int index) -> lxw_format* {

@@ -553,6 +553,33 @@ PageSetup LetterLandscape() {
   return page;
 }
 
+// Whether the gridlines show on screen is the sheet's view, which each worksheet format keeps, whether or
+// not they print.
+TEST(WorkbookFile, TheScreenGridlinesSurviveTheWorksheetFormats) {
+  for (const bool gridlines : {false, true})
+    for (const bool printed : {false, true}) {
+      Sheet sheet;
+      sheet.SetText(1, 1, "kata");
+      SheetView view = sheet.View();
+      view.gridlines = gridlines;
+      sheet.SetView(view);
+      PageSetup page = sheet.Page();
+      page.gridlines = printed;
+      sheet.SetPage(page);
+      test::TempFolder folder;
+      ASSERT_EQ(SSWriteExcel4(sheet, folder.File("excel4.xls")), kSSOk);
+      ASSERT_EQ(SSWriteXlsx(sheet, folder.File("workbook.xlsx")), kSSOk);
+      ASSERT_EQ(SSWriteOds(sheet, folder.File("open.ods")), kSSOk);
+      for (const char* name : {"excel4.xls", "workbook.xlsx", "open.ods"}) {
+        SCOPED_TRACE(std::string(name) + (gridlines ? ", shown" : ", hidden") + (printed ? ", printed" : ""));
+        Sheet back;
+        ASSERT_EQ(SSReadFile(back, folder.File(name)), kSSOk);
+        EXPECT_EQ(back.View(), view);
+        EXPECT_EQ(back.Page(), page);
+      }
+    }
+}
+
 TEST(WorkbookFile, ThePageSetupSurvivesTheWorksheetFormats) {
   Sheet sheet;
   sheet.SetText(1, 1, "kata");
