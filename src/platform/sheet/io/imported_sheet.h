@@ -3,6 +3,7 @@
 // damaged file never touches the sheet: the caller applies it only when the whole file was read.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,15 +41,19 @@ bool AppendCellText(std::string& text, std::string_view more);
 
 // More text than this in all of a sheet's cells, repeats included, is more than the sheet can take.
 inline constexpr std::size_t kMaxSheetText = 256u << 20;
+// More styles of one kind than this (cell formats, fonts, column styles) are more than any program makes
+// for a sheet: a file that lists more is made to fill memory, and they are not read.
+inline constexpr std::size_t kMaxFileStyles = 1u << 16;
 
 struct ImportedSheet {
   int biff = 0;       // 2, 3, 4, 5, 8 for worksheet files; 0 for text
   int codePage = 0;   // as the file named it (0: none)
   std::string name;   // the worksheet's name where the file has one
   std::vector<ImportedCell> cells;
-  // Column widths in characters of the standard font and row heights in twips, where the file sets them.
-  std::vector<std::pair<int, double>> columnWidths;
-  std::vector<std::pair<int, int>> rowHeights;
+  // Column widths in characters of the standard font and row heights in twips, where the file sets them:
+  // one for each column or row, the last the file gives, however often it gives one.
+  std::map<int, double> columnWidths;
+  std::map<int, int> rowHeights;
   // The cell formats (fonts and alignment) the file's XF records give, by XF index.
   std::vector<CellFormat> formats;
   // What the file holds that the sheet does not read ("merged cells", "comments"), each named once, for

@@ -268,13 +268,22 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     if (name == "style") {
       styleName_ = Attribute(Ns::Style, "name");
     } else if (name == "table-column-properties" && !styleName_.empty()) {
-      if (auto inches = LengthInches(Attribute(Ns::Style, "column-width"))) columnStyles_[styleName_] = *inches;
+      if (auto inches = LengthInches(Attribute(Ns::Style, "column-width")); inches && Keep(columnStyles_))
+        columnStyles_[styleName_] = *inches;
     } else if (name == "table-row-properties" && !styleName_.empty()) {
       // A row of the optimal height is as tall as its text, not set by the user.
       if (Attribute(Ns::Style, "use-optimal-row-height") == "true") return;
-      if (auto inches = LengthInches(Attribute(Ns::Style, "row-height")))
+      if (auto inches = LengthInches(Attribute(Ns::Style, "row-height")); inches && Keep(rowStyles_))
         rowStyles_[styleName_] = static_cast<int>(std::min(*inches * 72, 409.0) * 20 + 0.5);
     }
+  }
+
+  // Whether the style being read can be kept among styles, as the cell styles are kept (Room).
+  template <typename Styles>
+  bool Keep(const Styles& styles) {
+    if (styles.contains(styleName_) || styles_.Room(styles.size(), styleName_.size())) return true;
+    layoutsLeftOut_ = true;
+    return false;
   }
 
   void OpenTable() {
@@ -305,7 +314,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
     else if (const auto at = rowStyles_.find(Attribute(Ns::Table, "style-name")); at != rowStyles_.end())
       height = at->second;
     if (height)
-      for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k) out_.rowHeights.emplace_back(row_ + k + 1, *height);
+      for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k) out_.rowHeights[row_ + k + 1] = *height;
   }
 
   void OpenCell() {
@@ -380,12 +389,14 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   void FinishTable() {
     if (styles_.NumberFormatsLost()) out_.LeaveOut("number formats");
     if (styles_.NamedStylesUsed()) out_.LeaveOut("named cell styles");
+    if (styles_.CellStylesLeftOut()) out_.LeaveOut("cell formats");
+    if (layoutsLeftOut_) out_.LeaveOut("column widths and row heights");
     for (const ColumnRun& run : columns_) {
       if (!run.hidden && !run.inches) continue;
       const double characters = run.hidden ? 0 : CharactersOfInches(*run.inches);
       if (!run.hidden && static_cast<int>(characters * 256 + 0.5) == Sheet::kDefaultColumnWidth) continue;
       const int last = run.edge ? std::min(run.first + run.count - 1, lastCellCol_) : run.first + run.count - 1;
-      for (int col = run.first; col <= std::min(last, Sheet::kMaxCols); ++col) out_.columnWidths.emplace_back(col, characters);
+      for (int col = run.first; col <= std::min(last, Sheet::kMaxCols); ++col) out_.columnWidths[col] = characters;
     }
   }
 
@@ -400,7 +411,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   // The cell styles of the automatic styles before the body, and how they ask for an attribute.
   OdsCellStyles styles_;
   const OdsAttribute styleAttribute_ = [this](OdsStyleNs ns, std::string_view name) { return Attribute(ReaderNs(ns), name); };
-  bool inTable_ = false, tableSeen_ = false;
+  bool inTable_ = false, tableSeen_ = false, layoutsLeftOut_ = false;
   std::string styleName_;
   std::map<std::string, double, std::less<>> columnStyles_;
   std::map<std::string, int, std::less<>> rowStyles_;

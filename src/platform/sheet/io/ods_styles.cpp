@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "platform/sheet/io/biff_palette.h"
+#include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/io/ods_number_style.h"
 #include "util/number_text.h"
 
@@ -47,7 +48,12 @@ void ReadBorder(std::string_view text, BorderStyle& style, std::uint32_t& colour
     if (auto c = Colour(text.substr(hash, 7))) colour = *c;
 }
 
-std::string Repeated(char c, int n) { return std::string(static_cast<std::size_t>(std::clamp(n, 0, 30)), c); }
+// The most places of a number a format code here spells out, before or after its point.
+constexpr int kMostPlaces = 30;
+// A format code longer than this is no format: a worksheet's number format holds 255 characters.
+constexpr std::size_t kLongestCode = 255;
+
+std::string Repeated(char c, int n) { return std::string(static_cast<std::size_t>(std::clamp(n, 0, kMostPlaces)), c); }
 
 // The integer digits of a number: zeros for the places that always show, "#" before them, grouped by
 // thousands with a comma as worksheets write it ("#,##0"), texts embedded at their places from the right.
@@ -98,19 +104,36 @@ void OdsCellStyles::Literal(std::string_view text) {
   }
 }
 
+bool OdsCellStyles::Room(std::size_t kept, std::size_t bytes) {
+  if (kept >= kMaxFileStyles || bytes > kMaxSheetText - bytes_) return false;
+  bytes_ += bytes;
+  return true;
+}
+
 void OdsCellStyles::Open(OdsStyleNs ns, std::string_view name, const OdsAttribute& attribute) {
   if (ns == OdsStyleNs::Style && name == "style") {
     cellStyle_ = nullptr;
     if (attribute(OdsStyleNs::Style, "family") != "table-cell") return;
-    CellStyle& style = cellStyles_[std::string(attribute(OdsStyleNs::Style, "name"))];
+    const std::string_view styleName = attribute(OdsStyleNs::Style, "name");
+    const std::string_view dataStyle = attribute(OdsStyleNs::Style, "data-style-name");
+    const std::string_view parent = attribute(OdsStyleNs::Style, "parent-style-name");
+    if (!cellStyles_.contains(styleName) && !Room(cellStyles_.size(), styleName.size() + dataStyle.size() + parent.size())) {
+      cellStylesLeftOut_ = true;
+      return;
+    }
+    CellStyle& style = cellStyles_[std::string(styleName)];
     style = CellStyle{};
-    style.dataStyle = attribute(OdsStyleNs::Style, "data-style-name");
-    style.parent = attribute(OdsStyleNs::Style, "parent-style-name");
+    style.dataStyle = dataStyle;
+    style.parent = parent;
     cellStyle_ = &style;
     return;
   }
   if (ns == OdsStyleNs::Number && name.ends_with("-style")) {
-    DataStyle& style = dataStyles_[std::string(attribute(OdsStyleNs::Style, "name"))];
+    dataStyle_ = nullptr;
+    const std::string_view styleName = attribute(OdsStyleNs::Style, "name");
+    // One left out makes the cells that name it lose their number format, which the note says.
+    if (!dataStyles_.contains(styleName) && !Room(dataStyles_.size(), styleName.size())) return;
+    DataStyle& style = dataStyles_[std::string(styleName)];
     style = DataStyle{};
     style.family = name;
     style.code = OdsLocaleTag(attribute(OdsStyleNs::Number, "language"), attribute(OdsStyleNs::Number, "country"));
@@ -180,11 +203,19 @@ void OdsCellStyles::OpenCellStyleProperty(OdsStyleNs ns, std::string_view name, 
 
 void OdsCellStyles::OpenDataStyleItem(OdsStyleNs ns, std::string_view name, const OdsAttribute& attribute) {
   DataStyle& d = *dataStyle_;
+  // What a format code cannot say is not built any further.
+  if (!d.expressible) return;
   auto number = [&](std::string_view n, int otherwise) { return Whole(attribute(OdsStyleNs::Number, n), otherwise); };
   const bool isLong = attribute(OdsStyleNs::Number, "style") == "long";
   if (ns == OdsStyleNs::Style) {
     if (name == "map") {
-      d.maps.emplace_back(attribute(OdsStyleNs::Style, "condition"), attribute(OdsStyleNs::Style, "apply-style-name"));
+      const std::string_view condition = attribute(OdsStyleNs::Style, "condition");
+      const std::string_view section = attribute(OdsStyleNs::Style, "apply-style-name");
+      // A format code has at most four sections.
+      if (d.maps.size() > 3 || !Room(0, condition.size() + section.size()))
+        d.expressible = false;
+      else
+        d.maps.emplace_back(condition, section);
     } else if (name == "text-properties") {
       // A section's colour, by its name in the palette formats know.
       static constexpr const char* kNames[] = {"[Black]", "[White]", "[Red]", "[Green]", "[Blue]", "[Yellow]", "[Magenta]", "[Cyan]"};
@@ -201,14 +232,14 @@ void OdsCellStyles::OpenDataStyleItem(OdsStyleNs ns, std::string_view name, cons
       d.code += "General";
       return;
     }
-    number_ = {number("min-integer-digits", 0), attribute(OdsStyleNs::Number, "grouping") == "true", decimals,
-               number("min-decimal-places", decimals), 0, {}};
+    number_ = {std::clamp(number("min-integer-digits", 0), 0, kMostPlaces), attribute(OdsStyleNs::Number, "grouping") == "true",
+               decimals, number("min-decimal-places", decimals), 0, {}};
     const std::string_view factor = attribute(OdsStyleNs::Number, "display-factor");
     for (std::size_t k = 1; k + 2 < factor.size(); k += 3) ++number_->commas;
     return;
   }
   if (name == "embedded-text" && number_) {
-    embeddedPosition_ = number("position", 0);
+    embeddedPosition_ = std::clamp(number("position", 0), 0, kMostPlaces);
     pendingText_.clear();
     text_ = &pendingText_;
   } else if (name == "text" || name == "currency-symbol") {
@@ -247,6 +278,7 @@ void OdsCellStyles::OpenDataStyleItem(OdsStyleNs ns, std::string_view name, cons
   } else if (name != "boolean" && name != "fill-character") {
     d.expressible = false;  // quarters, weeks, eras: parts no format code here says
   }
+  if (d.code.size() > kLongestCode) d.expressible = false;
 }
 
 void OdsCellStyles::Close(OdsStyleNs ns, std::string_view name) {
@@ -255,8 +287,12 @@ void OdsCellStyles::Close(OdsStyleNs ns, std::string_view name) {
   } else if (ns == OdsStyleNs::Number && dataStyle_) {
     if (name.ends_with("-style")) {
       dataStyle_ = nullptr;
+    } else if (!dataStyle_->expressible) {
+      text_ = nullptr;  // what a format code cannot say is built no further
+      number_.reset();
     } else if (name == "embedded-text" && number_) {
-      number_->embedded.emplace_back(embeddedPosition_, pendingText_);
+      if (number_->embedded.size() < kLongestCode) number_->embedded.emplace_back(embeddedPosition_, pendingText_);
+      else dataStyle_->expressible = false;
       text_ = nullptr;
     } else if (name == "text" || name == "currency-symbol") {
       text_ = nullptr;
@@ -279,11 +315,13 @@ void OdsCellStyles::Close(OdsStyleNs ns, std::string_view name) {
       code += Repeated(',', n.commas);
       dataStyle_->code += code;
     }
+    if (dataStyle_ && dataStyle_->code.size() > kLongestCode) dataStyle_->expressible = false;
   }
 }
 
 void OdsCellStyles::Characters(std::string_view text) {
-  if (text_) text_->append(text);
+  // A literal longer than a format code is no part of one.
+  if (text_) text_->append(text.substr(0, kLongestCode + 1 - std::min(text_->size(), kLongestCode + 1)));
 }
 
 std::optional<std::string> OdsCellStyles::NumberFormat(const std::string& name, int depth) const {

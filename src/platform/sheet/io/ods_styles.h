@@ -32,6 +32,13 @@ class OdsCellStyles {
   // Whether a style used named a parent style or a data style that the format could not say.
   bool NamedStylesUsed() const { return namedStylesUsed_; }
   bool NumberFormatsLost() const { return numberFormatsLost_; }
+  // Whether cell styles were left out, as the file listed more than the styles keep (Room).
+  bool CellStylesLeftOut() const { return cellStylesLeftOut_; }
+
+  // Whether one more style can be kept beside kept others of its kind, with texts (its name and those it
+  // names) bytes long: no more than kMaxFileStyles of a kind, nor more bytes than kMaxSheetText in all, as
+  // a few bytes of markup make each and a file that lists more is made to fill memory.
+  bool Room(std::size_t kept, std::size_t bytes);
 
  private:
   struct DataStyle {
@@ -65,7 +72,8 @@ class OdsCellStyles {
   std::string pendingText_;
   std::optional<PendingNumber> number_;  // the number being read, finished when it closes
   int embeddedPosition_ = 0;
-  bool elapsed_ = false, namedStylesUsed_ = false, numberFormatsLost_ = false;
+  std::size_t bytes_ = 0;  // of the texts the styles keep
+  bool elapsed_ = false, namedStylesUsed_ = false, numberFormatsLost_ = false, cellStylesLeftOut_ = false;
 };
 
 }  // namespace lf

@@ -3,6 +3,7 @@
 
 #include "platform/sheet/io/ss_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <istream>
@@ -75,6 +76,20 @@ struct ImportedSheet::Staged {
 
   Staged() { sheet.SetAutoRecalc(false); }
 
+  // A file can give one place a format again and again. Once there are more than the sheet has cells,
+  // only the last of each place is kept, so that they never take much more room than a full sheet's.
+  void Format(std::pair<int, int> place, int xf) {
+    if (formats.size() == keepLastAt_) {
+      std::stable_sort(formats.begin(), formats.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+      auto kept = formats.begin();
+      for (auto at = formats.begin(); at != formats.end(); ++at)
+        if (std::next(at) == formats.end() || std::next(at)->first != at->first) *kept++ = *at;
+      formats.erase(kept, formats.end());
+      keepLastAt_ = std::max(kMaxCells, 2 * formats.size());
+    }
+    formats.push_back({place, xf});
+  }
+
   void Take(std::vector<ImportedCell>& cells) {
     auto setValue = [this](const ImportedCell& c, ImportedCell::Kind kind) {
       switch (kind) {
@@ -106,10 +121,14 @@ struct ImportedSheet::Staged {
         if (c.formulaKeptAsValue) ++losses.formulasAsValues;
         if (cut && c.kind == ImportedCell::Kind::Text) ++losses.textsCut;
       }
-      if (c.xf >= 0) formats.push_back({{c.row, c.col}, c.xf});
+      if (c.xf >= 0) Format({c.row, c.col}, c.xf);
     }
     cells.clear();
   }
+
+ private:
+  static constexpr std::size_t kMaxCells = static_cast<std::size_t>(Sheet::kMaxRows) * Sheet::kMaxCols;
+  std::size_t keepLastAt_ = kMaxCells;
 };
 
 void HandOnCells(ImportedSheet& in) {

@@ -290,8 +290,11 @@ class BiffReader {
     if (!b.Failed() && inches >= 0 && inches <= 10) twips = static_cast<int>(inches * 1440 + 0.5);
   }
 
-  // Fonts and cell formats. In the file's font numbering index 4 does not exist.
+  // Fonts and cell formats. In the file's font numbering index 4 does not exist. A cell names its format,
+  // and a format its font, by 16 bits at most: records past those a file can name are not kept.
+  static constexpr std::size_t kNameable = std::size_t{1} << 16;
   void Font(const Record& r) {
+    if (fonts_.size() >= kNameable) return;
     ByteReader b(r.body);
     CellFont f;
     f.size = static_cast<int>(b.U16());
@@ -319,6 +322,7 @@ class BiffReader {
   }
 
   void Xf(const Record& r) {
+    if (out_.formats.size() >= kNameable) return;
     ByteReader b(r.body);
     CellFormat f;
     unsigned font, align;
@@ -640,14 +644,14 @@ class BiffReader {
           bool hidden = b.U16() & 1;
           if (b.Failed()) break;
           for (unsigned k = first; k <= last && k < static_cast<unsigned>(Sheet::kMaxCols); ++k)
-            out_.columnWidths.emplace_back(static_cast<int>(k) + 1, hidden ? 0.0 : width / 256.0);
+            out_.columnWidths[static_cast<int>(k) + 1] = hidden ? 0.0 : width / 256.0;
           break;
         }
         case biff::kColWidth2: {
           unsigned first = b.U8(), last = b.U8(), width = b.U16();
           if (b.Failed()) break;
           for (unsigned k = first; k <= last && k < static_cast<unsigned>(Sheet::kMaxCols); ++k)
-            out_.columnWidths.emplace_back(static_cast<int>(k) + 1, width / 256.0);
+            out_.columnWidths[static_cast<int>(k) + 1] = width / 256.0;
           break;
         }
         case biff::kRow2:
@@ -657,7 +661,7 @@ class BiffReader {
           b.U16();
           unsigned height = b.U16();
           if (b.Failed() || rowIndex >= static_cast<unsigned>(Sheet::kMaxRows) || (height & 0x8000)) break;
-          out_.rowHeights.emplace_back(static_cast<int>(rowIndex) + 1, static_cast<int>(height & 0x7FFF));
+          out_.rowHeights[static_cast<int>(rowIndex) + 1] = static_cast<int>(height & 0x7FFF);
           break;
         }
         default: break;

@@ -298,14 +298,14 @@ class SheetHandler final : public PartHandler<SheetHandler> {
     const auto width = ReadDecimal(Attribute("width"));
     if (first < 1 || last < first || !(hidden || (width && True(Attribute("customWidth"))))) return;
     const double characters = hidden ? 0 : std::clamp(CharactersOfWidth(*width), 0.0, 255.0);
-    for (int col = first; col <= std::min(last, Sheet::kMaxCols); ++col) out_.columnWidths.emplace_back(col, characters);
+    for (int col = first; col <= std::min(last, Sheet::kMaxCols); ++col) out_.columnWidths[col] = characters;
   }
 
   void Height() {
     const bool hidden = True(Attribute("hidden"));
     const auto points = ReadDecimal(Attribute("ht"));
     if (row_ > Sheet::kMaxRows || !(hidden || (points && True(Attribute("customHeight"))))) return;
-    out_.rowHeights.emplace_back(row_, hidden ? 0 : static_cast<int>(std::clamp(*points, 0.0, 409.0) * 20 + 0.5));
+    out_.rowHeights[row_] = hidden ? 0 : static_cast<int>(std::clamp(*points, 0.0, 409.0) * 20 + 0.5);
   }
 
   // The cell just read, handed on in the order of the file: where one place comes twice, the last counts.
@@ -439,6 +439,7 @@ void ReadStyles(const ZipPackage& package, const std::string& bookPart, const Re
     throw;
   } catch (const std::exception&) {
   } catch (const DamagedPart&) {
+  } catch (const TooManyStyles&) {
   }
   out.formats.clear();
   out.LeaveOut("cell formats");

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/io/xml_part.h"
 #include "util/number_text.h"
 
@@ -86,6 +87,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
       return;
     }
     if (list_ == "numFmts" && name == "numFmt") {
+      Room(numberFormats_.size());
       numberFormats_[Whole(Attribute("numFmtId"), -1)] = std::string(Attribute("formatCode"));
     } else if (list_ == "fonts") {
       OpenFont(name);
@@ -135,8 +137,14 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
     bool locked = true, hidden = false;
   };
 
+  // Each list holds at most kMaxFileStyles entries: a few bytes of markup make each one.
+  static void Room(std::size_t listed) {
+    if (listed >= kMaxFileStyles) throw TooManyStyles{};
+  }
+
   void OpenFont(std::string_view name) {
     if (name == "font") {
+      Room(fonts_.size());
       fonts_.emplace_back();
       fonts_.back().size = 220;  // the format's default of 11 points
       return;
@@ -160,6 +168,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
 
   void OpenFill(std::string_view name) {
     if (name == "fill") {
+      Room(fills_.size());
       fills_.emplace_back();
     } else if (fills_.empty()) {
       return;
@@ -174,6 +183,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
 
   void OpenBorder(std::string_view name) {
     if (name == "border") {
+      Room(borders_.size());
       borders_.emplace_back();
       return;
     }
@@ -190,6 +200,7 @@ class StylesHandler final : public PartHandler<StylesHandler, Ns, NamespaceOf> {
 
   void OpenXf(std::string_view name) {
     if (name == "xf") {
+      Room(xfs_.size());
       Xf x;
       x.font = Whole(Attribute("fontId"), 0);
       x.fill = Whole(Attribute("fillId"), 0);

@@ -9,8 +9,11 @@
 
 namespace lf {
 
+// A styles part that lists more fonts, fills, borders, number formats or cell formats than kMaxFileStyles.
+struct TooManyStyles {};
+
 // One format per cell format of the part (the first, the workbook's default, as the sheet's plain one).
-// Throws as ParsePart does for a damaged part.
+// Throws as ParsePart does for a damaged part, and TooManyStyles.
 std::vector<CellFormat> ReadXlsxStyles(std::string_view xml);
 
 // The format code of a number format the file names only by its built-in number; empty for one it

@@ -13,8 +13,9 @@ namespace lf {
 
 namespace {
 
-// The parser takes a piece's size as an int.
-constexpr std::size_t kLargestPiece = 1u << 24;
+// The parser takes a piece's size as an int, and refuses one larger than it looks ahead (10,000,000 bytes)
+// as too large a document.
+constexpr std::size_t kLargestPiece = 1u << 20;
 
 }  // namespace
 

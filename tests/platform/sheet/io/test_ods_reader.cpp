@@ -8,6 +8,7 @@
 
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/ods_reader.h"
+#include "platform/sheet/io/ods_styles.h"
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
@@ -329,6 +330,98 @@ TEST(OdsReader, StylesOfAnotherProgramAndWhatTheyCannotSay) {
                            sheet),
             kSSOk);
   EXPECT_EQ(sheet.leftOut, (std::vector<std::string>{"number formats"}));
+}
+
+// A few bytes of markup, given over and over or asking for much, keep no more than the sheet holds: one
+// height for each row, styles up to the most any program makes (those beyond left out, as the note says),
+// number formats of the places and length a format code has.
+TEST(OdsReader, MarkupGivenOverAndOverKeepsWhatTheSheetHolds) {
+  const std::string ns = " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+                         " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\"";
+  const std::string rowStyle = "<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+                               "style:row-height=\"0.5in\"/></style:style>";
+  const std::string rows = "<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"16384\">";
+  ImportedSheet sheet;
+  ASSERT_EQ(ReadOdsContent(Content(rows + rows + rows + "</table:table-row></table:table-row></table:table-row>", rowStyle),
+                           sheet),
+            kSSOk);
+  EXPECT_EQ(sheet.rowHeights.size(), 16384u) << "rows opened inside rows";
+
+  const struct {
+    const char* name;
+    std::string style;  // "#" for the style's number
+    std::string extra;  // after the styles
+    std::string cell;   // the last style's cell or column
+    std::vector<std::string> leftOut;
+  } kinds[] = {
+      {"cell styles", "<style:style style:name=\"ce#\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\"" + ns +
+                          "/></style:style>",
+       "",
+       "<table:table-row><table:table-cell table:style-name=\"ce65536\" office:value-type=\"float\" office:value=\"1\"/></table:table-row>",
+       {"cell formats"}},
+      {"column styles", "<style:style style:name=\"co#\" style:family=\"table-column\"><style:table-column-properties "
+                        "style:column-width=\"2in\"/></style:style>",
+       "",
+       "<table:table-column table:style-name=\"co65536\"/><table:table-row><table:table-cell office:value-type=\"float\" "
+       "office:value=\"1\"/></table:table-row>",
+       {"column widths and row heights"}},
+      {"data styles", "<number:number-style style:name=\"N#\"" + ns + "><number:number number:decimal-places=\"2\"/></number:number-style>",
+       "<style:style style:name=\"last\" style:family=\"table-cell\" style:data-style-name=\"N65536\"/>",
+       "<table:table-row><table:table-cell table:style-name=\"last\" office:value-type=\"float\" office:value=\"1\"/></table:table-row>",
+       {"number formats"}},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::string styles;
+    for (std::size_t k = 0; k <= kMaxFileStyles; ++k) {
+      std::string style = kind.style;
+      for (std::size_t at; (at = style.find('#')) != std::string::npos;) style.replace(at, 1, std::to_string(k));
+      styles += style;
+    }
+    ASSERT_EQ(ReadOdsContent(Content(kind.cell, styles + kind.extra), sheet), kSSOk);
+    EXPECT_EQ(sheet.leftOut, kind.leftOut);
+    Sheet s;
+    ApplyImportedSheet(sheet, s);
+    EXPECT_EQ(s.Format(1, 1), CellFormat{});
+    EXPECT_FALSE(s.HasCustomColumnWidth(1));
+    EXPECT_EQ(s.Number(1, 1), 1);
+  }
+  OdsCellStyles room;
+  EXPECT_TRUE(room.Room(kMaxFileStyles - 1, kMaxSheetText));
+  EXPECT_FALSE(room.Room(0, 1)) << "no more bytes of names";
+  EXPECT_FALSE(OdsCellStyles().Room(kMaxFileStyles, 0)) << "no more styles of the kind";
+
+  // A number of a million places, or a format as long, is no format code: the places stop where a code's
+  // do, and a code longer than a worksheet's is left out.
+  const struct {
+    const char* name;
+    std::string items;
+    std::string code;  // empty: left out
+  } numbers[] = {
+      {"places", "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"1000000\"/>", std::string(30, '0')},
+      {"embedded place", "<number:number number:decimal-places=\"0\" number:min-integer-digits=\"1\"><number:embedded-text "
+                         "number:position=\"1000000\">x</number:embedded-text></number:number>",
+       "\"x\"" + std::string(29, '#') + "0"},
+      {"long code", [] {
+         std::string texts = "<number:number number:decimal-places=\"0\"/>";
+         for (int k = 0; k < 300; ++k) texts += "<number:text>a</number:text>";
+         return texts;
+       }(), ""},
+  };
+  for (const auto& number : numbers) {
+    SCOPED_TRACE(number.name);
+    const std::string styles = "<number:number-style style:name=\"N1\"" + ns + ">" + number.items + "</number:number-style>"
+                               "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N1\"/>";
+    ASSERT_EQ(ReadOdsContent(Content("<table:table-row><table:table-cell table:style-name=\"ce1\" office:value-type=\"float\" "
+                                     "office:value=\"1\"/></table:table-row>",
+                                     styles),
+                             sheet),
+              kSSOk);
+    Sheet s;
+    ApplyImportedSheet(sheet, s);
+    EXPECT_EQ(s.Format(1, 1).numberFormat, number.code.empty() ? "General" : number.code);
+    EXPECT_EQ(sheet.leftOut, number.code.empty() ? std::vector<std::string>{"number formats"} : std::vector<std::string>{});
+  }
 }
 
 TEST(OdsReader, MalformedContentIsRefused) {

@@ -88,5 +88,45 @@ TEST(PackageReaders, RunningOutOfMemoryIsTheSameStatusForBoth) {
   }
 }
 
+// A worksheet that gives one cell its format over and over, more times than the sheet has cells: only the
+// last of each place is kept, so that no more room is taken than a full sheet's formats take.
+TEST(PackageReaders, AFormatGivenOverAndOverTakesTheRoomOfOne) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relations = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const std::string types = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  std::string cells;
+  const std::string cell = "<c r=\"B2\" s=\"1\"/>";
+  constexpr std::size_t kTimes = static_cast<std::size_t>(Sheet::kMaxRows) * Sheet::kMaxCols + 300000;
+  cells.reserve(cell.size() * kTimes);
+  for (std::size_t k = 0; k < kTimes; ++k) cells += cell;
+  std::string bytes;
+  ASSERT_TRUE(PackParts(
+      {{"_rels/.rels", "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"rId1\" Type=\"" + types +
+                           "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+       {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + types.substr(0, types.size() - 1) +
+                               "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"rId1\" Type=\"" + types +
+                                          "worksheet\" Target=\"sheet.xml\"/><Relationship Id=\"rId2\" Type=\"" + types +
+                                          "styles\" Target=\"styles.xml\"/></Relationships>"},
+       {"xl/styles.xml", "<styleSheet xmlns=\"" + main + "\"><cellXfs><xf/><xf><alignment horizontal=\"right\"/></xf></cellXfs></styleSheet>"},
+       {"xl/sheet.xml", "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"2\">" + cells + "</row></sheetData></worksheet>"}},
+      bytes));
+  cells = std::string();
+  ZipPackage package;
+  ASSERT_EQ(package.Open(bytes), kSSOk);
+  ImportedSheet read;
+  SSStatus status = kSSOk;
+  {
+    // A full sheet's formats take 48 MB; the formats of every cell read would take twice as much.
+    AllocationsFailAbove tight(std::size_t{64} << 20);
+    status = ReadXlsx(package, read);
+  }
+  ASSERT_EQ(status, kSSOk);
+  Sheet sheet;
+  ApplyImportedSheet(read, sheet);
+  EXPECT_EQ(sheet.Format(2, 2).alignment.horizontal, HorizontalAlignment::Right);
+  EXPECT_EQ(sheet.Format(2, 3), CellFormat{});
+}
+
 }  // namespace
 }  // namespace lf

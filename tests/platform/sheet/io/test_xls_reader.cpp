@@ -324,6 +324,23 @@ TEST(XlsReader, ReadsTheFirstWorksheetOfABiff4Workbook) {
   EXPECT_EQ(sheet.cells[0].text, "first");
 }
 
+// Records given over and over keep no more than the sheet holds: one width for each column, and no more
+// cell formats than a cell's 16-bit index can name.
+TEST(XlsReader, RecordsGivenOverAndOverKeepWhatTheSheetHolds) {
+  std::string stream = Record(0x0409, std::string("\x00\x04\x10\x00\x00\x00", 6)) + Record(0x0042, std::string("\xE4\x04", 2));
+  for (int k = 0; k < 70000; ++k) stream += Record(0x0443, std::string(12, '\0'));
+  for (int k = 1; k <= 1000; ++k)
+    stream += Record(0x007D, std::string("\x00\x00\xFF\x00", 4) + static_cast<char>(k % 200) + std::string("\x0A\x0F\x00\x00\x00", 5));
+  stream += Record(0x0204, std::string("\x00\x00\x00\x00\xFF\xFF", 6) + std::string("\x01\x00", 2) + "w") + Record(0x000A, "");
+  ImportedSheet sheet;
+  ASSERT_EQ(ReadXls(stream, sheet), kSSOk);
+  EXPECT_EQ(sheet.formats.size(), std::size_t{1} << 16);
+  EXPECT_EQ(sheet.columnWidths.size(), 256u);
+  EXPECT_EQ(sheet.columnWidths[256], (0x0A00 + 1000 % 200) / 256.0) << "the last width";
+  ASSERT_EQ(sheet.cells.size(), 1u);
+  EXPECT_EQ(sheet.cells[0].xf, 0xFFFF);
+}
+
 // A BIFF8 shared string table whose second string goes on in a CONTINUE record, where its characters
 // switch from one byte to two.
 TEST(XlsReader, SharedStringsAcrossContinueRecords) {

@@ -71,6 +71,20 @@ SSStatus Read(const std::string& bytes, Sheet& sheet, int* keptAsValues = nullpt
   return status;
 }
 
+// A package of one sheet with a styles part.
+std::string PackageWithStyles(const std::string& sheet, const std::string& styles) {
+  std::string bytes;
+  EXPECT_TRUE(PackParts({{"_rels/.rels", Relationships({{"officeDocument", "/xl/workbook.xml"}})},
+                         {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+                                                 "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                         {"xl/_rels/workbook.xml.rels",
+                          Relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
+                         {"xl/styles.xml", styles},
+                         {"xl/worksheets/sheet1.xml", sheet}},
+                        bytes));
+  return bytes;
+}
+
 std::string InlineCell(const std::string& ref, const std::string& text) {
   return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
 }
@@ -168,18 +182,7 @@ TEST(XlsxReader, StylesAsOtherProgramsWriteThemAndWhatIsLeftOut) {
       "<c r=\"C1\" s=\"0\"><v>1</v></c><c r=\"D1\" s=\"1\"/></row></sheetData>"
       "<mergeCells count=\"1\"><mergeCell ref=\"E1:F1\"/></mergeCells>"
       "<conditionalFormatting sqref=\"A1\"><cfRule type=\"cellIs\" dxfId=\"0\" priority=\"1\"/></conditionalFormatting>");
-  auto package = [&](const std::string& stylesPart) {
-    std::string bytes;
-    EXPECT_TRUE(PackParts({{"_rels/.rels", Relationships({{"officeDocument", "/xl/workbook.xml"}})},
-                           {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
-                                                   "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
-                           {"xl/_rels/workbook.xml.rels",
-                            Relationships({{"worksheet", "worksheets/sheet1.xml"}, {"styles", "styles.xml"}})},
-                           {"xl/styles.xml", stylesPart},
-                           {"xl/worksheets/sheet1.xml", sheet}},
-                          bytes));
-    return bytes;
-  };
+  auto package = [&](const std::string& stylesPart) { return PackageWithStyles(sheet, stylesPart); };
   ImportedSheet imported;
   ASSERT_EQ(ReadPackageSheet(package(styles), imported), kSSOk);
   EXPECT_EQ(imported.leftOut, (std::vector<std::string>{"merged cells", "conditional formats"}));
@@ -205,6 +208,50 @@ TEST(XlsxReader, StylesAsOtherProgramsWriteThemAndWhatIsLeftOut) {
   EXPECT_TRUE(imported.formats.empty());
   EXPECT_EQ(imported.leftOut.front(), "cell formats");
   EXPECT_EQ(imported.cells.size(), 4u);
+}
+
+// A few bytes of markup, given over and over, keep no more than the sheet holds: one width for each
+// column and one height for each row (the last given), and a styles part that lists more than any program
+// makes is left out, as one that cannot be read is.
+TEST(XlsxReader, MarkupGivenOverAndOverKeepsWhatTheSheetHolds) {
+  std::string columns, rows;
+  for (int k = 1; k <= 1000; ++k) {
+    columns += "<col min=\"1\" max=\"300\" width=\"" + std::to_string(k % 40 + 5) + "\" customWidth=\"1\"/>";
+    rows += "<row r=\"2\" ht=\"" + std::to_string(k % 40 + 5) + "\" customHeight=\"1\"/>";
+  }
+  ImportedSheet imported;
+  ASSERT_EQ(ReadPackageSheet(Package(Worksheet("<cols>" + columns + "</cols><sheetData>" + rows + "</sheetData>")), imported),
+            kSSOk);
+  EXPECT_EQ(imported.columnWidths.size(), 256u);
+  EXPECT_EQ(imported.rowHeights.size(), 1u);
+  Sheet s;
+  ApplyImportedSheet(imported, s);
+  EXPECT_EQ(s.ColumnWidth(256), static_cast<int>((1000 % 40 + 5 - 5.0 / 7) * 256 + 0.5)) << "the last width";
+  EXPECT_EQ(s.RowHeight(2), (1000 % 40 + 5) * 20) << "the last height";
+
+  const std::string sheet = Worksheet("<sheetData><row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c></row></sheetData>");
+  // The list with count items, "#" in an item standing for its number.
+  auto styles = [](const char* list, std::string_view item, std::size_t count) {
+    std::string xml = std::string("<styleSheet xmlns=\"") + kMain + "\"><" + list + ">";
+    const std::size_t hash = item.find('#');
+    for (std::size_t k = 0; k < count; ++k)
+      xml += hash == std::string_view::npos ? std::string(item)
+                                            : std::string(item.substr(0, hash)) + std::to_string(k) + std::string(item.substr(hash + 1));
+    return xml + "</" + list + "></styleSheet>";
+  };
+  // As many as are kept, in a part larger than the parser takes in one piece.
+  ASSERT_EQ(ReadPackageSheet(PackageWithStyles(sheet, styles("cellXfs", "<xf/>" + std::string(300, ' '), kMaxFileStyles)), imported),
+            kSSOk);
+  EXPECT_EQ(imported.formats.size(), kMaxFileStyles);
+  EXPECT_TRUE(imported.leftOut.empty());
+  for (const auto& [list, item] : {std::pair{"cellXfs", "<xf/>"}, {"fonts", "<font/>"}, {"fills", "<fill/>"},
+                                   {"borders", "<border/>"}, {"numFmts", "<numFmt numFmtId=\"#\"/>"}}) {
+    SCOPED_TRACE(list);
+    ASSERT_EQ(ReadPackageSheet(PackageWithStyles(sheet, styles(list, item, kMaxFileStyles + 1)), imported), kSSOk);
+    EXPECT_TRUE(imported.formats.empty());
+    EXPECT_EQ(imported.leftOut, std::vector<std::string>{"cell formats"});
+    EXPECT_EQ(imported.cells.size(), 1u);
+  }
 }
 
 TEST(XlsxReader, DamagedOrIncompletePackagesAreRefused) {
