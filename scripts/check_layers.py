@@ -16,12 +16,11 @@ RANK = {"util": 0, "platform/ui": 1, "platform/sheet": 2, "document": 3, "engine
 # and cell references; never the program state, the sheet or its façade, or the Ui.
 ENGINE_MAY_INCLUDE = ("util/", "engine/", "document/records.h", "document/error_codes.h",
                       "platform/sheet/cell_reference.h")
-# Inside the spreadsheet component, the formula room needs of the rest only the reference and value types.
-# The evaluator is the one bridge: it walks the sheet's storage and records what each formula read in the
-# sheet's dependency maps.
+# Inside the spreadsheet component, the formula room needs of the rest only the reference and value types:
+# the evaluator works on the room's own cell store and dependency graph, and asks the sheet the rest
+# through an interface the sheet implements.
 SHEET = "platform/sheet/"
 FORMULA_MAY_INCLUDE = (SHEET + "formula/", SHEET + "cell_reference.h")
-FORMULA_BRIDGE = {("platform/sheet/formula/evaluator.h", SHEET + "sheet_impl.h")}
 
 
 def room_faults(path, target):
@@ -32,7 +31,7 @@ def room_faults(path, target):
         return []
     room = path[len(SHEET):]
     if room.startswith("formula/"):
-        if not target.startswith(FORMULA_MAY_INCLUDE) and (path, target) not in FORMULA_BRIDGE:
+        if not target.startswith(FORMULA_MAY_INCLUDE):
             return [f"the formula room includes {target} of the model"]
     elif "/" not in room and target.startswith((SHEET + "io/", SHEET + "qt/")):
         return [f"the sheet's model includes {target}"]

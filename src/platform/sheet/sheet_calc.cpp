@@ -1,4 +1,4 @@
-// Dependency tracking and the calculation driver.
+// Dependency tracking and the calculation driver (the records themselves: formula/dependency_graph.h).
 //
 // Each formula records, when it is evaluated, what it read: single cells, whole ranges (SUM and the like)
 // and lookup keys (VLOOKUP and HLOOKUP through an index). A change then dirties exactly the formulas that
@@ -11,20 +11,9 @@
 #include <unordered_set>
 
 #include "platform/sheet/formula/evaluator.h"
+#include "platform/sheet/sheet_impl.h"
 
 namespace lf {
-
-namespace {
-
-void EraseOne(FormulaKeys& list, std::uint32_t value) {
-  auto it = std::find(list.begin(), list.end(), value);
-  if (it != list.end()) {
-    *it = list.back();
-    list.pop_back();
-  }
-}
-
-}  // namespace
 
 // ---- dirtying and the calculation driver --------------------------------------------------------------
 
@@ -87,7 +76,7 @@ struct Calculation {
   }
 
   void Run() {
-    Evaluator evaluator(s);
+    Evaluator evaluator(s, s, s);
     std::vector<std::uint32_t> stack;
     for (std::size_t i = 0; i < work.size(); ++i) {
       FormulaCell* start = FormulaAt(work[i]);
@@ -148,36 +137,8 @@ void Sheet::Impl::UpdateLookupKey(int row, int col) {
   }
 }
 
-void Sheet::Impl::RemoveDependencies(std::uint32_t formulaKey, FormulaCell& formula) {
-  for (const Dependency& dep : formula.deps) {
-    switch (dep.kind) {
-      case Dependency::Kind::Cell: {
-        auto it = cellDependents.find(dep.id);
-        if (it != cellDependents.end()) {
-          EraseOne(it->second, formulaKey);
-          if (it->second.empty()) cellDependents.erase(it);
-        }
-        break;
-      }
-      case Dependency::Kind::Range:
-        if (dep.id < rangeDependents.size()) EraseOne(rangeDependents[dep.id].formulas, formulaKey);
-        break;
-      case Dependency::Kind::Lookup:
-        if (dep.id < lookups.size() && dep.slot < lookups[dep.id].dependents.size())
-          EraseOne(lookups[dep.id].dependents[dep.slot], formulaKey);
-        break;
-    }
-  }
-  formula.deps.clear();
-}
-
 void Sheet::Impl::ForgetDependencies() {
-  cellDependents.clear();
-  rangeDependents.clear();
-  rangeIds.clear();
-  lookups.clear();
-  lookupIds.clear();
-  for (auto& list : lookupsByCol) list.clear();
+  ForgetReaders();
   if (formulaCells == 0) return;
   ForEachStored(WholeSheet(), [](int, int, Cell& cell) {
     if (cell.formula) {

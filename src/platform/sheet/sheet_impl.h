@@ -13,98 +13,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/sheet/formula/formula.h"
+#include "platform/sheet/formula/cell_store.h"
+#include "platform/sheet/formula/dependency_graph.h"
+#include "platform/sheet/formula/evaluator.h"
 #include "platform/sheet/sheet.h"
-#include "platform/sheet/small_list.h"
 
 namespace lf {
-
-// A cell's key in maps: row * 256 + (col - 1), so that keys ascend in row, then column order.
-inline std::uint32_t CellKey(int row, int col) {
-  return static_cast<std::uint32_t>(row) * Sheet::kMaxCols + static_cast<std::uint32_t>(col - 1);
-}
-inline int KeyRow(std::uint32_t key) { return static_cast<int>(key / Sheet::kMaxCols); }
-inline int KeyCol(std::uint32_t key) { return static_cast<int>(key % Sheet::kMaxCols) + 1; }
-
-enum class CalcState : std::uint8_t { Clean, Dirty, Computing, Pending };
-
-// What one formula read when it was last evaluated; the reverse maps in Impl point back at it.
-struct Dependency {
-  enum class Kind : std::uint8_t { Cell, Range, Lookup } kind;
-  std::uint32_t id;        // cell key, range id or lookup index id
-  std::uint32_t slot = 0;  // the lookup key's slot in its index, for Kind::Lookup
-  bool operator==(const Dependency&) const = default;
-};
-
-// The formulas (their cell keys) that read one cell, range or lookup key.
-using FormulaKeys = SmallList<std::uint32_t, 4>;
-// What one formula read: a handful, mostly.
-using Dependencies = SmallList<Dependency, 4>;
-
-struct FormulaCell {
-  // Counted in the owning sheet's formulaCells for as long as it lives, however it leaves its cell.
-  explicit FormulaCell(std::size_t& liveCount) : live(liveCount) { ++live; }
-  ~FormulaCell() { --live; }
-  FormulaCell(const FormulaCell&) = delete;
-  FormulaCell& operator=(const FormulaCell&) = delete;
-
-  std::size_t& live;
-  std::string text;  // as set, with its leading "="
-  CompiledFormula compiled;
-  CalcState state = CalcState::Dirty;
-  Dependencies deps;
-  // While a calculation runs: the order in which evaluation reached the formula, the earliest formula
-  // still being evaluated that it reaches, and whether it belongs to a group not yet closed.
-  std::uint32_t order = 0, low = 0;
-  bool onStack = false;
-  // What inserting and deleting lines asks of the formula's tree, found once (kTraits* bits).
-  static constexpr std::uint8_t kTraitsKnown = 1, kReadsNames = 2, kReadsPositions = 4;
-  std::uint8_t traits = 0;
-};
-
-struct Cell {
-  std::string text;  // a text value, or a formula's text result
-  double number = 0;
-  std::unique_ptr<FormulaCell> formula;
-  std::uint32_t format = 0;
-  CellType type = CellType::Empty;
-  CellError error = CellError::None;
-
-  bool HasContent() const { return type != CellType::Empty || formula != nullptr; }
-  bool Occupied() const { return HasContent() || format != 0; }
-  void ClearValue() {
-    text.clear();
-    text.shrink_to_fit();
-    number = 0;
-    type = CellType::Empty;
-    error = CellError::None;
-  }
-};
-
-// An exact-match index over one lookup range's first column (VLOOKUP) or first row (HLOOKUP): each key
-// has a slot with the positions holding it, ascending, and the formulas that looked it up, so the first
-// match and the effect of a change each cost one hash look-up.
-struct LookupIndex {
-  static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
-  CellRange span;  // the key column (or row) only
-  bool byRow = false;  // HLOOKUP: the span is one row, positions are columns
-  bool built = false;
-  bool keyFormulasPending = false;  // a formula in the span is dirty: evaluate those before looking up
-  std::vector<std::uint32_t> slotAt;  // per position in the span, its key's slot
-  std::vector<std::uint32_t> keyFormulas;  // the formula cells in the span, as of the last full pass
-  std::unordered_map<std::string, std::uint32_t> slots;
-  std::vector<SmallList<int, 2>> positions;            // per slot
-  std::vector<FormulaKeys> dependents;                 // per slot
-
-  std::uint32_t Slot(const std::string& key) {
-    auto [it, added] = slots.try_emplace(key, static_cast<std::uint32_t>(positions.size()));
-    if (added) {
-      positions.emplace_back();
-      dependents.emplace_back();
-    }
-    return it->second;
-  }
-};
 
 // Lines (rows or columns) inserted or deleted, across all or part of the other direction: where cells,
 // references and ranges go. Edit operations move the cells with it; the calculation moves what it knows.
@@ -171,30 +85,14 @@ struct LineShift {
   }
 };
 
-struct RangeDependents {
-  CellRange range;
-  FormulaKeys formulas;
-};
-
-struct Sheet::Impl {
-  static constexpr int kPageShift = 8;
-  static constexpr int kPageRows = 1 << kPageShift;
-  static constexpr int kPages = (Sheet::kMaxRows + kPageRows - 1) / kPageRows;
-  struct Page {
-    std::array<Cell, kPageRows> cells;
-  };
-  struct Column {
-    std::array<std::unique_ptr<Page>, kPages> pages;
-  };
-
+// The sheet over the cells formulas read: the cell store and the dependency graph are the formula room's
+// records, which the evaluator works on; the sheet adds what the user sees and answers the evaluator's
+// questions about names and lookup keys.
+struct Sheet::Impl final : CellStore, DependencyGraph, CalcHost {
   Impl() = default;
-  // The formulas count themselves in formulaCells by its address: an Impl stays where it was made.
   Impl(const Impl&) = delete;
   Impl& operator=(const Impl&) = delete;
 
-  // Before columns, so that it outlives the formulas stored there.
-  std::size_t formulaCells = 0;
-  std::array<std::unique_ptr<Column>, Sheet::kMaxCols + 1> columns;
   std::size_t contentCells = 0;
   mutable int lastRowCache = -1;  // -1 unknown
   mutable int lastColCache = -1;
@@ -221,62 +119,11 @@ struct Sheet::Impl {
   const SheetScreen* screen = nullptr;
   std::vector<SheetListener*> listeners;
 
-  // Calculation state.
-  std::unordered_map<std::uint32_t, FormulaKeys> cellDependents;
-  std::vector<RangeDependents> rangeDependents;
-  std::unordered_map<std::uint64_t, std::uint32_t> rangeIds;
-  std::vector<LookupIndex> lookups;
-  std::unordered_map<std::uint64_t, std::uint32_t> lookupIds;
-  std::array<std::vector<std::uint32_t>, Sheet::kMaxCols + 1> lookupsByCol;  // indexes whose span has the col
-  std::uint64_t evaluations = 0;
+  // Calculation state beyond the dependency graph.
   bool needsFullRecalc = false;                  // changed while automatic recalculation was off
-  std::vector<std::uint32_t>* calcWork = nullptr;  // the formulas queued by the running calculation
-  std::vector<std::uint32_t>* cycleCandidates = nullptr;  // formulas whose reads changed in this change
   bool OnCycle(std::uint32_t formulaKey);
 
-  std::optional<CellRange> FindName(std::string_view name) const;  // letter case ignored
-
-  const Cell* Find(int row, int col) const {
-    const Column* column = columns[static_cast<std::size_t>(col)].get();
-    if (!column) return nullptr;
-    const Page* page = column->pages[static_cast<std::size_t>((row - 1) >> kPageShift)].get();
-    return page ? &page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))] : nullptr;
-  }
-  Cell* Find(int row, int col) { return const_cast<Cell*>(static_cast<const Impl*>(this)->Find(row, col)); }
-  // Visits the cells stored in a range, column by column and down each column, skipping pages never
-  // made, until visit(row, col, cell) returns false; false then. The visitor may change cells but must
-  // not drop pages.
-  template <class Visit>
-  bool ForEachStored(const CellRange& r, Visit&& visit) const {
-    return WalkStored(*this, r, visit);
-  }
-  template <class Visit>
-  bool ForEachStored(const CellRange& r, Visit&& visit) {
-    return WalkStored(*this, r, visit);
-  }
-  static CellRange WholeSheet() { return CellRange{1, 1, Sheet::kMaxRows, Sheet::kMaxCols}; }
-
-  Cell& Get(int row, int col) {
-    auto& column = columns[static_cast<std::size_t>(col)];
-    if (!column) column = std::make_unique<Column>();
-    auto& page = column->pages[static_cast<std::size_t>((row - 1) >> kPageShift)];
-    if (!page) page = std::make_unique<Page>();
-    return page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))];
-  }
-
-  // Every stored cell, column by column and down each column, as visit(row, col, cell).
-  template <class Visit>
-  void ForEachStored(Visit&& visit) {
-    for (int col = 1; col <= Sheet::kMaxCols; ++col) {
-      auto& column = columns[static_cast<std::size_t>(col)];
-      if (!column) continue;
-      for (int p = 0; p < kPages; ++p) {
-        auto& page = column->pages[static_cast<std::size_t>(p)];
-        if (!page) continue;
-        for (int i = 0; i < kPageRows; ++i) visit(p * kPageRows + i + 1, col, page->cells[static_cast<std::size_t>(i)]);
-      }
-    }
-  }
+  std::optional<CellRange> FindName(std::string_view name) const override;  // letter case ignored
 
   // Content bookkeeping: call before and after a change of a cell's value or formula.
   void NoteContent(int row, int col, bool had, bool has) {
@@ -300,7 +147,6 @@ struct Sheet::Impl {
   // After cells moved or names changed: every formula is evaluated again, now or, while automatic
   // recalculation is off, at the next change.
   void Restructured();
-  void RemoveDependencies(std::uint32_t formulaKey, FormulaCell& formula);
   // Inserting or deleting lines without recalculating everything (sheet_remap.cpp). Before the cells move:
   // the formulas that may show another value afterwards, as their cell keys; false when what the formulas
   // read cannot be carried over. After the cells moved: what the formulas read and the lookup indexes
@@ -311,7 +157,7 @@ struct Sheet::Impl {
   // Evaluates the formulas (clean until now) and what depends on them, finding the cycles they close.
   void RecalculateChanged(const std::vector<std::uint32_t>& formulas);
   void RecalculateFrom(std::vector<std::uint32_t>& work);  // the dirty formulas queued in work
-  void UpdateLookupKey(int row, int col);  // the cell's value changed: keep the indexes over it right
+  void UpdateLookupKey(int row, int col) override;  // the cell's value changed: keep the indexes over it right
 
   // Stores a plain value (no formula), keeping the format.
   void StoreNumber(int row, int col, double value, CellType type = CellType::Number);
@@ -348,24 +194,6 @@ struct Sheet::Impl {
   // sizes and labels of whole lines that moved.
   void NotifyShifted(bool rows, int at, int crossFirst, int crossLast);
 
- private:
-  template <class Self, class Visit>
-  static bool WalkStored(Self& self, const CellRange& r, Visit& visit) {
-    assert(Sheet::ValidCell(r.firstRow, r.firstCol) && Sheet::ValidCell(r.lastRow, r.lastCol));
-    assert(r.firstRow <= r.lastRow && r.firstCol <= r.lastCol);
-    for (int col = r.firstCol; col <= r.lastCol; ++col) {
-      auto* column = self.columns[static_cast<std::size_t>(col)].get();
-      if (!column) continue;
-      for (int p = (r.firstRow - 1) >> kPageShift; p <= (r.lastRow - 1) >> kPageShift; ++p) {
-        auto* page = column->pages[static_cast<std::size_t>(p)].get();
-        if (!page) continue;
-        const int from = std::max(r.firstRow, p * kPageRows + 1), to = std::min(r.lastRow, (p + 1) * kPageRows);
-        for (int row = from; row <= to; ++row)
-          if (!visit(row, col, page->cells[static_cast<std::size_t>((row - 1) & (kPageRows - 1))])) return false;
-      }
-    }
-    return true;
-  }
 };
 
 }  // namespace lf

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 
-#include "platform/sheet/formula/evaluator.h"
 #include "platform/sheet/sheet_impl.h"
 
 namespace lf {

@@ -35,12 +35,12 @@ bool Evaluator::EvaluateTop(std::uint32_t key) {
     // Formulas finished inside the abandoned evaluation but still in an open group may be on a cycle:
     // they are evaluated again, so that the group is found whole.
     for (std::uint32_t member : group_) {
-      Cell* cell = s_.Find(KeyRow(member), KeyCol(member));
+      Cell* cell = cells_.Find(KeyRow(member), KeyCol(member));
       if (!cell || !cell->formula) continue;
       cell->formula->onStack = false;
       if (cell->formula->state == CalcState::Clean) {
         cell->formula->state = CalcState::Dirty;
-        if (s_.calcWork) s_.calcWork->push_back(member);
+        if (graph_.calcWork) graph_.calcWork->push_back(member);
       }
     }
     group_.clear();
@@ -65,22 +65,22 @@ void Evaluator::CloseGroup(std::uint32_t key, FormulaCell& f, bool readsItself) 
     const std::uint32_t member = group_.back();
     group_.pop_back();
     members.push_back(member);
-    if (Cell* c = s_.Find(KeyRow(member), KeyCol(member)); c && c->formula) c->formula->onStack = false;
+    if (Cell* c = cells_.Find(KeyRow(member), KeyCol(member)); c && c->formula) c->formula->onStack = false;
     if (member == key) break;
   }
   if (members.size() == 1 && !readsItself) return;
   for (std::uint32_t member : members) {
-    Cell* c = s_.Find(KeyRow(member), KeyCol(member));
+    Cell* c = cells_.Find(KeyRow(member), KeyCol(member));
     if (!c) continue;
     c->ClearValue();
     c->type = CellType::Error;
     c->error = kCircularError;
-    if (member != key) s_.UpdateLookupKey(KeyRow(member), KeyCol(member));
+    if (member != key) host_.UpdateLookupKey(KeyRow(member), KeyCol(member));
   }
 }
 
 bool Evaluator::Evaluate(std::uint32_t key) {
-  Cell* cell = s_.Find(KeyRow(key), KeyCol(key));
+  Cell* cell = cells_.Find(KeyRow(key), KeyCol(key));
   assert(cell && cell->formula && cell->formula->state != CalcState::Computing);
   FormulaCell& f = *cell->formula;
   f.state = CalcState::Computing;
@@ -116,24 +116,24 @@ bool Evaluator::Evaluate(std::uint32_t key) {
   f.state = CalcState::Clean;
   // What a formula reads only changes when it is new or takes another path; only then can it have
   // closed a cycle through cells that are up to date, which recursion does not see.
-  if (s_.cycleCandidates && frame.deps != f.deps) s_.cycleCandidates->push_back(key);
-  s_.RemoveDependencies(key, f);
+  if (graph_.cycleCandidates && frame.deps != f.deps) graph_.cycleCandidates->push_back(key);
+  graph_.RemoveDependencies(key, f);
   f.deps = std::move(frame.deps);
   for (const Dependency& dep : f.deps) {
     switch (dep.kind) {
-      case Dependency::Kind::Cell: s_.cellDependents[dep.id].push_back(key); break;
-      case Dependency::Kind::Range: s_.rangeDependents[dep.id].formulas.push_back(key); break;
-      case Dependency::Kind::Lookup: s_.lookups[dep.id].dependents[dep.slot].push_back(key); break;
+      case Dependency::Kind::Cell: graph_.cellDependents[dep.id].push_back(key); break;
+      case Dependency::Kind::Range: graph_.rangeDependents[dep.id].formulas.push_back(key); break;
+      case Dependency::Kind::Lookup: graph_.lookups[dep.id].dependents[dep.slot].push_back(key); break;
     }
   }
-  ++s_.evaluations;
+  ++graph_.evaluations;
   CloseGroup(key, f, frame.readsItself);
-  s_.UpdateLookupKey(KeyRow(key), KeyCol(key));
+  host_.UpdateLookupKey(KeyRow(key), KeyCol(key));
   return true;
 }
 
 bool Evaluator::EnsureClean(int row, int col, bool& circular) {
-  Cell* cell = s_.Find(row, col);
+  Cell* cell = cells_.Find(row, col);
   if (!cell || !cell->formula) return true;
   FormulaCell* g = cell->formula.get();
   switch (g->state) {
@@ -171,17 +171,7 @@ Value Evaluator::ReadCell(int row, int col) {
   if (!EnsureClean(row, col, circular)) return {};
   AddDep(Dependency::Kind::Cell, CellKey(row, col));
   if (circular) return Value::Err(kCircularError);
-  return FromCell(s_.Find(row, col));
-}
-
-std::uint32_t Evaluator::RangeId(const CellRange& r) {
-  const std::uint64_t packed = PackRange(r);
-  auto it = s_.rangeIds.find(packed);
-  if (it != s_.rangeIds.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(s_.rangeDependents.size());
-  s_.rangeDependents.push_back({r, {}});
-  s_.rangeIds.emplace(packed, id);
-  return id;
+  return FromCell(cells_.Find(row, col));
 }
 
 Value Evaluator::Eval(std::uint32_t index) {
@@ -200,7 +190,7 @@ Value Evaluator::Eval(std::uint32_t index) {
     }
     case Op::Range: return Value::Rng(RangeOf(frame_->formula->refs[node.a]));
     case Op::Name:
-      if (auto range = s_.FindName(frame_->formula->strings[node.a])) return Value::Rng(*range);
+      if (auto range = host_.FindName(frame_->formula->strings[node.a])) return Value::Rng(*range);
       return Value::Err(CellError::Name);
     case Op::Neg:
     case Op::Percent: {

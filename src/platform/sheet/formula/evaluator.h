@@ -13,10 +13,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/sheet/cell_reference.h"
+#include "platform/sheet/formula/cell_store.h"
+#include "platform/sheet/formula/dependency_graph.h"
 #include "platform/sheet/formula/value.h"
-#include "platform/sheet/sheet_impl.h"
 
 namespace lf {
 
@@ -37,16 +40,21 @@ inline std::string LookupKeyOf(const Cell* cell) {
   return LookupKeyOf(cell->type, cell->number, cell->text);
 }
 
-// A range as a map key; `flag` tells apart two uses of one range.
-inline std::uint64_t PackRange(const CellRange& r, bool flag = false) {
-  return (static_cast<std::uint64_t>(r.firstRow) << 40) | (static_cast<std::uint64_t>(r.lastRow) << 24) |
-         (static_cast<std::uint64_t>(r.firstCol) << 15) | (static_cast<std::uint64_t>(r.lastCol) << 1) |
-         (flag ? 1u : 0u);
-}
+// What the evaluator asks of the sheet beyond its cells and who read them: the range a defined name stands
+// for, and keeping the lookup indexes right once a formula's value changed (which may dirty the lookups
+// that found it).
+class CalcHost {
+ public:
+  virtual std::optional<CellRange> FindName(std::string_view name) const = 0;  // letter case ignored
+  virtual void UpdateLookupKey(int row, int col) = 0;
+
+ protected:
+  ~CalcHost() = default;
+};
 
 class Evaluator {
  public:
-  explicit Evaluator(Sheet::Impl& sheet) : s_(sheet) {}
+  Evaluator(CellStore& cells, DependencyGraph& graph, CalcHost& host) : cells_(cells), graph_(graph), host_(host) {}
 
   // Evaluates a dirty formula; false when it was set aside until `need` has been evaluated.
   bool EvaluateTop(std::uint32_t key);
@@ -54,7 +62,8 @@ class Evaluator {
 
   // ---- for the spreadsheet functions ----
 
-  Sheet::Impl& sheet() { return s_; }
+  CellStore& cells() { return cells_; }
+  DependencyGraph& graph() { return graph_; }
   // True once the evaluation has been set aside: every caller returns at once, its result unused.
   bool aborted() const { return aborted_; }
 
@@ -86,7 +95,6 @@ class Evaluator {
   // when evaluation was set aside.
   bool EnsureClean(int row, int col, bool& circular);
   void AddDep(Dependency::Kind kind, std::uint32_t id, std::uint32_t slot = 0);
-  std::uint32_t RangeId(const CellRange& r);
   // The formula being evaluated reaches the one numbered `order` (for finding the groups of a cycle).
   void Reaches(std::uint32_t order) {
     if (frame_ && frame_->owner) frame_->owner->low = std::min(frame_->owner->low, order);
@@ -99,9 +107,9 @@ class Evaluator {
   template <class Visit>
   bool ForRange(const CellRange& r, Visit&& visit) {
     bool visiting = true;
-    AddDep(Dependency::Kind::Range, RangeId(r));
-    const Sheet::Impl& sheet = s_;
-    return sheet.ForEachStored(r, [&](int row, int col, const Cell& cell) {
+    AddDep(Dependency::Kind::Range, graph_.RangeId(r));
+    const CellStore& cells = cells_;
+    return cells.ForEachStored(r, [&](int row, int col, const Cell& cell) {
       if (!cell.HasContent()) return true;
       bool circular = false;
       if (cell.formula && !EnsureClean(row, col, circular)) return false;
@@ -155,7 +163,9 @@ class Evaluator {
   Value Call(const FormulaNode& call);
   const FormulaNode& Node(std::uint32_t i) const { return frame_->formula->nodes[i]; }
 
-  Sheet::Impl& s_;
+  CellStore& cells_;
+  DependencyGraph& graph_;
+  CalcHost& host_;
   Frame* frame_ = nullptr;
   std::uint32_t counter_ = 0;
   std::vector<std::uint32_t> group_;  // formulas evaluated whose group is not closed yet

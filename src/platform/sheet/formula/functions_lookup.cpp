@@ -33,28 +33,14 @@ struct KeyPosition {
   }
 };
 
-std::uint32_t LookupIndexFor(Sheet::Impl& s, const CellRange& span, bool byRow) {
-  const std::uint64_t packed = PackRange(span, byRow);
-  auto it = s.lookupIds.find(packed);
-  if (it != s.lookupIds.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(s.lookups.size());
-  LookupIndex index;
-  index.span = span;
-  index.byRow = byRow;
-  s.lookups.push_back(std::move(index));
-  s.lookupIds.emplace(packed, id);
-  for (int col = span.firstCol; col <= span.lastCol; ++col) s.lookupsByCol[static_cast<std::size_t>(col)].push_back(id);
-  return id;
-}
-
 // Brings the index up to date; false when aborted or when a key cell is part of a cycle.
 bool BuildIndex(Evaluator& ev, std::uint32_t id) {
-  Sheet::Impl& s = ev.sheet();
-  LookupIndex& index = s.lookups[id];
+  const CellStore& cells = ev.cells();
+  LookupIndex& index = ev.graph().lookups[id];
   if (index.built && !index.keyFormulasPending) {
     // Up to date; a key formula still in an open group makes this lookup part of that group.
     for (std::uint32_t key : index.keyFormulas) {
-      const Cell* cell = s.Find(KeyRow(key), KeyCol(key));
+      const Cell* cell = cells.Find(KeyRow(key), KeyCol(key));
       if (!cell || !cell->formula) continue;
       if (cell->formula->state == CalcState::Computing) {
         ev.Reaches(cell->formula->order);
@@ -67,15 +53,14 @@ bool BuildIndex(Evaluator& ev, std::uint32_t id) {
   const CellRange span = index.span;
   std::vector<std::uint32_t> keyFormulas;
   bool circular = false;
-  const Sheet::Impl& sheet = s;
-  const bool done = sheet.ForEachStored(span, [&](int row, int col, const Cell& cell) {
+  const bool done = cells.ForEachStored(span, [&](int row, int col, const Cell& cell) {
     if (!cell.formula) return true;
     keyFormulas.push_back(CellKey(row, col));
     return ev.EnsureClean(row, col, circular);
   });
   if (!done) return false;
   // Evaluating key formulas may have added indexes: take the reference again.
-  LookupIndex& fresh = s.lookups[id];
+  LookupIndex& fresh = ev.graph().lookups[id];
   fresh.keyFormulas = std::move(keyFormulas);
   if (circular) return false;
   fresh.keyFormulasPending = false;
@@ -84,7 +69,7 @@ bool BuildIndex(Evaluator& ev, std::uint32_t id) {
     fresh.slotAt.assign(static_cast<std::size_t>(count), LookupIndex::kNoSlot);
     fresh.slots.reserve(static_cast<std::size_t>(count));
     for (int pos = 0; pos < count; ++pos) {
-      const Cell* cell = fresh.byRow ? s.Find(span.firstRow, span.firstCol + pos) : s.Find(span.firstRow + pos, span.firstCol);
+      const Cell* cell = fresh.byRow ? cells.Find(span.firstRow, span.firstCol + pos) : cells.Find(span.firstRow + pos, span.firstCol);
       if (!cell || cell->type == CellType::Empty || cell->type == CellType::Error) continue;
       const std::uint32_t slot = fresh.Slot(LookupKeyOf(cell));
       fresh.positions[slot].push_back(pos);
@@ -99,12 +84,12 @@ bool BuildIndex(Evaluator& ev, std::uint32_t id) {
 // also when aborted.
 KeyPosition ExactPosition(Evaluator& ev, const CellRange& span, bool byRow, const Value& key) {
   const std::string k = LookupKeyOf(key);
-  const std::uint32_t id = LookupIndexFor(ev.sheet(), span, byRow);
+  const std::uint32_t id = ev.graph().LookupIndexFor(span, byRow);
   const bool built = BuildIndex(ev, id);
   if (ev.aborted()) return KeyPosition::Missing();
   // Registered even for an empty key, which finds nothing, and for a key column caught in a cycle:
   // the formulas in the key column still concern the lookup.
-  LookupIndex& index = ev.sheet().lookups[id];
+  LookupIndex& index = ev.graph().lookups[id];
   const std::uint32_t slot = index.Slot(k);
   ev.AddDep(Dependency::Kind::Lookup, id, slot);
   if (!built) return KeyPosition::Cycle();
@@ -123,7 +108,7 @@ KeyPosition Approximate(Evaluator& ev, const CellRange& span, bool byRow, const 
   });
   if (ev.aborted()) return KeyPosition::Missing();
   if (circular) return KeyPosition::Cycle();
-  const Sheet::Impl& s = ev.sheet();
+  const CellStore& s = ev.cells();
   // Binary search as worksheets do, over the cells of the key's kind.
   int lo = 0, hi = count - 1, found = -1;
   while (lo <= hi) {
@@ -216,12 +201,12 @@ Value Match(Evaluator& ev, const FormulaNode& call) {
     if (auto failure = found.Failure()) return *failure;
     return Value::Num(found.position + 1);
   }
-  const Sheet::Impl& s = ev.sheet();
+  const CellStore& s = ev.cells();
   auto cellAt = [&](int i) { return byRow ? s.Find(r.firstRow, r.firstCol + i) : s.Find(r.firstRow + i, r.firstCol); };
   // Every cell is brought up to date first, so that the search reads current values and a cycle
   // through the range is found however far the search goes.
   bool circular = false;
-  ev.AddDep(Dependency::Kind::Range, ev.RangeId(r));
+  ev.AddDep(Dependency::Kind::Range, ev.graph().RangeId(r));
   for (int i = 0; i < count; ++i) {
     const int row = byRow ? r.firstRow : r.firstRow + i, col = byRow ? r.firstCol + i : r.firstCol;
     if (!ev.EnsureClean(row, col, circular)) return {};

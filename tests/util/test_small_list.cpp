@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sheet/small_list.h"
+#include "util/small_list.h"
 
 namespace lf {
 namespace {
