@@ -8,6 +8,7 @@
 #include "document/errors.h"
 #include "document/lexicon_history.h"
 #include "util/file_util.h"
+#include "platform/sheet/io/clipboard_cells.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 #include "shell/main_commands.h"

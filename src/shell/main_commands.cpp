@@ -261,13 +261,6 @@ StepScope PasteScope(const Sheet& sheet, const std::optional<ClipboardCells>& ce
   return CellsScope(PasteReach(selection, cells->text));
 }
 
-SSStatus PasteAtSelection(Sheet& sheet, const std::optional<ClipboardCells>& cells, bool valuesOnly) {
-  if (!cells) return kSSClipboardUnavailable;
-  if (cells->text.empty() && cells->own.empty()) return kSSClipboardEmpty;
-  const CellRange target = sheet.Selection();
-  return static_cast<SSStatus>(PasteCells(sheet, target.firstRow, target.firstCol, *cells, valuesOnly));
-}
-
 void PasteValuesCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
   Sheet& sheet = ActiveSheetHandle(state);

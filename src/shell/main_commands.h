@@ -48,9 +48,6 @@ void PasteValuesCommand(ProgramState& state);
 // What a paste of cells read from the clipboard writes at the sheet's selection: the cells their text
 // covers. A paste reads the clipboard once, for its step and its cells alike.
 StepScope PasteScope(const Sheet& sheet, const std::optional<ClipboardCells>& cells);
-// Pastes those cells (with valuesOnly their values) at the selection, as SSEditPaste and SSEditPasteValues
-// paste the clipboard's.
-SSStatus PasteAtSelection(Sheet& sheet, const std::optional<ClipboardCells>& cells, bool valuesOnly);
 void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation);
 void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
 // A command on the sheet's names or print area (Name Cells, Print Area).
