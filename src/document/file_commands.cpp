@@ -160,13 +160,16 @@ std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, cons
   return note;
 }
 
-// Another open lexicon window shows that file.
-bool OpenInAnotherWindow(ProgramState& state, const std::string& path, int document) {
+// The open lexicon window, other than document except, that shows that file (its caption, exact text);
+// 0 when there is none.
+int WindowShowing(ProgramState& state, const std::string& path, int except = 0) {
   for (int i = 1; i <= state.DocumentCount(); ++i) {
     const DocumentSlot& slot = state.Document(i);
-    if (i != document && slot.window && slot.window->open && slot.window->caption == path) return true;
+    if (i != except && slot.window && slot.window->open && slot.record.State != kStateUnloaded &&
+        slot.window->caption == path)
+      return i;
   }
-  return false;
+  return 0;
 }
 
 // A worksheet that cannot be written is told with the system's reason, as a LEX file is; the component's
@@ -200,13 +203,10 @@ std::string ShowFileDialog(ProgramState& state, int kind, const std::string& ini
 }
 
 bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOptions& options) {
-  for (int i = 1; i <= state.DocumentCount(); ++i) {
-    DocumentSlot& slot = state.Document(i);
-    if (slot.window && slot.window->open && slot.record.State != kStateUnloaded && slot.window->caption == path) {
-      state.activeDocument = i;
-      state.windows.ShowLexiconWindow(i);
-      return true;
-    }
+  if (const int showing = WindowShowing(state, path); showing != 0) {
+    state.activeDocument = showing;
+    state.windows.ShowLexiconWindow(showing);
+    return true;
   }
 
   if (!FileExists(path)) {
@@ -236,8 +236,6 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     LexiconWindow& window = *state.Document(d).window;
     if (titled) window.caption = path;
     window.sheet->SetChanged(false);
-    // What was read is the state an undo comes back to unchanged; reading it was no step.
-    if (window.history) window.history->Clear();
     window.sheetVisible = true;
     state.windows.ShowLexiconWindow(d);
     if (titled) state.windows.CaptionChanged(d);
@@ -279,6 +277,9 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
       // A template's window stays even when the template could not be read whole.
       document.Keep();
       bool read = ReadLmt(state, path);
+      // What was read is the state an undo comes back to unchanged; reading it was no step. A file read into
+      // the sheet empties the history by itself (the sheet's reset); a template fills it cell by cell.
+      if (LexiconHistory* history = state.Document(d).window->history.get()) history->Clear();
       shown(false);
       if (read) showFirstIfAsked();
       return read;
@@ -310,7 +311,8 @@ bool OpenFile(ProgramState& state, const std::string& path, const OpenFileOption
     document.Keep();
     if (const std::string note = ReadLossesNote(sheet); !note.empty()) {
       busy.Off();
-      state.ui.MessageBox("The file " + path + " was opened, but " + note, "Open", MsgIcon::Information, MsgButtons::Ok);
+      state.ui.MessageBox("The file " + path + " was opened, but " + note, "File Open", MsgIcon::Information,
+                          MsgButtons::Ok);
     }
     return true;
   } catch (const std::bad_alloc&) {
@@ -330,7 +332,7 @@ bool SaveFile(ProgramState& state, const std::string& path) {
   const std::string action = "trying to save " + path;
   const std::string ext = FileExtension(path);
   const int d = ActiveDocumentNumber(state);
-  if (OpenInAnotherWindow(state, path, d)) {
+  if (WindowShowing(state, path, d) != 0) {
     // Two windows under one file would each save over the other's words, and opening it would show the
     // older one.
     state.ui.MessageBox("The file " + path +

@@ -8,6 +8,7 @@
 #include "document/errors.h"
 #include "document/lexicon_history.h"
 #include "util/file_util.h"
+#include "platform/sheet/io/clipboard_cells.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/ui/ui.h"
 #include "shell/main_commands.h"
@@ -168,17 +169,17 @@ void EditPasteCommand(ProgramState& state, ColumnCut& cut) {
   if (!HasActiveLexicon(state)) return;
   Sheet& sheet = ActiveSheetHandle(state);
   const CellRange target = sheet.Selection();
+  const std::optional<ClipboardCells> cells = state.ui.ReadClipboardCells();
   bool move = false, across = false;
   if (cut.count > 0 && target.firstRow == 1 && cut.document >= 1 && cut.document <= state.DocumentCount() &&
       state.Document(cut.document).window && state.Document(cut.document).window->open) {
-    const auto cells = state.ui.ReadClipboardCells();
     const bool same = cells && cells->own == cut.own;
     move = same && cut.document == ActiveDocumentNumber(state);
     across = same && !move && target.firstCol + cut.count - 1 <= Sheet::kMaxCols;
   }
   // A move is one step with the paste: what it covers reaches from the columns cut to where they go, and
   // over every Formulate column that may be formulated again.
-  StepScope scope = PasteScope(state);
+  StepScope scope = PasteScope(sheet, cells);
   if (move) {
     int first = std::min(cut.first, target.firstCol);
     int last = std::max(cut.first, target.firstCol) + cut.count - 1;
@@ -194,7 +195,7 @@ void EditPasteCommand(ProgramState& state, ColumnCut& cut) {
     scope.document = true;  // the web pages' columns pasted over
   }
   RecordStep(state, "Paste", scope, [&] {
-    const SSStatus status = SSEditPaste(sheet, state.ui);
+    const SSStatus status = PasteAtSelection(sheet, cells, false);
     ReportSheetError(state, status);
     if (status != kSSOk || (!move && !across)) return;
     const ColumnCut moving = cut;

@@ -9,6 +9,7 @@
 #include "columns/column_update.h"
 #include "document/document_window_form.h"
 #include "document/errors.h"
+#include "platform/sheet/io/clipboard_cells.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_dialogs.h"
 #include "platform/ui/ui.h"
@@ -33,8 +34,6 @@ int EditKind(const CellRange& selection) {
 // the names, and the Formulate columns formulated again afterwards.
 StepScope ShiftScope(const ProgramState& state, const CellRange& selection, int kind, const std::vector<int>& again) {
   StepScope scope;
-  scope.sheet.formulasElsewhere = true;
-  scope.sheet.namesAndPrintArea = true;
   if (kind == 4) {
     int first = selection.firstCol;
     for (int index : again) {
@@ -42,8 +41,6 @@ StepScope ShiftScope(const ProgramState& state, const CellRange& selection, int 
       if (location >= 1) first = std::min<int>(first, location);
     }
     scope = ColumnScope(first, Sheet::kMaxCols);
-    scope.sheet.formulasElsewhere = true;
-    scope.sheet.namesAndPrintArea = true;
     scope.document = true;
   } else if (kind == 3) {
     scope.sheet.cells = CellRange{selection.firstRow, 1, Sheet::kMaxRows, Sheet::kMaxCols};
@@ -51,6 +48,8 @@ StepScope ShiftScope(const ProgramState& state, const CellRange& selection, int 
   } else {
     scope.sheet.cells = CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols};
   }
+  scope.sheet.formulasElsewhere = true;
+  scope.sheet.namesAndPrintArea = true;
   return scope;
 }
 
@@ -254,10 +253,9 @@ void SortCommand(ProgramState& state) {
   });
 }
 
-StepScope PasteScope(ProgramState& state) {
-  const CellRange selection = ActiveSheetHandle(state).Selection();
+StepScope PasteScope(const Sheet& sheet, const std::optional<ClipboardCells>& cells) {
+  const CellRange selection = sheet.Selection();
   // The clipboard's text has the rows and columns of what the paste writes, whoever copied it.
-  const std::optional<ClipboardCells> cells = state.ui.ReadClipboardCells();
   if (!cells || cells->text.empty())
     return CellsScope(CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols});
   return CellsScope(PasteReach(selection, cells->text));
@@ -265,8 +263,10 @@ StepScope PasteScope(ProgramState& state) {
 
 void PasteValuesCommand(ProgramState& state) {
   if (!HasActiveLexicon(state)) return;
-  RecordStep(state, "Paste Values", PasteScope(state),
-             [&] { ReportSheetError(state, SSEditPasteValues(ActiveSheetHandle(state), state.ui)); });
+  Sheet& sheet = ActiveSheetHandle(state);
+  const std::optional<ClipboardCells> cells = state.ui.ReadClipboardCells();
+  RecordStep(state, "Paste Values", PasteScope(sheet, cells),
+             [&] { ReportSheetError(state, PasteAtSelection(sheet, cells, true)); });
 }
 
 void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation) {

@@ -4,10 +4,12 @@
 // program's Ui, so the desktop program and the tests run the same code.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "document/program_state.h"
 #include "platform/sheet/ss_api.h"
+#include "platform/ui/ui.h"
 
 namespace lf {
 
@@ -43,8 +45,9 @@ void SortCommand(ProgramState& state);
 // Undo shows it: Paste Values at the selection; an operation on the selection's cells (Clear, Copy Down...);
 // a format dialog on the selection, its rows and columns.
 void PasteValuesCommand(ProgramState& state);
-// What a paste at the active lexicon's selection writes: the cells the clipboard's text covers.
-StepScope PasteScope(ProgramState& state);
+// What a paste of cells read from the clipboard writes at the sheet's selection: the cells their text
+// covers. A paste reads the clipboard once, for its step and its cells alike.
+StepScope PasteScope(const Sheet& sheet, const std::optional<ClipboardCells>& cells);
 void SelectionCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&)>& operation);
 void FormatCommand(ProgramState& state, const std::string& step, const std::function<SSStatus(Sheet&, Ui&)>& dialog);
 // A command on the sheet's names or print area (Name Cells, Print Area).

@@ -474,6 +474,10 @@ TEST_F(FileCommands, AnOpenTellsOfWhatItCouldNotKeep) {
                                          c.foreign, c.longTexts, c.farCells);
     if (!c.note.empty()) t.ui.ExpectMessageText("The file " + path + " was opened, but " + c.note);
     ASSERT_TRUE(OpenFile(state, path));
+    if (!c.note.empty()) {
+      ASSERT_FALSE(t.ui.messages.empty());
+      EXPECT_EQ(t.ui.messages.back().title, "File Open") << "as the open command's other messages";
+    }
     const Sheet& sheet = *state.Document(state.activeDocument).window->sheet;
     EXPECT_TRUE(sheet.IsFormula(1, 1));
     if (c.foreign > 0) {

@@ -283,6 +283,20 @@ TEST_F(ColumnPropertiesDialogTest, TheContextBoxAndThePreviewsTraceOfARow) {
     QTest::mouseClick(box, Qt::LeftButton);
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(rules->toPlainText(), "V=a\nk>g/V_V\na>e/_#");
+
+    // Each toggle is an edit of the box: Ctrl+Z takes them back, and then the typing before them.
+    const auto undo = [&] { QTest::keyClick(rules, Qt::Key_Z, Qt::ControlModifier); };
+    undo();
+    EXPECT_EQ(rules->toPlainText(), "@context\nV=a\nk>g/V_V\na>e/_#");
+    EXPECT_TRUE(box->isChecked());
+    Shot(*dialog, "column_properties_context_undone");
+    undo();
+    EXPECT_EQ(rules->toPlainText(), "V=a\nk>g/V_V\na>e/_#");
+    EXPECT_FALSE(box->isChecked());
+    undo();
+    const QString typedBefore = rules->toPlainText();
+    EXPECT_LT(typedBefore.size(), QString("V=a\nk>g/V_V\na>e/_#").size());
+    EXPECT_TRUE(QString("V=a\nk>g/V_V\na>e/_#").startsWith(typedBefore)) << typedBefore.toStdString();
   });
 }
 
@@ -384,6 +398,14 @@ TEST_F(ColumnPropertiesDialogTest, AnnotateMenusInsertAtTheCaret) {
     fields->actions()[5]->trigger();
     EXPECT_TRUE(annotate->toPlainText().contains("patterns:\n&Legend\nwhere"));
     EXPECT_EQ(annotate->textCursor().position(), start + 7);
+    // An insertion is an edit of the box that Ctrl+Z takes back, and the one before it.
+    QTest::keyClick(annotate, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(annotate->toPlainText().contains("patterns:\n&Patterns\nwhere"));
+    QTest::keyClick(annotate, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(annotate->toPlainText(), "");
+    QTest::keyClick(annotate, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(annotate, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(annotate->toPlainText().contains("patterns:\n&Legend\nwhere"));
     Find<QPushButton>(dialog, "cmdOK")->click();
   });
   ASSERT_EQ(state.ColumnRecordCount(), 1);

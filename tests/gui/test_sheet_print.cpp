@@ -147,6 +147,18 @@ TEST(SheetPrint, ThePageRangeChosenIsPrintedAndPagesMayCarryAHeaderAndFooter) {
   EXPECT_TRUE(text.contains(QStringLiteral("secondpage")));
   EXPECT_FALSE(text.contains(QStringLiteral("firstpage")) || text.contains(QStringLiteral("thirdpage")));
 
+  // "From 5 to 6" of three pages: nothing to print there, said so, and no job (no file) started.
+  ASSERT_TRUE(QFile::remove(path));
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("5-6")));
+  EXPECT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), kSSNoChosenPages);
+  EXPECT_EQ(SSErrorNumberToText(kSSNoChosenPages), "The pages chosen lie beyond the last page of the sheet");
+  EXPECT_FALSE(QFile::exists(path));
+  // A range reaching past the end prints the pages it has.
+  printer.setPageRanges(QPageRanges::fromString(QStringLiteral("3-6")));
+  ASSERT_EQ(SSFilePrint(sheet, ui, false, "elvish.lex"), 0);
+  EXPECT_EQ(PdfPages(path), 1);
+  EXPECT_TRUE(PdfText(path).contains(QStringLiteral("thirdpage")));
+
   PageSetup page = sheet.Page();
   page.headerFooter = true;
   sheet.SetPage(page);

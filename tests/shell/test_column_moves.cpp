@@ -59,7 +59,10 @@ TEST_F(ColumnMovesTest, CutAndPastedColumnsTakeTheirHeadingAndRecordAndKeepTheir
   EXPECT_TRUE(sheet().IsEmpty(1, 4));
   EXPECT_EQ(sheet().ColumnLabel(4), "Words") << "the heading waits for the paste";
   SelectColumns(8, 8);
+  // One look at the clipboard serves the move, its step and the paste alike.
+  int reads = t.ui.clipboardReads;
   EditPasteCommand(t.state, cut);
+  EXPECT_EQ(t.ui.clipboardReads - reads, 1);
   EXPECT_EQ(sheet().Text(1, 8), "gor");
   EXPECT_EQ(sheet().ColumnLabel(8), "Words");
   EXPECT_EQ(sheet().ColumnLabel(4), "");
@@ -73,10 +76,17 @@ TEST_F(ColumnMovesTest, CutAndPastedColumnsTakeTheirHeadingAndRecordAndKeepTheir
 
   // A second paste copies: the records stay with the moved column.
   SelectColumns(10, 10);
+  reads = t.ui.clipboardReads;
   EditPasteCommand(t.state, cut);
+  EXPECT_EQ(t.ui.clipboardReads - reads, 1);
   EXPECT_EQ(sheet().Text(1, 10), "gor");
   EXPECT_EQ(At(1).LOCATION, 8);
   EXPECT_EQ(sheet().ColumnLabel(10), "");
+  SelectColumns(12, 12);
+  reads = t.ui.clipboardReads;
+  PasteValuesCommand(t.state);
+  EXPECT_EQ(t.ui.clipboardReads - reads, 1);
+  EXPECT_EQ(sheet().Text(1, 12), "gor");
 }
 
 TEST_F(ColumnMovesTest, AFormulateColumnMovedIntoAnotherLexiconWithItsLookupIsFormulatedThere) {

@@ -17,6 +17,8 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,6 +64,16 @@ QLabel* Label(const char* caption, QWidget* buddy) {
   label->setBuddy(buddy);
   buddy->setAccessibleName(Spoken(caption));
   return label;
+}
+
+// Puts the form's stored text (CR LF line breaks) into the box as one edit the box can undo; setPlainText
+// would forget the box's undo history, and with it what the user typed before.
+void RewriteBox(QPlainTextEdit* box, const std::string& stored) {
+  QTextCursor all(box->document());
+  all.beginEditBlock();
+  all.select(QTextCursor::Document);
+  all.insertText(ToQt(ReplaceAll(stored, kCrLf, "\n")));
+  all.endEditBlock();
 }
 
 int StoredSize(const ProgramState& state, const char* key, int fallback) {
@@ -294,7 +306,7 @@ void ColumnPropertiesDialog::InsertAnnotation(const std::string& text) {
   form_.InsertIntoAnnotation(text);
   const std::string before = ReplaceAll(form_.txtAnnotate.substr(0, form_.txtAnnotateSelStart), kCrLf, "\n");
   QSignalBlocker quiet(txtAnnotate_);
-  txtAnnotate_->setPlainText(ToQt(ReplaceAll(form_.txtAnnotate, kCrLf, "\n")));
+  RewriteBox(txtAnnotate_, form_.txtAnnotate);
   QTextCursor caret = txtAnnotate_->textCursor();
   caret.setPosition(QtPosition(before, before.size()));
   txtAnnotate_->setTextCursor(caret);
@@ -406,7 +418,7 @@ QWidget* ColumnPropertiesDialog::BuildTransformTab() {
   connect(chkXfmContext, &QCheckBox::clicked, this, [this, chkXfmContext, txtXfmItem](bool ticked) {
     form_.chkXfmContext_Click(state_.ui, ticked);
     if (FromQt(txtXfmItem->toPlainText()) != ReplaceAll(form_.txtXfmItem, kCrLf, "\n"))
-      txtXfmItem->setPlainText(ToQt(ReplaceAll(form_.txtXfmItem, kCrLf, "\n")));
+      RewriteBox(txtXfmItem, form_.txtXfmItem);
     chkXfmContext->setChecked(form_.chkXfmContext);
   });
   connect(txtXfmItem, &QPlainTextEdit::textChanged, this, [this, chkXfmContext] {

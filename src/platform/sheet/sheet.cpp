@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <span>
 #include <utility>
 
 #include "util/letters.h"
@@ -453,16 +454,54 @@ int Sheet::RowHeight(int row) const {
   return it == impl_->rowHeights.end() ? FittedRowHeight(row) : it->second;
 }
 
+namespace {
+
+// The default row holds the default font; a larger font needs as much more, so that tall letters and marks
+// above and below (IPA) are not cut off.
+constexpr int kDefaultFont = CellFont{}.size;
+
+int HeightForFont(int largest) {
+  return std::min(409 * 20, (largest * Sheet::kDefaultRowHeight + kDefaultFont / 2) / kDefaultFont);
+}
+
+// The fitted height of each row from firstRow on, into heights (one for each row). Only the columns that
+// hold cells are looked at: a lexicon uses a few of the 256.
+void FittedHeights(const Sheet::Impl& impl, int firstRow, std::span<int> heights) {
+  if (impl.largestFont <= kDefaultFont) {
+    std::fill(heights.begin(), heights.end(), Sheet::kDefaultRowHeight);
+    return;
+  }
+  std::fill(heights.begin(), heights.end(), kDefaultFont);
+  const int lastRow = firstRow + static_cast<int>(heights.size()) - 1;
+  impl.ForEachStored(CellRange{firstRow, 1, lastRow, Sheet::kMaxCols}, [&](int row, int, const Cell& cell) {
+    if (cell.format != 0 && cell.format < impl.formats.size()) {
+      int& largest = heights[static_cast<std::size_t>(row - firstRow)];
+      largest = std::max(largest, impl.formats[cell.format].font.size);
+    }
+    return true;
+  });
+  for (int& height : heights) height = HeightForFont(height);
+}
+
+}  // namespace
+
 int Sheet::FittedRowHeight(int row) const {
-  // The default row holds the default font; a larger font needs as much more, so that tall letters and
-  // marks above and below (IPA) are not cut off.
-  constexpr int kDefaultFont = CellFont{}.size;
-  if (impl_->largestFont <= kDefaultFont || row < 1 || row > kMaxRows) return kDefaultRowHeight;
-  int largest = kDefaultFont;
-  for (int col = 1; col <= kMaxCols; ++col)
-    if (const Cell* cell = impl_->Find(row, col); cell && cell->format != 0)
-      largest = std::max(largest, FormatAt(static_cast<int>(cell->format)).font.size);
-  return std::min(409 * 20, (largest * kDefaultRowHeight + kDefaultFont / 2) / kDefaultFont);
+  if (row < 1 || row > kMaxRows) return kDefaultRowHeight;
+  int height = kDefaultRowHeight;
+  FittedHeights(*impl_, row, std::span<int>(&height, 1));
+  return height;
+}
+
+std::vector<int> Sheet::RowHeights(int firstRow, int lastRow) const {
+  firstRow = std::max(firstRow, 1);
+  lastRow = std::min(lastRow, kMaxRows);
+  if (firstRow > lastRow) return {};
+  std::vector<int> heights(static_cast<std::size_t>(lastRow - firstRow + 1));
+  FittedHeights(*impl_, firstRow, heights);
+  for (int row = firstRow; row <= lastRow; ++row)
+    if (auto it = impl_->rowHeights.find(row); it != impl_->rowHeights.end())
+      heights[static_cast<std::size_t>(row - firstRow)] = it->second;
+  return heights;
 }
 
 void Sheet::SetRowHeight(int row, int height) {

@@ -296,6 +296,8 @@ class Sheet {
   bool HasCustomColumnWidth(int col) const;
   // A row whose height was never set (HasCustomRowHeight false) is as high as its largest font needs.
   int RowHeight(int row) const;
+  // RowHeight of each row from firstRow to lastRow (within the sheet), in one pass over the cells.
+  std::vector<int> RowHeights(int firstRow, int lastRow) const;
   void SetRowHeight(int row, int height);
   bool HasCustomRowHeight(int row) const;
   int FittedRowHeight(int row) const;  // the height the row's fonts need, set height or not

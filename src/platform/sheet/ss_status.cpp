@@ -25,6 +25,7 @@ constexpr StatusText kStatusTexts[] = {
     {kSSNotShown, "The sheet is not shown in a window"},
     {kSSNothingToPrint, "There is nothing to print"},
     {kSSPrintFailed, "The sheet could not be printed"},
+    {kSSNoChosenPages, "The pages chosen lie beyond the last page of the sheet"},
     {kSSDialogCancelled, "The dialog was cancelled"},
     {kSSFileOpenFailed, "The file cannot be opened"},
     {kSSFileReadFailed, "The file cannot be read"},

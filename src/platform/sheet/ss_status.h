@@ -32,6 +32,7 @@ enum SSStatusCode : std::int16_t {
   kSSNotShown = 14,
   kSSNothingToPrint = 15,
   kSSPrintFailed = 16,
+  kSSNoChosenPages = 17,
   kSSDialogCancelled = 23,
   // Files: 60 on.
   kSSFileOpenFailed = 60,

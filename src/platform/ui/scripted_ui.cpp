@@ -190,6 +190,7 @@ bool ScriptedUi::SetClipboardText(const std::string& text) {
 }
 
 std::optional<std::string> ScriptedUi::ClipboardText() {
+  ++clipboardReads;
   if (clipboardHeld_) return std::nullopt;
   return clipboard_;
 }
@@ -202,6 +203,7 @@ bool ScriptedUi::SetClipboardCells(const ClipboardCells& cells) {
 }
 
 std::optional<ClipboardCells> ScriptedUi::ReadClipboardCells() {
+  ++clipboardReads;
   if (clipboardHeld_ || !clipboard_) return std::nullopt;
   return ClipboardCells{*clipboard_, clipboardHtml_, clipboardOwn_};
 }

@@ -78,6 +78,7 @@ class ScriptedUi : public Ui {
   std::vector<bool> busyChanges;
   std::vector<std::string> statusTexts;
   std::vector<std::string> clipboardWrites;  // every text offered to the clipboard, held or not
+  int clipboardReads = 0;                     // ClipboardText and ReadClipboardCells, held or not
   int beeps = 0;
   int processEventsCalls = 0;
   bool busy = false;

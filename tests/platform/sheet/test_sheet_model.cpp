@@ -202,6 +202,39 @@ TEST(SheetModel, FormatChangeKeepsEachCellsOtherAttributes) {
   EXPECT_EQ(sheet.Format(3, 1).font, CellFont{});
 }
 
+// The heights of many rows at once are those of each row: a larger font (on a cell with or without content,
+// in any column) grows a row unless its height was set by hand.
+TEST(SheetModel, RowHeightsOfARangeAreEachRowsHeight) {
+  Sheet sheet;
+  EXPECT_EQ(sheet.RowHeights(1, 3), (std::vector<int>(3, Sheet::kDefaultRowHeight)));
+  CellFormat large, larger;
+  large.font.size = 18 * 20;
+  larger.font.size = 24 * 20;
+  sheet.SetText(5000, 2, "ka");
+  sheet.SetFormat(5000, 2, large);
+  sheet.SetFormat(300, 200, larger);  // formatted, empty
+  sheet.SetFormat(300, 3, large);
+  sheet.SetFormat(8, 1, larger);
+  sheet.SetRowHeight(8, 300);
+  sheet.SetRowHeight(6, 0);
+  sheet.SetText(7, 1, "plain");
+  const std::vector<int> all = sheet.RowHeights(1, Sheet::kMaxRows);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(Sheet::kMaxRows));
+  for (int row = 1; row <= Sheet::kMaxRows; ++row)
+    ASSERT_EQ(all[static_cast<std::size_t>(row - 1)], sheet.RowHeight(row)) << row;
+  EXPECT_EQ(sheet.RowHeight(300), 24 * 20 * Sheet::kDefaultRowHeight / 200);
+  EXPECT_EQ(sheet.RowHeight(5000), (18 * 20 * Sheet::kDefaultRowHeight + 100) / 200);
+  EXPECT_EQ(sheet.RowHeight(8), 300);
+  EXPECT_EQ(sheet.FittedRowHeight(8), 24 * 20 * Sheet::kDefaultRowHeight / 200);
+  EXPECT_EQ(sheet.RowHeight(6), 0);
+  EXPECT_EQ(sheet.RowHeight(7), Sheet::kDefaultRowHeight);
+  // Only rows of the sheet.
+  EXPECT_EQ(sheet.RowHeights(299, 301), (std::vector<int>{255, sheet.RowHeight(300), 255}));
+  EXPECT_EQ(sheet.RowHeights(-1, 1).size(), 1u);
+  EXPECT_EQ(sheet.RowHeights(Sheet::kMaxRows, Sheet::kMaxRows + 5).size(), 1u);
+  EXPECT_TRUE(sheet.RowHeights(5, 4).empty());
+}
+
 TEST(SheetModel, ViewOptions) {
   Sheet sheet;
   int mode = -1;

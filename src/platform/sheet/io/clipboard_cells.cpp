@@ -193,17 +193,14 @@ SSStatus SSEditCut(Sheet& sheet, Ui& ui) {
   return kSSOk;
 }
 
-namespace {
-SSStatus Paste(Sheet& sheet, Ui& ui, bool valuesOnly) {
-  auto cells = ui.ReadClipboardCells();
+SSStatus PasteAtSelection(Sheet& sheet, const std::optional<ClipboardCells>& cells, bool valuesOnly) {
   if (!cells) return kSSClipboardUnavailable;
   if (cells->text.empty() && cells->own.empty()) return kSSClipboardEmpty;
   const CellRange target = sheet.Selection();
   return static_cast<SSStatus>(PasteCells(sheet, target.firstRow, target.firstCol, *cells, valuesOnly));
 }
-}  // namespace
 
-SSStatus SSEditPaste(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, false); }
-SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui) { return Paste(sheet, ui, true); }
+SSStatus SSEditPaste(Sheet& sheet, Ui& ui) { return PasteAtSelection(sheet, ui.ReadClipboardCells(), false); }
+SSStatus SSEditPasteValues(Sheet& sheet, Ui& ui) { return PasteAtSelection(sheet, ui.ReadClipboardCells(), true); }
 
 }  // namespace lf

@@ -177,10 +177,12 @@ void SheetGridView::ApplyRowHeights(int firstRow, int lastRow) {
   ++syncing_;
   QHeaderView* header = verticalHeader();
   const int standard = header->defaultSectionSize();
-  for (int row = firstRow; row <= lastRow; ++row) {
+  const std::vector<int> heights = sheet_.RowHeights(firstRow, lastRow);
+  firstRow = std::max(firstRow, 1);
+  for (int row = firstRow; row < firstRow + static_cast<int>(heights.size()); ++row) {
     // Rows of the standard height are left alone: touching all 16,384 sections would split the header's
     // one span of default sections into thousands. A row not set by hand may be higher for its fonts.
-    const int height = sheet_.RowHeight(row);
+    const int height = heights[static_cast<std::size_t>(row - firstRow)];
     const bool usual = !sheet_.HasCustomRowHeight(row) && height == Sheet::kDefaultRowHeight;
     const int pixels = usual ? standard : RowPixels(height);
     if (pixels == 0) {

@@ -184,7 +184,7 @@ void PaintPageBands(QPainter& painter, const std::string& title, int number, int
 
 }  // namespace
 
-bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title) {
+SSStatus PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title) {
   const PageSetup& page = sheet.Page();
   printer.setFullPage(false);
   printer.setPageLayout(QPageLayout(QPageSize(PageSizeId(page.paper)),
@@ -192,8 +192,6 @@ bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title)
                                     QMarginsF(page.leftMargin / 20.0, page.topMargin / 20.0, page.rightMargin / 20.0,
                                               page.bottomMargin / 20.0),
                                     QPageLayout::Point));
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
   const double unit = printer.resolution() / 72.0;
   PrintMetrics metrics;
   QFont standard(QStringLiteral("Arial"));
@@ -206,11 +204,19 @@ bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title)
   const PaperSize room = PrintableSize(page);
   // The pages the print dialog chose ("from 2 to 2"); all of them when it chose none.
   const QPageRanges chosen = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+  const auto printed = [&](int number) { return chosen.isEmpty() || chosen.contains(number); };
+  // Pages chosen wholly beyond the last one would start a job with nothing on it: no job is started.
+  bool any = false;
+  for (int number = 1; number <= static_cast<int>(pages.size()) && !any; ++number) any = printed(number);
+  if (!any) return kSSNoChosenPages;
+
+  QPainter painter;
+  if (!painter.begin(&printer)) return kSSPrintFailed;
   bool first = true;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    if (!chosen.isEmpty() && !chosen.contains(number)) continue;
-    if (!first && !printer.newPage()) return false;
+    if (!printed(number)) continue;
+    if (!first && !printer.newPage()) return kSSPrintFailed;
     first = false;
     painter.save();
     if (page.headerFooter) {
@@ -220,7 +226,7 @@ bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title)
     PaintSheetPage(painter, sheet, pages[i], metrics, page.headings, page.gridlines, unit);
     painter.restore();
   }
-  return painter.end();
+  return painter.end() ? kSSOk : static_cast<SSStatus>(kSSPrintFailed);
 }
 
 void RegisterSheetPrinting(QtUi& ui) {
@@ -246,7 +252,7 @@ void RegisterSheetPrinting(QtUi& ui) {
         return;
       }
     }
-    form.Status = PrintSheet(form.sheet, printer, form.title) ? 0 : kSSPrintFailed;
+    form.Status = PrintSheet(form.sheet, printer, form.title);
     form.Accepted = form.Status == 0;
     form.Closed = true;
   });

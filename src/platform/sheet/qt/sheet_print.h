@@ -12,6 +12,7 @@
 
 #include "platform/sheet/print_layout.h"
 #include "platform/sheet/sheet.h"
+#include "platform/sheet/ss_status.h"
 
 namespace lf {
 
@@ -26,8 +27,9 @@ void PaintSheetPage(QPainter& painter, const Sheet& sheet, const CellRange& cell
                     bool headings, bool gridlines, double unit);
 
 // Prints the sheet's pages with its page setup, only those of the printer's page range when it has one;
-// title names the lexicon in the page header. False when the printer could not be started.
-bool PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title = {});
+// title names the lexicon in the page header. kSSPrintFailed when the printer could not be started,
+// kSSNoChosenPages (and nothing printed) when every page chosen lies beyond the last.
+SSStatus PrintSheet(const Sheet& sheet, QPrinter& printer, const std::string& title = {});
 
 std::unique_ptr<FormDialog> MakePageSetupDialog(PageSetupForm& form, QWidget* parent);
 
