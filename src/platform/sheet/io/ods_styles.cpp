@@ -227,13 +227,13 @@ void OdsCellStyles::OpenDataStyleItem(OdsStyleNs ns, std::string_view name, cons
   }
   if (ns != OdsStyleNs::Number) return;
   if (name == "number") {
-    const int decimals = number("decimal-places", -1);
+    const int decimals = std::min(number("decimal-places", -1), kMostPlaces);
     if (decimals < 0) {
       d.code += "General";
       return;
     }
     number_ = {std::clamp(number("min-integer-digits", 0), 0, kMostPlaces), attribute(OdsStyleNs::Number, "grouping") == "true",
-               decimals, number("min-decimal-places", decimals), 0, {}};
+               decimals, std::clamp(number("min-decimal-places", decimals), 0, kMostPlaces), 0, {}};
     const std::string_view factor = attribute(OdsStyleNs::Number, "display-factor");
     for (std::size_t k = 1; k + 2 < factor.size(); k += 3) ++number_->commas;
     return;

@@ -207,7 +207,10 @@ class SheetHandler final : public PartHandler<SheetHandler> {
       if (name == "col") Column();
       if (name == "pageMargins" || name == "pageSetup" || name == "printOptions") PageSetupPart(name);
       // The first view's gridlines, which show unless it says otherwise.
-      if (name == "sheetView" && !out_.gridlines) out_.gridlines = Attribute("showGridLines") != "0" && Attribute("showGridLines") != "false";
+      if (name == "sheetView" && !out_.gridlines) {
+        const std::string_view shown = Attribute("showGridLines");
+        out_.gridlines = shown != "0" && shown != "false";
+      }
       NoteLeftOut(name);
       return;
     }
