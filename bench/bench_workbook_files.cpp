@@ -3,7 +3,8 @@
 // each read runs in a process of its own, so that its peak memory is its own: a workbook should open
 // within the memory its LEX file needs. Two hostile files as well: a package of 256 KB holding one cell
 // of 250 MB, and a 1 KB spreadsheet whose repeated row of repeated cells fills the sheet; each must stay
-// under 500 MB and be read for what it is (the cell cut, the sheet full).
+// under 500 MB and be read for what it is (the cell cut, the sheet full). And two files that give the same
+// few bytes of markup over and over, which must take no more memory than a small sheet does.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -201,5 +202,77 @@ void BM_RepeatedRowFillsTheSheet(benchmark::State& bench) {
               });
 }
 BENCHMARK(BM_RepeatedRowFillsTheSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Markup repeated: text of a few bytes, over and over (n times each, the dot replaced by the count).
+std::string Times(const std::string& markup, std::size_t n) {
+  std::string out;
+  out.reserve(markup.size() * n);
+  const std::size_t dot = markup.find('.');
+  for (std::size_t k = 0; k < n; ++k)
+    out += dot == std::string::npos ? markup : markup.substr(0, dot) + std::to_string(k) + markup.substr(dot + 1);
+  return out;
+}
+
+// A workbook of some hundred KB that gives every column its width 200,000 times, one cell its format ten
+// million times, and lists a million fonts: it must open, its cell formats left out, within the memory a
+// small sheet takes.
+void BM_WorkbookMarkupGivenOverAndOver(benchmark::State& bench) {
+  constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  constexpr const char* kPkg = "http://schemas.openxmlformats.org/package/2006/relationships";
+  auto parts = [&]() -> std::vector<lf::PackagePart> {
+    return {
+      {"_rels/.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" + kRel +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
+                              "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" +
+                                         kRel + "/worksheet\" Target=\"sheet.xml\"/><Relationship Id=\"r2\" Type=\"" + kRel +
+                                         "/styles\" Target=\"styles.xml\"/></Relationships>"},
+      {"xl/styles.xml", std::string("<styleSheet xmlns=\"") + kMain + "\"><fonts>" + Times("<font/>", 1000000) +
+                            "</fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>", 9},
+      {"xl/sheet.xml", std::string("<worksheet xmlns=\"") + kMain + "\"><cols>" +
+                           Times("<col min=\"1\" max=\"256\" width=\"20\" customWidth=\"1\"/>", 200000) +
+                           "</cols><sheetData><row r=\"2\">" + Times("<c r=\"B2\" s=\"1\"/>", 10000000) +
+                           "<c r=\"C2\" t=\"inlineStr\"><is><t>word</t></is></c></row></sheetData></worksheet>", 9},
+    };
+  };
+  HostileFile(bench, parts, "xlsx", [](const lf::Sheet& s) {
+    return s.Text(2, 3) == "word" && s.HasCustomColumnWidth(256) &&
+           lf::SSLastReadLeftOut(s) == std::vector<std::string>{"cell formats"};
+  });
+}
+BENCHMARK(BM_WorkbookMarkupGivenOverAndOver)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A spreadsheet of some MB that lists a million cell styles, a million column styles and a million data
+// styles, and a number format of two thousand million places: it must open, what it cannot keep named.
+void BM_SpreadsheetStylesWithoutEnd(benchmark::State& bench) {
+  // Made in the child that writes the file, as the reader's process must not hold it.
+  auto content = [] {
+    return
+      "<?xml version=\"1.0\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+      " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
+      " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+      " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
+      " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
+      " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:automatic-styles>" +
+      Times("<style:style style:name=\"ce.\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\"/>"
+            "</style:style>", 1000000) +
+      Times("<style:style style:name=\"co.\" style:family=\"table-column\"><style:table-column-properties "
+            "style:column-width=\"2in\"/></style:style>", 1000000) +
+      Times("<number:number-style style:name=\"N.\"><number:number number:decimal-places=\"2\"/></number:number-style>", 1000000) +
+      "<number:number-style style:name=\"far\"><number:number number:decimal-places=\"0\" number:min-integer-digits="
+      "\"2000000000\"/></number:number-style><style:style style:name=\"big\" style:family=\"table-cell\" "
+      "style:data-style-name=\"far\"/></office:automatic-styles><office:body><office:spreadsheet>"
+      "<table:table table:name=\"Lex\"><table:table-row><table:table-cell table:style-name=\"big\" office:value-type=\"float\" "
+      "office:value=\"1\"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+  };
+  HostileFile(bench, [&]() -> std::vector<lf::PackagePart> {
+        return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0}, {"content.xml", content(), 9}};
+      }, "ods", [](const lf::Sheet& s) {
+                return s.Number(1, 1) == 1 && lf::SSLastReadLeftOut(s) == std::vector<std::string>{"cell formats", "column widths and row heights"};
+              });
+}
+BENCHMARK(BM_SpreadsheetStylesWithoutEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
