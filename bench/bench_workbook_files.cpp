@@ -163,22 +163,32 @@ void HostileFile(benchmark::State& bench, const std::function<std::vector<lf::Pa
   fs::remove(path, ec);
 }
 
-void BM_OneCellOf250Megabytes(benchmark::State& bench) {
-  constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+
+// A workbook of one sheet, its worksheet part's XML given, and its styles part's where there is one.
+std::vector<lf::PackagePart> WorkbookParts(const std::string& sheet, const std::string& styles = {}) {
   constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
   constexpr const char* kPkg = "http://schemas.openxmlformats.org/package/2006/relationships";
-  auto parts = [&]() -> std::vector<lf::PackagePart> {
-    return {
+  const std::string stylesRelation =
+      styles.empty() ? std::string() : std::string("<Relationship Id=\"r2\" Type=\"") + kRel + "/styles\" Target=\"styles.xml\"/>";
+  std::vector<lf::PackagePart> parts = {
       {"_rels/.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" + kRel +
                           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
       {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
                               "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
       {"xl/_rels/workbook.xml.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" +
-                                         kRel + "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
-      {"xl/sheet.xml", std::string("<worksheet xmlns=\"") + kMain +
-                           "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(250u << 20, 'x') +
-                           "</t></is></c></row></sheetData></worksheet>", 9},
-    };
+                                         kRel + "/worksheet\" Target=\"sheet.xml\"/>" + stylesRelation + "</Relationships>"},
+      {"xl/sheet.xml", sheet, 9},
+  };
+  if (!styles.empty()) parts.push_back({"xl/styles.xml", styles, 9});
+  return parts;
+}
+
+void BM_OneCellOf250Megabytes(benchmark::State& bench) {
+  auto parts = [] {
+    return WorkbookParts(std::string("<worksheet xmlns=\"") + kMain +
+                         "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + std::string(250u << 20, 'x') +
+                         "</t></is></c></row></sheetData></worksheet>");
   };
   HostileFile(bench, parts, "xlsx", [](const lf::Sheet& s) {
     return s.Text(1, 1).size() == 32767 && lf::SSLastReadTextsCut(s) == 1;
@@ -217,25 +227,13 @@ std::string Times(const std::string& markup, std::size_t n) {
 // million times, and lists a million fonts: it must open, its cell formats left out, within the memory a
 // small sheet takes.
 void BM_WorkbookMarkupGivenOverAndOver(benchmark::State& bench) {
-  constexpr const char* kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-  constexpr const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-  constexpr const char* kPkg = "http://schemas.openxmlformats.org/package/2006/relationships";
-  auto parts = [&]() -> std::vector<lf::PackagePart> {
-    return {
-      {"_rels/.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" + kRel +
-                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
-      {"xl/workbook.xml", std::string("<workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRel +
-                              "\"><sheets><sheet name=\"Lex\" sheetId=\"1\" r:id=\"r1\"/></sheets></workbook>"},
-      {"xl/_rels/workbook.xml.rels", std::string("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"r1\" Type=\"" +
-                                         kRel + "/worksheet\" Target=\"sheet.xml\"/><Relationship Id=\"r2\" Type=\"" + kRel +
-                                         "/styles\" Target=\"styles.xml\"/></Relationships>"},
-      {"xl/styles.xml", std::string("<styleSheet xmlns=\"") + kMain + "\"><fonts>" + Times("<font/>", 1000000) +
-                            "</fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>", 9},
-      {"xl/sheet.xml", std::string("<worksheet xmlns=\"") + kMain + "\"><cols>" +
-                           Times("<col min=\"1\" max=\"256\" width=\"20\" customWidth=\"1\"/>", 200000) +
-                           "</cols><sheetData><row r=\"2\">" + Times("<c r=\"B2\" s=\"1\"/>", 10000000) +
-                           "<c r=\"C2\" t=\"inlineStr\"><is><t>word</t></is></c></row></sheetData></worksheet>", 9},
-    };
+  auto parts = [] {
+    return WorkbookParts(std::string("<worksheet xmlns=\"") + kMain + "\"><cols>" +
+                             Times("<col min=\"1\" max=\"256\" width=\"20\" customWidth=\"1\"/>", 200000) +
+                             "</cols><sheetData><row r=\"2\">" + Times("<c r=\"B2\" s=\"1\"/>", 10000000) +
+                             "<c r=\"C2\" t=\"inlineStr\"><is><t>word</t></is></c></row></sheetData></worksheet>",
+                         std::string("<styleSheet xmlns=\"") + kMain + "\"><fonts>" + Times("<font/>", 1000000) +
+                             "</fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs></styleSheet>");
   };
   HostileFile(bench, parts, "xlsx", [](const lf::Sheet& s) {
     return s.Text(2, 3) == "word" && s.HasCustomColumnWidth(256) &&
