@@ -454,6 +454,13 @@ class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, Namesp
     if (name == "page-layout") {
       layout_ = std::string(Attribute(Ns::Style, "name"));
     } else if (name == "page-layout-properties" && !layout_.empty()) {
+      // As many as the cell styles, and their names' bytes counted with the sheet's text: more is a file
+      // made to fill memory.
+      if (!layouts_.contains(layout_) && (layouts_.size() >= kMaxFileStyles || layout_.size() > kMaxSheetText - bytes_)) {
+        layoutsLeftOut_ = true;
+        return;
+      }
+      bytes_ += layout_.size();
       layouts_[layout_] = Properties();
     } else if (name == "master-page") {
       const std::string master(Attribute(Ns::Style, "name"));
@@ -463,6 +470,9 @@ class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, Namesp
   void Close(Ns ns, std::string_view name) {
     if (ns == Ns::Style && name == "page-layout") layout_.clear();
   }
+
+  // Whether page layouts were left out, as the file listed more than are kept.
+  bool LayoutsLeftOut() const { return layoutsLeftOut_; }
 
   std::optional<PageSetup> Page() const {
     const auto found = layouts_.find(used_);
@@ -500,6 +510,8 @@ class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, Namesp
 
   std::string layout_, used_;
   std::map<std::string, PageSetup> layouts_;
+  std::size_t bytes_ = 0;  // of the layouts' names
+  bool layoutsLeftOut_ = false;
 };
 
 // The document's settings in settings.xml: whether the gridlines show, an item directly in the set of the
@@ -591,6 +603,7 @@ SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
   PageLayoutHandler layout;
   try {
     if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
+    if (!out.page && layout.LayoutsLeftOut()) out.LeaveOut("page setup");
   } catch (const DamagedPart&) {
   } catch (const std::bad_alloc&) {
     return kSSOutOfMemory;

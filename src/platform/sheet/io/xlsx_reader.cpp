@@ -59,12 +59,17 @@ struct Relationship {
   std::string id, type, target;
 };
 
+// The relationships of a part that are read: a workbook has far fewer, and a few bytes of markup make each.
+constexpr std::size_t kMostRelationships = 1u << 16;
+
 class RelationshipsHandler final : public PartHandler<RelationshipsHandler> {
  public:
   void Open(Ns ns, std::string_view name) {
     if (name != "Relationship" || ns != Ns::Package || Attribute("TargetMode") == "External") return;
+    if (list.size() == kMostRelationships) return;
     list.push_back({std::string(Attribute("Id")), std::string(Attribute("Type")),
                     std::string(Attribute("Target"))});
+    byId_.emplace(list.back().id, list.size() - 1);  // the first of an id counts
   }
   // The first of a type, by the last segment of its name ("…/worksheet"), which both namespaces share.
   const Relationship* OfType(std::string_view kind) const {
@@ -73,26 +78,36 @@ class RelationshipsHandler final : public PartHandler<RelationshipsHandler> {
         return &r;
     return nullptr;
   }
+  // Looked up for every sheet the workbook lists, which may be many.
   const Relationship* WithId(std::string_view id) const {
-    for (const Relationship& r : list)
-      if (r.id == id) return &r;
-    return nullptr;
+    const auto at = byId_.find(std::string(id));
+    return at == byId_.end() ? nullptr : &list[at->second];
   }
 
   std::vector<Relationship> list;
+
+ private:
+  std::unordered_map<std::string, std::size_t> byId_;
 };
 
+// The workbook's first sheet that is a worksheet (a chart can come first), by the workbook's relationships.
 class WorkbookHandler final : public PartHandler<WorkbookHandler> {
  public:
+  explicit WorkbookHandler(const RelationshipsHandler& relations) : relations_(relations) {}
+
   void Open(Ns ns, std::string_view name) {
-    if (ns != Ns::Main || name != "sheet") return;
-    sheets.push_back({std::string(Attribute("name")), std::string(Attribute(Ns::Relation, "id"))});
+    if (ns != Ns::Main || name != "sheet" || worksheet) return;
+    const Relationship* r = relations_.WithId(Attribute(Ns::Relation, "id"));
+    if (!r || !r->type.ends_with("/worksheet")) return;
+    worksheet = r;
+    sheetName = Attribute("name");
   }
 
-  struct SheetEntry {
-    std::string name, relationship;
-  };
-  std::vector<SheetEntry> sheets;
+  const Relationship* worksheet = nullptr;
+  std::string sheetName;
+
+ private:
+  const RelationshipsHandler& relations_;
 };
 
 // "_x0009_" and the like: a character XML cannot carry, escaped by its UTF-16 code ("_x005F_" for the
@@ -458,23 +473,12 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
 
   std::string xml;
   if (const SSStatus read = package.Read(bookPart, xml); read != kSSOk) return read;
-  WorkbookHandler book;
-  ParsePart(xml, book);
   RelationshipsHandler bookRelations;
   if (const SSStatus read = ReadRelationships(package, bookPart, bookRelations); read != kSSOk) return read;
-
-  // The first sheet that is a worksheet (a chart can come first).
-  const WorkbookHandler::SheetEntry* first = nullptr;
-  const Relationship* sheetRelation = nullptr;
-  for (const auto& entry : book.sheets) {
-    const Relationship* r = bookRelations.WithId(entry.relationship);
-    if (r && r->type.ends_with("/worksheet")) {
-      first = &entry;
-      sheetRelation = r;
-      break;
-    }
-  }
-  if (!first) return kSSFileDamaged;
+  WorkbookHandler book(bookRelations);
+  ParsePart(xml, book);
+  const Relationship* sheetRelation = book.worksheet;
+  if (!sheetRelation) return kSSFileDamaged;
 
   StringsHandler strings;
   if (const Relationship* shared = bookRelations.OfType("sharedStrings")) {
@@ -484,7 +488,7 @@ SSStatus ReadWorkbook(const ZipPackage& package, ImportedSheet& out) {
   }
 
   ImportedSheet sheet;
-  sheet.name = first->name;
+  sheet.name = book.sheetName;
   ReadStyles(package, bookPart, bookRelations, sheet);
   SheetHandler cells(strings.list, sheet);
   if (const SSStatus read = ParsePackagePart(package, PartName(Folder(bookPart), sheetRelation->target), cells);

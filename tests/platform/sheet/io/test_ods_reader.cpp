@@ -9,6 +9,7 @@
 #include "platform/sheet/io/io_test_support.h"
 #include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/ods_styles.h"
+#include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/io/ss_files.h"
 #include "platform/sheet/ss_api.h"
 #include "platform/sheet/ss_status.h"
@@ -386,6 +387,23 @@ TEST(OdsReader, MarkupGivenOverAndOverKeepsWhatTheSheetHolds) {
     EXPECT_FALSE(s.HasCustomColumnWidth(1));
     EXPECT_EQ(s.Number(1, 1), 1);
   }
+  // Page layouts likewise: the one the sheet prints with, past as many as are kept, is left out.
+  std::string layouts = "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\"" + ns + "><office:automatic-styles>";
+  for (std::size_t k = 0; k <= kMaxFileStyles; ++k)
+    layouts += "<style:page-layout style:name=\"pm" + std::to_string(k) + "\"><style:page-layout-properties "
+               "fo:page-width=\"11in\" fo:page-height=\"8.5in\"/></style:page-layout>";
+  layouts += "</office:automatic-styles><office:master-styles><style:master-page style:name=\"Default\" "
+             "style:page-layout-name=\"pm" + std::to_string(kMaxFileStyles) + "\"/></office:master-styles></office:document-styles>";
+  std::string package;
+  ASSERT_TRUE(PackParts({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0},
+                         {"content.xml", Content("<table:table-row><table:table-cell/></table:table-row>")},
+                         {"styles.xml", layouts}},
+                        package));
+  ASSERT_EQ(ReadOds(package, sheet), kSSOk);
+  EXPECT_FALSE(sheet.page);
+  EXPECT_EQ(sheet.leftOut, std::vector<std::string>{"page setup"});
+
   OdsCellStyles room;
   EXPECT_TRUE(room.Room(kMaxFileStyles - 1, kMaxSheetText));
   EXPECT_FALSE(room.Room(0, 1)) << "no more bytes of names";

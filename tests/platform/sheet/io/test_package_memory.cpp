@@ -88,6 +88,44 @@ TEST(PackageReaders, RunningOutOfMemoryIsTheSameStatusForBoth) {
   }
 }
 
+// A workbook that lists a million sheets before its worksheet, its relationships a million entries before
+// theirs: the worksheet is found without either list being kept.
+TEST(PackageReaders, AWorkbookListingWithoutEndIsNotKept) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relations = "http://schemas.openxmlformats.org/package/2006/relationships";
+  const std::string types = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  auto times = [](const std::string& markup, int n) {
+    std::string out;
+    for (int k = 0; k < n; ++k) out += markup;
+    return out;
+  };
+  std::string bytes;
+  ASSERT_TRUE(PackParts(
+      {{"_rels/.rels", "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"rId1\" Type=\"" + types +
+                           "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+       {"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + types.substr(0, types.size() - 1) + "\"><sheets>" +
+                               times("<sheet/>", 1000000) + "<sheet name=\"Lex\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       {"xl/_rels/workbook.xml.rels", "<Relationships xmlns=\"" + relations + "\"><Relationship Id=\"rId1\" Type=\"" + types +
+                                          "worksheet\" Target=\"sheet.xml\"/>" + times("<Relationship/>", 1000000) +
+                                          "</Relationships>"},
+       {"xl/sheet.xml", "<worksheet xmlns=\"" + main + "\"><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>w</t>"
+                        "</is></c></row></sheetData></worksheet>"}},
+      bytes));
+  ZipPackage package;
+  ASSERT_EQ(package.Open(bytes), kSSOk);
+  ImportedSheet read;
+  SSStatus status = kSSOk;
+  {
+    // The parts themselves are smaller than this; a list of a million entries is not.
+    AllocationsFailAbove tight(std::size_t{32} << 20);
+    status = ReadXlsx(package, read);
+  }
+  ASSERT_EQ(status, kSSOk);
+  EXPECT_EQ(read.name, "Lex");
+  ASSERT_EQ(read.cells.size(), 1u);
+  EXPECT_EQ(read.cells[0].text, "w");
+}
+
 // A worksheet that gives one cell its format over and over, more times than the sheet has cells: only the
 // last of each place is kept, so that no more room is taken than a full sheet's formats take.
 TEST(PackageReaders, AFormatGivenOverAndOverTakesTheRoomOfOne) {
