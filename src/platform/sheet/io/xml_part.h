@@ -63,13 +63,18 @@ class Prefixes {
     auto at = byPrefix_.find(prefix);
     if (at == byPrefix_.end()) at = byPrefix_.emplace(std::string(prefix), std::vector<Ns>()).first;
     at->second.push_back(ns);
-    declared_.push_back({&at->second, depth});
+    declared_.push_back({&*at, depth});
     Forget();
   }
-  // Forgets what the element at this depth declared, as it closes.
+  // Forgets what the element at this depth declared, as it closes, and a prefix no open element declares,
+  // so that declarations on siblings without end take no room.
   void Leave(int depth) {
     if (declared_.empty() || declared_.back().depth < depth) return;
-    for (; !declared_.empty() && declared_.back().depth >= depth; declared_.pop_back()) declared_.back().scopes->pop_back();
+    for (; !declared_.empty() && declared_.back().depth >= depth; declared_.pop_back()) {
+      auto& [prefix, scopes] = *declared_.back().entry;
+      scopes.pop_back();
+      if (scopes.empty()) byPrefix_.erase(byPrefix_.find(prefix));
+    }
     Forget();
   }
   Ns Of(std::string_view prefix) const {
@@ -88,7 +93,7 @@ class Prefixes {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
   struct Declared {
-    std::vector<Ns>* scopes;  // the prefix's entry, which stays where it is as the map grows
+    std::pair<const std::string, std::vector<Ns>>* entry;  // the prefix's, which stays where it is as the map grows
     int depth;
   };
   struct Recent {

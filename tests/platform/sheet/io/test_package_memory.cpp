@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/sheet/io/ods_reader.h"
 #include "platform/sheet/io/xlsx_reader.h"
@@ -122,6 +123,43 @@ TEST(PackageReaders, AWorkbookListingWithoutEndIsNotKept) {
   }
   ASSERT_EQ(status, kSSOk);
   EXPECT_EQ(read.name, "Lex");
+  ASSERT_EQ(read.cells.size(), 1u);
+  EXPECT_EQ(read.cells[0].text, "w");
+}
+
+// A worksheet whose elements each declare a prefix of their own: the prefixes of closed elements are
+// forgotten, so that they take no room however many there are.
+TEST(PackageReaders, PrefixesOfClosedElementsTakeNoRoom) {
+  Sheet sheet;
+  sheet.SetText(1, 1, "w");
+  TempFolder folder("lexiforge-memory");
+  std::string workbook;
+  ASSERT_TRUE(EncodeXlsx(sheet, folder / "words.xlsx", workbook));
+  ZipPackage written;
+  ASSERT_EQ(written.Open(workbook), kSSOk);
+  std::vector<PackagePart> parts;
+  for (const std::string& name : written.Names()) {
+    PackagePart part{name, {}, 1};
+    ASSERT_EQ(written.Read(name, part.bytes), kSSOk);
+    if (name == "xl/worksheets/sheet1.xml") {
+      std::string declared;
+      for (int k = 0; k < 300000; ++k) declared += "<x xmlns:p" + std::to_string(k) + "=\"urn:x\"/>";
+      part.bytes.insert(part.bytes.rfind("</worksheet>"), declared);
+    }
+    parts.push_back(std::move(part));
+  }
+  std::string bytes;
+  ASSERT_TRUE(PackParts(parts, bytes));
+  ZipPackage package;
+  ASSERT_EQ(package.Open(bytes), kSSOk);
+  ImportedSheet read;
+  SSStatus status = kSSOk;
+  {
+    // A table of the prefixes of them all would take more than this.
+    AllocationsFailAbove tight(std::size_t{2} << 20);
+    status = ReadXlsx(package, read);
+  }
+  ASSERT_EQ(status, kSSOk);
   ASSERT_EQ(read.cells.size(), 1u);
   EXPECT_EQ(read.cells[0].text, "w");
 }
