@@ -335,7 +335,11 @@ LexiconHistory* ActiveHistory(ProgramState& state) {
 
 void RecordStep(ProgramState& state, const std::string& name, const StepScope& scope,
                 const std::function<void()>& change) {
-  LexiconHistory* history = ActiveHistory(state);
+  RecordStep(ActiveHistory(state), name, scope, change);
+}
+
+void RecordStep(LexiconHistory* history, const std::string& name, const StepScope& scope,
+                const std::function<void()>& change) {
   if (!history) {
     change();
     return;

@@ -150,6 +150,9 @@ LexiconHistory* ActiveHistory(ProgramState& state);
 // Runs change as one step of the active lexicon's history; without one it just runs change.
 void RecordStep(ProgramState& state, const std::string& name, const StepScope& scope,
                 const std::function<void()>& change);
+// The same in the given history (null: none), for a change a command makes in another lexicon than the active.
+void RecordStep(LexiconHistory* history, const std::string& name, const StepScope& scope,
+                const std::function<void()>& change);
 
 // The usual reaches of a command: the cells of a range; the cells of the selection with its rows' and
 // columns' sizes (a format); a whole column with its width, label and the lexicon's records (a column

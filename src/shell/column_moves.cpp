@@ -94,36 +94,34 @@ void MoveCutColumnsAcross(ProgramState& state, const ColumnCut& cut, int to) {
   for (int i = 0; i < count; ++i) sheet.SetColumnLabel(to + i, cut.labels[static_cast<std::size_t>(i)]);
 
   DocumentSlot& origin = state.Document(source);
-  LexiconHistory* history = origin.window->history.get();
-  if (history)
-    history->Begin("Moving Columns to " + FileNamePart(state.Document(target).window->caption),
-                   ColumnScope(from, from + count - 1));
-  std::vector<std::pair<std::size_t, bool>> leaving;  // and whether it is its column's first record
-  for (std::size_t i = 0; i < state.columns.size(); ++i) {
-    const ColumnPropertyRecord& record = state.columns[i];
-    if (record.OwnerDocument != source || record.LOCATION < 1) continue;
-    const int index = static_cast<int>(i + 1);
-    if (inCut(record.LOCATION)) leaving.emplace_back(i, FindColumnRecord(state, source, record.LOCATION) == index);
-    else if (FindColumnRecord(state, source, record.LOCATION) == index && reads(record, true)) leave(record, index);
-  }
-  for (const auto& [i, first] : leaving) {
-    ColumnPropertyRecord arriving = state.columns[i];
-    state.columns[i].OwnerDocument = 0;  // it leaves the source lexicon; the list keeps it, as it keeps every record
-    const bool readsElsewhere = reads(arriving, false);
-    for (int16* column : {&arriving.LOCATION, &arriving.XFMSOURCE, &arriving.FMLFORMULAS, &arriving.FMLLABELS,
-                          &arriving.FMLWORDS})
-      if (inCut(*column)) *column = static_cast<int16>(*column - from + to);
-    arriving.OwnerDocument = target;
-    NewColumnRecord(state) = arriving;
-    const int index = state.ColumnRecordCount();
-    if (!first) continue;
-    if (readsElsewhere) leave(arriving, index);
-    else if (IsFormulateWithLookup(arriving)) again.push_back(index);  // its lookup moved with it
-  }
-  Sheet& originSheet = *origin.window->sheet;
-  for (int c = from; c < from + count; ++c) originSheet.SetColumnLabel(c, "");
-  SetDocumentState(state, source, kStateDirty);
-  if (history) history->Commit();
+  const std::string step = "Moving Columns to " + FileNamePart(state.Document(target).window->caption);
+  RecordStep(origin.window->history.get(), step, ColumnScope(from, from + count - 1), [&] {
+    std::vector<std::pair<std::size_t, bool>> leaving;  // and whether it is its column's first record
+    for (std::size_t i = 0; i < state.columns.size(); ++i) {
+      const ColumnPropertyRecord& record = state.columns[i];
+      if (record.OwnerDocument != source || record.LOCATION < 1) continue;
+      const int index = static_cast<int>(i + 1);
+      if (inCut(record.LOCATION)) leaving.emplace_back(i, FindColumnRecord(state, source, record.LOCATION) == index);
+      else if (FindColumnRecord(state, source, record.LOCATION) == index && reads(record, true)) leave(record, index);
+    }
+    for (const auto& [i, first] : leaving) {
+      ColumnPropertyRecord arriving = state.columns[i];
+      state.columns[i].OwnerDocument = 0;  // it leaves the source lexicon; the list keeps it, as it keeps every record
+      const bool readsElsewhere = reads(arriving, false);
+      for (int16* column : {&arriving.LOCATION, &arriving.XFMSOURCE, &arriving.FMLFORMULAS, &arriving.FMLLABELS,
+                            &arriving.FMLWORDS})
+        if (inCut(*column)) *column = static_cast<int16>(*column - from + to);
+      arriving.OwnerDocument = target;
+      NewColumnRecord(state) = arriving;
+      const int index = state.ColumnRecordCount();
+      if (!first) continue;
+      if (readsElsewhere) leave(arriving, index);
+      else if (IsFormulateWithLookup(arriving)) again.push_back(index);  // its lookup moved with it
+    }
+    Sheet& originSheet = *origin.window->sheet;
+    for (int c = from; c < from + count; ++c) originSheet.SetColumnLabel(c, "");
+    SetDocumentState(state, source, kStateDirty);
+  });
   SetDocumentState(state, target, kStateDirty);
   FormulateAgain(state, again);
   if (!left.empty()) ShowStatus(state, "These columns still read columns that did not move: " + left + ".");
