@@ -242,35 +242,57 @@ void BM_WorkbookMarkupGivenOverAndOver(benchmark::State& bench) {
 }
 BENCHMARK(BM_WorkbookMarkupGivenOverAndOver)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// A spreadsheet of some MB that lists a million cell styles, a million column styles and a million data
-// styles, and a number format of two thousand million places: it must open, what it cannot keep named.
-void BM_SpreadsheetStylesWithoutEnd(benchmark::State& bench) {
-  // Made in the child that writes the file, as the reader's process must not hold it.
-  auto content = [] {
-    return
+// An OpenDocument spreadsheet of a content part: its automatic styles, then its one table's rows.
+std::vector<lf::PackagePart> SpreadsheetParts(const std::string& styles, const std::string& rows) {
+  const std::string content =
       "<?xml version=\"1.0\"?><office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
       " xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\""
       " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
       " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
       " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
       " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:automatic-styles>" +
-      Times("<style:style style:name=\"ce.\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\"/>"
-            "</style:style>", 1000000) +
-      Times("<style:style style:name=\"co.\" style:family=\"table-column\"><style:table-column-properties "
-            "style:column-width=\"2in\"/></style:style>", 1000000) +
-      Times("<number:number-style style:name=\"N.\"><number:number number:decimal-places=\"2\"/></number:number-style>", 1000000) +
-      "<number:number-style style:name=\"far\"><number:number number:decimal-places=\"0\" number:min-integer-digits="
-      "\"2000000000\"/></number:number-style><style:style style:name=\"big\" style:family=\"table-cell\" "
-      "style:data-style-name=\"far\"/></office:automatic-styles><office:body><office:spreadsheet>"
-      "<table:table table:name=\"Lex\"><table:table-row><table:table-cell table:style-name=\"big\" office:value-type=\"float\" "
-      "office:value=\"1\"/></table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
-  };
-  HostileFile(bench, [&]() -> std::vector<lf::PackagePart> {
-        return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0}, {"content.xml", content(), 9}};
+      styles + "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Lex\">" + rows +
+      "</table:table></office:spreadsheet></office:body></office:document-content>";
+  return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0}, {"content.xml", content, 9}};
+}
+
+// A spreadsheet of some MB that asks for a number of two thousand million digits and then lists a million
+// cell styles, a million column styles and a million data styles: it must open, what it cannot keep named,
+// the number shown with as many digits as a format code can have.
+void BM_SpreadsheetStylesWithoutEnd(benchmark::State& bench) {
+  // Made in the child that writes the file, as the reader's process must not hold it.
+  HostileFile(bench, [] {
+        return SpreadsheetParts(
+            "<number:number-style style:name=\"far\"><number:number number:decimal-places=\"0\" "
+            "number:min-integer-digits=\"2000000000\"/>"
+            "</number:number-style><style:style style:name=\"big\" style:family=\"table-cell\" "
+            "style:data-style-name=\"far\"/>" +
+                Times("<style:style style:name=\"ce.\" style:family=\"table-cell\"><style:text-properties "
+                      "fo:font-weight=\"bold\"/></style:style>", 1000000) +
+                Times("<style:style style:name=\"co.\" style:family=\"table-column\"><style:table-column-properties "
+                      "style:column-width=\"2in\"/></style:style>", 1000000) +
+                Times("<number:number-style style:name=\"N.\"><number:number number:decimal-places=\"2\"/>"
+                      "</number:number-style>", 1000000),
+            "<table:table-row><table:table-cell table:style-name=\"big\" office:value-type=\"float\" "
+            "office:value=\"1\"/></table:table-row>");
       }, "ods", [](const lf::Sheet& s) {
-                return s.Number(1, 1) == 1 && lf::SSLastReadLeftOut(s) == std::vector<std::string>{"cell formats", "column widths and row heights"};
-              });
+        return s.Number(1, 1) == 1 && s.DisplayText(1, 1) == std::string(29, '0') + "1" &&
+               lf::SSLastReadLeftOut(s) == std::vector<std::string>{"cell formats", "column widths and row heights"};
+      });
 }
 BENCHMARK(BM_SpreadsheetStylesWithoutEnd)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A spreadsheet of some KB whose rows, each as high as a style says for the whole sheet, are opened 20,000
+// deep inside one another (which no program writes): it must open in about the time a small sheet takes.
+void BM_SpreadsheetRowsInsideRows(benchmark::State& bench) {
+  HostileFile(bench, [] {
+        return SpreadsheetParts("<style:style style:name=\"ro1\" style:family=\"table-row\"><style:table-row-properties "
+                                "style:row-height=\"0.5in\"/></style:style>",
+                                Times("<table:table-row table:style-name=\"ro1\" table:number-rows-repeated=\"16384\">", 20000) +
+                                    "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>" +
+                                    Times("</table:table-row>", 20000));
+      }, "ods", [](const lf::Sheet& s) { return s.Number(1, 1) == 1 && s.HasCustomRowHeight(16384); });
+}
+BENCHMARK(BM_SpreadsheetRowsInsideRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

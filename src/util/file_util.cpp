@@ -76,8 +76,9 @@ std::size_t LongestName(const std::string& folder) {
   return limit > 0 ? static_cast<std::size_t>(limit) : NAME_MAX;
 }
 
-// Creates a hidden file of a new, unique name in path's folder ("." + file name + six random characters),
-// gives its name in name and returns it open for writing; -1 with errno set when that failed.
+// Creates a hidden file of a new, unique name in path's folder ("." + as much of the file name as the folder's
+// name limit leaves room for + six random characters), gives its name in name and returns it open for writing;
+// -1 with errno set when that failed.
 int OpenTemporaryBeside(const std::string& path, std::string& name) {
   const std::string folder = DirectoryPart(path);
   name = (folder.empty() ? std::string() : folder + "/") + ScratchPrefixBeside(folder, FileNamePart(path), "") + ".XXXXXX";

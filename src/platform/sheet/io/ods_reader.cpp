@@ -232,6 +232,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
       if (name == "table-cell" || name == "covered-table-cell") {
         if (cell_) FinishCell();
       } else if (name == "table-row") {
+        if (openRows_ > 0) --openRows_;
         FinishRow();
       } else if (name == "table") {
         FinishTable();
@@ -313,7 +314,10 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
       height = 0;
     else if (const auto at = rowStyles_.find(Attribute(Ns::Table, "style-name")); at != rowStyles_.end())
       height = at->second;
-    if (height)
+    // A row inside a row (which no program writes) has not moved on from the outer row's place: its height
+    // would be written over the same rows again, as many times as rows are nested.
+    const bool nested = openRows_++ > 0;
+    if (height && !nested)
       for (int k = 0; k < rowRepeat_ && row_ + k < Sheet::kMaxRows; ++k) out_.rowHeights[row_ + k + 1] = *height;
   }
 
@@ -418,6 +422,7 @@ class ContentHandler final : public PartHandler<ContentHandler, Ns, NamespaceOf>
   std::vector<ColumnRun> columns_;
   int nextColumn_ = 1, lastCellCol_ = 0;
   int row_ = 0, col_ = 0, rowRepeat_ = 1, annotation_ = 0, paragraph_ = 0;
+  int openRows_ = 0;  // rows open at once: one, but in a damaged file
   std::vector<ImportedCell> rowCells_;
   std::size_t rowText_ = 0, sheetText_ = 0;  // the bytes of text and formulas read, repeats included
   std::uint64_t rowLeftOut_ = 0;  // the row's cells past the sheet's last column
@@ -603,7 +608,7 @@ SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
   PageLayoutHandler layout;
   try {
     if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
-    if (!out.page && layout.LayoutsLeftOut()) out.LeaveOut("page setup");
+    if (!out.page && layout.LayoutsLeftOut()) out.LeaveOut("page settings");
   } catch (const DamagedPart&) {
   } catch (const std::bad_alloc&) {
     return kSSOutOfMemory;

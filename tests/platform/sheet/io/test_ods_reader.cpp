@@ -402,7 +402,7 @@ TEST(OdsReader, MarkupGivenOverAndOverKeepsWhatTheSheetHolds) {
                         package));
   ASSERT_EQ(ReadOds(package, sheet), kSSOk);
   EXPECT_FALSE(sheet.page);
-  EXPECT_EQ(sheet.leftOut, std::vector<std::string>{"page setup"});
+  EXPECT_EQ(sheet.leftOut, std::vector<std::string>{"page settings"});
 
   OdsCellStyles room;
   EXPECT_TRUE(room.Room(kMaxFileStyles - 1, kMaxSheetText));
