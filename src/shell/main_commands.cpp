@@ -66,14 +66,16 @@ void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
   SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
 }
 
-// Where a paste of text at the selection writes: as many rows and columns as the text has.
+// Where a paste of text at the selection writes: as many rows and columns as the text has. A row ends at
+// CR LF, CR or LF, as the sheet reads it; a line break inside a quoted field only makes the reach larger.
 CellRange PasteReach(const CellRange& selection, std::string_view text) {
   int rows = 1, cols = 1, fields = 1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\t') {
       cols = std::max(cols, ++fields);
-    } else if (text[i] == '\n' && i + 1 < text.size()) {
-      ++rows;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (i + 1 < text.size()) ++rows;
       fields = 1;
     }
   }
