@@ -8,7 +8,6 @@
 #include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "columns/column_headings.h"
-#include "platform/sheet/sheet_forms.h"
 #include "shell/main_commands.h"
 #include "shell/view_text_form.h"
 #include "support/test_state.h"
@@ -266,12 +265,6 @@ TEST_F(MainCommandsTest, SortsFollowTheLexiconsAlphabet) {
   SortCommand(t.state);
   EXPECT_EQ(column(), "ca cha da Na ŋa xa ");
 }
-
-}  // namespace
-}  // namespace lf
-
-namespace lf {
-namespace {
 
 TEST_F(MainCommandsTest, APageSetupChangeMarksTheLexiconChangedAndPrintingNamesIt) {
   sheet().SetText(1, 1, "kata");
