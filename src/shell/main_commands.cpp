@@ -61,9 +61,13 @@ void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
   sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
   sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
 
+  // The sum goes across the selection's first row only: a fill over the whole selection would copy each row
+  // below it over its neighbours too.
+  sheet.SetCurrentCell(r0, c0);
+  sheet.SetSelection({selection.firstRow, selection.firstCol, selection.firstRow, selection.lastCol});
+  SSEditCopyRight(sheet);  // nothing to report for one column
   sheet.SetCurrentCell(r0, c0);
   sheet.SetSelection(selection);
-  SSEditCopyRight(sheet);  // fills each row of the selection from its first cell; nothing to report for one column
 }
 
 // Where a paste of text at the selection writes: as many rows and columns as the text has. A row ends at
@@ -222,10 +226,9 @@ void AutoSumCommand(ProgramState& state) {
   }
   while (r > 0 && typeAt(r) == 1) --r;
 
-  // The sum goes into the selection's first cell, and the fill to the right copies every row of the
-  // selection (and the active cell, should it lie outside).
+  // The sum goes into the selection's first row (and the active cell is kept, should it lie outside).
   const CellRange reach{std::min(selection.firstRow, r0), std::min(selection.firstCol, c0),
-                        std::max(selection.lastRow, r0), std::max(selection.lastCol, c0)};
+                        std::max(selection.firstRow, r0), std::max(selection.lastCol, c0)};
   RecordStep(state, "AutoSum", CellsScope(reach), [&] { WriteSum(sheet, selection, r, r0, c0); });
 }
 

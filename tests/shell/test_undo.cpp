@@ -233,14 +233,14 @@ const std::vector<StepCase>& StepCases() {
        [](SmallLexicon& l) {
          AutoSumCommand(l.t.state);
        }},
-      {"AutoSum",  // over two rows: the fill to the right copies each row of the selection, C6 included
+      {"AutoSum",  // over two rows: the sum goes across the first; the second keeps what it holds
        [](SmallLexicon& l) {
          l.sheet().SetText(6, 3, "kept");
          l.sheet().SetSelection({5, 2, 6, 3}, 5, 2);
        },
        [](SmallLexicon& l) {
          AutoSumCommand(l.t.state);
-         EXPECT_TRUE(l.sheet().IsEmpty(6, 3));
+         EXPECT_EQ(l.sheet().Text(6, 3), "kept");
        }},
       {"Transform",
        [](SmallLexicon& l) {
