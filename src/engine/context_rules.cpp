@@ -40,14 +40,14 @@ bool ContextRuleList::Fail(int line, const std::string& what) {
 }
 
 ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols,
-                                 const Encoder& encode, const JoinTest& joins)
+                                 const Encoder& encode, const JoinTest& joins, int linesAbove)
     : symbols_(symbols), encode_(encode), joins_(joins) {
   const std::string phaseText = CodePointText(symbols.phaseMarker);
   // The capital each category is named by, as the rules so far see them.
   std::vector<std::optional<std::size_t>> named(26);
   bool switchSeen = false;
   for (std::size_t i = 0; i < lines.size() && error_.empty(); ++i) {
-    const int line = static_cast<int>(i + 1);
+    const int line = linesAbove + static_cast<int>(i + 1);
     const std::string text = Nfc(TrimBlanks(lines[i]));
     if (text.empty()) continue;
     if (text == kContextSwitch) {

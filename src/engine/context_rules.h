@@ -49,16 +49,17 @@ class ContextRuleList {
   using Encoder = std::function<Letters(std::string_view text)>;
   // Whether a letter code attaches to the letter before it (a mark alone).
   using JoinTest = std::function<bool(char32_t code)>;
-  // The rule lines as the list holds them, its first line (after empty ones) "@context".
+  // The rule lines as the list holds them, its first line (after empty ones) "@context". linesAbove: the
+  // lines the user sees above the first of them, which the numbers of the lines in errors and traces count.
   ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols, const Encoder& encode,
-                  const JoinTest& joins);
+                  const JoinTest& joins, int linesAbove = 0);
 
   // Empty, or what is wrong and on which line; a list with an error changes no word.
   const std::string& Error() const { return error_; }
 
   // Applies the rules to the word's letters. recompose finds a word's letters anew after a rule put a mark in
-  // alone; trace, when given, hears each rule that changed the word: its line number in the list (from 1)
-  // and the letters after it.
+  // alone; trace, when given, hears each rule that changed the word: its line number (from 1, after
+  // linesAbove) and the letters after it.
   void Apply(Letters& word, RandomSource& random, const std::function<void(Letters&)>& recompose,
              const std::function<void(int line, const Letters& word)>* trace = nullptr) const;
 

@@ -128,8 +128,9 @@ bool SoundChangeRules::ApplyMarksRule(const Rule& rule, Letters& word, WordLette
   return found;
 }
 
-SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols)
-    : symbols_(symbols) {
+SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols,
+                                   int linesAbove)
+    : symbols_(symbols), linesAbove_(linesAbove) {
   const std::string opText = CodePointText(symbols.op);
   const std::string phaseText = CodePointText(symbols.phaseMarker);
   const std::string nullText = CodePointText(symbols.nullSymbol);
@@ -139,7 +140,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     context_ = std::make_shared<const ContextRuleList>(
         ruleLines, symbols,
         [this](std::string_view text) { return InternAll(text); },
-        [this](char32_t code) { return JoinsPrevious(TextOf(code, {})); });
+        [this](char32_t code) { return JoinsPrevious(TextOf(code, {})); }, linesAbove);
     return;
   }
   rules_.reserve(ruleLines.size());
@@ -304,7 +305,7 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     if (trace && current != before) {
       // The word as the rule left it; one whose boundary is gone is shown whole.
       const auto piece = Result(current, extra);
-      (*trace)(static_cast<int>(line + 1), piece ? *piece : Decode(current, extra));
+      (*trace)(linesAbove_ + static_cast<int>(line + 1), piece ? *piece : Decode(current, extra));
     }
   }
   removeNulls();
