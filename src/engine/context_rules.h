@@ -100,11 +100,20 @@ class ContextRuleList {
     bool oneLetter = false;              // the source is one plain letter, the commonest
   };
 
+  // What reading the lines takes and the compiled list does not keep: the encoder and the join test may
+  // refer to their caller, whom a copy of the list can outlive.
+  struct Reading {
+    const Encoder& encode;
+    const JoinTest& joins;
+    // The category each capital names, as the rules read so far see them.
+    std::vector<std::optional<std::size_t>> named = std::vector<std::optional<std::size_t>>(26);
+  };
+
   bool Fail(int line, const std::string& what);
-  bool ParseRule(int line, std::string_view text, const std::vector<std::optional<std::size_t>>& named, Rule& rule);
-  bool ParseSequence(int line, std::string_view text, const std::vector<std::optional<std::size_t>>& named,
-                     bool environment, std::vector<Sequence>& ways);
-  bool ParseEnvironments(int line, std::string_view text, const std::vector<std::optional<std::size_t>>& named,
+  bool ParseRule(int line, std::string_view text, const Reading& reading, Rule& rule);
+  bool ParseSequence(int line, std::string_view text, const Reading& reading, bool environment,
+                     std::vector<Sequence>& ways);
+  bool ParseEnvironments(int line, std::string_view text, const Reading& reading,
                          std::vector<Environment>& environments);
 
   // Where the source, matched from at, ends; the members its categories matched go to chosen.
@@ -117,8 +126,6 @@ class ContextRuleList {
              std::size_t end) const;
 
   TransformSymbols symbols_;
-  Encoder encode_;
-  JoinTest joins_;
   std::vector<Category> categories_;
   std::vector<Rule> rules_;
   std::string error_;
