@@ -195,19 +195,20 @@ std::optional<std::string> SoundChangeRules::Result(std::u32string_view letters,
   const auto second = letters.find(symbols_.boundary, first + 1);
   const auto piece =
       second == std::u32string::npos ? letters.substr(first + 1) : letters.substr(first + 1, second - first - 1);
-  std::string result = Decode(TrimBlanks(piece), extra);
-  if (!IsAscii(result)) result = Nfc(result);
-  return result;
+  return Shown(piece, extra);
+}
+
+std::string SoundChangeRules::Shown(std::u32string_view letters, const WordLetters& extra) const {
+  std::string text = Decode(TrimBlanks(letters), extra);
+  if (!IsAscii(text)) text = Nfc(text);
+  return text;
 }
 
 std::string SoundChangeRules::ApplyInContext(std::string_view word, RandomSource& random, const Trace* trace) const {
   WordLetters extra;
   Letters letters;
   Encode(IsAscii(word) ? std::string(word) : Nfc(word), extra, letters);
-  const auto shown = [&](const Letters& w) {
-    std::string text = Decode(TrimBlanks(w), extra);
-    return IsAscii(text) ? text : Nfc(text);
-  };
+  const auto shown = [&](const Letters& w) { return Shown(w, extra); };
   if (context_->Error().empty()) {
     const std::function<void(Letters&)> recompose = [&](Letters& w) {
       const std::string composed = Nfc(Decode(w, extra));

@@ -85,6 +85,8 @@ class SoundChangeRules {
   bool ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const;
   // The word between its first two boundaries, trimmed and in NFC; nothing without a boundary.
   std::optional<std::string> Result(std::u32string_view letters, const WordLetters& extra) const;
+  // Letters as the user reads them: trimmed, decoded and in NFC.
+  std::string Shown(std::u32string_view letters, const WordLetters& extra) const;
   std::string ApplyInContext(std::string_view word, RandomSource& random, const Trace* trace) const;
 
   std::vector<Rule> rules_;
