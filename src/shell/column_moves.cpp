@@ -129,7 +129,7 @@ void MoveCutColumnsAcross(ProgramState& state, const ColumnCut& cut, int to) {
   });
   SetDocumentState(state, target, kStateDirty);
   FormulateAgain(state, again);
-  if (!left.empty()) ShowStatus(state, "These columns still read columns that did not move: " + left + ".");
+  if (!left.empty()) ShowStatus(state, "These columns read a column that is now in the other lexicon: " + left + ".");
 }
 
 }  // namespace
