@@ -286,9 +286,11 @@ const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet) { return s
 int SSLongTextCells(const Sheet& sheet) {
   int count = 0;
   sheet.ForEachCell([&count](const CellView& c) {
-    if (c.type != CellType::Text || !c.formula.empty() || c.text.size() <= kMaxCellCharacters) return;
-    std::string text(c.text);
-    if (CutCellText(text)) ++count;
+    if (c.type != CellType::Text || !c.formula.empty()) return;
+    // Only a long text, or one with a run to escape, can grow past what a cell holds: no copy of the others.
+    if (c.text.size() <= kMaxCellCharacters && c.text.find("_x") == std::string_view::npos) return;
+    std::string text;
+    if (XlsxCellText(c.text, text)) ++count;
   });
   return count;
 }
