@@ -28,6 +28,7 @@
 #include "document/program_state.h"
 #include "platform/sheet/qt/cell_text.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "platform/ui/qt/utf8_positions.h"
 #include "util/settings.h"
 #include "util/text_util.h"
 
@@ -44,10 +45,6 @@ constexpr int kDefaultHeight = 660;
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 // Text the user typed or pasted, as the program keeps it.
 std::string FromQt(const QString& text) { return Nfc(text.toStdString()); }
-// The position in a Qt text of a UTF-8 offset.
-int QtPosition(const std::string& text, std::size_t offset) {
-  return static_cast<int>(ToQt(std::string_view(text).substr(0, std::min(offset, text.size()))).size());
-}
 
 // The caption as a screen reader says it: without the access key's "&" and a closing ":".
 QString Spoken(const char* caption) {
