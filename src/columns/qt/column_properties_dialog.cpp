@@ -28,6 +28,7 @@
 #include "document/program_state.h"
 #include "platform/sheet/qt/cell_text.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "platform/ui/qt/spoken_caption.h"
 #include "platform/ui/qt/utf8_positions.h"
 #include "util/settings.h"
 #include "util/text_util.h"
@@ -46,20 +47,12 @@ QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), stat
 // Text the user typed or pasted, as the program keeps it.
 std::string FromQt(const QString& text) { return Nfc(text.toStdString()); }
 
-// The caption as a screen reader says it: without the access key's "&" and a closing ":".
-QString Spoken(const char* caption) {
-  QString plain = QString::fromUtf8(caption);
-  plain.remove(QLatin1Char('&'));
-  if (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
-  return plain.trimmed();
-}
-
 // A label whose access key moves to its control, and which names the control for a screen reader; the
 // control keeps its design name as its object name.
 QLabel* Label(const char* caption, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(caption));
   label->setBuddy(buddy);
-  buddy->setAccessibleName(Spoken(caption));
+  buddy->setAccessibleName(SpokenCaption(QString::fromUtf8(caption)));
   return label;
 }
 
