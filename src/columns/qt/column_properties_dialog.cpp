@@ -352,8 +352,10 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(Label("&Patterns", txtPatterns));
   layout->addWidget(txtPatterns, 2);
+  // The access key reaches it, and Tab its lists alone. The policy goes first: set with a proxy in place,
+  // it would pass to the first list, which Tab would then skip.
+  picVariables->setFocusPolicy(Qt::ClickFocus);
   picVariables->setFocusProxy(firstVariable);
-  picVariables->setFocusPolicy(Qt::ClickFocus);  // the access key reaches it; Tab goes to its lists alone
   auto* lblVariables = new QLabel(QStringLiteral("&Variables"));
   lblVariables->setBuddy(picVariables);
   layout->addWidget(lblVariables);
