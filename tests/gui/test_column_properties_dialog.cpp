@@ -452,6 +452,35 @@ TEST_F(ColumnPropertiesDialogTest, AccessKeysReachTheirControls) {
   EXPECT_EQ(state.columns[0].ACTIVETAB, kGenerate);
 }
 
+// Tab runs from the patterns through each variable's letter, name and members, column by column, and back
+// the same way with Shift+Tab.
+TEST_F(ColumnPropertiesDialogTest, TabReachesEveryVariableInOrder) {
+  sheet().SetCurrentCell(1, 1);
+  Run(kColumnGenerate, [](QDialog* dialog) {
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    Find<QPlainTextEdit>(dialog, "txtPatterns")->setFocus();
+    std::vector<std::string> expected, forward, backward;
+    for (int i = 0; i < 2; ++i)
+      for (const char* part : {"cboSymbol", "txtSymbolName", "txtSymbol"})
+        expected.push_back(std::string(part) + "[" + std::to_string(i) + "]");
+    const auto focused = [] {
+      return QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "";
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      forward.push_back(focused());
+    }
+    EXPECT_EQ(forward, expected);
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+      backward.insert(backward.begin(), focused());
+    }
+    expected.pop_back();
+    EXPECT_EQ(backward, expected);
+  });
+}
+
 // Every tab filled in, pictured for a person to look at when LEXIFORGE_GUI_SHOTS names a folder; Cancel
 // then leaves nothing behind.
 TEST_F(ColumnPropertiesDialogTest, EveryTabFilledInAndCancelled) {

@@ -28,6 +28,8 @@
 #include "document/program_state.h"
 #include "platform/sheet/qt/cell_text.h"
 #include "platform/ui/qt/qt_ui.h"
+#include "platform/ui/qt/spoken_caption.h"
+#include "platform/ui/qt/utf8_positions.h"
 #include "util/settings.h"
 #include "util/text_util.h"
 
@@ -44,25 +46,13 @@ constexpr int kDefaultHeight = 660;
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 // Text the user typed or pasted, as the program keeps it.
 std::string FromQt(const QString& text) { return Nfc(text.toStdString()); }
-// The position in a Qt text of a UTF-8 offset.
-int QtPosition(const std::string& text, std::size_t offset) {
-  return static_cast<int>(ToQt(std::string_view(text).substr(0, std::min(offset, text.size()))).size());
-}
-
-// The caption as a screen reader says it: without the access key's "&" and a closing ":".
-QString Spoken(const char* caption) {
-  QString plain = QString::fromUtf8(caption);
-  plain.remove(QLatin1Char('&'));
-  if (plain.endsWith(QLatin1Char(':'))) plain.chop(1);
-  return plain.trimmed();
-}
 
 // A label whose access key moves to its control, and which names the control for a screen reader; the
 // control keeps its design name as its object name.
 QLabel* Label(const char* caption, QWidget* buddy) {
   auto* label = new QLabel(QString::fromUtf8(caption));
   label->setBuddy(buddy);
-  buddy->setAccessibleName(Spoken(caption));
+  buddy->setAccessibleName(SpokenCaption(QString::fromUtf8(caption)));
   return label;
 }
 
@@ -362,8 +352,10 @@ QWidget* ColumnPropertiesDialog::BuildGenerateTab() {
   auto* layout = new QVBoxLayout(page);
   layout->addWidget(Label("&Patterns", txtPatterns));
   layout->addWidget(txtPatterns, 2);
+  // The access key reaches it, and Tab its lists alone. The policy goes first: set with a proxy in place,
+  // it would pass to the first list, which Tab would then skip.
+  picVariables->setFocusPolicy(Qt::ClickFocus);
   picVariables->setFocusProxy(firstVariable);
-  picVariables->setFocusPolicy(Qt::ClickFocus);  // the access key reaches it; Tab goes to its lists alone
   auto* lblVariables = new QLabel(QStringLiteral("&Variables"));
   lblVariables->setBuddy(picVariables);
   layout->addWidget(lblVariables);

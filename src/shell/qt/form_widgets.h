@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/ui/form_controls.h"
+#include "platform/ui/qt/spoken_caption.h"
 
 namespace lf {
 
@@ -18,8 +19,7 @@ inline QLabel* BuddyLabel(const char* name, const char* caption, QWidget* contro
   auto* label = new QLabel(QString::fromUtf8(caption), parent);
   label->setObjectName(QString::fromLatin1(name));
   label->setBuddy(control);
-  QString plain = QString::fromUtf8(caption);
-  control->setAccessibleName(plain.remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+  control->setAccessibleName(SpokenCaption(QString::fromUtf8(caption)));
   return label;
 }
 

@@ -16,6 +16,7 @@
 
 #include "platform/sheet/qt/cell_text.h"
 #include "platform/sheet/qt/sheet_grid_view.h"
+#include "platform/ui/qt/utf8_positions.h"
 #include "shell/ipa_chart.h"
 
 namespace lf {
@@ -23,14 +24,6 @@ namespace lf {
 namespace {
 
 QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-// Positions in a Qt text (UTF-16) and in its UTF-8 form, which the form counts in.
-std::size_t Utf8Offset(const QString& text, int position) {
-  return static_cast<std::size_t>(text.left(position).toUtf8().size());
-}
-int QtPosition(const std::string& text, std::size_t offset) {
-  return static_cast<int>(QString::fromUtf8(text.data(), static_cast<qsizetype>(std::min(offset, text.size()))).size());
-}
 
 // A box the user types words into: an editable line or text box, not the line of a drop-down list.
 bool TakesText(QWidget* widget) {

@@ -16,19 +16,13 @@
 #include <QVBoxLayout>
 
 #include "platform/sheet/qt/sheet_table_model.h"
+#include "platform/ui/qt/spoken_caption.h"
 
 namespace lf {
 
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }
-
-// The label's text without its access key marker, for screen readers.
-QString Plain(QString label) {
-  label.remove(QLatin1Char('&'));
-  if (label.endsWith(QLatin1Char(':'))) label.chop(1);
-  return label;
-}
 
 void FillItems(QComboBox* combo, const ListControl& list) {
   QStringList items;
@@ -108,7 +102,7 @@ FormDialog::FormDialog(SheetDialogForm& form, const QString& title, QWidget* par
 
 void FormDialog::Add(const QString& label, QWidget* control, const QString& name) {
   control->setObjectName(name);
-  control->setAccessibleName(Plain(label));
+  control->setAccessibleName(SpokenCaption(label));
   auto* text = new QLabel(label, this);
   text->setBuddy(control);
   layout_->addRow(text, control);
@@ -150,7 +144,7 @@ QLineEdit* FormDialog::Text(const QString& label, const QString& name, std::stri
 QCheckBox* FormDialog::Check(const QString& label, const QString& name, bool& value) {
   auto* box = new QCheckBox(label, this);
   box->setObjectName(name);
-  box->setAccessibleName(Plain(label));
+  box->setAccessibleName(SpokenCaption(label));
   box->setChecked(value);
   layout_->addRow(QString(), box);
   readers_.push_back([box, &value] { value = box->isChecked(); });
@@ -166,7 +160,7 @@ QPushButton* FormDialog::Colour(const QString& label, const QString& name, std::
   PaintSwatch(button, colour);
   showers_.push_back([button, &colour] { PaintSwatch(button, colour); });
   connect(button, &QPushButton::clicked, this, [this, button, label, &colour, chosen = std::move(chosen)] {
-    const QColor picked = QColorDialog::getColor(SheetColour(colour), this, Plain(label));
+    const QColor picked = QColorDialog::getColor(SheetColour(colour), this, SpokenCaption(label));
     if (!picked.isValid()) return;
     colour = FromQColor(picked);
     PaintSwatch(button, colour);
@@ -201,7 +195,7 @@ QLabel* FormDialog::Shown(const QString& label, const QString& name, const std::
 QPushButton* FormDialog::Button(const QString& text, const QString& name, std::function<bool()> click) {
   auto* button = new QPushButton(text, this);
   button->setObjectName(name);
-  button->setAccessibleName(Plain(text));
+  button->setAccessibleName(SpokenCaption(text));
   button->setAutoDefault(false);
   static_cast<QHBoxLayout*>(buttonRow_->layout())->insertWidget(0, button);
   connect(button, &QPushButton::clicked, this, [this, click = std::move(click)] { Run(click); });

@@ -7,9 +7,8 @@
 #include <QListWidget>
 #include <QPainter>
 
-#include "platform/sheet/qt/cell_pattern_brush.h"
+#include "platform/sheet/qt/cell_painter.h"
 #include "platform/sheet/qt/sheet_print.h"
-#include "platform/sheet/qt/sheet_table_model.h"
 #include "platform/ui/qt/qt_ui.h"
 
 namespace lf {
@@ -115,9 +114,8 @@ std::unique_ptr<FormDialog> MakePatternDialog(PatternForm& form, QWidget* parent
                  [&form] { form.Background_Change(); });
   // The cell as the choices would fill it, drawn as the sheet draws it.
   dialog->Sample(QStringLiteral("Sample:"), QStringLiteral("Sample"), [&form](QPainter& painter, const QRect& box) {
-    const CellPattern pattern = form.Pattern();
-    painter.fillRect(box, pattern.pattern == 0 ? QColor(Qt::white) : SheetColour(pattern.background));
-    if (pattern.pattern > 0) painter.fillRect(box, QBrush(SheetColour(pattern.foreground), PatternBrushStyle(pattern.pattern)));
+    painter.fillRect(box, Qt::white);
+    CellPainter(painter, 1.0).Fill(box, form.Pattern());
   });
   dialog->OnChange(patterns, [] {});
   return dialog;
