@@ -200,8 +200,9 @@ TEST(DesktopProgram, NewLexiconWindowsCascadeInsideTheVisibleArea) {
   EXPECT_NE(std::count(corners.begin() + 1, corners.end(), QPoint(0, 0)), 0) << "the cascade starts again";
 }
 
-// The notes window through Lexicon > Document: notes with CR LF breaks given back with OK as they were
-// are no change, and lines typed into it are stored with CR LF.
+// The notes window through Lexicon > Document: notes with CR LF breaks (and a letter stored decomposed, as
+// an earlier build may have kept it) given back with OK as they were are no change; lines typed into it are
+// stored with CR LF, composed.
 TEST(DesktopProgram, NotesKeepTheirLineBreaksAndAnUntouchedOkChangesNothing) {
   App();
   TempFolder root("lexiforge-gui");
@@ -209,14 +210,14 @@ TEST(DesktopProgram, NotesKeepTheirLineBreaksAndAnUntouchedOkChangesNothing) {
   program.window.show();
   NewLanguagePrompt(program.state, false, false);
   DocumentRecord& record = program.state.Document(1).record;
-  record.Notes = "Spoken in the hills.\r\nWritten nowhere.";
+  record.Notes = "Spoken in the hills.\r\nWritten nowhere, cafe\xCC\x81.";
   const auto pressOk = [&](const QString& typed) {
     QTimer::singleShot(0, &program.window, [typed] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(dialog, nullptr);
       auto* text = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Text1"));
       ASSERT_NE(text, nullptr);
-      EXPECT_EQ(text->toPlainText().toStdString(), "Spoken in the hills.\nWritten nowhere.");
+      EXPECT_EQ(text->toPlainText().toStdString(), "Spoken in the hills.\nWritten nowhere, cafe\xCC\x81.");
       if (!typed.isEmpty()) {
         text->moveCursor(QTextCursor::End);
         QTest::keyClick(text, Qt::Key_Return);
@@ -227,10 +228,10 @@ TEST(DesktopProgram, NotesKeepTheirLineBreaksAndAnUntouchedOkChangesNothing) {
     program.window.Action(QStringLiteral("mnuLDocument"))->trigger();
   };
   pressOk({});
-  EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere.");
+  EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere, cafe\xCC\x81.");
   EXPECT_FALSE(HasUnsavedChanges(program.state, 1));
   pressOk(QStringLiteral("Sung at dusk."));
-  EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere.\r\nSung at dusk.");
+  EXPECT_EQ(record.Notes, "Spoken in the hills.\r\nWritten nowhere, caf\xC3\xA9.\r\nSung at dusk.");
   EXPECT_TRUE(HasUnsavedChanges(program.state, 1));
 }
 

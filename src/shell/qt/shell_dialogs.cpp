@@ -77,8 +77,8 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   dialog.setWindowTitle(QString::fromStdString(fields.title));
   auto* layout = new QVBoxLayout(&dialog);
   // The box breaks lines with LF; the notes are stored with CR LF.
-  auto* text = new QPlainTextEdit(QString::fromStdString(fields.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
-                                  &dialog);
+  const QString shown = QString::fromStdString(fields.text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  auto* text = new QPlainTextEdit(shown, &dialog);
   text->setObjectName(QStringLiteral("Text1"));
   text->setAccessibleName(QStringLiteral("Notes"));
   text->setTabChangesFocus(true);
@@ -96,7 +96,9 @@ void ShowNotes(DocumentWindowForm& form, QWidget* parent) {
   layout->addWidget(buttons);
   dialog.resize(520, 380);
   if (dialog.exec() != QDialog::Accepted) return;
-  fields.text = Nfc(text->toPlainText().toStdString());
+  // Typed text is composed as the rest of the lexicon is; notes left as they were stay as stored, so an OK
+  // that changed nothing changes nothing.
+  if (text->toPlainText() != shown) fields.text = Nfc(text->toPlainText().toStdString());
   fields.showFirst = showFirst->isChecked();
   StoreNotes(form.state, form.document, fields);
 }
