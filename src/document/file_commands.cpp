@@ -147,10 +147,12 @@ std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, cons
   if (headings > 0) leftOut.push_back(Counted(headings, "column heading", "column headings"));
   if (withProperties > 0) leftOut.push_back("the column properties of " + Counted(withProperties, "column", "columns"));
   if (!state.Document(d).record.Notes.empty()) leftOut.push_back("the lexicon's notes");
+  const bool alphabet = !state.Document(d).record.Alphabet.empty();
+  if (alphabet) leftOut.push_back("the lexicon's alphabet");
   if (!leftOut.empty()) {
     std::string things = leftOut.front();
     for (std::size_t i = 1; i < leftOut.size(); ++i) things += (i + 1 == leftOut.size() ? " and " : ", ") + leftOut[i];
-    const bool one = leftOut.size() == 1 && headings == 1;
+    const bool one = leftOut.size() == 1 && (headings == 1 || alphabet);
     sentences.push_back(kind + " has no place for " + things + "; " + (one ? "it was" : "they were") +
                         " left out.  ");
   }
