@@ -15,12 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_lexicon.h"
 #include "columns/formulate_column.h"
 #include "document/lex_file.h"
 #include "document/program_state.h"
-#include "engine/formulate.h"
 #include "platform/sheet/sheet.h"
-#include "platform/ui/scripted_ui.h"
 
 extern char** environ;
 
@@ -69,22 +68,11 @@ ChildRun RunCli(const std::vector<std::string>& args, const std::string& inputPa
   return run;
 }
 
-// A program state with one new lexicon, the active one, for making the files the benchmarks read.
-struct OneLexicon {
-  OneLexicon() {
-    lf::CreateDocument(state);
-    state.activeDocument = 1;
-  }
-  lf::ScriptedUi ui;
-  lf::HeadlessWindows windows;
-  lf::ProgramState state{ui, windows, lf::ProgramFolders{"/tmp", "/tmp", "/tmp", "/tmp"}};
-};
-
 // A LEX file whose every cell holds a short word: 4,194,304 cells, and column 1 with an annotation.
 std::string FullSheetLex() {
   const std::string path = Scratch("full.lex").string();
-  OneLexicon lexicon;
-  lf::ProgramState& state = lexicon.state;
+  lf::Bench lexicon;
+  lf::ProgramState& state = lexicon.state();
   lf::Sheet& sheet = *state.Document(1).window->sheet;
   static const char* const kSyllables[] = {"ka", "lo", "mi", "su", "te", "ra", "\xCA\x83" "o", "ni"};
   for (int row = 1; row <= kRows; ++row)
@@ -125,8 +113,8 @@ BENCHMARK(BM_CliDumpFullSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // formulated from them once already: the file holds 16,384 formulas.
 std::string FormulatedLex() {
   const std::string path = Scratch("formulated.lex").string();
-  OneLexicon lexicon;
-  lf::ProgramState& state = lexicon.state;
+  lf::Bench lexicon;
+  lf::ProgramState& state = lexicon.state();
   lf::Sheet& sheet = *state.Document(1).window->sheet;
   for (int row = 1; row <= kRows; ++row) {
     sheet.SetText(row, 1, "l" + std::to_string(row) + "+l" + std::to_string((row * 7) % kRows + 1));
@@ -141,8 +129,6 @@ std::string FormulatedLex() {
   record.FMLFORMULAS = 1;
   record.FMLLABELS = 2;
   record.FMLWORDS = 4;
-  record.ConcatSymbol = lf::kDefaultConcat;
-  record.OriginSymbol = lf::kDefaultOrigin;
   if (!lf::FormulateColumn(state, record) || !lf::SaveLex(state, path)) return {};
   return path;
 }

@@ -1,7 +1,7 @@
 // The grid on a lexicon of 16,384 rows and 8 columns of short texts, in a 1280 x 800 view on the offscreen
-// platform: the first paint (also with a heading row in a larger font), a page down, a jump to the last row, a column of new words arriving, a
-// whole column cleared, and the memory the model and view add. And a page down through long glosses in
-// column D that run over the empty columns beside them.
+// platform: the first paint (also with a heading row in a larger font), a page down, a jump to the last
+// row, a column of new words arriving, a whole column cleared, and the memory the model and view add. And a
+// page down through long glosses in column D that run over the empty columns beside them.
 
 #include <benchmark/benchmark.h>
 

@@ -138,7 +138,8 @@ int TransformCommand(ProgramState& state, CommandStreams io, const TransformOpti
     return kExitUsage;
   }
   const TransformSymbols symbols{.nullSymbol = marks[1], .boundary = marks[0], .op = marks[2], .phaseMarker = marks[3]};
-  const SoundChangeRules rules(SplitList(TrimText(TypedLines(options.rules)), kCrLf), symbols);
+  const std::string ruleText = TypedLines(options.rules);
+  const SoundChangeRules rules(SplitList(TrimText(ruleText), kCrLf), symbols, EmptyLinesBeforeRules(ruleText));
   if (!rules.Error().empty()) {
     Tell(io, "--rules: " + rules.Error());
     return kExitUsage;

@@ -196,15 +196,16 @@ void EditColumnProperties(ProgramState& state, int requestedTab, std::optional<C
 void RunColumnCommand(ProgramState& state, int command) {
   // The saved properties and what the operation wrote into the column are one step.
   const int column = HasActiveLexicon(state) ? ActiveSheetHandle(state).CurrentCol() : 1;
-  RecordStep(state, "Column Properties", ColumnScope(column, column), [&] {
+  RecordStep(state, kColumnPropertiesCaption, ColumnScope(column, column), [&] {
     std::optional<ColumnDialogResult> result;
     int recordIndex = 0;
     EditColumnProperties(state, command, result, recordIndex);
     // Nothing was entered after a failure, so nothing runs and the lexicon is not marked changed.
     if (!result) return;
-    static const char* const kOperations[] = {"Annotate", "Generate", "Transform", "Formulate"};
+    // The step is named after the tab whose operation ran, as its caption reads without the access key.
     if (result->button == ColumnDialogButton::Operation && result->tab >= 0 && result->tab <= 3)
-      if (LexiconHistory* history = ActiveHistory(state)) history->Rename(kOperations[result->tab]);
+      if (LexiconHistory* history = ActiveHistory(state))
+        history->Rename(RemoveAll(ColumnTabCaptions()[static_cast<std::size_t>(result->tab)], "&"));
     try {
       // The operation holds the busy pointer itself, on every way out, and marks the lexicon changed.
       RunColumnOperation(state, *result, recordIndex);

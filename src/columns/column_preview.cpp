@@ -104,15 +104,15 @@ ColumnPreview PreviewColumn(const ProgramState& state, const frmColumnProperties
     case kTransform: {
       const auto symbols = TransformSymbolsOf(record);
       if (!symbols || record.XFMSOURCE < 1 || record.XFMSOURCE > SSMaxCol()) break;
-      const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
+      const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols,
+                                   EmptyLinesBeforeRules(record.XFMITEMS));
       if (!rules.Error().empty()) {
         preview.message = rules.Error();
         break;
       }
       std::vector<std::pair<int, std::string>> steps;
-      const int above = EmptyLinesBeforeRules(record.XFMITEMS);
       const SoundChangeRules::Trace trace = [&](int line, const std::string& changed) {
-        steps.emplace_back(above + line, changed);
+        steps.emplace_back(line, changed);
       };
       for (auto& [row, word] : FirstSourceWords(sheet, record.XFMSOURCE)) {
         steps.clear();

@@ -68,7 +68,7 @@ void frmColumnProperties::chkXfmContext_Click(Ui& ui, bool ticked) {
   txtXfmItem_Change();
   if (ticked == chkXfmContext) return;
   if (ticked) {
-    if (cboXfmChaOp.ListIndex + '!' == '/') {
+    if (cboXfmChaOp.Text() == "/") {
       ui.MessageBox(kContextNeedsSlash, kColumnPropertiesCaption, MsgIcon::Exclamation, MsgButtons::Ok);
       return;
     }

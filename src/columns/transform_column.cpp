@@ -20,7 +20,8 @@ OperationStatus TransformColumn(ProgramState& state, const ColumnPropertyRecord&
   const int source = record.XFMSOURCE;
   if (source < 1 || source > SSMaxCol()) return OperationStatus::Failure(kErrSubscript);
 
-  const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols);
+  const SoundChangeRules rules(SplitList(TrimText(record.XFMITEMS), kCrLf), *symbols,
+                               EmptyLinesBeforeRules(record.XFMITEMS));
   if (!rules.Error().empty()) {
     state.ui.MessageBox(rules.Error() + kCrLf + kCrLf + kTransformCanceled, kTransformTitle, MsgIcon::Exclamation,
                         MsgButtons::Ok);

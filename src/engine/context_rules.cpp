@@ -40,14 +40,13 @@ bool ContextRuleList::Fail(int line, const std::string& what) {
 }
 
 ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols,
-                                 const Encoder& encode, const JoinTest& joins)
-    : symbols_(symbols), encode_(encode), joins_(joins) {
+                                 const Encoder& encode, const JoinTest& joins, int linesAbove)
+    : symbols_(symbols) {
   const std::string phaseText = CodePointText(symbols.phaseMarker);
-  // The capital each category is named by, as the rules so far see them.
-  std::vector<std::optional<std::size_t>> named(26);
+  Reading reading{encode, joins};
   bool switchSeen = false;
   for (std::size_t i = 0; i < lines.size() && error_.empty(); ++i) {
-    const int line = static_cast<int>(i + 1);
+    const int line = linesAbove + static_cast<int>(i + 1);
     const std::string text = Nfc(TrimBlanks(lines[i]));
     if (text.empty()) continue;
     if (text == kContextSwitch) {
@@ -72,9 +71,9 @@ ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const Tr
       Category category;
       if (memberText.find(' ') != std::string_view::npos) {
         for (const auto& member : SplitList(memberText, " "))
-          if (!member.empty()) category.members.push_back(encode_(member));
+          if (!member.empty()) category.members.push_back(reading.encode(member));
       } else {
-        for (const std::string_view letter : SplitLetters(memberText)) category.members.push_back(encode_(letter));
+        for (const std::string_view letter : SplitLetters(memberText)) category.members.push_back(reading.encode(letter));
       }
       if (category.members.empty()) {
         Fail(line, "The category " + text.substr(0, 1) + " has no members.");
@@ -90,19 +89,18 @@ ContextRuleList::ContextRuleList(const std::vector<std::string>& lines, const Tr
       std::stable_sort(category.longest.begin(), category.longest.end(), [&](std::size_t a, std::size_t b) {
         return category.members[a].size() > category.members[b].size();
       });
-      named[static_cast<std::size_t>(text[0] - 'A')] = categories_.size();
+      reading.named[static_cast<std::size_t>(text[0] - 'A')] = categories_.size();
       categories_.push_back(std::move(category));
       continue;
     }
     Rule rule;
     rule.line = line;
-    if (ParseRule(line, text, named, rule) && !rule.source.empty()) rules_.push_back(std::move(rule));
+    if (ParseRule(line, text, reading, rule) && !rule.source.empty()) rules_.push_back(std::move(rule));
   }
   if (!error_.empty()) rules_.clear();
 }
 
-bool ContextRuleList::ParseSequence(int line, std::string_view text,
-                                    const std::vector<std::optional<std::size_t>>& named, bool environment,
+bool ContextRuleList::ParseSequence(int line, std::string_view text, const Reading& reading, bool environment,
                                     std::vector<Sequence>& ways) {
   std::string alone;
   for (const char32_t symbol : {symbols_.nullSymbol, symbols_.boundary})
@@ -137,9 +135,9 @@ bool ContextRuleList::ParseSequence(int line, std::string_view text,
       continue;
     }
     Element element;
-    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' && named[static_cast<std::size_t>(letter[0] - 'A')]) {
+    if (letter.size() == 1 && letter[0] >= 'A' && letter[0] <= 'Z' && reading.named[static_cast<std::size_t>(letter[0] - 'A')]) {
       element.kind = Kind::Category;
-      element.category = *named[static_cast<std::size_t>(letter[0] - 'A')];
+      element.category = *reading.named[static_cast<std::size_t>(letter[0] - 'A')];
       for (Sequence& way : current) way.push_back(element);
       continue;
     }
@@ -149,7 +147,7 @@ bool ContextRuleList::ParseSequence(int line, std::string_view text,
       for (Sequence& way : current) way.push_back(element);
       continue;
     }
-    for (const char32_t code : encode_(letter)) {
+    for (const char32_t code : reading.encode(letter)) {
       element.letter = code;
       for (Sequence& way : current) way.push_back(element);
     }
@@ -159,8 +157,7 @@ bool ContextRuleList::ParseSequence(int line, std::string_view text,
   return true;
 }
 
-bool ContextRuleList::ParseEnvironments(int line, std::string_view text,
-                                        const std::vector<std::optional<std::size_t>>& named,
+bool ContextRuleList::ParseEnvironments(int line, std::string_view text, const Reading& reading,
                                         std::vector<Environment>& environments) {
   for (const auto& piece : SplitList(text, ",")) {
     const auto place = piece.find('_');
@@ -168,8 +165,8 @@ bool ContextRuleList::ParseEnvironments(int line, std::string_view text,
       return Fail(line, "The environment " + Quoted(piece) + " needs exactly one _ for the source.");
     std::vector<Sequence> lefts;
     std::vector<Sequence> rights;
-    if (!ParseSequence(line, TrimBlanks(std::string_view(piece).substr(0, place)), named, true, lefts) ||
-        !ParseSequence(line, TrimBlanks(std::string_view(piece).substr(place + 1)), named, true, rights))
+    if (!ParseSequence(line, TrimBlanks(std::string_view(piece).substr(0, place)), reading, true, lefts) ||
+        !ParseSequence(line, TrimBlanks(std::string_view(piece).substr(place + 1)), reading, true, rights))
       return false;
     const auto boundaryOnlyAt = [](const Sequence& way, std::size_t allowed) {
       for (std::size_t k = 0; k < way.size(); ++k)
@@ -192,8 +189,7 @@ bool ContextRuleList::ParseEnvironments(int line, std::string_view text,
   return true;
 }
 
-bool ContextRuleList::ParseRule(int line, std::string_view text,
-                                const std::vector<std::optional<std::size_t>>& named, Rule& rule) {
+bool ContextRuleList::ParseRule(int line, std::string_view text, const Reading& reading, Rule& rule) {
   std::string_view core = text;
   std::string_view exceptionText;
   std::string_view environmentText;
@@ -215,12 +211,12 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
   target = RemoveAll(target, CodePointText(symbols_.nullSymbol));
 
   std::vector<Sequence> ways;
-  if (!ParseSequence(line, parts[0], named, false, ways)) return false;
+  if (!ParseSequence(line, parts[0], reading, false, ways)) return false;
   rule.source = ways.front();
-  if (!ParseSequence(line, target, named, false, ways)) return false;
+  if (!ParseSequence(line, target, reading, false, ways)) return false;
   rule.target = ways.front();
-  if (!environmentText.empty() && !ParseEnvironments(line, environmentText, named, rule.environments)) return false;
-  if (!exceptionText.empty() && !ParseEnvironments(line, exceptionText, named, rule.exceptions)) return false;
+  if (!environmentText.empty() && !ParseEnvironments(line, environmentText, reading, rule.environments)) return false;
+  if (!exceptionText.empty() && !ParseEnvironments(line, exceptionText, reading, rule.exceptions)) return false;
 
   rule.oneLetter = rule.source.size() == 1 && rule.source[0].kind == Kind::Letter;
   if (!rule.source.empty()) {
@@ -234,15 +230,15 @@ bool ContextRuleList::ParseRule(int line, std::string_view text,
     if (element.kind == Kind::Letter) rule.sourceLetterBits |= LetterBit(element.letter);
   }
   const auto nameOf = [&](std::size_t category) {
-    for (std::size_t k = 0; k < named.size(); ++k)
-      if (named[k] == category) return std::string(1, static_cast<char>('A' + k));
+    for (std::size_t k = 0; k < reading.named.size(); ++k)
+      if (reading.named[k] == category) return std::string(1, static_cast<char>('A' + k));
     return std::string("?");
   };
   for (const std::string_view letter : SplitLetters(target)) rule.targetJoins = rule.targetJoins || JoinsPrevious(letter);
   for (const Element& element : rule.target) {
     if (element.kind != Kind::Category) continue;
     for (const Letters& member : categories_[element.category].members)
-      rule.targetJoins = rule.targetJoins || (!member.empty() && joins_(member.front()));
+      rule.targetJoins = rule.targetJoins || (!member.empty() && reading.joins(member.front()));
     const std::size_t place = rule.partners.size();
     if (place >= sourceCategories.size())
       return Fail(line, "The category " + nameOf(element.category) + " in the target has no partner in the source.");

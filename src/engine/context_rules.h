@@ -49,16 +49,17 @@ class ContextRuleList {
   using Encoder = std::function<Letters(std::string_view text)>;
   // Whether a letter code attaches to the letter before it (a mark alone).
   using JoinTest = std::function<bool(char32_t code)>;
-  // The rule lines as the list holds them, its first line (after empty ones) "@context".
+  // The rule lines as the list holds them, its first line (after empty ones) "@context". linesAbove: the
+  // lines the user sees above the first of them, which the numbers of the lines in errors and traces count.
   ContextRuleList(const std::vector<std::string>& lines, const TransformSymbols& symbols, const Encoder& encode,
-                  const JoinTest& joins);
+                  const JoinTest& joins, int linesAbove = 0);
 
   // Empty, or what is wrong and on which line; a list with an error changes no word.
   const std::string& Error() const { return error_; }
 
   // Applies the rules to the word's letters. recompose finds a word's letters anew after a rule put a mark in
-  // alone; trace, when given, hears each rule that changed the word: its line number in the list (from 1)
-  // and the letters after it.
+  // alone; trace, when given, hears each rule that changed the word: its line number (from 1, after
+  // linesAbove) and the letters after it.
   void Apply(Letters& word, RandomSource& random, const std::function<void(Letters&)>& recompose,
              const std::function<void(int line, const Letters& word)>* trace = nullptr) const;
 
@@ -99,11 +100,20 @@ class ContextRuleList {
     bool oneLetter = false;              // the source is one plain letter, the commonest
   };
 
+  // What reading the lines takes and the compiled list does not keep: the encoder and the join test may
+  // refer to their caller, whom a copy of the list can outlive.
+  struct Reading {
+    const Encoder& encode;
+    const JoinTest& joins;
+    // The category each capital names, as the rules read so far see them.
+    std::vector<std::optional<std::size_t>> named = std::vector<std::optional<std::size_t>>(26);
+  };
+
   bool Fail(int line, const std::string& what);
-  bool ParseRule(int line, std::string_view text, const std::vector<std::optional<std::size_t>>& named, Rule& rule);
-  bool ParseSequence(int line, std::string_view text, const std::vector<std::optional<std::size_t>>& named,
-                     bool environment, std::vector<Sequence>& ways);
-  bool ParseEnvironments(int line, std::string_view text, const std::vector<std::optional<std::size_t>>& named,
+  bool ParseRule(int line, std::string_view text, const Reading& reading, Rule& rule);
+  bool ParseSequence(int line, std::string_view text, const Reading& reading, bool environment,
+                     std::vector<Sequence>& ways);
+  bool ParseEnvironments(int line, std::string_view text, const Reading& reading,
                          std::vector<Environment>& environments);
 
   // Where the source, matched from at, ends; the members its categories matched go to chosen.
@@ -116,8 +126,6 @@ class ContextRuleList {
              std::size_t end) const;
 
   TransformSymbols symbols_;
-  Encoder encode_;
-  JoinTest joins_;
   std::vector<Category> categories_;
   std::vector<Rule> rules_;
   std::string error_;

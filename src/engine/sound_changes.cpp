@@ -128,8 +128,9 @@ bool SoundChangeRules::ApplyMarksRule(const Rule& rule, Letters& word, WordLette
   return found;
 }
 
-SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols)
-    : symbols_(symbols) {
+SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols,
+                                   int linesAbove)
+    : symbols_(symbols), linesAbove_(linesAbove) {
   const std::string opText = CodePointText(symbols.op);
   const std::string phaseText = CodePointText(symbols.phaseMarker);
   const std::string nullText = CodePointText(symbols.nullSymbol);
@@ -139,7 +140,7 @@ SoundChangeRules::SoundChangeRules(const std::vector<std::string>& ruleLines, co
     context_ = std::make_shared<const ContextRuleList>(
         ruleLines, symbols,
         [this](std::string_view text) { return InternAll(text); },
-        [this](char32_t code) { return JoinsPrevious(TextOf(code, {})); });
+        [this](char32_t code) { return JoinsPrevious(TextOf(code, {})); }, linesAbove);
     return;
   }
   rules_.reserve(ruleLines.size());
@@ -194,19 +195,20 @@ std::optional<std::string> SoundChangeRules::Result(std::u32string_view letters,
   const auto second = letters.find(symbols_.boundary, first + 1);
   const auto piece =
       second == std::u32string::npos ? letters.substr(first + 1) : letters.substr(first + 1, second - first - 1);
-  std::string result = Decode(TrimBlanks(piece), extra);
-  if (!IsAscii(result)) result = Nfc(result);
-  return result;
+  return Shown(piece, extra);
+}
+
+std::string SoundChangeRules::Shown(std::u32string_view letters, const WordLetters& extra) const {
+  std::string text = Decode(TrimBlanks(letters), extra);
+  if (!IsAscii(text)) text = Nfc(text);
+  return text;
 }
 
 std::string SoundChangeRules::ApplyInContext(std::string_view word, RandomSource& random, const Trace* trace) const {
   WordLetters extra;
   Letters letters;
   Encode(IsAscii(word) ? std::string(word) : Nfc(word), extra, letters);
-  const auto shown = [&](const Letters& w) {
-    std::string text = Decode(TrimBlanks(w), extra);
-    return IsAscii(text) ? text : Nfc(text);
-  };
+  const auto shown = [&](const Letters& w) { return Shown(w, extra); };
   if (context_->Error().empty()) {
     const std::function<void(Letters&)> recompose = [&](Letters& w) {
       const std::string composed = Nfc(Decode(w, extra));
@@ -304,7 +306,7 @@ std::optional<std::string> SoundChangeRules::Apply(std::string_view word, Random
     if (trace && current != before) {
       // The word as the rule left it; one whose boundary is gone is shown whole.
       const auto piece = Result(current, extra);
-      (*trace)(static_cast<int>(line + 1), piece ? *piece : Decode(current, extra));
+      (*trace)(linesAbove_ + static_cast<int>(line + 1), piece ? *piece : Decode(current, extra));
     }
   }
   removeNulls();

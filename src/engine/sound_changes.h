@@ -30,13 +30,15 @@ inline constexpr const char* kTransformCanceled = "The Transform command has bee
 // in the notation of categories and environments instead (engine/context_rules.h).
 class SoundChangeRules {
  public:
-  SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols);
+  // linesAbove: the lines the user sees above the first rule line (the empty ones trimmed off the list before
+  // it was split), so that errors and traces name each line by the number it has for the user.
+  SoundChangeRules(const std::vector<std::string>& ruleLines, const TransformSymbols& symbols, int linesAbove = 0);
 
   // Empty, or what is wrong with the list and on which line (only a list in the context notation can be
   // wrong); such a list changes no word.
   const std::string& Error() const;
 
-  // Hears each rule that changed a word: its line number in the list (from 1) and the word after it.
+  // Hears each rule that changed a word: its line number (from 1, after linesAbove) and the word after it.
   using Trace = std::function<void(int line, const std::string& word)>;
   // The transformed word, in NFC; nothing when no word boundary is left in the word after the last rule,
   // and then, in lostBoundaryAt when given, the rule line (from 0) that took the last one away (npos when
@@ -83,10 +85,13 @@ class SoundChangeRules {
   bool ApplyMarksRule(const Rule& rule, Letters& word, WordLetters& extra) const;
   // The word between its first two boundaries, trimmed and in NFC; nothing without a boundary.
   std::optional<std::string> Result(std::u32string_view letters, const WordLetters& extra) const;
+  // Letters as the user reads them: trimmed, decoded and in NFC.
+  std::string Shown(std::u32string_view letters, const WordLetters& extra) const;
   std::string ApplyInContext(std::string_view word, RandomSource& random, const Trace* trace) const;
 
   std::vector<Rule> rules_;
   TransformSymbols symbols_;
+  int linesAbove_ = 0;
   std::string symbolText_;  // the four symbols, each always a letter of its own
   std::vector<std::string> longLetters_;
   std::unordered_map<std::string, char32_t> longLetterCodes_;

@@ -7,12 +7,17 @@
 
 namespace lf {
 
-std::string RepeatedLetters(const std::string& alphabet) {
-  const AlphabetOrder order(alphabet);
+namespace {
+
+std::string RepeatedLetters(const AlphabetOrder& order) {
   std::string letters;
   for (const std::string& letter : order.Repeated()) letters += (letters.empty() ? "" : " ") + letter;
   return letters;
 }
+
+}  // namespace
+
+std::string RepeatedLetters(const std::string& alphabet) { return RepeatedLetters(AlphabetOrder(alphabet)); }
 
 std::string RepeatedLettersMessage(const std::string& repeated) {
   return "Each letter may be given only once.  Given twice: " + repeated + ".";
@@ -40,10 +45,10 @@ void AlphabetForm::Form_Load() {
 }
 
 void AlphabetForm::txtAlphabet_Change() {
-  const std::string repeated = RepeatedLetters(txtAlphabet);
+  const AlphabetOrder order(txtAlphabet);
+  const std::string repeated = RepeatedLetters(order);
   lblRepeated = repeated.empty() ? "none" : repeated;
   // As Sort orders them by this alphabet: by its keys, ties in the sheet's order.
-  const AlphabetOrder order(txtAlphabet);
   std::vector<std::pair<std::string, const std::string*>> keyed;
   keyed.reserve(words_.size());
   for (const std::string& word : words_) keyed.emplace_back(order.Key(word), &word);

@@ -1,6 +1,7 @@
 #include "shell/column_moves.h"
 
 #include <algorithm>
+#include <array>
 
 #include "columns/column_operation.h"
 #include "columns/column_update.h"
@@ -16,6 +17,11 @@
 namespace lf {
 
 namespace {
+
+// Every column number a column record stores.
+std::array<int16*, 5> StoredColumns(ColumnPropertyRecord& record) {
+  return {&record.LOCATION, &record.XFMSOURCE, &record.FMLFORMULAS, &record.FMLLABELS, &record.FMLWORDS};
+}
 
 bool WholeColumns(const CellRange& selection) {
   return selection.Rows() == SSMaxRow() && selection.Cols() < SSMaxCol();
@@ -108,8 +114,7 @@ void MoveCutColumnsAcross(ProgramState& state, const ColumnCut& cut, int to) {
       ColumnPropertyRecord arriving = state.columns[i];
       state.columns[i].OwnerDocument = 0;  // it leaves the source lexicon; the list keeps it, as it keeps every record
       const bool readsElsewhere = reads(arriving, false);
-      for (int16* column : {&arriving.LOCATION, &arriving.XFMSOURCE, &arriving.FMLFORMULAS, &arriving.FMLLABELS,
-                            &arriving.FMLWORDS})
+      for (int16* column : StoredColumns(arriving))
         if (inCut(*column)) *column = static_cast<int16>(*column - from + to);
       arriving.OwnerDocument = target;
       NewColumnRecord(state) = arriving;
@@ -124,7 +129,7 @@ void MoveCutColumnsAcross(ProgramState& state, const ColumnCut& cut, int to) {
   });
   SetDocumentState(state, target, kStateDirty);
   FormulateAgain(state, again);
-  if (!left.empty()) ShowStatus(state, "These columns still read columns that did not move: " + left + ".");
+  if (!left.empty()) ShowStatus(state, "These columns read a column that is now in the other lexicon: " + left + ".");
 }
 
 }  // namespace
@@ -135,9 +140,7 @@ void RemapColumnReferences(ProgramState& state, int document, const std::functio
   };
   for (auto& record : state.columns) {
     if (record.OwnerDocument != document) continue;
-    for (int16* column : {&record.LOCATION, &record.XFMSOURCE, &record.FMLFORMULAS, &record.FMLLABELS,
-                          &record.FMLWORDS})
-      apply(*column);
+    for (int16* column : StoredColumns(record)) apply(*column);
   }
   // The first web page lists no columns; the other five each name up to six.
   auto& pages = state.Document(document).record.WebSettings.Pages;

@@ -61,19 +61,25 @@ void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
   sheet.SetCurrentCell(selection.firstRow, selection.firstCol);
   sheet.SetFormula(selection.firstRow, selection.firstCol, formula);
 
+  // The sum goes across the selection's first row only: a fill over the whole selection would copy each row
+  // below it over its neighbours too.
+  sheet.SetCurrentCell(r0, c0);
+  sheet.SetSelection({selection.firstRow, selection.firstCol, selection.firstRow, selection.lastCol});
+  SSEditCopyRight(sheet);  // nothing to report for one column
   sheet.SetCurrentCell(r0, c0);
   sheet.SetSelection(selection);
-  SSEditCopyRight(sheet);  // fills the rest of the selection's first row; nothing to report when it is one cell
 }
 
-// Where a paste of text at the selection writes: as many rows and columns as the text has.
+// Where a paste of text at the selection writes: as many rows and columns as the text has. A row ends at
+// CR LF, CR or LF, as the sheet reads it; a line break inside a quoted field only makes the reach larger.
 CellRange PasteReach(const CellRange& selection, std::string_view text) {
   int rows = 1, cols = 1, fields = 1;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\t') {
       cols = std::max(cols, ++fields);
-    } else if (text[i] == '\n' && i + 1 < text.size()) {
-      ++rows;
+    } else if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      if (i + 1 < text.size()) ++rows;
       fields = 1;
     }
   }
@@ -220,7 +226,7 @@ void AutoSumCommand(ProgramState& state) {
   }
   while (r > 0 && typeAt(r) == 1) --r;
 
-  // The sum goes into the selection's first row (and the active cell, should it lie outside).
+  // The sum goes into the selection's first row (and the active cell is kept, should it lie outside).
   const CellRange reach{std::min(selection.firstRow, r0), std::min(selection.firstCol, c0),
                         std::max(selection.firstRow, r0), std::max(selection.lastCol, c0)};
   RecordStep(state, "AutoSum", CellsScope(reach), [&] { WriteSum(sheet, selection, r, r0, c0); });

@@ -198,12 +198,18 @@ bool CopyBeside(const std::string& from, const std::string& to) {
   bool ok = ::fstat(source, &status) == 0 && (fd = OpenTemporaryBeside(to, temporary)) >= 0;
   ok = ok && CopyFileContents(source, fd, status.st_size) && ::fchmod(fd, status.st_mode & 07777) == 0 &&
        ::fsync(fd) == 0;
-  const int copyErrno = errno;
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
+  // The reason of the step that failed; a step that worked leaves errno as an earlier attempt set it (the
+  // shared copy most file systems refuse), which is no reason.
+  int failure = ok ? 0 : errno;
+  if (fd >= 0 && ::close(fd) != 0 && ok) {
+    ok = false;
+    failure = errno;
+  }
   ::close(source);
   if (ok && ::rename(temporary.c_str(), to.c_str()) == 0) return true;
+  if (ok) failure = errno;
   if (fd >= 0) ::unlink(temporary.c_str());
-  errno = copyErrno;
+  errno = failure;
   return false;
 }
 

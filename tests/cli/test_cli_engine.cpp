@@ -152,6 +152,11 @@ TEST_F(CliTransform, ContextRulesTraceEachChangeAndAWrongListExitsWithTwo) {
       Run({"transform", "--trace", "--rules", "@context|S=p t k|Z=b d g|V=a i|S>Z/V_V|a>e/_#", "apata", "ki"});
   ASSERT_EQ(traced.status, 0) << traced.err;
   EXPECT_EQ(traced.out, "5\tabada\n6\tabade\nabade\nki\n");
+  // Lines are counted as typed, an empty one above the rules included, in either notation.
+  const CliResult below = Run({"transform", "--trace", "--rules", "|@context|V=a i|k>g/V_V", "aka"});
+  EXPECT_EQ(below.out, "4\taga\naga\n");
+  const CliResult plain = Run({"transform", "--trace", "--rules", "||k>g", "aka"});
+  EXPECT_EQ(plain.out, "3\taga\naga\n");
 
   const CliResult wrong = Run({"transform", "--rules", "@context|S=p t k|Z=b d|S>Z", "apata"});
   EXPECT_EQ(wrong.status, 2);

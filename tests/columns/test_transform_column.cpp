@@ -45,6 +45,12 @@ TEST_F(TransformColumnTest, AContextListWithAnErrorIsToldAndWritesNothing) {
   const auto status = TransformColumn(state, record);
   EXPECT_TRUE(status.canceled);
   EXPECT_EQ(sheet.Text(1, 2), "before");
+  // The line is counted as the box shows the lines, empty ones above the rules included.
+  record.XFMITEMS = "\r\n \r\n@context\r\nk>g/a\r\n";
+  ui.ExpectMessage("Line 4: The environment \"a\" needs exactly one _ for the source.\r\n\r\n"
+                   "The Transform command has been canceled.",
+                   "Transform", MsgIcon::Exclamation, MsgButtons::Ok, MsgAnswer::Ok);
+  EXPECT_TRUE(TransformColumn(state, record).canceled);
   record.XFMITEMS = "@context\r\nV=a\r\nk>g/V_V\r\n";
   sheet.SetText(1, 1, "akat");
   ASSERT_TRUE(TransformColumn(state, record).ok());

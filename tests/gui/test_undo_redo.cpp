@@ -173,7 +173,7 @@ TEST_F(UndoRedoTest, ColumnsCutAndPastedIntoAnotherLexiconMoveTheirRecordsAndEac
   EXPECT_EQ(owned(2, "Old")->LOCATION, 0) << "pasted over, as if deleted";
   EXPECT_EQ(owned(1, "Reader")->XFMSOURCE, 5);
   EXPECT_EQ(t.ui.statusTexts.back(),
-            "These columns still read columns that did not move: Reader (column 8), Modern (column 4).");
+            "These columns read a column that is now in the other lexicon: Reader (column 8), Modern (column 4).");
 
   // Each window's Undo gives back its own side.
   EXPECT_EQ(Caption("EditUndo"), "&Undo Paste");

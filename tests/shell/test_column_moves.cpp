@@ -108,7 +108,8 @@ TEST_F(ColumnMovesTest, AFormulateColumnMovedIntoAnotherLexiconWithItsLookupIsFo
   EXPECT_EQ(At(3).XFMSOURCE, 4) << "Modern stays, reading the column as it was";
   ASSERT_GE(t.ui.statusTexts.size(), 2u);
   EXPECT_EQ(t.ui.statusTexts[t.ui.statusTexts.size() - 2], "Formulated again: Compound (column 7).");
-  EXPECT_EQ(t.ui.statusTexts.back(), "These columns still read columns that did not move: Modern (column 6).");
+  EXPECT_EQ(t.ui.statusTexts.back(),
+            "These columns read a column that is now in the other lexicon: Modern (column 6).");
 }
 
 TEST_F(ColumnMovesTest, InsertOrDeleteInsideALookupRangeFormulatesTheColumnAgain) {

@@ -8,7 +8,6 @@
 #include "platform/sheet/sheet_forms.h"
 #include "platform/sheet/ss_api.h"
 #include "columns/column_headings.h"
-#include "platform/sheet/sheet_forms.h"
 #include "shell/main_commands.h"
 #include "shell/view_text_form.h"
 #include "support/test_state.h"
@@ -207,6 +206,19 @@ TEST_F(MainCommandsTest, AutoSumCopiesTheSumAcrossTheSelectedRow) {
   EXPECT_EQ(sheet().Selection(), (CellRange{3, 1, 3, 3}));
 }
 
+// Selected over two rows, the sum goes across the first; the row below keeps what it holds.
+TEST_F(MainCommandsTest, AutoSumLeavesTheRowsBelowTheFirstAlone) {
+  for (int col = 1; col <= 2; ++col) sheet().SetNumber(1, col, col);
+  sheet().SetText(3, 2, "kept");
+  sheet().SetSelection({2, 1, 3, 2}, 2, 1);
+  AutoSumCommand(t.state);
+  EXPECT_EQ(sheet().Number(2, 1), 1);
+  EXPECT_EQ(sheet().Number(2, 2), 2);
+  EXPECT_EQ(sheet().Text(3, 2), "kept");
+  EXPECT_EQ(sheet().Selection(), (CellRange{2, 1, 3, 2}));
+  EXPECT_EQ(sheet().CurrentRow(), 2);
+}
+
 TEST_F(MainCommandsTest, AutoSumWithNothingToSumOnlyBeeps) {
   struct Case {
     const char* what;
@@ -266,12 +278,6 @@ TEST_F(MainCommandsTest, SortsFollowTheLexiconsAlphabet) {
   SortCommand(t.state);
   EXPECT_EQ(column(), "ca cha da Na ŋa xa ");
 }
-
-}  // namespace
-}  // namespace lf
-
-namespace lf {
-namespace {
 
 TEST_F(MainCommandsTest, APageSetupChangeMarksTheLexiconChangedAndPrintingNamesIt) {
   sheet().SetText(1, 1, "kata");

@@ -102,6 +102,14 @@ const std::vector<StepCase>& StepCases() {
        [](SmallLexicon& l) {
          EditPasteCommand(l.t.state, l.cut);
        }},
+      {"Paste",  // rows broken by CR alone, as the sheet reads them too: rows 2 and 3 are written over
+       [](SmallLexicon& l) {
+         l.t.ui.SetClipboardContent("x\ry\rz");
+         l.sheet().SetCurrentCell(1, 1);
+       },
+       [](SmallLexicon& l) {
+         EditPasteCommand(l.t.state, l.cut);
+       }},
       {"Paste Values",
        [](SmallLexicon& l) {
          l.t.ui.SetClipboardContent("1\t2\t3\r\n");
@@ -224,6 +232,15 @@ const std::vector<StepCase>& StepCases() {
        },
        [](SmallLexicon& l) {
          AutoSumCommand(l.t.state);
+       }},
+      {"AutoSum",  // over two rows: the sum goes across the first; the second keeps what it holds
+       [](SmallLexicon& l) {
+         l.sheet().SetText(6, 3, "kept");
+         l.sheet().SetSelection({5, 2, 6, 3}, 5, 2);
+       },
+       [](SmallLexicon& l) {
+         AutoSumCommand(l.t.state);
+         EXPECT_EQ(l.sheet().Text(6, 3), "kept");
        }},
       {"Transform",
        [](SmallLexicon& l) {

@@ -133,6 +133,16 @@ TEST_F(FileTest, TheNewestBackupIsAWholeCopyWithThePermissions) {
   EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2);
 }
 
+// A copy that cannot be put in place tells why: here the name is taken by a folder, which the rename refuses.
+TEST_F(FileTest, ACopyThatCannotBePutInPlaceGivesTheRenamesReason) {
+  Write("elvish.lex", "words");
+  fs::create_directories(root_ / "elvish.lx1" / "inside");
+  errno = 0;
+  EXPECT_FALSE(BackupFileOps::System().copy(Path("elvish.lex"), Path("elvish.lx1")));
+  EXPECT_EQ(errno, EISDIR) << std::strerror(errno);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 2) << "the new copy was left";
+}
+
 TEST_F(FileTest, RotateBackupsWithNineDropsTheOldest) {
   Write("ELVISH.LEX", "current");
   for (int k = 1; k <= 9; ++k) Write("ELVISH.LX" + std::to_string(k), "b" + std::to_string(k));

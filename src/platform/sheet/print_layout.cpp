@@ -102,7 +102,11 @@ std::vector<CellRange> LayoutPages(const Sheet& sheet, const PageSetup& page, co
     room.height -= metrics.headingHeight;
   }
   if (page.headerFooter) room.height -= 2 * metrics.bandHeight;
-  const auto rows = Breaks(range->firstRow, range->lastRow, room.height, [&](int row) { return RowPoints(sheet, row); });
+  // All the heights in one pass: a row's own height looks through the columns for its largest font.
+  const std::vector<int> heights = sheet.RowHeights(range->firstRow, range->lastRow);
+  const auto rows = Breaks(range->firstRow, range->lastRow, room.height, [&](int row) {
+    return heights[static_cast<std::size_t>(row - range->firstRow)] * kPointsPerTwip;
+  });
   const auto cols =
       Breaks(range->firstCol, range->lastCol, room.width, [&](int col) { return ColumnPoints(sheet, col, metrics); });
   std::vector<CellRange> pages;

@@ -213,14 +213,10 @@ void BorderForm::Form_Load(const CellBorder& current) {
   // Offer the line and colour the current cell already has on one of its sides, else a thin black line.
   BorderStyle style = BorderStyle::Thin;
   Colour = 0;
-  const std::pair<BorderStyle, std::uint32_t> sides[] = {{current.left, current.leftColour},
-                                                         {current.right, current.rightColour},
-                                                         {current.top, current.topColour},
-                                                         {current.bottom, current.bottomColour}};
-  for (const auto& [side, colour] : sides)
-    if (side != BorderStyle::None) {
-      style = side;
-      Colour = colour;
+  for (const BorderSide& side : BorderSides(current))
+    if (side.style != BorderStyle::None) {
+      style = side.style;
+      Colour = side.colour;
       break;
     }
   Fill(LineStyle, {"None", "Thin", "Medium", "Dashed", "Dotted", "Thick", "Double", "Hair"}, static_cast<int>(style));

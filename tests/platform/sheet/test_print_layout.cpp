@@ -62,6 +62,23 @@ TEST(PrintLayout, PrintAreaHiddenAndOversizedRows) {
   EXPECT_EQ(pages[2].firstRow, 31);
 }
 
+// A row not set by hand takes the room its largest font needs: 20-point letters make a row of 25.5 points.
+TEST(PrintLayout, RowsOfALargerFontTakeTheRoomTheyNeed) {
+  Sheet sheet;
+  sheet.SetText(80, 3, "last");
+  CellFormat large;
+  large.font.size = 20 * 20;
+  for (int row = 1; row <= 20; ++row) sheet.SetFormat(row, 1 + row % 3, large);
+  sheet.SetRowHeight(5, 255);  // set by hand: its font no longer counts
+  PageSetup page;
+  page.headings = false;
+  // 19 rows of 25.5 points and one of 12.75 take 497.25 of 697.89 points; 15 more rows fit.
+  const std::vector<CellRange> pages = LayoutPages(sheet, page, PrintMetrics{});
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0], (CellRange{1, 1, 35, 3}));
+  EXPECT_EQ(pages[1], (CellRange{36, 1, 80, 3}));
+}
+
 TEST(PrintLayout, PageSetupDialogKeepsItsChoiceWithTheSheet) {
   Sheet sheet;
   TestUi ui;

@@ -264,6 +264,9 @@ TEST(SheetDialogs, BorderOutlineReachesOnlyTheEdgesAndKeepsOtherSides) {
   EXPECT_EQ(sheet.Format(2, 3).border.top, BorderStyle::None);
 
   ui.ExpectForm<BorderForm>("dlgBorder", [](BorderForm& form) {
+    // The current cell's first side with a line (its left) offers that line and colour.
+    EXPECT_EQ(form.LineStyle.Text(), "Thick");
+    EXPECT_EQ(form.Colour, 0x112233u);
     form.Left = true;
     form.LineStyle.ListIndex = static_cast<int>(BorderStyle::None);  // removes the ticked side
     form.cmdOK_Click();

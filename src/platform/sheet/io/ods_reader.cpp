@@ -459,13 +459,11 @@ class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, Namesp
     if (name == "page-layout") {
       layout_ = std::string(Attribute(Ns::Style, "name"));
     } else if (name == "page-layout-properties" && !layout_.empty()) {
-      // As many as the cell styles, and their names' bytes counted with the sheet's text: more is a file
-      // made to fill memory.
-      if (!layouts_.contains(layout_) && (layouts_.size() >= kMaxFileStyles || layout_.size() > kMaxSheetText - bytes_)) {
+      // As many as the cell styles, in a room of their own.
+      if (!layouts_.contains(layout_) && !room_.Take(layouts_.size(), layout_.size())) {
         layoutsLeftOut_ = true;
         return;
       }
-      bytes_ += layout_.size();
       layouts_[layout_] = Properties();
     } else if (name == "master-page") {
       const std::string master(Attribute(Ns::Style, "name"));
@@ -515,7 +513,7 @@ class PageLayoutHandler final : public PartHandler<PageLayoutHandler, Ns, Namesp
 
   std::string layout_, used_;
   std::map<std::string, PageSetup> layouts_;
-  std::size_t bytes_ = 0;  // of the layouts' names
+  OdsStyleRoom room_;  // for the layouts and their names
   bool layoutsLeftOut_ = false;
 };
 

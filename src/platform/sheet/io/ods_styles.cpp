@@ -104,12 +104,6 @@ void OdsCellStyles::Literal(std::string_view text) {
   }
 }
 
-bool OdsCellStyles::Room(std::size_t kept, std::size_t bytes) {
-  if (kept >= kMaxFileStyles || bytes > kMaxSheetText - bytes_) return false;
-  bytes_ += bytes;
-  return true;
-}
-
 void OdsCellStyles::Open(OdsStyleNs ns, std::string_view name, const OdsAttribute& attribute) {
   if (ns == OdsStyleNs::Style && name == "style") {
     cellStyle_ = nullptr;

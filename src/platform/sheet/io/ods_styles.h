@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/sheet.h"
 
 namespace lf {
@@ -18,6 +19,23 @@ namespace lf {
 enum class OdsStyleNs { Other, Style, Fo, Number };
 // An attribute of the element being opened, empty (a null view) when it is not there.
 using OdsAttribute = std::function<std::string_view(OdsStyleNs, std::string_view name)>;
+
+// The room a file's styles may take: no more than kMaxFileStyles of a kind, nor more bytes of the texts
+// they keep than kMaxSheetText in all, as a few bytes of markup make each and a file that lists more is
+// made to fill memory.
+class OdsStyleRoom {
+ public:
+  // Whether one more style can be kept beside kept others of its kind, with texts bytes long; its bytes
+  // are counted when it can.
+  bool Take(std::size_t kept, std::size_t bytes) {
+    if (kept >= kMaxFileStyles || bytes > kMaxSheetText - bytes_) return false;
+    bytes_ += bytes;
+    return true;
+  }
+
+ private:
+  std::size_t bytes_ = 0;
+};
 
 class OdsCellStyles {
  public:
@@ -36,9 +54,8 @@ class OdsCellStyles {
   bool CellStylesLeftOut() const { return cellStylesLeftOut_; }
 
   // Whether one more style can be kept beside kept others of its kind, with texts (its name and those it
-  // names) bytes long: no more than kMaxFileStyles of a kind, nor more bytes than kMaxSheetText in all, as
-  // a few bytes of markup make each and a file that lists more is made to fill memory.
-  bool Room(std::size_t kept, std::size_t bytes);
+  // names) bytes long, in the room all the automatic styles share.
+  bool Room(std::size_t kept, std::size_t bytes) { return room_.Take(kept, bytes); }
 
  private:
   struct DataStyle {
@@ -72,7 +89,7 @@ class OdsCellStyles {
   std::string pendingText_;
   std::optional<PendingNumber> number_;  // the number being read, finished when it closes
   int embeddedPosition_ = 0;
-  std::size_t bytes_ = 0;  // of the texts the styles keep
+  OdsStyleRoom room_;
   bool elapsed_ = false, namedStylesUsed_ = false, numberFormatsLost_ = false, cellStylesLeftOut_ = false;
 };
 

@@ -32,11 +32,15 @@ namespace {
 // A file larger than this is refused before it is read.
 constexpr std::uintmax_t kMaxFileSize = 512u << 20;
 
-// The sheet made into a file's bytes by encode, then written over path at once.
-SSStatus WriteEncoded(const Sheet& sheet, const std::string& path, int* systemError,
-                      bool (*encode)(const Sheet&, std::string&)) {
+// A file's bytes made by encode (which gives the system's reason when it fails, 0 for none), then written
+// over path at once.
+template <typename Encode>
+SSStatus WriteEncoded(const std::string& path, int* systemError, Encode encode) {
   std::string bytes;
-  if (!encode(sheet, bytes)) return kSSFileWriteFailed;
+  if (int error = 0; !encode(bytes, error)) {
+    if (systemError) *systemError = error;
+    return kSSFileWriteFailed;
+  }
   return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
 }
 
@@ -258,17 +262,12 @@ SSStatus SSWriteExcel4(Sheet& sheet, const std::string& path, int* systemError) 
 }
 
 SSStatus SSWriteXlsx(const Sheet& sheet, const std::string& path, int* systemError) {
-  std::string bytes;
-  int error = 0;
-  if (!EncodeXlsx(sheet, path, bytes, &error)) {
-    if (systemError) *systemError = error;
-    return kSSFileWriteFailed;
-  }
-  return WriteFileAtomically(path, bytes, nullptr, systemError) ? kSSOk : static_cast<SSStatus>(kSSFileWriteFailed);
+  return WriteEncoded(path, systemError,
+                      [&](std::string& bytes, int& error) { return EncodeXlsx(sheet, path, bytes, &error); });
 }
 
 SSStatus SSWriteOds(const Sheet& sheet, const std::string& path, int* systemError) {
-  return WriteEncoded(sheet, path, systemError, EncodeOds);
+  return WriteEncoded(path, systemError, [&](std::string& bytes, int&) { return EncodeOds(sheet, bytes); });
 }
 
 int SSLastExcelLossyCells(const Sheet& sheet) { return sheet.LastExcelLosses().lossyCells; }
@@ -286,9 +285,11 @@ const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet) { return s
 int SSLongTextCells(const Sheet& sheet) {
   int count = 0;
   sheet.ForEachCell([&count](const CellView& c) {
-    if (c.type != CellType::Text || !c.formula.empty() || c.text.size() <= kMaxCellCharacters) return;
-    std::string text(c.text);
-    if (CutCellText(text)) ++count;
+    if (c.type != CellType::Text || !c.formula.empty()) return;
+    // Only a long text, or one with a run to escape, can grow past what a cell holds: no copy of the others.
+    if (c.text.size() <= kMaxCellCharacters && c.text.find("_x") == std::string_view::npos) return;
+    std::string text;
+    if (XlsxCellText(c.text, text)) ++count;
   });
   return count;
 }

@@ -43,8 +43,8 @@ const std::vector<std::string>& SSLastReadLeftOut(const Sheet& sheet);
 // with content it left out because they lie past the sheet's last row or column.
 int SSLastReadTextsCut(const Sheet& sheet);
 std::uint64_t SSLastReadCellsLeftOut(const Sheet& sheet);
-// The cells whose text is longer than the 32,767 characters an Excel workbook's cell holds, which
-// SSWriteXlsx cuts there.
+// The cells whose text is longer than the 32,767 characters an Excel workbook's cell holds (its escapes
+// counted as the file holds them), which SSWriteXlsx cuts there.
 int SSLongTextCells(const Sheet& sheet);
 
 }  // namespace lf

@@ -18,6 +18,7 @@
 #include "platform/sheet/io/package_reader.h"
 #include "platform/sheet/io/xlsx_reader.h"
 #include "platform/sheet/io/xlsx_styles.h"
+#include "platform/sheet/io/xlsx_xml.h"
 #include "platform/sheet/io/xml_part.h"
 #include "platform/sheet/io/zip_package.h"
 #include "platform/sheet/print_layout.h"
@@ -29,27 +30,11 @@ namespace lf {
 
 namespace {
 
-// The namespaces read here, transitional (as every common program writes) or strict alike.
-enum class Ns { Other, Main, Relation, Package };
-
-Ns NamespaceOf(std::string_view uri) {
-  if (uri == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
-      uri == "http://purl.oclc.org/ooxml/spreadsheetml/main")
-    return Ns::Main;
-  if (uri == "http://schemas.openxmlformats.org/officeDocument/2006/relationships" ||
-      uri == "http://purl.oclc.org/ooxml/officeDocument/relationships")
-    return Ns::Relation;
-  if (uri == "http://schemas.openxmlformats.org/package/2006/relationships") return Ns::Package;
-  return Ns::Other;
-}
+using xlsx::NamespaceOf;
+using xlsx::Ns;
+using xlsx::Whole;
 
 bool True(std::string_view flag) { return flag == "1" || flag == "true"; }
-
-int Whole(std::string_view text, int otherwise) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() ? value : otherwise;
-}
 
 // Every part's handler, on the parser with the prefixes resolved to these namespaces.
 template <typename Derived>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/sheet/io/imported_sheet.h"
+#include "platform/sheet/io/xlsx_xml.h"
 #include "platform/sheet/io/xml_part.h"
 #include "util/number_text.h"
 
@@ -17,20 +18,9 @@ namespace lf {
 
 namespace {
 
-enum class Ns { Other, Main };
-
-Ns NamespaceOf(std::string_view uri) {
-  return uri == "http://schemas.openxmlformats.org/spreadsheetml/2006/main" ||
-                 uri == "http://purl.oclc.org/ooxml/spreadsheetml/main"
-             ? Ns::Main
-             : Ns::Other;
-}
-
-int Whole(std::string_view text, int otherwise) {
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() ? value : otherwise;
-}
+using xlsx::NamespaceOf;
+using xlsx::Ns;
+using xlsx::Whole;
 
 // A flag element or attribute: present means on, unless its value says off.
 bool On(std::string_view value) { return value.data() == nullptr || (value != "0" && value != "false"); }

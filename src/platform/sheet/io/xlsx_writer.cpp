@@ -90,23 +90,18 @@ lxw_format* MakeFormat(lxw_workbook* book, const CellFormat& f) {
   return x;
 }
 
+// Whether an underscore at `at` starts a run the format reads as an escaped character ("_x0041_").
+bool StartsEscape(std::string_view text, std::size_t at) {
+  return text[at] == '_' && at + 7 <= text.size() && text[at + 1] == 'x' && text[at + 6] == '_' &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 2, text.begin() + static_cast<std::ptrdiff_t>(at) + 6,
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
 // A text as the file holds it: "_x0041_" in a text is how the format escapes a character, so an
 // underscore that starts such a run is itself escaped ("_x005F_"), which the library leaves to its caller.
 std::string FileText(std::string_view text) {
-  auto startsEscape = [&](std::size_t at) {
-    return at + 7 <= text.size() && text[at + 1] == 'x' && text[at + 6] == '_' &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at) + 2, text.begin() + static_cast<std::ptrdiff_t>(at) + 6,
-                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
-  };
-  if (text.find("_x") == std::string_view::npos) return std::string(text);
   std::string out;
-  out.reserve(text.size() + 6);
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '_' && startsEscape(at))
-      out += "_x005F_";
-    else
-      out += text[at];
-  }
+  XlsxCellText(text, out, std::string::npos);
   return out;
 }
 
@@ -189,6 +184,29 @@ bool PackageWhole(std::string_view bytes) {
 
 
 }  // namespace
+
+bool XlsxCellText(std::string_view text, std::string& out, std::size_t mostCharacters) {
+  out.clear();
+  if (text.size() <= mostCharacters && text.find("_x") == std::string_view::npos) {
+    out.assign(text);
+    return false;
+  }
+  out.reserve(std::min(text.size(), mostCharacters) + 6);
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    // A whole character with its continuation bytes, or an underscore as its escape: never a part of either.
+    const bool escape = StartsEscape(text, at);
+    std::size_t next = at + 1;
+    while (!escape && next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+    const std::string_view piece = escape ? std::string_view("_x005F_") : text.substr(at, next - at);
+    const std::size_t pieceCharacters = escape ? piece.size() : 1;
+    if (characters + pieceCharacters > mostCharacters) return true;
+    out += piece;
+    characters += pieceCharacters;
+    at = next;
+  }
+  return false;
+}
 
 bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out, int* systemError) {
   out.clear();
@@ -291,9 +309,9 @@ bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out,
       case CellType::Number: worksheet_write_number(ws, r, k, c.number, fmt); break;
       case CellType::Text: {
         // The library refuses, and so drops, a text longer than a workbook cell holds: it is cut there.
-        std::string text(c.text);
-        CutCellText(text);
-        worksheet_write_string(ws, r, k, FileText(text).c_str(), fmt);
+        std::string text;
+        XlsxCellText(c.text, text);
+        worksheet_write_string(ws, r, k, text.c_str(), fmt);
         break;
       }
       case CellType::Logical: worksheet_write_boolean(ws, r, k, c.number != 0, fmt); break;

@@ -3,7 +3,9 @@
 // hold every text in full Unicode.
 
 #include <string>
+#include <string_view>
 
+#include "platform/sheet/io/imported_sheet.h"
 #include "platform/sheet/sheet.h"
 
 namespace lf {
@@ -17,5 +19,11 @@ bool EncodeOds(const Sheet& sheet, std::string& out);
 // before it is given: false when it did not come out whole, with the system's reason in systemError where
 // the system gave one (0 otherwise).
 bool EncodeXlsx(const Sheet& sheet, const std::string& target, std::string& out, int* systemError = nullptr);
+
+// A cell's text as a workbook holds it, an underscore that would read as an escape ("_x0041_") escaped
+// itself, into out: cut before the character or escape that would take it past mostCharacters, as the
+// library counts the characters of the text so escaped and drops one longer than a cell holds. True when
+// it was cut.
+bool XlsxCellText(std::string_view text, std::string& out, std::size_t mostCharacters = kMaxCellCharacters);
 
 }  // namespace lf

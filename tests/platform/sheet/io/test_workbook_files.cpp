@@ -215,6 +215,21 @@ TEST(WorkbookFile, ATextLongerThanACellHoldsIsCutNotLost) {
   }
 }
 
+// An underscore run the format reads as an escape ("_x0041_") is written escaped itself, which makes the
+// text longer in the file: a text that fits a cell only unescaped is cut to fit, never dropped, and the
+// save's count of cut texts includes it.
+TEST(WorkbookFile, ATextThatOutgrowsACellOnlyEscapedIsCutNotLost) {
+  const std::string text = "_x0041_" + std::string(kMaxCellCharacters - 7, 'y');
+  Sheet sheet;
+  sheet.SetText(1, 1, text);
+  EXPECT_EQ(SSLongTextCells(sheet), 1);
+  ASSERT_EQ(std::string(kFormats[0].extension), "xlsx");
+  Sheet back;
+  ASSERT_TRUE(ThroughFile(sheet, kFormats[0], back));
+  // The escape takes six characters more than the one it stands for.
+  EXPECT_TRUE(back.Text(1, 1) == text.substr(0, kMaxCellCharacters - 6)) << back.Text(1, 1).size() << " bytes";
+}
+
 // A save killed while the library wrote left its scratch file beside the target: the next save of that
 // file removes it, and only it; a scratch file another save holds, or one of another file or program,
 // stays.
