@@ -3,8 +3,9 @@
 # With --tests it also installs what the tests use beyond the build (a spreadsheet program that checks the
 # Excel files we write, a German locale, under which numbers must still be written with a point, a browser
 # that loads the web pages we export, the tools the installation test checks the desktop files with,
-# pdftotext for the printed pages, and a virtual display for rendering tests). The font configuration's
-# library is built against by the widget tests, which check the font list by it.
+# pdftotext for the printed pages, and a virtual display for rendering tests). Charis SIL is the font a
+# cell is drawn in when its own font is not installed; the font configuration's library is built against by
+# the widget tests, which check the font list by it.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-svg-dev libgl1-mesa-dev libutf8proc-dev
   libcli11-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libgsf-1-dev libgmp-dev help2man

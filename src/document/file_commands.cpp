@@ -84,6 +84,13 @@ std::string Counted(int count, const std::string& one, const std::string& many) 
   return Counted(static_cast<std::uint64_t>(count), one, many);
 }
 
+// The items as a list in words: "a", "a and b", "a, b and c".
+std::string InWords(const std::vector<std::string>& items) {
+  std::string list;
+  for (std::size_t k = 0; k < items.size(); ++k) list += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+  return list;
+}
+
 // What the file just read into sheet could not keep as the file had it, as the sentences of the note
 // after the open; empty when it kept everything.
 std::string ReadLossesNote(const Sheet& sheet) {
@@ -102,9 +109,7 @@ std::string ReadLossesNote(const Sheet& sheet) {
     sentences.push_back(Counted(out, "cell lies", "cells lie") + " beyond the sheet's 16,384 rows and 256 columns; " +
                         (out == 1 ? "it was" : "they were") + " left out.");
   if (const std::vector<std::string>& leftOut = SSLastReadLeftOut(sheet); !leftOut.empty()) {
-    std::string list;
-    for (std::size_t k = 0; k < leftOut.size(); ++k) list += (k == 0 ? "" : k + 1 == leftOut.size() ? " and " : ", ") + leftOut[k];
-    sentences.push_back("its " + list + " could not be read; they were left out.");
+    sentences.push_back("its " + InWords(leftOut) + " could not be read; they were left out.");
   }
   std::string note;
   for (std::size_t i = 0; i < sentences.size(); ++i) note += (i > 0 ? "  Also, " : "") + sentences[i];
@@ -147,10 +152,11 @@ std::string SheetFileLosses(ProgramState& state, const Sheet& sheet, int d, cons
   if (headings > 0) leftOut.push_back(Counted(headings, "column heading", "column headings"));
   if (withProperties > 0) leftOut.push_back("the column properties of " + Counted(withProperties, "column", "columns"));
   if (!state.Document(d).record.Notes.empty()) leftOut.push_back("the lexicon's notes");
+  const bool alphabet = !state.Document(d).record.Alphabet.empty();
+  if (alphabet) leftOut.push_back("the lexicon's alphabet");
   if (!leftOut.empty()) {
-    std::string things = leftOut.front();
-    for (std::size_t i = 1; i < leftOut.size(); ++i) things += (i + 1 == leftOut.size() ? " and " : ", ") + leftOut[i];
-    const bool one = leftOut.size() == 1 && headings == 1;
+    const std::string things = InWords(leftOut);
+    const bool one = leftOut.size() == 1 && (headings == 1 || alphabet);
     sentences.push_back(kind + " has no place for " + things + "; " + (one ? "it was" : "they were") +
                         " left out.  ");
   }

@@ -43,11 +43,10 @@ LexiconHistory::LexiconHistory(ProgramState& state, int document, Sheet& sheet)
 
 LexiconHistory::~LexiconHistory() { sheet_.RemoveListener(this); }
 
-Sheet& LexiconHistory::TheSheet() const { return sheet_; }
 DocumentRecord& LexiconHistory::TheRecord() const { return state_.Document(document_).record; }
 
 LexiconHistory::Where LexiconHistory::Here() const {
-  const Sheet& sheet = TheSheet();
+  const Sheet& sheet = sheet_;
   return Where{sheet.Selection(), sheet.CurrentRow(), sheet.CurrentCol(), sheet.TopRow(), sheet.LeftCol()};
 }
 
@@ -64,7 +63,7 @@ void LexiconHistory::Begin(const std::string& name, const StepScope& scope) {
   open_.name = name;
   open_.scope = scope;
   heard_ = 0;
-  open_.before = TheSheet().CapturePart(scope.sheet);
+  open_.before = sheet_.CapturePart(scope.sheet);
   if (scope.records) open_.recordsBefore = std::make_unique<Records>(RecordsNow());
   if (scope.document) open_.documentBefore = std::make_unique<DocumentRecord>(TheRecord());
   if (scope.sheet.namesAndPrintArea)
@@ -213,7 +212,7 @@ std::string LexiconHistory::UndoName() const { return CanUndo() ? steps_[applied
 std::string LexiconHistory::RedoName() const { return CanRedo() ? steps_[applied_].name : std::string(); }
 
 void LexiconHistory::Put(Step& step, bool undo) {
-  Sheet& sheet = TheSheet();
+  Sheet& sheet = sheet_;
   restoring_ = true;
   struct Done {
     bool& flag;
@@ -277,7 +276,7 @@ void LexiconHistory::Undo() {
   Step& step = steps_[applied_ - 1];
   if (!step.afterTaken) {
     // What the step left is what the sheet holds now; what it left unchanged goes from both parts.
-    const Sheet& sheet = TheSheet();
+    const Sheet& sheet = sheet_;
     step.after = sheet.CapturePart(step.scope.sheet);
     sheet.FinishParts(step.before, step.after);
     step.afterTaken = true;

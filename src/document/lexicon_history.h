@@ -105,7 +105,6 @@ class LexiconHistory : public SheetListener {
     std::size_t bytes = 0;
   };
 
-  Sheet& TheSheet() const;
   DocumentRecord& TheRecord() const;
   Where Here() const;
   Records RecordsNow() const;

@@ -578,6 +578,37 @@ TEST_F(FileCommands, AWorkbookTellsOfTextsCutToWhatItsCellsHold) {
   EXPECT_TRUE(SaveFile(state, t.root / "long.ods"));
 }
 
+// No worksheet or workbook keeps the lexicon's alphabet: saving one names it as left out and leaves the
+// lexicon changed, so that closing it does not drop the alphabet unasked.
+TEST_F(FileCommands, AWorksheetTellsOfTheAlphabetItHasNoPlaceFor) {
+  const struct {
+    const char* file;
+    std::string kind;
+    std::string notes;
+    std::string leftOut;
+  } cases[] = {
+      {"alphabet.xls", "an Excel 4.0 worksheet", "", "the lexicon's alphabet; it was"},
+      {"alphabet.xlsx", "an Excel workbook", "", "the lexicon's alphabet; it was"},
+      {"alphabet.ods", "an OpenDocument spreadsheet", "Hills.", "the lexicon's notes and the lexicon's alphabet; they were"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const int d = NewWindow();
+    SheetOf(d).SetText(1, 1, "chaka");
+    state.Document(d).record.Alphabet = "a c ch k";
+    state.Document(d).record.Notes = c.notes;
+    state.Document(d).record.State = kStateDirty;
+    const std::string path = t.root / c.file;
+    t.ui.ExpectMessage("The file " + path + " was saved, but " + c.kind + " has no place for " + c.leftOut +
+                           " left out.  The lexicon's own file was not written; save it as a LEX file to keep "
+                           "everything.",
+                       "Save As", MsgIcon::Information, MsgButtons::Ok, MsgAnswer::Ok);
+    EXPECT_TRUE(SaveFile(state, path));
+    EXPECT_TRUE(t.ui.Unmet().empty());
+    EXPECT_EQ(state.Document(d).record.State, kStateDirty);
+  }
+}
+
 TEST_F(FileCommands, SaveCommandGoesToTheCaptionOrAsksForAName) {
   int d = NewWindow();
   WindowOf(d).caption = "Lexicon1";
