@@ -70,23 +70,6 @@ void WriteSum(Sheet& sheet, const CellRange& selection, int r, int r0, int c0) {
   sheet.SetSelection(selection);
 }
 
-// Where a paste of text at the selection writes: as many rows and columns as the text has. A row ends at
-// CR LF, CR or LF, as the sheet reads it; a line break inside a quoted field only makes the reach larger.
-CellRange PasteReach(const CellRange& selection, std::string_view text) {
-  int rows = 1, cols = 1, fields = 1;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\t') {
-      cols = std::max(cols, ++fields);
-    } else if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (i + 1 < text.size()) ++rows;
-      fields = 1;
-    }
-  }
-  return CellRange{selection.firstRow, selection.firstCol, std::min(selection.firstRow + rows - 1, Sheet::kMaxRows),
-                   std::min(selection.firstCol + cols - 1, Sheet::kMaxCols)};
-}
-
 }  // namespace
 
 void ShiftColumnReferences(ProgramState& state, int document, int first, int count, bool inserting) {
@@ -264,7 +247,7 @@ StepScope PasteScope(const Sheet& sheet, const std::optional<ClipboardCells>& ce
   // The clipboard's text has the rows and columns of what the paste writes, whoever copied it.
   if (!cells || cells->text.empty())
     return CellsScope(CellRange{selection.firstRow, selection.firstCol, Sheet::kMaxRows, Sheet::kMaxCols});
-  return CellsScope(PasteReach(selection, cells->text));
+  return CellsScope(sheet.PasteTextReach(selection.firstRow, selection.firstCol, cells->text));
 }
 
 void PasteValuesCommand(ProgramState& state) {

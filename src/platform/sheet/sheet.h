@@ -362,6 +362,8 @@ class Sheet {
   // of the copied range's first cell) have their relative references moved by the offset; with values,
   // every piece is an entry without formulas. Returns 0 or a status code; nothing changes on failure.
   int PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly);
+  // The cells such a paste of text at (row, col) writes, as far as the sheet reaches.
+  CellRange PasteTextReach(int row, int col, const std::string& text) const;
   void ClearRange(const CellRange& range, bool contents, bool formats);
   int InsertCells(const CellRange& range, ShiftKind kind);
   int DeleteCells(const CellRange& range, ShiftKind kind);

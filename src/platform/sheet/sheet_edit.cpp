@@ -132,6 +132,16 @@ std::string Sheet::CopyShownText(const CellRange& range) const {
   return ClipText(range, [&](int row, int col) { return DisplayText(row, col); });
 }
 
+CellRange Sheet::PasteTextReach(int row, int col, const std::string& text) const {
+  const auto rows = ParseClipText(text);
+  std::size_t width = 1;
+  for (const auto& r : rows) width = std::max(width, r.size());
+  const auto last = [](int first, std::size_t count, int most) {
+    return static_cast<int>(std::min<long long>(first - 1 + static_cast<long long>(count), most));
+  };
+  return CellRange{row, col, last(row, std::max<std::size_t>(rows.size(), 1), kMaxRows), last(col, width, kMaxCols)};
+}
+
 int Sheet::PasteText(int row, int col, const std::string& text, int sourceRow, int sourceCol, bool valuesOnly) {
   if (!ValidCell(row, col)) return kSSInvalidCell;
   const auto rows = ParseClipText(text);
