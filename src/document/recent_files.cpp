@@ -50,9 +50,9 @@ void LoadRecentFiles(ProgramState& state) {
     double stored = LeadingNumber(GetIni(state.folders.config, state.SettingsFile, kSection, kCountKey, "0"));
     // A count outside 0..30 comes from a damaged file; the list never holds more than 30.
     int count = stored < 0 ? 0 : stored > kMaxRecentFiles ? kMaxRecentFiles : static_cast<int>(stored);
-    list.RecentFiles.clear();
-    for (int n = 1; n <= count; ++n)
-      list.RecentFiles.push_back(GetIni(state.folders.config, state.SettingsFile, kSection, EntryKey(n), ""));
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (int n = 1; n <= count; ++n) keys.emplace_back(EntryKey(n), "");
+    list.RecentFiles = GetIniKeys(state.folders.config, state.SettingsFile, kSection, keys);
   } catch (const std::exception& failure) {
     ReportListError(state, failure);
   }

@@ -34,15 +34,24 @@ ReadResult ReadSettingsFile(const std::string& path, std::string& content) {
 
 std::string GetIni(const std::string& folder, const std::string& file, const std::string& section,
                    const std::string& key, const std::string& defaultValue) {
+  return GetIniKeys(folder, file, section, {{key, defaultValue}}).front();
+}
+
+std::vector<std::string> GetIniKeys(const std::string& folder, const std::string& file, const std::string& section,
+                                    const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::vector<std::string> values;
+  for (const auto& [key, defaultValue] : keys) values.push_back(TrimText(defaultValue));
   try {
     std::string content;
-    if (ReadSettingsFile(SettingsFilePath(folder, file), content) != ReadResult::Read) return TrimText(defaultValue);
-    auto value = IniFile(content).Get(section, key);
-    // A file damaged by another program may hold bytes that are no UTF-8; they are read as the old code page.
-    return TrimText(value ? StoredTextToUtf8(*value) : defaultValue);
+    if (ReadSettingsFile(SettingsFilePath(folder, file), content) != ReadResult::Read) return values;
+    const IniFile ini(content);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      // A file damaged by another program may hold bytes that are no UTF-8; they are read as the old code page.
+      if (auto value = ini.Get(section, keys[i].first)) values[i] = TrimText(StoredTextToUtf8(*value));
   } catch (...) {
-    return TrimText(defaultValue);
+    for (std::size_t i = 0; i < keys.size(); ++i) values[i] = TrimText(keys[i].second);
   }
+  return values;
 }
 
 void WriteIni(const std::string& folder, const std::string& file, const std::string& section,

@@ -12,6 +12,9 @@ namespace lf {
 // The value passed through TrimText; default when the key (or the file) is missing or unreadable.
 std::string GetIni(const std::string& folder, const std::string& file, const std::string& section,
                    const std::string& key, const std::string& defaultValue);
+// Several keys of one section, each as GetIni gives it (keys[i].second its default), with one reading of the file.
+std::vector<std::string> GetIniKeys(const std::string& folder, const std::string& file, const std::string& section,
+                                    const std::vector<std::pair<std::string, std::string>>& keys);
 // Errors are ignored.
 void WriteIni(const std::string& folder, const std::string& file, const std::string& section,
               const std::string& key, const std::string& value);
