@@ -602,15 +602,20 @@ SSStatus ReadOds(const ZipPackage& package, ImportedSheet& out) {
       [&package](ContentHandler& handler) { return ParsePackagePart(package, "content.xml", handler); }, out);
   if (status != kSSOk) return status;
   // The page setup is a part of its own; a package without it, or with one that does not read, prints as a
-  // new sheet does.
+  // new sheet does, the note saying so when the part was there.
   PageLayoutHandler layout;
+  bool unread = false;
   try {
-    if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
-    if (!out.page && layout.LayoutsLeftOut()) out.LeaveOut("page settings");
+    if (package.Has("styles.xml")) {
+      if (ParsePackagePart(package, "styles.xml", layout) == kSSOk) out.page = layout.Page();
+      else unread = true;
+    }
   } catch (const DamagedPart&) {
+    unread = true;
   } catch (const std::bad_alloc&) {
     return kSSOutOfMemory;
   }
+  if (!out.page && (unread || layout.LayoutsLeftOut())) out.LeaveOut("page settings");
   // So are the settings, and a sheet without them shows its gridlines.
   SettingsHandler settings;
   try {

@@ -469,5 +469,23 @@ TEST(OdsReader, MalformedContentIsRefused) {
   EXPECT_EQ(ReadOdsContent(good, s), kSSOk);
 }
 
+// A styles part that does not read is named in the note after opening, as its page setup is lost; a package
+// without one prints as a new sheet, saying nothing.
+TEST(OdsReader, AStylesPartThatDoesNotReadIsNamedInTheNote) {
+  for (const bool withStyles : {true, false}) {
+    SCOPED_TRACE(withStyles ? "a damaged styles part" : "no styles part");
+    std::vector<PackagePart> parts = {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet", 0},
+                                      {"content.xml", Content("<table:table-row><table:table-cell/></table:table-row>")}};
+    if (withStyles) parts.push_back({"styles.xml", "<office:document-styles"});
+    std::string package;
+    ASSERT_TRUE(PackParts(parts, package));
+    ImportedSheet sheet;
+    ASSERT_EQ(ReadOds(package, sheet), kSSOk);
+    EXPECT_FALSE(sheet.page);
+    EXPECT_EQ(sheet.leftOut, withStyles ? std::vector<std::string>{"page settings"} : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
+
 }  // namespace lf
